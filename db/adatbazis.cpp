@@ -1,0 +1,356 @@
+#include "adatbazis.h"
+#include "beallitasok.h"
+#include "ora.h"
+#include "szkriptek.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+namespace zsk {
+
+namespace {
+
+QAtomicInt g_modulSzamlalo;
+
+QString ujQtNev(const char *szerep)
+{
+    return QStringLiteral("zsk_%1_%2").arg(QString::fromLatin1(szerep)).arg(g_modulSzamlalo.fetchAndAddRelaxed(1));
+}
+
+QString gepiErtek(const QString &nev, const QString &alap = QString())
+{
+    return RegOlvasas(Hatokor::Gep, QString(), nev, alap);
+}
+
+// Quoted identifier of a database name that ErvenyesAdatbazisNev accepted.
+QString pgNev(const QString &nev)
+{
+    return u'"' + nev + u'"';
+}
+
+} // namespace
+
+AdatModul::AdatModul()
+    : m_szerver(std::make_unique<Kapcsolat>(KapcsolatSzerep::Szerver, ujQtNev("szerver")))
+    , m_rendszer(std::make_unique<Kapcsolat>(KapcsolatSzerep::Rendszer, ujQtNev("rendszer")))
+    , m_ceges(std::make_unique<Kapcsolat>(KapcsolatSzerep::Ceges, ujQtNev("ceges")))
+{
+}
+
+AdatModul::~AdatModul() = default;
+
+QString AlapAdatmappa()
+{
+    QString d = gepiErtek(Telepites::AdatokUtvonala()).trimmed();
+    if (d.isEmpty()) {
+        d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.local/share");
+        d += QStringLiteral("/ORBIVANTEX/Zsebkassza");
+    }
+    return d;
+}
+
+void AdatModul::parameterekBeolvasasa(const QString &szamitogep, const std::optional<QString> &szerverSzoveg,
+                                      const std::optional<QString> &felhasznalo, const std::optional<QString> &jelszo)
+{
+    adatok.szamitogep = szamitogep.toUpper();
+    adatok.felhasznalo = gepiErtek(Telepites::SqlUser(), QStringLiteral("sa"));
+    const bool regi = gepiErtek(Telepites::OldSqlPass()) == u"1";
+    const QString alapJelszo = gepiErtek(regi ? Telepites::KorabbiJelszo() : Telepites::AlapJelszo());
+    adatok.jelszo = gepiErtek(Telepites::SqlPass(), alapJelszo);
+    QString szerver = gepiErtek(Telepites::Adatforras()).toUpper();
+    if (felhasznalo) adatok.felhasznalo = *felhasznalo;
+    if (jelszo) adatok.jelszo = *jelszo;
+    if (szerverSzoveg) szerver = szerverSzoveg->trimmed().toUpper();
+    adatok.szerver = SzerverNormalizalas(szerver, adatok.szamitogep);
+    adatok.adatmappa = AlapAdatmappa();
+    weboldal = gepiErtek(Telepites::Weboldal(), Telepites::WeboldalAlap());
+}
+
+QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &s)
+{
+    const QString nl = QStringLiteral("\r\n");
+    QString t = QStringLiteral("Nem sikerült a kapcsolódás a kiszolgálóhoz (") + s + QStringLiteral(")!") + nl + nl
+        + QStringLiteral("Lehetséges okok:") + nl;
+    const QString zaro = QStringLiteral("További információk a Súgóban, illetve a ") + m.weboldal
+        + QStringLiteral(" oldalon olvashatók!");
+    const bool helyi = !m.adatok.szamitogep.isEmpty() && s.contains(m.adatok.szamitogep);
+    if (!helyi) {
+        t += QStringLiteral("- a kiszolgáló tűzfala blokkolja a számítógép hálózaton keresztül történő kapcsolódását") + nl
+            + QStringLiteral("- a kiszolgáló gép neve nem megfelelően lett megadva a telepítés során") + nl
+            + QStringLiteral("- a kiszolgáló gép nincs bekapcsolva") + nl
+            + QStringLiteral("- a kiszolgáló gépen az adatok tárolásához szükséges Microsoft SQL szerver nincs elindítva vagy nincs feltelepítve")
+            + nl + nl + zaro;
+    } else if (!gepiErtek(Telepites::OldSqlPass()).trimmed().isEmpty()) {
+        t += QStringLiteral("- az Ön gépe éppen Windows frissítést telepít és újraindítást igényel") + nl + nl
+            + QStringLiteral("Lehetséges megoldások:") + nl
+            + QStringLiteral("- Kattintson a program ikonjára jobb egér gombbal, majd válassza a Futtatás rendszergazdaként üzemmódot és nyomja meg az Igen gombot!")
+            + nl
+            + QStringLiteral("- Indítsa többször újra a számítógépet, illetve telepítse az összes Windows frissítést!\r\n") + nl
+            + QStringLiteral("Amennyiben ezek után sem tudja elindítani a programot, akkor az adatok tárolásához szükséges Microsoft SQL szerver alkalmazás megsérült, hívja ügyfélszolgálatunkat a díjmentes helyreállításhoz!");
+    } else {
+        t += QStringLiteral("- az adatok tárolásához szükséges Microsoft SQL szerver nincs elindítva vagy nincs feltelepítve") + nl
+            + QStringLiteral("- a Windows (vagy egyéb) tűzfal blokkolja a program indítását") + nl + nl + zaro;
+    }
+    return t;
+}
+
+void KapcsolodasiHibaUzenet(const AdatModul &m, const QString &szerver)
+{
+    Figyelmeztetes(KapcsolodasiHibaSzoveg(m, szerver));
+}
+
+bool SzerverKapcsolodas(AdatModul &m, Kapcsolat &k, const QString &jelszo, const QString &felhasznalo,
+                        bool csendes, const QString &adatbazis)
+{
+    Homokora h;
+    KapcsolatAdatok a = m.adatok;
+    a.jelszo = jelszo;
+    a.felhasznalo = felhasznalo;
+    const bool ok = k.kapcsolodas(a, adatbazis);
+    if (!ok) {
+        if (!csendes) {
+            switch (k.szerep()) {
+            case KapcsolatSzerep::Szerver:
+                KapcsolodasiHibaUzenet(m, m.adatok.szerver.szoveg);
+                break;
+            case KapcsolatSzerep::Rendszer:
+                Figyelmeztetes(QStringLiteral("Nem sikerült a kapcsolódás a rendszeradatbázishoz (") + adatbazis + QStringLiteral(")!"));
+                break;
+            case KapcsolatSzerep::Ceges:
+                Figyelmeztetes(QStringLiteral("Nem sikerült a kapcsolódás az adatbázishoz (") + adatbazis + QStringLiteral(")!"));
+                break;
+            }
+        }
+        return false;
+    }
+    // Both engines take "." as the decimal separator in statement text.
+    if (k.szerep() == KapcsolatSzerep::Szerver) m.szerverTizedesJel = u'.';
+    return true;
+}
+
+bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const AllapotSor &l)
+{
+    AllapotIras(l, QStringLiteral("Kapcsolódás a kiszolgálóhoz"));
+    const QString master = QStringLiteral("master");
+    bool r = false;
+    const std::optional<QString> sqlPass = RegErtek(Hatokor::Gep, QString(), Telepites::SqlPass());
+    const QString oldPass = gepiErtek(Telepites::OldSqlPass()).trimmed();
+    if ((sqlPass && !sqlPass->isEmpty()) || !oldPass.isEmpty()) {
+        r = SzerverKapcsolodas(m, m.szerver(), m.adatok.jelszo, m.adatok.felhasznalo, false, master);
+    } else {
+        // First start after the installation: find which password the server takes.
+        const QDateTime t0 = ora().most();
+        if (SzerverKapcsolodas(m, m.szerver(), m.adatok.jelszo, m.adatok.felhasznalo, true, master)) {
+            RegIras(Hatokor::Gep, QString(), Telepites::OldSqlPass(), QStringLiteral("0"));
+            r = true;
+        } else if (t0.msecsTo(ora().most()) > 8640) {
+            KapcsolodasiHibaUzenet(m, m.adatok.szerver.szoveg);
+            r = false;
+        } else {
+            const QString korabbi = gepiErtek(Telepites::KorabbiJelszo());
+            if (SzerverKapcsolodas(m, m.szerver(), korabbi, m.adatok.felhasznalo, true, master)) {
+                m.adatok.jelszo = korabbi;
+                RegIras(Hatokor::Gep, QString(), Telepites::OldSqlPass(), QStringLiteral("1"));
+                r = true;
+            } else {
+                r = SzerverKapcsolodas(m, m.szerver(), QString(), m.adatok.felhasznalo, false, master);
+                if (r) {
+                    m.adatok.jelszo.clear();
+                    RegIras(Hatokor::Gep, QString(), Telepites::SqlPass(), QString());
+                }
+            }
+        }
+    }
+
+    k.bontas();
+    const QString fajta = nev == RendszerAdatbazisNev() ? QStringLiteral("Rendszeradatbázis") : QStringLiteral("Céges adatbázis");
+    while (!k.nyitva() && r) {
+        AllapotIras(l, QStringLiteral("Kapcsolódás a ") + fajta + QStringLiteral("hoz"));
+        if (SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, true, nev)) {
+            r = EkezetVizsgalat(k);
+            break;
+        }
+        AllapotIras(l, fajta + QStringLiteral(" létrehozása"));
+        if (m.szerver().motor() == Motor::Sqlite && AdatUtvonal(m.szerver()).trimmed().isEmpty()) {
+            r = false;
+            Figyelmeztetes(QStringLiteral("Nem sikerült a Microsoft SQL szerver adat útvonalának megállapítása!\r"
+                                          "Ellenőrizze, hogy a Microsoft SQL szerver telepítése rendben megtörtént!"));
+            break;
+        }
+        Homokora h;
+        if (m.reset && nev != RendszerAdatbazisNev()) {
+            if (Kerdes(QStringLiteral("Biztos benne, hogy törölni kívánja ezt az adatbázist: ") + nev
+                           + QStringLiteral("\r(Az adatbázisban lévő összes adat el fog veszni!)"),
+                       QStringLiteral("Figyelem"), false))
+                AdatbazisTorles(m.szerver(), nev);
+        }
+        r = AdatbazisLetrehozas(m.szerver(), nev);
+        if (!r) Figyelmeztetes(QStringLiteral("Nem sikerült a ") + fajta + QStringLiteral(" létrehozása!"));
+    }
+    m.szerver().bontas();
+    return r;
+}
+
+bool EkezetVizsgalat(Kapcsolat &k)
+{
+    const QString kulcs = QStringLiteral("Ékezet vizsgálat induláskor");
+    if (RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), kulcs, QStringLiteral("1")) != u"1") return true;
+    try {
+        if (k.egyErtek(QStringLiteral("SELECT 'ő' AS test")).toString() == QStringLiteral("ő")) return true;
+    } catch (const ZskHiba &) {
+        return true;
+    }
+    if (Kerdes(QStringLiteral("A Windows \"non-Unicode\" területi beállítása nem magyar nyelvre van állítva, emiatt bizonyos ékezetek (pl. ő betű) nem lesznek megfelelők!\r"
+                              "Javasoljuk, hogy a program futtatása előtt feltétlen állítsa át a Windows \"non-Unicode\" területi beállítását (is) magyar nyelvre!\r\r"
+                              "Biztosan futtatni kivánja a programot a nem megfelelő ékezet beállításokkal?"),
+               QStringLiteral("Figyelem"), false)) {
+        RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), kulcs, QStringLiteral("0"));
+        return true;
+    }
+    return false;
+}
+
+QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev)
+{
+    QString alap;
+    for (QChar c : cegnev) {
+        if (alap.size() >= 15) break;
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')) alap += c;
+    }
+    if (alap.isEmpty()) alap = QStringLiteral("DB") + QString::number(QRandomGenerator::global()->bounded(99999));
+    alap = QStringLiteral("zs_kasszak_") + alap;
+    for (int i = 1;; ++i) {
+        const QString nev = i == 1 ? alap : alap + QString::number(i);
+        const qint64 db = rendszer.egyErtek(QStringLiteral("SELECT count(ID) FROM CEGEK WHERE ADATBAZIS = ?"), {nev}).toLongLong();
+        if (db == 0) return nev;
+    }
+}
+
+QString AdatUtvonal(Kapcsolat &szerver)
+{
+    if (szerver.motor() == Motor::Sqlite) {
+        const QString d = szerver.adatok().adatmappa;
+        return QFileInfo(d).isDir() ? QDir(d).absolutePath() : QString();
+    }
+    try {
+        return szerver.egyErtek(QStringLiteral("SELECT current_setting('data_directory')")).toString();
+    } catch (const ZskHiba &) {
+        return QString();
+    }
+}
+
+bool KapcsolatokBontasa(Kapcsolat &szerver, const QString &nev)
+{
+    if (szerver.motor() == Motor::Sqlite) return true;
+    try {
+        szerver.lekerdezes(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                          "WHERE datname = ? AND pid <> pg_backend_pid()"), {nev});
+        return true;
+    } catch (const ZskHiba &) {
+        return false;
+    }
+}
+
+QString AdatbazisVerzio(Kapcsolat &szerver, const QString &nev)
+{
+    try {
+        if (szerver.motor() == Motor::Sqlite) {
+            if (!ErvenyesAdatbazisNev(nev) || !QFileInfo::exists(AdatbazisFajl(szerver.adatok().adatmappa, nev))) return QString();
+            return QStringLiteral("SQLite ") + szerver.egyErtek(QStringLiteral("SELECT sqlite_version()")).toString();
+        }
+        const QVariant v = szerver.egyErtek(QStringLiteral("SELECT current_setting('server_version_num') FROM pg_database WHERE datname = ?"), {nev});
+        return v.isValid() ? QStringLiteral("PostgreSQL ") + v.toString() : QString();
+    } catch (const ZskHiba &) {
+        return QString();
+    }
+}
+
+bool FajlAdatbazisa(Kapcsolat &szerver, const QString &ut)
+{
+    if (szerver.motor() != Motor::Sqlite) return false;
+    const QFileInfo fi(ut);
+    if (!fi.exists()) return false;
+    return fi.absoluteDir() == QDir(szerver.adatok().adatmappa) && fi.suffix() == u"zskdb";
+}
+
+bool OsszesTablaTorlese(Kapcsolat &k)
+{
+    try {
+        Tranzakcio t(k);
+        for (const QString &tabla : k.tablak()) k.koteg(QStringLiteral("DROP TABLE ") + Azonosito(tabla));
+        t.jovahagyas();
+        return true;
+    } catch (const ZskHiba &) {
+        return false;
+    }
+}
+
+bool AdatbazisLetezik(Kapcsolat &szerver, const QString &nev)
+{
+    if (!ErvenyesAdatbazisNev(nev)) return false;
+    if (szerver.motor() == Motor::Sqlite) return QFileInfo::exists(AdatbazisFajl(szerver.adatok().adatmappa, nev));
+    return szerver.egyErtek(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {nev}).isValid();
+}
+
+bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
+{
+    if (!ErvenyesAdatbazisNev(nev)) {
+        if (hiba) *hiba = QStringLiteral("Érvénytelen adatbázisnév: ") + nev;
+        return false;
+    }
+    QStringList szkript = Szkript(szerver.motor(), QStringLiteral("ScriptAdatbazisLetrehozasUtan"));
+    szkript.replaceInStrings(QStringLiteral("++ADATBAZISNEV++"), nev);
+    if (szerver.motor() == Motor::Sqlite) {
+        const QString fajl = AdatbazisFajl(szerver.adatok().adatmappa, nev);
+        if (QFileInfo::exists(fajl)) {
+            if (hiba) *hiba = QStringLiteral("Az adatbázis már létezik: ") + nev;
+            return false;
+        }
+        {
+            QFile f(fajl);
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+                if (hiba) *hiba = f.errorString();
+                return false;
+            }
+        }
+        Kapcsolat uj(KapcsolatSzerep::Ceges, ujQtNev("letrehozas"));
+        if (!uj.kapcsolodas(szerver.adatok(), nev, hiba) || !ScriptFuttatas(uj, szkript, false, hiba)) {
+            uj.bontas();
+            QFile::remove(fajl);
+            return false;
+        }
+        return true;
+    }
+    try {
+        szerver.koteg(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(pgNev(nev)));
+    } catch (const AdatbazisHiba &e) {
+        if (hiba) *hiba = e.szoveg();
+        return false;
+    }
+    return ScriptFuttatas(szerver, szkript, false, hiba);
+}
+
+bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)
+{
+    if (!ErvenyesAdatbazisNev(nev)) return false;
+    if (szerver.motor() == Motor::Sqlite) {
+        const QString fajl = AdatbazisFajl(szerver.adatok().adatmappa, nev);
+        QFile::remove(fajl + QStringLiteral("-wal"));
+        QFile::remove(fajl + QStringLiteral("-shm"));
+        return QFile::remove(fajl) || !QFileInfo::exists(fajl);
+    }
+    try {
+        szerver.koteg(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgNev(nev)));
+        return true;
+    } catch (const ZskHiba &) {
+        return false;
+    }
+}
+
+} // namespace zsk

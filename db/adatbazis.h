@@ -1,0 +1,89 @@
+#pragma once
+// The data module: the three long-lived connections (server, system, company),
+// the connection parameters, and the database lifecycle: opening with creation
+// on the spot, naming company databases, and the server-level operations the
+// company administration needs.
+
+#include "kapcsolat.h"
+#include "uzenet.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace zsk {
+
+// Installation values (machine-wide scope, no section).
+namespace Telepites {
+inline QString ProgramUtvonala() { return QStringLiteral("Program útvonala"); }
+inline QString SqlUser() { return QStringLiteral("SQLUSER"); }
+inline QString SqlPass() { return QStringLiteral("SQLPASS"); }
+inline QString OldSqlPass() { return QStringLiteral("OLDSQLPASS"); }
+inline QString Adatforras() { return QStringLiteral("Adatforrás"); }
+inline QString AdatokUtvonala() { return QStringLiteral("Adatok útvonala"); }
+inline QString AlapJelszo() { return QStringLiteral("Alapértelmezett SQL jelszó"); }
+inline QString KorabbiJelszo() { return QStringLiteral("Korábbi SQL jelszó"); }
+inline QString Weboldal() { return QStringLiteral("Weboldal"); }
+inline QString WeboldalAlap() { return QStringLiteral("www.orbivantex.hu"); }
+} // namespace Telepites
+
+class AdatModul {
+public:
+    AdatModul();
+    ~AdatModul();
+    AdatModul(const AdatModul &) = delete;
+    AdatModul &operator=(const AdatModul &) = delete;
+
+    KapcsolatAdatok adatok;          // current connection parameters
+    bool reset = false;              // -RESET was given
+    QString weboldal = Telepites::WeboldalAlap();
+    QChar szerverTizedesJel = u'.';
+    QStringList commonSqlMemo;       // scratch script built at run time
+
+    Kapcsolat &szerver() { return *m_szerver; }
+    Kapcsolat &rendszer() { return *m_rendszer; }
+    Kapcsolat &ceges() { return *m_ceges; }
+
+    // Reads the installation values and the switches into `adatok`.
+    // `szerverSzoveg`, `felhasznalo`, `jelszo`: the switches' values, if given.
+    void parameterekBeolvasasa(const QString &szamitogep, const std::optional<QString> &szerverSzoveg,
+                               const std::optional<QString> &felhasznalo, const std::optional<QString> &jelszo);
+
+private:
+    std::unique_ptr<Kapcsolat> m_szerver, m_rendszer, m_ceges;
+};
+
+// The embedded engine's data folder: the installation value, else the user's
+// application data folder.
+QString AlapAdatmappa();
+
+// Closes `k`, connects it to `adatbazis` with the given login; on failure and
+// not `csendes` shows the message for that connection.
+bool SzerverKapcsolodas(AdatModul &m, Kapcsolat &k, const QString &jelszo, const QString &felhasznalo,
+                        bool csendes, const QString &adatbazis);
+// The server failure message for the server text.
+QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &szerver);
+void KapcsolodasiHibaUzenet(const AdatModul &m, const QString &szerver);
+
+// Connects `k` to `nev`, creating the database when it cannot be opened.
+bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const AllapotSor &l = {});
+// The accent check; false when the user chose to stop.
+bool EkezetVizsgalat(Kapcsolat &k);
+// "zs_kasszak_" + up to 15 ASCII letters and digits of the name, made unique in CEGEK.
+QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev);
+// The data folder of the engine; empty on failure.
+QString AdatUtvonal(Kapcsolat &szerver);
+// Ends the other sessions of a database.
+bool KapcsolatokBontasa(Kapcsolat &szerver, const QString &nev);
+// The engine's version text of a database; empty when there is no such database.
+QString AdatbazisVerzio(Kapcsolat &szerver, const QString &nev);
+// True when the file is a database in use (an error also counts as true).
+bool FajlAdatbazisa(Kapcsolat &szerver, const QString &ut);
+// Drops every table of the connection's database in one transaction.
+bool OsszesTablaTorlese(Kapcsolat &k);
+
+// Whether a database exists, and the two engine operations behind CREATE and DROP DATABASE.
+bool AdatbazisLetezik(Kapcsolat &szerver, const QString &nev);
+bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba = nullptr);
+bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev);
+
+} // namespace zsk

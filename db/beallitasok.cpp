@@ -1,0 +1,118 @@
+#include "beallitasok.h"
+#include "kapcsolat.h"
+#include "uzenet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace zsk {
+
+namespace {
+
+QString konfigMappa(Hatokor h)
+{
+    if (h == Hatokor::Felhasznalo) {
+        QString d = qEnvironmentVariable("XDG_CONFIG_HOME");
+        if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.config");
+        return d;
+    }
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    const QString elso = dirs.section(u':', 0, 0);
+    return elso.isEmpty() ? QStringLiteral("/etc/xdg") : elso;
+}
+
+// Section and value names go into QSettings as one key; slashes would open sub-groups.
+QString kulcs(const QString &szakasz, const QString &nev)
+{
+    QString sz = szakasz;
+    while (sz.endsWith(u'\\')) sz.chop(1);
+    QString n = nev;
+    n.replace(u'/', u'_').replace(u'\\', u'_');
+    sz.replace(u'/', u'_').replace(u'\\', u'_');
+    return sz.isEmpty() ? n : sz + u'/' + n;
+}
+
+QString fajlFor(Hatokor h, const QString &nev)
+{
+    return TitkosKulcs(nev) ? TitokFajl(h) : BeallitasFajl(h);
+}
+
+} // namespace
+
+QString BeallitasFajl(Hatokor h)
+{
+    return konfigMappa(h) + QStringLiteral("/ORBIVANTEX/KasszaKonyv.conf");
+}
+
+QString TitokFajl(Hatokor h)
+{
+    return konfigMappa(h) + QStringLiteral("/ORBIVANTEX/KasszaKonyv.titok.conf");
+}
+
+bool TitkosKulcs(const QString &nev)
+{
+    return nev.compare(QStringLiteral("SQLPASS"), Qt::CaseInsensitive) == 0
+        || nev.compare(QStringLiteral("Alapértelmezett SQL jelszó"), Qt::CaseInsensitive) == 0
+        || nev.compare(QStringLiteral("Korábbi SQL jelszó"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> RegErtek(Hatokor h, const QString &szakasz, const QString &nev)
+{
+    const QString f = fajlFor(h, nev);
+    if (!QFileInfo::exists(f)) return std::nullopt;
+    QSettings s(f, QSettings::IniFormat);
+    const QVariant v = s.value(kulcs(szakasz, nev));
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+QString RegOlvasas(Hatokor h, const QString &szakasz, const QString &nev, const QString &alap)
+{
+    return RegErtek(h, szakasz, nev).value_or(alap);
+}
+
+void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek)
+{
+    const QString f = fajlFor(h, nev);
+    if (!QDir().mkpath(QFileInfo(f).absolutePath())) return;
+    const bool titok = TitkosKulcs(nev);
+    if (titok && !QFileInfo::exists(f)) {
+        // Create the secret file owner-only before anything is written into it.
+        QFile u(f);
+        if (!u.open(QIODevice::WriteOnly)) return;
+        u.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        u.close();
+    }
+    {
+        QSettings s(f, QSettings::IniFormat);
+        s.setValue(kulcs(szakasz, nev), ertek);
+        s.sync();
+    }
+    if (titok) QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcsNev, const QString &alap)
+{
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ERTEK FROM BEALLITASOK WHERE CIM = ?"), {kulcsNev});
+    if (!q.next()) return alap;
+    return q.value(0).isNull() ? QString() : q.value(0).toString();
+}
+
+bool BeallitasMentes(Kapcsolat &k, const QString &kulcsNev, const QString &ertek)
+{
+    try {
+        Tranzakcio t(k);
+        if (k.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = ? WHERE CIM = ?"), {ertek, kulcsNev}) == 0)
+            k.vegrehajtas(QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES (?, ?)"), {kulcsNev, ertek});
+        t.jovahagyas();
+        return true;
+    } catch (const ZskHiba &) {
+        Figyelmeztetes(QStringLiteral("A beállítást (") + kulcsNev + QStringLiteral(") nem sikerült elmenteni!"));
+        return false;
+    }
+}
+
+} // namespace zsk

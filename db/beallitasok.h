@@ -1,0 +1,47 @@
+#pragma once
+// The local store (machine-wide and per-user values in named sections) and the
+// company settings of the BEALLITASOK table.
+
+#include <QString>
+#include <optional>
+
+namespace zsk {
+
+class Kapcsolat;
+
+enum class Hatokor { Gep, Felhasznalo };
+
+// Where the two scopes live: INI files under $XDG_CONFIG_DIRS (first entry,
+// default /etc/xdg) and $XDG_CONFIG_HOME (default ~/.config), in
+// ORBIVANTEX/KasszaKonyv.conf. Secret values (the SQL password and the
+// installation's default passwords) sit in a file of their own beside it,
+// KasszaKonyv.titok.conf, readable by its owner only.
+QString BeallitasFajl(Hatokor h);
+QString TitokFajl(Hatokor h);
+bool TitkosKulcs(const QString &nev);
+
+// The value, or `alap` when the section or the value is missing. Never creates anything.
+QString RegOlvasas(Hatokor h, const QString &szakasz, const QString &nev, const QString &alap = QString());
+// The value when it exists.
+std::optional<QString> RegErtek(Hatokor h, const QString &szakasz, const QString &nev);
+// Writes the value, creating the section when needed; errors are swallowed.
+void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek);
+
+// Company settings (case-insensitive keys). A NULL value reads as empty text.
+// Database errors propagate to the program-wide handler.
+QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcs, const QString &alap = QString());
+// Inserts or updates; on failure warns "A beállítást (<kulcs>) nem sikerült elmenteni!".
+bool BeallitasMentes(Kapcsolat &k, const QString &kulcs, const QString &ertek);
+
+// Section names used across the program.
+namespace Szakasz {
+inline QString Beallitasok() { return QStringLiteral("Beállítások"); }
+inline QString Nyomtatas() { return QStringLiteral("Nyomtatás"); }
+inline QString Szinek() { return QStringLiteral("Színek"); }
+inline QString AblakMeret() { return QStringLiteral("AblakMeret"); }
+inline QString GridParameter() { return QStringLiteral("GridParameter"); }
+inline QString Running() { return QStringLiteral("Running"); }
+inline QString Rendszeruzenet() { return QStringLiteral("Rendszeruzenet"); }
+} // namespace Szakasz
+
+} // namespace zsk

@@ -1,0 +1,468 @@
+#include "kapcsolat.h"
+#include "magyar.h"
+#include "szoveg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace zsk {
+
+namespace {
+
+const QString kAlapPeldany = QStringLiteral("ORBIVANTEX");
+
+sqlite3 *sqliteKezelo(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
+PGconn *pgKezelo(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn *const *>(v.data());
+}
+
+int huOsszehasonlitas(void *, int n1, const void *s1, int n2, const void *s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char *>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char *>(s2), n2);
+    return MagyarOsszehasonlitas(a, b);
+}
+
+void huLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const auto *minta = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const auto *szoveg = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    if (!minta || !szoveg) { sqlite3_result_null(ctx); return; }
+    QChar vedo;
+    if (argc == 3) {
+        const auto *v = reinterpret_cast<const char *>(sqlite3_value_text(argv[2]));
+        const QString vs = v ? QString::fromUtf8(v) : QString();
+        if (vs.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        vedo = vs[0];
+    }
+    sqlite3_result_int(ctx, MagyarLike(QString::fromUtf8(minta), QString::fromUtf8(szoveg), vedo) ? 1 : 0);
+}
+
+QString pgKapcsolatNev(const QString &adatbazis)
+{
+    // Server-engine names are kept in their letter case, always quoted.
+    return adatbazis;
+}
+
+} // namespace
+
+bool ErvenyesAdatbazisNev(const QString &nev)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
+    return re.match(nev).hasMatch();
+}
+
+QString AdatbazisFajl(const QString &adatmappa, const QString &nev)
+{
+    return QDir(adatmappa).filePath(nev + QStringLiteral(".zskdb"));
+}
+
+const QString &Azonosito(const QString &nev)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!re.match(nev).hasMatch())
+        throw ZskHiba(QStringLiteral("Érvénytelen azonosító: ") + nev);
+    return nev;
+}
+
+SzerverCim SzerverNormalizalas(const QString &szerver, const QString &szamitogep)
+{
+    SzerverCim c;
+    QString s = szerver.trimmed().toUpper();
+    const QString gep = szamitogep.toUpper();
+    if (s.isEmpty()) s = gep + u'\\' + kAlapPeldany;
+    else if (!s.contains(u'\\')) s += u'\\' + kAlapPeldany;
+    c.szoveg = s;
+    if (s.endsWith(QStringLiteral("\\\\"))) {
+        c.szoveg = s;
+        c.gep = s.left(s.size() - 2);
+        c.peldany.clear();
+    } else {
+        const qsizetype p = s.indexOf(u'\\');
+        c.gep = s.left(p);
+        c.peldany = s.mid(p + 1);
+    }
+    c.helyi = !gep.isEmpty() && c.szoveg.contains(gep);
+    c.motor = c.helyi ? Motor::Sqlite : Motor::Postgres;
+    c.pgHoszt = c.gep.toLower();
+    c.pgPort = 5432;
+    // The port: the whole instance part, or the digits after its last "," or ":".
+    static const QRegularExpression portRe(QStringLiteral("(?:^|[,:])(\\d{1,5})$"));
+    const auto m = portRe.match(c.peldany);
+    if (m.hasMatch()) {
+        const int p = m.captured(1).toInt();
+        if (p > 0 && p < 65536) c.pgPort = p;
+    }
+    return c;
+}
+
+Kapcsolat::Kapcsolat(KapcsolatSzerep szerep, const QString &qtNev)
+    : m_szerep(szerep), m_qtNev(qtNev)
+{
+}
+
+Kapcsolat::~Kapcsolat()
+{
+    bontas();
+    if (QSqlDatabase::contains(m_qtNev)) QSqlDatabase::removeDatabase(m_qtNev);
+}
+
+bool Kapcsolat::nyitva() const
+{
+    return QSqlDatabase::contains(m_qtNev) && db().isOpen();
+}
+
+void Kapcsolat::bontas()
+{
+    m_tranzakcio = false;
+    if (QSqlDatabase::contains(m_qtNev)) {
+        {
+            QSqlDatabase d = db();
+            if (d.isOpen()) d.close();
+        }
+        QSqlDatabase::removeDatabase(m_qtNev);
+    }
+}
+
+bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba)
+{
+    bontas();
+    m_adatok = adatok;
+    m_adatbazis = adatbazis;
+
+    if (adatok.szerver.motor == Motor::Sqlite) {
+        QString fajl;
+        if (m_szerep == KapcsolatSzerep::Szerver) {
+            // The "server" of the embedded engine is its data folder.
+            if (adatok.adatmappa.trimmed().isEmpty() || !QDir().mkpath(adatok.adatmappa)
+                || !QFileInfo(adatok.adatmappa).isWritable()) {
+                if (hiba) *hiba = QStringLiteral("Az adatmappa nem érhető el: ") + adatok.adatmappa;
+                return false;
+            }
+            fajl = QStringLiteral(":memory:");
+        } else {
+            if (!ErvenyesAdatbazisNev(adatbazis)) {
+                if (hiba) *hiba = QStringLiteral("Érvénytelen adatbázisnév: ") + adatbazis;
+                return false;
+            }
+            fajl = AdatbazisFajl(adatok.adatmappa, adatbazis);
+            if (!QFileInfo::exists(fajl)) {
+                if (hiba) *hiba = QStringLiteral("Az adatbázis nem létezik: ") + adatbazis;
+                return false;
+            }
+        }
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_qtNev);
+        d.setDatabaseName(fajl);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        if (!d.open()) {
+            if (hiba) *hiba = d.lastError().text();
+            d = QSqlDatabase();
+            bontas();
+            return false;
+        }
+    } else {
+        QString nev = m_szerep == KapcsolatSzerep::Szerver ? QStringLiteral("postgres") : adatbazis;
+        if (m_szerep != KapcsolatSzerep::Szerver && !ErvenyesAdatbazisNev(nev)) {
+            if (hiba) *hiba = QStringLiteral("Érvénytelen adatbázisnév: ") + nev;
+            return false;
+        }
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_qtNev);
+        d.setHostName(adatok.szerver.pgHoszt);
+        d.setPort(adatok.szerver.pgPort);
+        d.setDatabaseName(pgKapcsolatNev(nev));
+        d.setUserName(adatok.felhasznalo);
+        d.setPassword(adatok.jelszo);
+        QString appNev = QStringLiteral("Zsebkassza ") + adatok.szamitogep;
+        appNev.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")));
+        d.setConnectOptions(QStringLiteral("connect_timeout=10;application_name='%1'").arg(appNev.left(60)));
+        if (!d.open()) {
+            if (hiba) *hiba = d.lastError().text();
+            d = QSqlDatabase();
+            bontas();
+            return false;
+        }
+    }
+    if (!beallitas(hiba)) {
+        bontas();
+        return false;
+    }
+    return true;
+}
+
+bool Kapcsolat::ujrakapcsolodas(QString *hiba)
+{
+    const KapcsolatAdatok a = m_adatok;
+    const QString n = m_adatbazis;
+    return kapcsolodas(a, n, hiba);
+}
+
+bool Kapcsolat::beallitas(QString *hiba)
+{
+    QSqlDatabase d = db();
+    if (motor() == Motor::Sqlite) {
+        sqlite3 *h = sqliteKezelo(d);
+        if (!h) {
+            if (hiba) *hiba = QStringLiteral("SQLite kezelő nem érhető el.");
+            return false;
+        }
+        sqlite3_create_collation(h, "HU", SQLITE_UTF8, nullptr, huOsszehasonlitas);
+        sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
+        sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
+        if (m_szerep != KapcsolatSzerep::Szerver) {
+            QSqlQuery q(d);
+            for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF"}) {
+                if (!q.exec(QString::fromLatin1(p))) {
+                    if (hiba) *hiba = q.lastError().text();
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("SET client_min_messages = warning"));
+    if (m_szerep == KapcsolatSzerep::Szerver) return true;
+    // The collations every text column uses: hu_ci compares without letter case
+    // and sorts in Hungarian order; hu_det is its deterministic twin for LIKE.
+    const struct { const char *nev; const char *sql; } koll[] = {
+        {"hu_ci", "CREATE COLLATION IF NOT EXISTS hu_ci (provider = icu, locale = 'hu-u-ks-level2', deterministic = false)"},
+        {"hu_det", "CREATE COLLATION IF NOT EXISTS hu_det (provider = icu, locale = 'hu')"},
+    };
+    for (const auto &k : koll) {
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = ? AND collnamespace = 'public'::regnamespace"));
+        q.addBindValue(QString::fromLatin1(k.nev));
+        if (q.exec() && q.next()) continue;
+        if (!q.exec(QString::fromLatin1(k.sql))) {
+            // Another workstation may have created it at the same moment.
+            q.prepare(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = ?"));
+            q.addBindValue(QString::fromLatin1(k.nev));
+            if (!(q.exec() && q.next())) {
+                if (hiba) *hiba = q.lastError().text();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Kapcsolat::kapcsolatElveszett() const
+{
+    if (motor() != Motor::Postgres || !QSqlDatabase::contains(m_qtNev)) return false;
+    PGconn *c = pgKezelo(db());
+    return !c || PQstatus(c) == CONNECTION_BAD;
+}
+
+void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
+{
+    Q_UNUSED(sql);
+    bool ok = false;
+    int kod = e.nativeErrorCode().toInt(&ok);
+    if (!ok) kod = static_cast<int>(e.type());
+    QString szoveg = e.databaseText().trimmed();
+    if (szoveg.isEmpty()) szoveg = e.text();
+    throw AdatbazisHiba(szoveg, kod, kapcsolatElveszett());
+}
+
+QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
+{
+    QSqlDatabase d = db();
+    if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    if (ertekek.isEmpty()) {
+        // Without values the text goes as it is: the server engine cannot
+        // prepare statements such as ALTER TABLE.
+        if (!q.exec(sql)) hibaDobas(q.lastError(), sql);
+        return q;
+    }
+    if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
+    for (const QVariant &v : ertekek) q.addBindValue(v);
+    if (!q.exec()) hibaDobas(q.lastError(), sql);
+    return q;
+}
+
+int Kapcsolat::vegrehajtas(const QString &sql, const QVariantList &ertekek)
+{
+    QSqlQuery q = lekerdezes(sql, ertekek);
+    return q.numRowsAffected();
+}
+
+QVariant Kapcsolat::egyErtek(const QString &sql, const QVariantList &ertekek)
+{
+    QSqlQuery q = lekerdezes(sql, ertekek);
+    if (!q.next()) return {};
+    QVariant v = q.value(0);
+    if (!v.isValid()) v = QVariant(QMetaType::fromType<QString>());
+    return v;
+}
+
+qint64 Kapcsolat::beszuras(const QString &sql, const QVariantList &ertekek)
+{
+    QSqlQuery q = lekerdezes(sql + QStringLiteral(" RETURNING ID"), ertekek);
+    if (!q.next()) throw AdatbazisHiba(QStringLiteral("A beszúrt sor azonosítója nem érkezett meg."), -1, false);
+    return q.value(0).toLongLong();
+}
+
+void Kapcsolat::koteg(const QString &szoveg)
+{
+    QSqlDatabase d = db();
+    if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
+    if (motor() == Motor::Postgres) {
+        // A batch without parameters may hold several statements.
+        QSqlQuery q(d);
+        if (!q.exec(szoveg)) hibaDobas(q.lastError(), szoveg);
+        return;
+    }
+    sqlite3 *h = sqliteKezelo(d);
+    const QByteArray utf8 = szoveg.toUtf8();
+    const char *p = utf8.constData();
+    const char *vege = p + utf8.size();
+    while (p < vege) {
+        sqlite3_stmt *st = nullptr;
+        const char *maradek = nullptr;
+        int rc = sqlite3_prepare_v2(h, p, int(vege - p), &st, &maradek);
+        if (rc != SQLITE_OK) {
+            const QString e = QString::fromUtf8(sqlite3_errmsg(h));
+            throw AdatbazisHiba(e, rc, false);
+        }
+        if (st) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+            if (rc != SQLITE_DONE) {
+                const QString e = QString::fromUtf8(sqlite3_errmsg(h));
+                sqlite3_finalize(st);
+                throw AdatbazisHiba(e, rc, false);
+            }
+            sqlite3_finalize(st);
+        }
+        if (!maradek || maradek == p) break;
+        p = maradek;
+    }
+}
+
+bool Kapcsolat::probal(const QString &sql, const QVariantList &ertekek, QString *hiba)
+{
+    try {
+        vegrehajtas(sql, ertekek);
+        return true;
+    } catch (const AdatbazisHiba &e) {
+        if (hiba) *hiba = e.szoveg();
+        return false;
+    }
+}
+
+void Kapcsolat::tranzakcioKezdes()
+{
+    if (m_tranzakcio) throw ZskHiba(QStringLiteral("Egymásba ágyazott tranzakció."));
+    koteg(motor() == Motor::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    m_tranzakcio = true;
+}
+
+void Kapcsolat::jovahagyas()
+{
+    if (!m_tranzakcio) return;
+    m_tranzakcio = false;
+    koteg(QStringLiteral("COMMIT"));
+}
+
+void Kapcsolat::visszavonas() noexcept
+{
+    if (!m_tranzakcio) return;
+    m_tranzakcio = false;
+    try {
+        koteg(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // A lost connection has rolled back already.
+    }
+}
+
+bool Kapcsolat::tablaLetezik(const QString &tabla)
+{
+    if (tabla.trimmed().isEmpty()) return false;
+    const QString sql = motor() == Motor::Sqlite
+        ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+        : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                         "AND lower(table_name) = lower(?)");
+    return egyErtek(sql, {tabla.trimmed()}).isValid();
+}
+
+QStringList Kapcsolat::tablak()
+{
+    const QString sql = motor() == Motor::Sqlite
+        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                         "AND table_type = 'BASE TABLE' ORDER BY table_name");
+    QSqlQuery q = lekerdezes(sql);
+    QStringList r;
+    while (q.next()) r << q.value(0).toString().toUpper();
+    return r;
+}
+
+QStringList Kapcsolat::mezok(const QString &tabla)
+{
+    const QString sql = motor() == Motor::Sqlite
+        ? QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid")
+        : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                         "AND lower(table_name) = lower(?) ORDER BY ordinal_position");
+    QSqlQuery q = lekerdezes(sql, {motor() == Motor::Sqlite ? tabla.toUpper() : tabla});
+    QStringList r;
+    while (q.next()) r << q.value(0).toString().toUpper();
+    return r;
+}
+
+bool Kapcsolat::mezoLetezik(const QString &tabla, const QString &mezo)
+{
+    try {
+        return mezok(tabla).contains(mezo.toUpper());
+    } catch (const AdatbazisHiba &) {
+        return false;
+    }
+}
+
+int Kapcsolat::mezoHossz(const QString &tabla, const QString &mezo)
+{
+    try {
+        if (motor() == Motor::Sqlite) {
+            const QVariant t = egyErtek(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                                        {tabla.toUpper(), mezo});
+            if (!t.isValid()) return -1;
+            static const QRegularExpression re(QStringLiteral("\\((\\d+)\\)"));
+            const auto m = re.match(t.toString());
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        }
+        const QVariant v = egyErtek(QStringLiteral(
+            "SELECT coalesce(character_maximum_length, numeric_precision) FROM information_schema.columns "
+            "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
+            {tabla, mezo});
+        return v.isValid() && !v.isNull() ? v.toInt() : -1;
+    } catch (const AdatbazisHiba &) {
+        return -1;
+    }
+}
+
+QString Kapcsolat::like(const QString &oszlop) const
+{
+    Azonosito(SzovegUtan(oszlop, u'.'));
+    if (motor() == Motor::Sqlite) return oszlop + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    return oszlop + QStringLiteral(" COLLATE hu_det ILIKE ? ESCAPE '\\'");
+}
+
+} // namespace zsk

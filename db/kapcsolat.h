@@ -1,0 +1,146 @@
+#pragma once
+// One database connection of the program on either engine: the embedded engine
+// (SQLite, one file per database in the data folder) or the server engine
+// (PostgreSQL). Every value travels as a bound parameter; statement texts come
+// only from the program's own constants.
+
+#include "hiba.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace zsk {
+
+enum class Motor { Sqlite, Postgres };
+
+// The normalised server text and what it names.
+struct SzerverCim {
+    QString szoveg;     // e.g. "PC1\ORBIVANTEX"
+    QString gep;        // host part
+    QString peldany;    // instance part, may be empty
+    bool helyi = false; // the text contains this computer's name: embedded engine
+    Motor motor = Motor::Sqlite;
+    QString pgHoszt;    // server engine: host and port
+    int pgPort = 5432;
+};
+
+// Normalises the server text: empty -> computer + "\ORBIVANTEX"; no backslash ->
+// "\ORBIVANTEX" appended; two trailing backslashes -> the host's default instance.
+// A server on this computer is the embedded engine; any other host is PostgreSQL
+// on that host, the instance part may carry the port ("HOST\5433",
+// "HOST\INST,5433" or "HOST\INST:5433").
+SzerverCim SzerverNormalizalas(const QString &szerver, const QString &szamitogep);
+
+struct KapcsolatAdatok {
+    QString szamitogep;                  // this computer's name in upper case
+    SzerverCim szerver;
+    QString felhasznalo = QStringLiteral("sa");
+    QString jelszo;                      // never shown, never logged
+    QString adatmappa;                   // embedded engine: the data folder
+};
+
+enum class KapcsolatSzerep { Szerver, Rendszer, Ceges };
+
+inline const QString &RendszerAdatbazisNev()
+{
+    static const QString n = QStringLiteral("zs_kasszak_rendszer");
+    return n;
+}
+
+// A database name the program may put into statements that cannot bind it.
+bool ErvenyesAdatbazisNev(const QString &nev);
+// The file of an embedded database in the data folder.
+QString AdatbazisFajl(const QString &adatmappa, const QString &nev);
+
+class Kapcsolat {
+public:
+    Kapcsolat(KapcsolatSzerep szerep, const QString &qtNev);
+    ~Kapcsolat();
+    Kapcsolat(const Kapcsolat &) = delete;
+    Kapcsolat &operator=(const Kapcsolat &) = delete;
+
+    KapcsolatSzerep szerep() const { return m_szerep; }
+    // Closes, then connects to `adatbazis` (the server role ignores the name and
+    // opens the administrative connection). An embedded database that has no
+    // file is not created here: the caller decides.
+    bool kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba = nullptr);
+    bool ujrakapcsolodas(QString *hiba = nullptr);
+    void bontas();
+    bool nyitva() const;
+
+    Motor motor() const { return m_adatok.szerver.motor; }
+    const QString &adatbazis() const { return m_adatbazis; }
+    const KapcsolatAdatok &adatok() const { return m_adatok; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_qtNev, false); }
+
+    // Statement helpers: an error throws AdatbazisHiba.
+    QSqlQuery lekerdezes(const QString &sql, const QVariantList &ertekek = {});
+    int vegrehajtas(const QString &sql, const QVariantList &ertekek = {});
+    // First column of the first row; invalid QVariant when there is no row.
+    QVariant egyErtek(const QString &sql, const QVariantList &ertekek = {});
+    // Runs an INSERT and returns the new row's ID (RETURNING ID).
+    qint64 beszuras(const QString &sql, const QVariantList &ertekek = {});
+    // One batch of script text, possibly several statements, no parameters.
+    void koteg(const QString &szoveg);
+    // Like vegrehajtas, but reports failure instead of throwing.
+    bool probal(const QString &sql, const QVariantList &ertekek = {}, QString *hiba = nullptr);
+
+    // Write transactions. The embedded engine takes the write lock at the start,
+    // so two writers wait for each other instead of failing halfway.
+    void tranzakcioKezdes();
+    void jovahagyas();
+    void visszavonas() noexcept;
+    bool tranzakcioban() const { return m_tranzakcio; }
+
+    // Catalogue questions.
+    bool tablaLetezik(const QString &tabla);
+    bool mezoLetezik(const QString &tabla, const QString &mezo);
+    // Declared width of a text column; -1 when unknown.
+    int mezoHossz(const QString &tabla, const QString &mezo);
+    QStringList tablak();
+    QStringList mezok(const QString &tabla);
+
+    // The LIKE comparison of a column with one bound pattern (see LikeMinta).
+    QString like(const QString &oszlop) const;
+
+    [[noreturn]] void hibaDobas(const QSqlError &e, const QString &sql) const;
+
+private:
+    bool beallitas(QString *hiba);
+    bool kapcsolatElveszett() const;
+
+    KapcsolatSzerep m_szerep;
+    QString m_qtNev;
+    QString m_adatbazis;
+    KapcsolatAdatok m_adatok;
+    bool m_tranzakcio = false;
+};
+
+// Commits explicitly; every other way out rolls back. Inside a transaction
+// already open on the connection it joins that one and leaves the end to it.
+class Tranzakcio {
+public:
+    explicit Tranzakcio(Kapcsolat &k) : m_k(k), m_kulso(k.tranzakcioban())
+    {
+        if (!m_kulso) m_k.tranzakcioKezdes();
+    }
+    ~Tranzakcio() { if (!m_kesz && !m_kulso) m_k.visszavonas(); }
+    void jovahagyas()
+    {
+        if (!m_kulso) m_k.jovahagyas();
+        m_kesz = true;
+    }
+    Tranzakcio(const Tranzakcio &) = delete;
+    Tranzakcio &operator=(const Tranzakcio &) = delete;
+private:
+    Kapcsolat &m_k;
+    bool m_kulso;
+    bool m_kesz = false;
+};
+
+// Checks that an identifier (table, column) is one of the program's own plain names.
+const QString &Azonosito(const QString &nev);
+
+} // namespace zsk

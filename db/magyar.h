@@ -1,0 +1,19 @@
+#pragma once
+// Hungarian text comparison as the databases use it: letter case ignored
+// ("Á" equals "á"), accents significant ("a" differs from "á"), Hungarian
+// alphabetical order (the digraphs cs, dz, dzs, gy, ly, ny, sz, ty, zs are
+// letters of their own; "cukor" sorts before "csak").
+
+#include <QString>
+#include <QStringView>
+
+namespace zsk {
+
+// <0, 0 or >0 like strcmp.
+int MagyarOsszehasonlitas(QStringView a, QStringView b);
+
+// LIKE with % and _ wildcards; `vedo` (if not null) makes the next character literal.
+// Case-insensitive, accent-sensitive, character by character.
+bool MagyarLike(QStringView minta, QStringView szoveg, QChar vedo = QChar());
+
+} // namespace zsk

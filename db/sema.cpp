@@ -1,0 +1,247 @@
+#include "sema.h"
+#include "kapcsolat.h"
+#include "penz.h"
+#include "rekord.h"
+#include "szkriptek.h"
+#include "szoveg.h"
+
+namespace zsk {
+
+namespace {
+
+// Rebuilds a table of the embedded engine from its current creation script,
+// keeping the rows (columns present in both) and the key counter. The caller
+// holds the transaction. Used where the engine cannot alter a column in place.
+void sqliteAtepites(Kapcsolat &k, const QString &tabla, const QString &szkriptNev)
+{
+    const QString uj = tabla + QStringLiteral("_UJ");
+    QStringList sorok = Szkript(Motor::Sqlite, szkriptNev);
+    const QString fej = QStringLiteral("CREATE TABLE ") + tabla + QStringLiteral(" (");
+    for (QString &s : sorok)
+        if (s.startsWith(fej)) { s = QStringLiteral("CREATE TABLE ") + uj + QStringLiteral(" ("); break; }
+    const int go = int(sorok.indexOf(QStringLiteral("GO")));
+    const QStringList elso = go < 0 ? sorok : sorok.mid(0, go);
+    k.koteg(elso.join(u'\n'));
+
+    const QStringList regiMezok = k.mezok(tabla);
+    QStringList kozos;
+    for (const QString &m : k.mezok(uj))
+        if (regiMezok.contains(m)) kozos << Azonosito(m);
+    const QString lista = kozos.join(u',');
+    const QVariant sorszam = k.egyErtek(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {tabla});
+    k.koteg(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(uj, lista, tabla));
+    k.koteg(QStringLiteral("DROP TABLE ") + tabla);
+    k.koteg(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(uj, tabla));
+    if (sorszam.isValid())
+        k.vegrehajtas(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {sorszam, tabla});
+}
+
+bool letrehoz(Kapcsolat &k, const QString &tabla, const QString &szkript)
+{
+    return TablaLetrehozas(k, tabla, Szkript(k.motor(), szkript));
+}
+
+// Runs `munka` in a transaction; false (rolled back) when it throws.
+template<typename F>
+bool tranzakcioban(Kapcsolat &k, F munka)
+{
+    try {
+        Tranzakcio t(k);
+        munka();
+        t.jovahagyas();
+        return true;
+    } catch (const ZskHiba &) {
+        return false;
+    }
+}
+
+} // namespace
+
+int ProgramBuild() { return VerzioBuild(ProgramVerzio()); }
+QString ProgramVerzio() { return QStringLiteral(ZSK_VERZIO); }
+
+bool TablaLetezik(Kapcsolat &k, const QString &tabla) { return k.tablaLetezik(tabla); }
+bool MezoLetezik(Kapcsolat &k, const QString &tabla, const QString &mezo) { return k.mezoLetezik(tabla, mezo); }
+int MezoHossz(Kapcsolat &k, const QString &tabla, const QString &mezo) { return k.mezoHossz(tabla, mezo); }
+
+bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
+{
+    AllapotIras(l, QStringLiteral("Rendszeradatbázis tábláinak ellenőrzése"));
+    Homokora h;
+    try {
+        if (!TablaLetezik(k, QStringLiteral("CEGEK"))) {
+            if (!letrehoz(k, QStringLiteral("CEGEK"), QStringLiteral("CreateTableRendszerCegek"))) return false;
+        } else if (!MezoLetezik(k, QStringLiteral("CEGEK"), QStringLiteral("UTOLSOMENTES"))) {
+            AllapotIras(l, QStringLiteral("CEGEK tábla frissítése"));
+            if (!k.probal(QStringLiteral("ALTER TABLE CEGEK ADD UTOLSOMENTES timestamp NULL"))) {
+                Figyelmeztetes(QStringLiteral("A CEGEK tábla frissítése (UTOLSOMENTES mező hozzáadása) nem sikerült!"));
+                return false;
+            }
+        }
+        if (!TablaLetezik(k, QStringLiteral("JOGOSULTSAGOK"))
+            && !letrehoz(k, QStringLiteral("JOGOSULTSAGOK"), QStringLiteral("CreateTableRendszerJogosultsagok")))
+            return false;
+        if (!TablaLetezik(k, QStringLiteral("FELHASZNALOK"))) {
+            if (!letrehoz(k, QStringLiteral("FELHASZNALOK"), QStringLiteral("CreateTableRendszerFelhasznalok"))) return false;
+        } else if (MezoHossz(k, QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")) < JelszoMezoHossz) {
+            // The stored password form needs a wider column than older installations have.
+            AllapotIras(l, QStringLiteral("FELHASZNALOK tábla frissítése"));
+            const bool ok = tranzakcioban(k, [&] {
+                if (k.motor() == Motor::Sqlite)
+                    sqliteAtepites(k, QStringLiteral("FELHASZNALOK"), QStringLiteral("CreateTableRendszerFelhasznalok"));
+                else
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ALTER COLUMN PASSWORD TYPE varchar(%1)").arg(JelszoMezoHossz));
+            });
+            if (!ok) {
+                Figyelmeztetes(QStringLiteral("A FELHASZNALOK tábla frissítése (PASSWORD mező szélesítése) nem sikerült!"));
+                return false;
+            }
+        }
+        if (RekordokSzama(k, QStringLiteral("ID"), QStringLiteral("FELHASZNALOK")) == 0) {
+            AllapotIras(l, QStringLiteral("Rendszergazda felhasználó rögzítése"));
+            if (!ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("FeltoltesFelhasznalok")), true)) {
+                Figyelmeztetes(QStringLiteral("A Rendszergazda felhasználó rögzítése nem sikerült!"));
+                return false;
+            }
+        }
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        Figyelmeztetes(e.szoveg());
+        return false;
+    }
+    return true;
+}
+
+void AlapPenztarBeszurasa(Kapcsolat &k)
+{
+    k.vegrehajtas(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES,PENZNEM,TIZEDESEKSZAMA,MAXNAPIZARO,BKKULONSORSZAM,CIMLETEK,ALAPERTELMEZETT) "
+                                 "VALUES (?,?,?,?,?,?,?)"),
+                  {QStringLiteral("Főpénztár"), QStringLiteral("Ft"), 0, qint64(0), 1,
+                   QStringLiteral("20000,10000,5000,2000,1000,500,200,100,50,20,10,5"), QStringLiteral("T")});
+}
+
+bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, int programBuild)
+{
+    AllapotIras(l, QStringLiteral("Céges adatbázis tábláinak ellenőrzése"));
+    Homokora h;
+    bool ok = true;
+    bool buildFrissites = false;
+    int b = 0;
+    try {
+        if (!TablaLetezik(k, QStringLiteral("BEALLITASOK")))
+            ok = letrehoz(k, QStringLiteral("BEALLITASOK"), QStringLiteral("CreateTableBeallitasok"));
+        if (ok) {
+            b = BuildnoLekerdezes(k, 0, QStringLiteral("BEALLITASOK"));
+            if (b < programBuild) buildFrissites = true;
+        }
+        if (ok && programBuild < b) {
+            Figyelmeztetes(QStringLiteral("Az adatbázis verziója frissebb, mint a program verziója, ezért a belépés nem lehetséges!\r"
+                                          "Kérem, frissítse a programot!"));
+            ok = false;
+        }
+        if (ok) {
+            if (TablaLetezik(k, QStringLiteral("PENZTARAK"))) {
+                if (!MezoLetezik(k, QStringLiteral("PENZTARAK"), QStringLiteral("NYITOEGYENLEG"))) {
+                    AllapotIras(l, QStringLiteral("PENZTARAK tábla frissítése"));
+                    const bool sikerult = tranzakcioban(k, [&] {
+                        if (k.motor() == Motor::Sqlite) {
+                            k.koteg(QStringLiteral("ALTER TABLE PENZTARAK ADD COLUMN NYITOEGYENLEG BIGINT NOT NULL CONSTRAINT DF_PENZTARAK_NYITOEGYENLEG DEFAULT 0 CHECK (typeof(NYITOEGYENLEG) = 'integer')"));
+                            k.koteg(QStringLiteral("ALTER TABLE PENZTARAK ADD COLUMN NYITOEGYENLEGBASE BIGINT NOT NULL CONSTRAINT DF_PENZTARAK_NYITOEGYENLEGBASE DEFAULT 0 CHECK (typeof(NYITOEGYENLEGBASE) = 'integer')"));
+                        } else {
+                            k.koteg(QStringLiteral("ALTER TABLE PENZTARAK ADD NYITOEGYENLEG bigint NOT NULL CONSTRAINT DF_PENZTARAK_NYITOEGYENLEG DEFAULT 0, "
+                                                   "ADD NYITOEGYENLEGBASE bigint NOT NULL CONSTRAINT DF_PENZTARAK_NYITOEGYENLEGBASE DEFAULT 0"));
+                        }
+                    });
+                    if (!sikerult) {
+                        Figyelmeztetes(QStringLiteral("A PENZTARAK tábla frissítése (NYITOEGYENLEG mező hozzáadása) nem sikerült!"));
+                        ok = false;
+                    }
+                }
+                if (ok && b > 0 && b < 15) {
+                    // Builds before 15 gave every desk a daily limit of 500000; 0 means no limit.
+                    AllapotIras(l, QStringLiteral("Maximum napi záró egyenleg kikapcsolása"));
+                    k.probal(QStringLiteral("UPDATE PENZTARAK SET MAXNAPIZARO = 0, BUILDNO = BUILDNO + 1 WHERE MAXNAPIZARO = ?"),
+                             {qint64(Penz::egeszbol(500000).egysegek())});
+                }
+            } else {
+                ok = letrehoz(k, QStringLiteral("PENZTARAK"), QStringLiteral("CreateTablePenztarak"));
+            }
+        }
+        if (ok && feltoltes && RekordokSzama(k, QStringLiteral("ID"), QStringLiteral("PENZTARAK")) == 0) {
+            AllapotIras(l, QStringLiteral("Pénztárak feltöltése"));
+            try {
+                AlapPenztarBeszurasa(k);
+            } catch (const AdatbazisHiba &e) {
+                if (e.kapcsolatMegszakadt()) throw;
+                Figyelmeztetes(QStringLiteral("A Pénztárak feltöltése nem sikerült!"));
+                ok = false;
+            }
+        }
+        if (ok && !TablaLetezik(k, QStringLiteral("ARFOLYAM")))
+            ok = letrehoz(k, QStringLiteral("ARFOLYAM"), QStringLiteral("CreateTableArfolyam"));
+        if (ok && !TablaLetezik(k, QStringLiteral("SZOVEGTORZS")))
+            ok = letrehoz(k, QStringLiteral("SZOVEGTORZS"), QStringLiteral("CreateTableSzovegtorzs"));
+        if (ok && !TablaLetezik(k, QStringLiteral("UGYFEL")))
+            ok = letrehoz(k, QStringLiteral("UGYFEL"), QStringLiteral("CreateTableUgyfel"));
+        if (ok) {
+            if (TablaLetezik(k, QStringLiteral("PENZMOZGASOK"))) {
+                if (MezoHossz(k, QStringLiteral("PENZMOZGASOK"), QStringLiteral("BIZONYLATSZAM1")) == 20) {
+                    AllapotIras(l, QStringLiteral("PENZMOZGASOK tábla frissítése"));
+                    const bool sikerult = tranzakcioban(k, [&] {
+                        if (k.motor() == Motor::Sqlite) {
+                            sqliteAtepites(k, QStringLiteral("PENZMOZGASOK"), QStringLiteral("CreateTablePenzmozgasok"));
+                        } else {
+                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM1 TYPE varchar(22)"));
+                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM2 TYPE varchar(22)"));
+                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM3 TYPE varchar(22)"));
+                        }
+                    });
+                    if (!sikerult) {
+                        Figyelmeztetes(QStringLiteral("A PENZMOZGASOK tábla frissítése (BIZONYLATSZÁM mezők hosszának változtatása) nem sikerült!"));
+                        ok = false;
+                    }
+                }
+                if (ok && !MezoLetezik(k, QStringLiteral("PENZMOZGASOK"), QStringLiteral("FELHASZNALONEV"))) {
+                    AllapotIras(l, QStringLiteral("PENZMOZGASOK tábla frissítése"));
+                    const QString sql = k.motor() == Motor::Sqlite
+                        ? QStringLiteral("ALTER TABLE PENZMOZGASOK ADD COLUMN FELHASZNALONEV VARCHAR(30) COLLATE HU NULL CHECK (length(FELHASZNALONEV) <= 30)")
+                        : QStringLiteral("ALTER TABLE PENZMOZGASOK ADD FELHASZNALONEV varchar(30) COLLATE hu_ci NULL");
+                    if (!k.probal(sql)) {
+                        Figyelmeztetes(QStringLiteral("A PENZMOZGASOK tábla frissítése (FELHASZNALONEV mező hozzáadása) nem sikerült!"));
+                        ok = false;
+                    }
+                }
+            } else {
+                ok = letrehoz(k, QStringLiteral("PENZMOZGASOK"), QStringLiteral("CreateTablePenzmozgasok"));
+            }
+        }
+        if (ok && !TablaLetezik(k, QStringLiteral("JOGCIM"))) {
+            ok = letrehoz(k, QStringLiteral("JOGCIM"), QStringLiteral("CreateTableJogcim"));
+            if (ok && feltoltes) {
+                AllapotIras(l, QStringLiteral("Jogcímek feltöltése"));
+                ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("FeltoltesJogcim")), true);
+            }
+        }
+        if (ok) {
+            AllapotIras(l, QStringLiteral("Indexállományok ellenőrzése"));
+            ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("IndexekUpgrade")), false);
+        }
+        if (ok && buildFrissites) {
+            const QStringList memo = {
+                QStringLiteral("DELETE FROM BEALLITASOK WHERE CIM='Build'"),
+                QStringLiteral("GO"),
+                QStringLiteral("INSERT INTO BEALLITASOK (CIM,ERTEK) VALUES ('Build','%1')").arg(programBuild),
+                QStringLiteral("GO"),
+            };
+            ok = ScriptFuttatas(k, memo, true);
+            if (!ok) Figyelmeztetes(QStringLiteral("Az adatbázis verziószámának elmentése nem sikerült!"));
+        }
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        Figyelmeztetes(e.szoveg());
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace zsk

@@ -1,0 +1,5 @@
+-- Runs on the new database file itself (++ADATBAZISNEV++).
+PRAGMA journal_mode = WAL
+GO
+PRAGMA synchronous = FULL
+GO

@@ -1,0 +1,162 @@
+// Pure rules of the data store: literals and patterns, money, layouts, server
+// texts and the Hungarian comparison. No database.
+#include "db/elrendezes.h"
+#include "db/kapcsolat.h"
+#include "db/magyar.h"
+#include "db/penz.h"
+#include "db/szoveg.h"
+#include "tests/support/teszt.h"
+
+#include <algorithm>
+
+using namespace zsk;
+
+TEST(Szoveg, SqlLiteralsAndPatterns)
+{
+    EXPECT_EQ(SQLSzoveg(QStringLiteral("O'Brien")), QStringLiteral("O''Brien"));
+    EXPECT_EQ(SQLSzoveg(QStringLiteral("50%*_?"), true), QStringLiteral("50[%]%[_]_"));
+    EXPECT_EQ(SQLSzoveg(QStringLiteral("a**b"), true), QStringLiteral("a*b"));
+    EXPECT_EQ(SQLDatum(QDate(2023, 12, 31)), QStringLiteral("'12/31/2023'"));
+    EXPECT_EQ(SQLDatum(QDate(2024, 3, 7)), QStringLiteral("'3/7/2024'"));
+    EXPECT_EQ(SQLTizedes(QStringLiteral("12,5")), QStringLiteral("12.5"));
+
+    // The bound form: the user's own %, _ and \ are literal, * ? ** keep their meaning.
+    const struct { const char *be, *ki; } esetek[] = {
+        {"50%*_?", "50\\%%\\__"}, {"a**b", "a*b"}, {"c:\\x", "c:\\\\x"}, {"O'Brien", "O'Brien"}, {"***", "*%"},
+    };
+    for (const auto &e : esetek)
+        EXPECT_EQ(LikeMinta(QString::fromUtf8(e.be)), QString::fromUtf8(e.ki)) << e.be;
+}
+
+TEST(Szoveg, SmallTextRules)
+{
+    EXPECT_EQ(VerzioBuild(QStringLiteral("3.0.0.1456")), 1456);
+    EXPECT_EQ(VerzioBuild(QStringLiteral("3.0.0.x")), 0);
+    EXPECT_EQ(FajlnevTisztitas(QStringLiteral("a\"b\\c/d|e<f:g*h?i\tj>k")), QStringLiteral("a_b_c_d_e_f_g_h_ij>k"));
+    EXPECT_EQ(SzovegUtan(QStringLiteral("TILTOTT_PENZTARID|7"), u'|'), QStringLiteral("7"));
+    EXPECT_EQ(SzovegUtan(QStringLiteral("abc"), u'|'), QStringLiteral("abc"));
+    EXPECT_EQ(SzovegElott(QStringLiteral("abc"), u'|'), QString());
+    EXPECT_EQ(MappaResz(QStringLiteral("C:\\Temp\\a.htm")), QStringLiteral("C:\\Temp\\"));
+    EXPECT_EQ(MappaResz(QStringLiteral("a.htm")), QString());
+    EXPECT_EQ(DatumSzamjegyek(QDate(2024, 3, 7)), QStringLiteral("20240307"));
+}
+
+TEST(Penz, ParsesExactlyAndRefusesWhatItCannotHold)
+{
+    const struct { const char *be; bool ok; qint64 egysegek; } esetek[] = {
+        {"1232", true, 12320000},
+        {"-1 232,50", true, -12325000},
+        {"1232.5", true, 12325000},
+        {"0,0001", true, 1},
+        {"0,00001", false, 0},
+        {"1,2,3", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"922337203685477,5807", true, INT64_MAX},
+        {"922337203685477,5808", false, 0},
+    };
+    for (const auto &e : esetek) {
+        const auto p = Penz::szovegbol(QString::fromUtf8(e.be));
+        ASSERT_EQ(p.has_value(), e.ok) << e.be;
+        if (p) EXPECT_EQ(p->egysegek(), e.egysegek) << e.be;
+    }
+}
+
+TEST(Penz, RoundsHalfAwayFromZeroAndFormats)
+{
+    EXPECT_EQ(Penz::szovegbol(QStringLiteral("2,5"))->kerekitve(0), Penz::egeszbol(3));
+    EXPECT_EQ(Penz::szovegbol(QStringLiteral("-2,5"))->kerekitve(0), Penz::egeszbol(-3));
+    EXPECT_EQ(Penz::szovegbol(QStringLiteral("1,2345"))->kerekitve(2), *Penz::szovegbol(QStringLiteral("1,23")));
+    EXPECT_EQ(Penz::szovegbol(QStringLiteral("1234567,891"))->formazott(2, u',', u' '), QStringLiteral("1 234 567,89"));
+    EXPECT_EQ(Penz::szovegbol(QStringLiteral("-0,5"))->formazott(0), QStringLiteral("-1"));
+    EXPECT_EQ(Penz::szovegbol(QStringLiteral("12,50"))->gepiSzoveg(), QStringLiteral("12.5"));
+    EXPECT_EQ(Penz::egeszbol(100).szorozva(391.123456)->egysegek(), 391123456);
+    EXPECT_THROW(Penz::egysegekbol(INT64_MAX) + Penz::egysegekbol(1), TulcsordulasHiba);
+}
+
+TEST(Elrendezes, WindowSizeValues)
+{
+    const AblakMeret max = AblakMeretErtelmezes(QStringLiteral("MAX"));
+    EXPECT_TRUE(max.maximalis);
+    const AblakMeret rossz = AblakMeretErtelmezes(QStringLiteral("abc"));
+    EXPECT_FALSE(rossz.szelesseg || rossz.magassag || rossz.maximalis);
+    const AblakMeret felig = AblakMeretErtelmezes(QStringLiteral("800x"));
+    EXPECT_EQ(felig.szelesseg, 800);
+    EXPECT_FALSE(felig.magassag);
+    const AblakMeret jo = AblakMeretErtelmezes(QStringLiteral("1024x700"));
+    EXPECT_EQ(jo.szelesseg, 1024);
+    EXPECT_EQ(jo.magassag, 700);
+    EXPECT_TRUE(AblakMeretErtelmezes(QString()).ures);
+    EXPECT_EQ(AblakMeretSzoveg(false, 1024, 700), QStringLiteral("1024x700"));
+}
+
+TEST(Elrendezes, ListLayoutKeepsPositionsOfMissingFields)
+{
+    std::vector<std::pair<QString, int>> sz;
+    const QStringList r = GridParameterAlkalmazas({QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("Y")},
+                                                  QStringLiteral("A&10|GONE&5|B&7|"), &sz);
+    EXPECT_EQ(r.indexOf(QStringLiteral("A")), 0);
+    EXPECT_EQ(r.indexOf(QStringLiteral("B")), 2);
+    ASSERT_EQ(sz.size(), 2u);
+    EXPECT_EQ(sz[0], std::make_pair(QStringLiteral("A"), 10));
+    EXPECT_EQ(GridParameterSzoveg({{QStringLiteral("MEGNEVEZES"), 30}, {QStringLiteral("PENZNEM"), 5}}),
+              QStringLiteral("MEGNEVEZES&30|PENZNEM&5|"));
+    // A width that does not parse leaves the width alone but still places the field.
+    const auto e = GridParameterErtelmezes(QStringLiteral("A&x|B"));
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_FALSE(e[0].szelesseg);
+    EXPECT_EQ(e[1].pozicio, 1);
+}
+
+TEST(Szerver, NormalisesTheServerText)
+{
+    const QString gep = QStringLiteral("MYPC");
+    const struct { const char *be; const char *szoveg; const char *gep; const char *peldany; bool helyi; int port; } esetek[] = {
+        {"", "MYPC\\ORBIVANTEX", "MYPC", "ORBIVANTEX", true, 5432},
+        {"pc1", "PC1\\ORBIVANTEX", "PC1", "ORBIVANTEX", false, 5432},
+        {"PC1\\SQL2", "PC1\\SQL2", "PC1", "SQL2", false, 5432},
+        {"PC1\\\\", "PC1\\\\", "PC1", "", false, 5432},
+        {"db.local\\5433", "DB.LOCAL\\5433", "DB.LOCAL", "5433", false, 5433},
+        {"srv\\INST,6543", "SRV\\INST,6543", "SRV", "INST,6543", false, 6543},
+        {"mypc\\x", "MYPC\\X", "MYPC", "X", true, 5432},
+    };
+    for (const auto &e : esetek) {
+        const SzerverCim c = SzerverNormalizalas(QString::fromUtf8(e.be), gep);
+        EXPECT_EQ(c.szoveg, QString::fromUtf8(e.szoveg)) << e.be;
+        EXPECT_EQ(c.gep, QString::fromUtf8(e.gep)) << e.be;
+        EXPECT_EQ(c.peldany, QString::fromUtf8(e.peldany)) << e.be;
+        EXPECT_EQ(c.helyi, e.helyi) << e.be;
+        EXPECT_EQ(c.motor, e.helyi ? Motor::Sqlite : Motor::Postgres) << e.be;
+        EXPECT_EQ(c.pgPort, e.port) << e.be;
+    }
+}
+
+TEST(Magyar, ComparesWithoutCaseWithAccentsInHungarianOrder)
+{
+    EXPECT_EQ(MagyarOsszehasonlitas(u"KOVÁCS", u"kovács"), 0);
+    EXPECT_EQ(MagyarOsszehasonlitas(u"ŐSZ", u"ősz"), 0);
+    EXPECT_NE(MagyarOsszehasonlitas(u"Kovacs", u"Kovács"), 0);
+    EXPECT_LT(MagyarOsszehasonlitas(u"cukor", u"csak"), 0);
+
+    QStringList szavak = {QStringLiteral("zsák"), QStringLiteral("csak"), QStringLiteral("cukor"), QStringLiteral("ár"),
+                          QStringLiteral("az"), QStringLiteral("öt"), QStringLiteral("ostor"), QStringLiteral("zab"),
+                          QStringLiteral("Szél"), QStringLiteral("sör"), QStringLiteral("12"), QStringLiteral("gyár"),
+                          QStringLiteral("gomba")};
+    std::sort(szavak.begin(), szavak.end(), [](const QString &a, const QString &b) { return MagyarOsszehasonlitas(a, b) < 0; });
+    EXPECT_EQ(szavak.join(u' '), QStringLiteral("12 ár az cukor csak gomba gyár ostor öt sör Szél zab zsák"));
+    // Long forms of digraphs: "asszony" is a-sz-sz-o-ny, so it sorts after "aszalt".
+    EXPECT_GT(MagyarOsszehasonlitas(u"asszony", u"aszalt"), 0);
+}
+
+TEST(Magyar, LikeIsCaseInsensitiveAndAccentSensitive)
+{
+    const QChar v(LikeVedo);
+    EXPECT_TRUE(MagyarLike(u"kov%", u"KOVÁCS", v));
+    EXPECT_TRUE(MagyarLike(u"%ÁCS", u"kovács", v));
+    EXPECT_FALSE(MagyarLike(u"%acs", u"kovács", v));
+    EXPECT_TRUE(MagyarLike(u"50\\%%", u"50% off", v));
+    EXPECT_FALSE(MagyarLike(u"50\\%%", u"500 off", v));
+    EXPECT_TRUE(MagyarLike(u"a_c", u"abc", v));
+    EXPECT_FALSE(MagyarLike(u"a\\_c", u"abc", v));
+    EXPECT_TRUE(MagyarLike(u"%", u"", v));
+}

@@ -1,0 +1,104 @@
+#include "teszt.h"
+
+#include "db/sema.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+namespace zsk::teszt {
+
+namespace {
+
+void helyiTaroloBeallitas(const QTemporaryDir &d)
+{
+    qputenv("XDG_CONFIG_HOME", d.filePath(QStringLiteral("felhasznalo")).toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", d.filePath(QStringLiteral("gep")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", d.filePath(QStringLiteral("adat")).toLocal8Bit());
+}
+
+// Drops every database of the program on the test cluster.
+void pgTakaritas(const KapcsolatAdatok &a)
+{
+    Kapcsolat k(KapcsolatSzerep::Szerver, QStringLiteral("zsk_teszt_takaritas"));
+    QString hiba;
+    if (!k.kapcsolodas(a, QStringLiteral("master"), &hiba)) {
+        ADD_FAILURE() << "PostgreSQL test cluster not reachable: " << hiba.toStdString();
+        return;
+    }
+    QStringList nevek;
+    {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'zs\\_kasszak\\_%'"));
+        while (q.next()) nevek << q.value(0).toString();
+    }
+    for (const QString &n : nevek) k.koteg(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(n));
+}
+
+} // namespace
+
+bool PgBeallitva() { return !qEnvironmentVariableIsEmpty("ZSK_TESZT_PG_HOST"); }
+
+QString MotorNev(Motor m) { return m == Motor::Sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"); }
+
+void AlapTeszt::SetUp()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    helyiTaroloBeallitas(*m_dir);
+    UzenetFeluletBeallitas(&uzenetek);
+}
+
+void AlapTeszt::TearDown()
+{
+    UzenetFeluletBeallitas(nullptr);
+    OraBeallitas(nullptr);
+}
+
+KapcsolatAdatok MotorTeszt::adatok() const
+{
+    KapcsolatAdatok a;
+    a.szamitogep = QStringLiteral("TESZTGEP");
+    a.adatmappa = m_dir->filePath(QStringLiteral("adatok"));
+    if (motor() == Motor::Sqlite) {
+        a.szerver = SzerverNormalizalas(QString(), a.szamitogep);
+    } else {
+        a.szerver = SzerverNormalizalas(qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\'
+                                            + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432")),
+                                        a.szamitogep);
+        a.felhasznalo = qEnvironmentVariable("ZSK_TESZT_PG_USER");
+        a.jelszo = qEnvironmentVariable("ZSK_TESZT_PG_PASS");
+    }
+    return a;
+}
+
+void MotorTeszt::SetUp()
+{
+    if (motor() == Motor::Postgres && !PgBeallitva()) GTEST_SKIP() << "PostgreSQL is not configured (ZSK_TESZT_PG_HOST)";
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    helyiTaroloBeallitas(*m_dir);
+    UzenetFeluletBeallitas(&uzenetek);
+    if (motor() == Motor::Postgres) pgTakaritas(adatok());
+    modul = std::make_unique<AdatModul>();
+    modul->adatok = adatok();
+}
+
+void MotorTeszt::TearDown()
+{
+    modul.reset();
+    UzenetFeluletBeallitas(nullptr);
+    OraBeallitas(nullptr);
+}
+
+void MotorTeszt::rendszerNyitas(AdatModul &m)
+{
+    ASSERT_TRUE(AdatbazisMegnyitas(m, m.rendszer(), RendszerAdatbazisNev())) << uzenetek.szovegek().join(u'|').toStdString();
+    ASSERT_TRUE(RendszerTablakEllenorzese(m.rendszer())) << uzenetek.szovegek().join(u'|').toStdString();
+}
+
+void MotorTeszt::cegNyitas(AdatModul &m, const QString &nev, bool feltoltes)
+{
+    ASSERT_TRUE(AdatbazisMegnyitas(m, m.ceges(), nev)) << uzenetek.szovegek().join(u'|').toStdString();
+    ASSERT_TRUE(CegesTablakEllenorzese(m.ceges(), {}, feltoltes)) << uzenetek.szovegek().join(u'|').toStdString();
+}
+
+} // namespace zsk::teszt

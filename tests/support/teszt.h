@@ -1,0 +1,113 @@
+#pragma once
+// Test harness: every test gets a fresh data folder and settings files, a
+// message surface that records what the program shows and answers its
+// questions from a script, and, on the server engine, a clean cluster.
+
+#include "db/adatbazis.h"
+#include "db/ora.h"
+#include "db/uzenet.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace zsk::teszt {
+
+struct Uzenet {
+    enum Tipus { Figyelmeztetes, Tajekoztatas, Hiba, Kerdes } tipus;
+    QString szoveg;
+    QString cim;
+    bool igenAlap = false;
+};
+
+class UzenetRogzito : public UzenetFelulet {
+public:
+    void figyelmeztetes(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Figyelmeztetes, s, c}); }
+    void tajekoztatas(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Tajekoztatas, s, c}); }
+    void hibauzenet(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Hiba, s, c}); }
+    bool kerdes(const QString &s, const QString &c, bool igen) override
+    {
+        uzenetek.push_back({Uzenet::Kerdes, s, c, igen});
+        if (valaszok.empty()) {
+            ADD_FAILURE() << "Unexpected question: " << s.toStdString();
+            return igen;
+        }
+        const bool v = valaszok.front();
+        valaszok.pop_front();
+        return v;
+    }
+    void homokora(bool be) override { homokoraSzint += be ? 1 : -1; }
+
+    // The texts shown so far, in order.
+    QStringList szovegek() const
+    {
+        QStringList r;
+        for (const auto &u : uzenetek) r << u.szoveg;
+        return r;
+    }
+    void torles() { uzenetek.clear(); }
+
+    std::vector<Uzenet> uzenetek;
+    std::deque<bool> valaszok;
+    int homokoraSzint = 0;
+};
+
+// A clock the test sets.
+class TesztOra : public Ora {
+public:
+    QDateTime most() const override { return ido; }
+    QDateTime ido = QDateTime(QDate(2024, 3, 7), QTime(10, 0));
+};
+
+// Whether the server engine is configured for this test run (ZSK_TESZT_PG_*).
+bool PgBeallitva();
+QString MotorNev(Motor m);
+
+// Fresh local store and message surface; no database.
+class AlapTeszt : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString ut(const QString &rel) const { return m_dir->filePath(rel); }
+    UzenetRogzito uzenetek;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Runs on both engines; a data module whose parameters point at the engine.
+class MotorTeszt : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Motor motor() const { return GetParam(); }
+    QString ut(const QString &rel) const { return m_dir->filePath(rel); }
+    // Connection parameters of this engine (computer name "TESZTGEP").
+    KapcsolatAdatok adatok() const;
+    // Opens and checks the system database on `m` (creating it).
+    void rendszerNyitas(AdatModul &m);
+    // Creates, opens and checks a company database on the company connection of `m`.
+    void cegNyitas(AdatModul &m, const QString &nev = QStringLiteral("zs_kasszak_Teszt"), bool feltoltes = true);
+
+    UzenetRogzito uzenetek;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AdatModul> modul;
+};
+
+// Name printer for INSTANTIATE_TEST_SUITE_P over the engines.
+struct MotorNevado {
+    std::string operator()(const ::testing::TestParamInfo<Motor> &i) const { return MotorNev(i.param).toStdString(); }
+};
+
+} // namespace zsk::teszt
+
+#define ZSK_MINDKET_MOTORON(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Motorok, Suite, ::testing::Values(::zsk::Motor::Sqlite, ::zsk::Motor::Postgres), \
+                             ::zsk::teszt::MotorNevado())
+
+// Streams QString into gtest messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
