@@ -141,7 +141,9 @@ TEST_P(Adatbazis, OlderDatabasesAreUpgraded)
         ASSERT_TRUE(ScriptFuttatas(c, penztar, true));
         ASSERT_TRUE(ScriptFuttatas(c, mozgas, true));
         ASSERT_EQ(c.mezoHossz(QStringLiteral("PENZMOZGASOK"), QStringLiteral("BIZONYLATSZAM1")), 20);
-        if (e.belyeg >= 0) ASSERT_TRUE(BeallitasMentes(c, QStringLiteral("Build"), QString::number(e.belyeg)));
+        if (e.belyeg >= 0) {
+            ASSERT_TRUE(BeallitasMentes(c, QStringLiteral("Build"), QString::number(e.belyeg)));
+        }
         c.vegrehajtas(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, MAXNAPIZARO) VALUES ('Régi', 'Ft', ?)"),
                       {qint64(Penz::egeszbol(500000).egysegek())});
         c.vegrehajtas(QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, OSSZEG1, PENZTARID) "

@@ -58,7 +58,9 @@ TEST(Penz, ParsesExactlyAndRefusesWhatItCannotHold)
     for (const auto &e : esetek) {
         const auto p = Penz::szovegbol(QString::fromUtf8(e.be));
         ASSERT_EQ(p.has_value(), e.ok) << e.be;
-        if (p) EXPECT_EQ(p->egysegek(), e.egysegek) << e.be;
+        if (p) {
+            EXPECT_EQ(p->egysegek(), e.egysegek) << e.be;
+        }
     }
 }
 

@@ -1,0 +1,65 @@
+#include "hibakezelo.h"
+
+#include "db/adatbazis.h"
+
+namespace zsk {
+
+void ProgramHibaKezelo::kezel(std::exception_ptr hiba)
+{
+    try {
+        std::rethrow_exception(hiba);
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) {
+            kapcsolatHelyreallitas();
+            return;
+        }
+        Hibauzenet(e.szoveg() + QStringLiteral("\rOLE error code: ") + QString::number(e.kod()));
+    } catch (const ZskHiba &e) {
+        Hibauzenet(e.szoveg());
+    } catch (const std::exception &e) {
+        Hibauzenet(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Hibauzenet(QStringLiteral("Ismeretlen hiba történt."));
+    }
+}
+
+void ProgramHibaKezelo::kapcsolatHelyreallitas()
+{
+    m_modul.rendszer().bontas();
+    m_modul.ceges().bontas();
+    const QString nl = QStringLiteral("\r\n");
+    const QString szerver = m_modul.adatok.szerver.szoveg;
+    QString t = QStringLiteral("FIGYELEM! Megszakadt a hálózati kapcsolat a kiszolgálóval (") + szerver + QStringLiteral(")!") + nl + nl
+        + QStringLiteral("Leggyakoribb okok:") + nl
+        + QStringLiteral("- a számítógép készenléti állapotból indult el") + nl
+        + QStringLiteral("- egy hálózati kapcsolat le lett tiltva vagy megszakadt") + nl
+        + QStringLiteral("- megváltoztak a hálózati kapcsolatra vonatkozó beállítások");
+    const QString gep = m_modul.adatok.szamitogep;
+    if (gep.isEmpty() || !szerver.contains(gep))
+        t += nl + QStringLiteral("- a kiszolgáló gép nem elérhető") + nl + QStringLiteral("- a kiszolgáló gépen adatbázis visszatöltés történik");
+    t += nl + nl + QStringLiteral("A program most megkísérli a kapcsolat helyreállítását!");
+    Figyelmeztetes(t);
+
+    bool ok = false;
+    {
+        Homokora h;
+        ok = m_modul.rendszer().ujrakapcsolodas();
+        if (ok && !m_modul.ceges().adatbazis().isEmpty()) ok = m_modul.ceges().ujrakapcsolodas();
+        if (ok && helyreallitasUtan) {
+            try {
+                helyreallitasUtan();
+            } catch (const ZskHiba &) {
+                ok = false;
+            }
+        }
+    }
+    if (ok) {
+        Tajekoztatas(QStringLiteral("A hálózati kapcsolat helyreállítása sikeresen befejeződött!"));
+        Figyelmeztetes(QStringLiteral("A munka folytatásához kérem, feltétlen zárja be a program minden ablakát és lépjen vissza a program főképernyőjére!"));
+        return;
+    }
+    Figyelmeztetes(QStringLiteral("A hálózati kapcsolat helyreállítása nem sikerült, a program leáll!"));
+    if (leallitas) leallitas();
+}
+
+} // namespace zsk

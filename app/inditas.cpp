@@ -1,0 +1,47 @@
+#include "inditas.h"
+
+#include "db/adatbazis.h"
+#include "db/beallitasok.h"
+#include "db/sema.h"
+#include "settings/szinsema.h"
+
+#include <QDir>
+
+namespace zsk {
+
+QString ProgramMappa(const QString &futoProgramMappa)
+{
+    const QString telepitett = RegOlvasas(Hatokor::Gep, QString(), Telepites::ProgramUtvonala()).trimmed();
+    return telepitett.isEmpty() ? futoProgramMappa : telepitett;
+}
+
+Inditas::Inditas(AdatModul &modul, AllapotSor allapot, QString futoProgramMappa, QString szamitogep)
+    : m_modul(modul), m_allapot(std::move(allapot)), m_futoMappa(std::move(futoProgramMappa)), m_szamitogep(std::move(szamitogep))
+{
+}
+
+bool Inditas::rendszerElokeszites(const Kapcsolok &kapcsolok)
+{
+    m_adatok.programMappa = ProgramMappa(m_futoMappa);
+    m_adatok.sugoMappa = QDir(m_adatok.programMappa).filePath(QStringLiteral("help"));
+    m_adatok.verzio = ProgramVerzio();
+
+    m_modul.reset = kapcsolok.reset;
+    m_modul.parameterekBeolvasasa(m_szamitogep, kapcsolok.szerver, kapcsolok.felhasznalo, kapcsolok.jelszo);
+
+    AllapotIras(m_allapot, QStringLiteral("Képek és színek betöltése"));
+    {
+        Homokora h;
+        SzinsemaFrissites();
+        m_adatok.enterNavigacio =
+            RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Navigálás"), QStringLiteral("Enter")) == u"Enter";
+        m_adatok.listaBetumeret = AktualisSzinsema().listaBetumeret;
+    }
+    // The embedded engine and a PostgreSQL server need no service start from here.
+
+    if (!AdatbazisMegnyitas(m_modul, m_modul.rendszer(), RendszerAdatbazisNev(), m_allapot)) return false;
+    AllapotIras(m_allapot, QStringLiteral("Rendszeradatbázis tábláinak ellenőrzése"));
+    return RendszerTablakEllenorzese(m_modul.rendszer(), m_allapot);
+}
+
+} // namespace zsk

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, starts a throwaway PostgreSQL cluster and runs
+# every test on both engines.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+eval "$(bash scripts/pg-teszt.sh)"
+top=$PWD
+trap 'bash "$top/scripts/pg-teszt.sh" stop' EXIT
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cmake -S . -B build-teszt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZSK_SANITIZE=ON -DZSK_WERROR=ON
+cmake --build build-teszt
+cd build-teszt
+ctest --output-on-failure --no-tests=error -j2
