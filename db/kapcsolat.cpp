@@ -465,4 +465,16 @@ QString Kapcsolat::like(const QString &oszlop) const
     return oszlop + QStringLiteral(" COLLATE hu_det ILIKE ? ESCAPE '\\'");
 }
 
+QString Kapcsolat::ev(const QString &oszlop) const
+{
+    Azonosito(SzovegUtan(oszlop, u'.'));
+    if (motor() == Motor::Sqlite) return QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)").arg(oszlop);
+    return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(oszlop);
+}
+
+QString Kapcsolat::zarolas() const
+{
+    return motor() == Motor::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 } // namespace zsk

@@ -104,6 +104,11 @@ public:
 
     // The LIKE comparison of a column with one bound pattern (see LikeMinta).
     QString like(const QString &oszlop) const;
+    // The calendar year of a date column as a whole number.
+    QString ev(const QString &oszlop) const;
+    // " FOR UPDATE" where the engine locks rows read in a transaction; SQLite
+    // already holds the write lock from the start of the transaction.
+    QString zarolas() const;
 
     [[noreturn]] void hibaDobas(const QSqlError &e, const QString &sql) const;
 

@@ -1,0 +1,31 @@
+#pragma once
+// A company database of N generated vouchers for the benchmarks: generated once
+// per size into a cache folder, then copied for each benchmark so every one
+// starts from the same data.
+
+#include "db/adatbazis.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace zsk {
+
+struct GeneralasBeallitas;
+
+class PeldaAdatbazis {
+public:
+    // Opens a fresh copy of the database with `n` vouchers on `penztarak` desks over 10 years.
+    PeldaAdatbazis(int n, int penztarak);
+    AdatModul &modul() { return *m_modul; }
+    Kapcsolat &ceges() { return m_modul->ceges(); }
+    int elsoPenztar() const { return m_penztar; }
+    bool rendben() const { return m_rendben; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AdatModul> m_modul;
+    int m_penztar = 0;
+    bool m_rendben = false;
+};
+
+} // namespace zsk

@@ -1,0 +1,64 @@
+#pragma once
+// A voucher row and the operations that store and delete it together with the
+// numbering of the others, each in one transaction.
+
+#include "db/penz.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace zsk {
+
+class Kapcsolat;
+
+struct BizonylatTetel {
+    QString bizonylatszam;
+    QString jogcim;
+    QString szoveg;
+    Penz osszeg;
+    bool ures() const { return osszeg.nulla() && bizonylatszam.trimmed().isEmpty() && jogcim.trimmed().isEmpty() && szoveg.trimmed().isEmpty(); }
+};
+
+struct Bizonylat {
+    qint64 id = 0;
+    QString tipus = QStringLiteral("B"); // "B" receipt, "K" expense
+    int sorszam = 0;
+    QDate datum;
+    QString ugyfelnev;
+    std::array<BizonylatTetel, 3> tetelek;
+    Penz osszesen;                       // the total after cash rounding: BEVETEL or KIADAS
+    int melleklet = 0;
+    bool rontott = false;
+    QString felhasznalonev;              // empty: stored as NULL (the administrator)
+    int buildno = 0;
+    int penztarId = 0;
+    double arfolyam = 0;
+
+    bool bevetel() const { return tipus == u"B"; }
+};
+
+std::optional<Bizonylat> BizonylatOlvasas(Kapcsolat &k, qint64 id);
+
+// What a modification loaded: the stored date, number and change counter.
+struct Eredeti {
+    QDate datum;
+    int sorszam = 0;
+    int buildno = 0;
+};
+
+enum class MentesEredmeny { Rendben, PenztarTorolve, Torolve, Modositva };
+
+// Stores a new voucher (`eredeti` empty) or a modification: takes the number,
+// writes the row and shifts the other numbers in one transaction, with the
+// desk's numbering held by one writer at a time. The change counter of a
+// modification is compared inside the same transaction. Fills `b.id`,
+// `b.sorszam`, `b.buildno`. Database errors throw (nothing is left half-done).
+MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<Eredeti> &eredeti = std::nullopt);
+
+// Deletes a voucher and closes the gap in its sequence in one transaction.
+// False (and nothing changed) when the voucher is gone or a statement failed.
+bool BizonylatTorles(Kapcsolat &k, qint64 id);
+
+} // namespace zsk
