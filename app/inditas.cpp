@@ -44,4 +44,41 @@ bool Inditas::rendszerElokeszites(const Kapcsolok &kapcsolok)
     return RendszerTablakEllenorzese(m_modul.rendszer(), m_allapot);
 }
 
+bool Inditas::belepes(Munkamenet &m, const InditasAblakok &ablakok, ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny)
+{
+    m.enterNavigacio = m_adatok.enterNavigacio;
+    const std::vector<Fiok> fiokok = AktivFiokok(m.rendszer());
+    if (fiokok.empty()) {
+        Figyelmeztetes(QStringLiteral("A program futtatásához legalább 1 felhasználó rögzítése szükséges!"));
+        return false;
+    }
+    if (const auto f = KepernyoNelkuliFiok(fiokok)) {
+        m.be.felhasznaloId = f->id;
+        m.be.login = f->login;
+        m.be.teljesNev = f->teljesNev;
+    } else if (!ablakok.bejelentkezes || !ablakok.bejelentkezes(m, BejelentkezesMod::Felhasznalo)) {
+        return false;
+    }
+
+    m_cegValasztas = false;
+    const auto cegek = BelephetoCegek(m.rendszer(), m.be.felhasznaloId);
+    if (cegek.size() == 1) {
+        m.be.cegId = cegek.front().first;
+    } else if (cegek.size() > 1) {
+        m_cegValasztas = true;
+        if (!ablakok.bejelentkezes || !ablakok.bejelentkezes(m, BejelentkezesMod::Ceg)) return false;
+    } else if (!m.be.rendszergazda()) {
+        Figyelmeztetes(QStringLiteral("Nincs jogosultsága belépni a programba!"));
+        return false;
+    } else {
+        AllapotIras(m_allapot, QStringLiteral("Első cég létrehozása"));
+        const int uj = ablakok.elsoCeg ? ablakok.elsoCeg(m) : 0;
+        if (uj == 0) return false;
+        m.be.cegId = uj;
+    }
+
+    AllapotIras(m_allapot, QStringLiteral("Céges adatbázis ellenőrzése"));
+    return Cegbelepes(m, m_allapot, idozito, eredmeny);
+}
+
 } // namespace zsk

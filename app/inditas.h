@@ -3,6 +3,8 @@
 // switches, colour scheme, the system database opened (created when missing)
 // and checked, the administrator row in place.
 
+#include "bejelentkezes.h"
+#include "cegbelepes.h"
 #include "kapcsolok.h"
 
 #include "db/uzenet.h"
@@ -26,6 +28,14 @@ struct FutasiAdatok {
 // folder of the running program.
 QString ProgramMappa(const QString &futoProgramMappa);
 
+// The windows the start-up opens, so tests can answer in their place.
+struct InditasAblakok {
+    // The login screen in a mode; true for OK.
+    std::function<bool(Munkamenet &, BejelentkezesMod)> bejelentkezes;
+    // The company editor for the first company; the new company's ID, 0 for cancel.
+    std::function<int(Munkamenet &)> elsoCeg;
+};
+
 class Inditas {
 public:
     Inditas(AdatModul &modul, AllapotSor allapot, QString futoProgramMappa, QString szamitogep);
@@ -33,6 +43,12 @@ public:
     // Steps up to the checked system database. False: the message has been shown
     // and the program ends.
     bool rendszerElokeszites(const Kapcsolok &kapcsolok);
+
+    // Signing in, choosing (or, on an empty installation, creating) the company
+    // and entering it. False: the message has been shown and the program ends.
+    bool belepes(Munkamenet &m, const InditasAblakok &ablakok, ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny);
+    // The link "Cég kiválasztása" is shown: the user may enter several companies.
+    bool cegValasztasLathato() const { return m_cegValasztas; }
 
     const FutasiAdatok &adatok() const { return m_adatok; }
 
@@ -42,6 +58,7 @@ private:
     QString m_futoMappa;
     QString m_szamitogep;
     FutasiAdatok m_adatok;
+    bool m_cegValasztas = false;
 };
 
 } // namespace zsk

@@ -1,13 +1,16 @@
 // Zsebkassza: petty-cash book. Program entry.
 #include "alkalmazas.h"
+#include "bejelentkezesform.h"
 #include "hibakezelo.h"
 #include "inditas.h"
 #include "splash.h"
 #include "uzenetablak.h"
 
+#include "admin/cegekmodform.h"
 #include "db/adatbazis.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QSysInfo>
 
 using namespace zsk;
@@ -18,6 +21,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("ORBIVANTEX"));
     QCoreApplication::setApplicationName(QStringLiteral("Zsebkassza"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ORBIVANTEX Zsebkassza Standard"));
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
 
     AblakFelulet felulet;
     UzenetFeluletBeallitas(&felulet);
@@ -27,24 +31,40 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     AdatModul modul;
+    Munkamenet munkamenet(modul);
     ProgramHibaKezelo hibakezelo(modul);
     hibakezelo.leallitas = [] { QCoreApplication::exit(1); };
     app.hibakezelo = [&hibakezelo](std::exception_ptr e) { hibakezelo.kezel(e); };
 
     Inditas inditas(modul, [&splash](const QString &s) { if (splash) splash->uzenet(s); },
                     QCoreApplication::applicationDirPath(), QSysInfo::machineHostName());
+    InditasAblakok ablakok;
+    ablakok.bejelentkezes = [&splash](Munkamenet &m, BejelentkezesMod mod) {
+        if (splash) splash->hide();
+        BejelentkezesForm f(m, mod);
+        return f.exec() == QDialog::Accepted;
+    };
+    ablakok.elsoCeg = [&splash](Munkamenet &m) {
+        if (splash) splash->hide();
+        TCegekModForm f(m.modul, 0, m.enterNavigacio);
+        return f.exec() == QDialog::Accepted ? f.cegId() : 0;
+    };
+    // The exchange-rate download joins with its own module; until then nothing is fetched.
+    ArfolyamIdozito idozito({});
+    CegbelepesEredmeny belepes;
     bool ok = false;
     try {
         ok = inditas.rendszerElokeszites(KapcsolokErtelmezese(QCoreApplication::arguments().mid(1)));
+        if (ok) ok = inditas.belepes(munkamenet, ablakok, &idozito, &belepes);
     } catch (...) {
         hibakezelo.kezel(std::current_exception());
+        ok = false;
     }
     splash.reset();
     if (!ok) return 1;
 
-    // Sign-in, company choice and the main window are not part of this version yet.
-    Tajekoztatas(QStringLiteral("A rendszeradatbázis elkészült és ellenőrizve (") + modul.adatok.szerver.szoveg
-                 + QStringLiteral(").\r\rA bejelentkezés, a cégválasztás és a főképernyő a program egy későbbi "
-                                  "változatában érhető el, ezért a program most leáll."));
+    // The main window is not part of this version yet.
+    Tajekoztatas(QStringLiteral("Sikeres belépés: ") + munkamenet.be.cegnev + QStringLiteral(" (") + munkamenet.be.penztarNev
+                 + QStringLiteral(").\r\rA főképernyő a program egy későbbi változatában érhető el, ezért a program most leáll."));
     return 0;
 }

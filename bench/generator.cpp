@@ -133,7 +133,7 @@ std::vector<GeneraltPenztar> BizonylatGeneralas(Kapcsolat &k, const GeneralasBea
                 q.addBindValue(v.osszeg);
                 q.addBindValue(p.id);
                 q.addBindValue(arfolyam);
-                q.addBindValue(QVariant(QMetaType::fromType<QString>()));
+                q.addBindValue(SqlNull());
             }
             Q_UNUSED(kOszlop);
             if (!q.exec()) throw AdatbazisHiba(q.lastError().text(), -1, false);

@@ -15,7 +15,7 @@ const QString kMezok = QStringLiteral(
 
 QVariant nullHaUres(const QString &s)
 {
-    return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
+    return s.isEmpty() ? SqlNull() : QVariant(s);
 }
 
 QVariantList ertekek(const Bizonylat &b)
@@ -28,7 +28,7 @@ QVariantList ertekek(const Bizonylat &b)
         e << nullHaUres(t.szoveg) << qint64(t.osszeg.egysegek());
     }
     e << qint64(b.bevetel() ? b.osszesen.egysegek() : 0) << qint64(b.bevetel() ? 0 : b.osszesen.egysegek()) << b.melleklet
-      << (b.rontott ? QVariant(QStringLiteral("T")) : QVariant(QMetaType::fromType<QString>())) << nullHaUres(b.felhasznalonev)
+      << (b.rontott ? QVariant(QStringLiteral("T")) : SqlNull()) << nullHaUres(b.felhasznalonev)
       << b.buildno << b.penztarId << b.arfolyam;
     return e;
 }

@@ -295,7 +295,11 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
         return q;
     }
     if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
-    for (const QVariant &v : ertekek) q.addBindValue(v);
+    for (const QVariant &v : ertekek) {
+        // Qt binds a null text as NULL; the program means an empty text by it.
+        if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) q.addBindValue(QStringLiteral(""));
+        else q.addBindValue(v);
+    }
     if (!q.exec()) hibaDobas(q.lastError(), sql);
     return q;
 }

@@ -145,6 +145,9 @@ private:
     bool m_kesz = false;
 };
 
+// The value that stores NULL. A text value is never NULL: an empty text is stored as empty text.
+inline QVariant SqlNull() { return QVariant(); }
+
 // Checks that an identifier (table, column) is one of the program's own plain names.
 const QString &Azonosito(const QString &nev);
 

@@ -1,0 +1,210 @@
+#include "cegszerkeszto.h"
+
+#include "db/rekord.h"
+#include "db/sema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zsk {
+
+std::optional<CegAdatok> CegSzerkeszto::betoltes(int id)
+{
+    QSqlQuery q = m_m.rendszer().lekerdezes(QStringLiteral("SELECT ID, CEGNEV, ADATBAZIS, BUILDNO FROM CEGEK WHERE ID = ?"), {id});
+    if (!q.next()) {
+        Figyelmeztetes(QStringLiteral("Ezt a céget egy másik felhasználó törölte a rendszerből!"));
+        return std::nullopt;
+    }
+    return CegAdatok{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()};
+}
+
+std::vector<CegSzerkeszto::Forras> CegSzerkeszto::cegek()
+{
+    std::vector<Forras> r;
+    QSqlQuery q = m_m.rendszer().lekerdezes(QStringLiteral("SELECT ID, CEGNEV, ADATBAZIS FROM CEGEK ORDER BY CEGNEV"));
+    while (q.next()) r.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    return r;
+}
+
+bool CegSzerkeszto::mentes(CegAdatok &c, const CegMasolas &masolas, const AllapotSor &l, const Folyamat &folyamat)
+{
+    Kapcsolat &r = m_m.rendszer();
+    c.cegnev = c.cegnev.trimmed();
+    if (c.cegnev.isEmpty()) {
+        Figyelmeztetes(QStringLiteral("Kérem, adja meg a cég nevét!"));
+        return false;
+    }
+    const bool uj = c.id == 0;
+    if (uj && masolas.be && masolas.arfolyamok && !masolas.penztarak) {
+        Figyelmeztetes(QStringLiteral("Az árfolyamok átvétele csak a pénztárak átvételével együtt lehetséges!"));
+        return false;
+    }
+    if (RekordokSzama(r, QStringLiteral("ID"), QStringLiteral("CEGEK"), QStringLiteral("CEGNEV = ? AND ID <> ?"), {c.cegnev, c.id}) > 0) {
+        Figyelmeztetes(QStringLiteral("Ilyen cégnév már szerepel a nyilvántartásban!"));
+        return false;
+    }
+    int ujBuildno = 0;
+    if (!uj) {
+        switch (ValtozasEllenorzes(r, QStringLiteral("CEGEK"), c.id, c.buildno, &ujBuildno)) {
+        case Valtozas::Torolve:
+            Figyelmeztetes(QStringLiteral("Ezt a céget egy másik felhasználó kitörölte, így a mentés nem lehetséges!"));
+            return false;
+        case Valtozas::Modositva:
+            Figyelmeztetes(QStringLiteral("A cég adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
+            return false;
+        case Valtozas::Rendben:
+            break;
+        }
+    }
+    try {
+        if (uj) {
+            c.adatbazis = AdatbazisNevKepzes(r, c.cegnev);
+            c.id = int(r.beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES (?, ?)"), {c.cegnev, c.adatbazis}));
+            c.buildno = 0;
+        } else {
+            r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = ?, BUILDNO = ? WHERE ID = ?"), {c.cegnev, ujBuildno, c.id});
+            c.buildno = ujBuildno;
+        }
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        if (uj) c.id = 0;
+        Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
+        return false;
+    }
+    if (uj) letrehozas(c, masolas, l, folyamat);
+    return true;
+}
+
+void CegSzerkeszto::letrehozas(const CegAdatok &c, const CegMasolas &masolas, const AllapotSor &l, const Folyamat &folyamat)
+{
+    Kapcsolat forras(KapcsolatSzerep::Ceges, QStringLiteral("zsk_ceg_forras_%1").arg(c.id));
+    if (masolas.be) {
+        QString forrasDb;
+        for (const Forras &f : cegek())
+            if (f.id == masolas.forrasCegId) forrasDb = f.adatbazis;
+        // Without the source the database is made at the company's first entry.
+        if (forrasDb.isEmpty()
+            || !SzerverKapcsolodas(m_m, forras, m_m.adatok.jelszo, m_m.adatok.felhasznalo, false, forrasDb))
+            return;
+    }
+    Kapcsolat uj(KapcsolatSzerep::Ceges, QStringLiteral("zsk_ceg_uj_%1").arg(c.id));
+    if (!AdatbazisMegnyitas(m_m, uj, c.adatbazis, l)) return;
+    if (!CegesTablakEllenorzese(uj, l, !masolas.be)) return;
+    if (!masolas.be) return;
+
+    if (masolas.penztarak
+        && CopySQLTable(forras, uj, QStringLiteral("ID"), QStringLiteral("PENZTARAK"), QStringLiteral("Pénztárak"), l, folyamat)) {
+        // Closed periods are not taken over.
+        uj.probal(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = NULL"));
+        if (masolas.arfolyamok) CopySQLTable(forras, uj, QString(), QStringLiteral("ARFOLYAM"), QStringLiteral("Árfolyamok"), l, folyamat);
+    }
+    if (masolas.ugyfel) CopySQLTable(forras, uj, QString(), QStringLiteral("UGYFEL"), QStringLiteral("Törzsadatok - Nevek"), l, folyamat);
+    if (masolas.jogcim) CopySQLTable(forras, uj, QString(), QStringLiteral("JOGCIM"), QStringLiteral("Törzsadatok - Jogcímek"), l, folyamat);
+    if (masolas.szovegtorzs)
+        CopySQLTable(forras, uj, QString(), QStringLiteral("SZOVEGTORZS"), QStringLiteral("Törzsadatok - Szövegtörzs"), l, folyamat);
+    if (masolas.beallitasok
+        && CopySQLTable(forras, uj, QString(), QStringLiteral("BEALLITASOK"), QStringLiteral("Beállítások"), l, folyamat)) {
+        // The new database takes its build stamp at its next check.
+        uj.probal(QStringLiteral("DELETE FROM BEALLITASOK WHERE CIM = 'Build'"));
+    }
+}
+
+namespace {
+
+void kiurites(Kapcsolat &k, const QString &tabla)
+{
+    if (k.motor() == Motor::Sqlite) {
+        Tranzakcio t(k);
+        k.koteg(QStringLiteral("DELETE FROM ") + tabla);
+        if (k.tablaLetezik(QStringLiteral("sqlite_sequence")))
+            k.vegrehajtas(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {tabla});
+        t.jovahagyas();
+    } else {
+        k.koteg(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY").arg(tabla));
+    }
+}
+
+} // namespace
+
+bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const QString &tabla, const QString &felirat,
+                  const AllapotSor &l, const Folyamat &folyamat)
+{
+    AllapotIras(l, felirat + QStringLiteral(" átvétele"));
+    Homokora h;
+    Azonosito(tabla);
+    if (!kulcs.isEmpty()) Azonosito(kulcs);
+    QStringList forrasMezok;
+    qint64 sorok = 0;
+    try {
+        forrasMezok = forras.mezok(tabla);
+        sorok = forras.egyErtek(QStringLiteral("SELECT count(*) FROM ") + tabla).toLongLong();
+        if (forrasMezok.isEmpty()) throw ZskHiba(QString());
+    } catch (const ZskHiba &) {
+        Figyelmeztetes(QStringLiteral("Az átvenni kívánt ") + tabla + QStringLiteral(" tábla megnyitása nem sikerült!"));
+        return false;
+    }
+    try {
+        kiurites(cel, tabla);
+    } catch (const AdatbazisHiba &) {
+        Figyelmeztetes(QStringLiteral("Az új céghez létrehozott adatbázis ") + tabla + QStringLiteral(" táblájának kiürítése nem sikerült!"));
+        return false;
+    }
+    QStringList celMezok;
+    try {
+        celMezok = cel.mezok(tabla);
+        if (celMezok.isEmpty()) throw ZskHiba(QString());
+    } catch (const ZskHiba &) {
+        Figyelmeztetes(QStringLiteral("Az új cég ") + tabla + QStringLiteral(" táblájának megnyitása nem sikerült!"));
+        return false;
+    }
+    bool egyezik = celMezok.size() == forrasMezok.size();
+    for (const QString &m : celMezok) egyezik = egyezik && forrasMezok.contains(m);
+    if (!egyezik) {
+        Figyelmeztetes(QStringLiteral("Az átvenni kívánt ") + tabla
+                       + QStringLiteral(" tábla adatstruktúrája elavult vagy nem megfelelő, ezért annak tartalma nem vehető át!"));
+        return false;
+    }
+
+    // The identity column takes new values unless it is the key to keep.
+    QStringList irando;
+    for (const QString &m : celMezok)
+        if (m != u"ID" || kulcs.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) irando << Azonosito(m);
+    QStringList helyek;
+    for (qsizetype i = 0; i < irando.size(); ++i) helyek << QStringLiteral("?");
+    const QString beszuras = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, irando.join(u','), helyek.join(u','));
+    try {
+        Tranzakcio t(cel);
+        QSqlQuery q = forras.lekerdezes(QStringLiteral("SELECT %1 FROM %2%3")
+                                            .arg(irando.join(u','), tabla, kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + kulcs));
+        QSqlQuery be(cel.db());
+        if (!be.prepare(beszuras)) cel.hibaDobas(be.lastError(), beszuras);
+        int n = 0;
+        while (q.next()) {
+            for (qsizetype i = 0; i < irando.size(); ++i)
+                be.addBindValue(irando[i] == u"BUILDNO" ? QVariant(0) : q.value(int(i)));
+            if (!be.exec()) cel.hibaDobas(be.lastError(), beszuras);
+            ++n;
+            if (folyamat && (n % 50 == 0 || n == sorok)) folyamat(n, int(sorok));
+        }
+        be.finish();
+        be = QSqlQuery();
+        if (!kulcs.isEmpty() && cel.motor() == Motor::Postgres && n > 0) {
+            // Later inserts continue after the copied keys.
+            cel.egyErtek(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), (SELECT max(%1) FROM %2))").arg(kulcs, tabla),
+                         {tabla.toLower(), kulcs.toLower()});
+        }
+        t.jovahagyas();
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        Figyelmeztetes(QStringLiteral("A(z) ") + felirat + QStringLiteral(" átvétele során hiba lépett fel!"));
+        try {
+            kiurites(cel, tabla);
+        } catch (const AdatbazisHiba &) {
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace zsk

@@ -1,0 +1,139 @@
+#include "cegbelepes.h"
+
+#include "db/beallitasok.h"
+#include "db/jogok.h"
+#include "db/ora.h"
+#include "db/rekord.h"
+#include "db/sema.h"
+
+#include <QSqlQuery>
+
+namespace zsk {
+
+std::vector<PenztarListaElem> PenztarLista(Kapcsolat &ceges)
+{
+    std::vector<PenztarListaElem> r;
+    QSqlQuery q = ceges.lekerdezes(QStringLiteral("SELECT ID, MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, ALAPERTELMEZETT FROM PENZTARAK ORDER BY MEGNEVEZES"));
+    while (q.next())
+        r.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toString() == u"T"});
+    return r;
+}
+
+int AlapPenztarIndex(const std::vector<PenztarListaElem> &lista)
+{
+    for (size_t i = 0; i < lista.size(); ++i)
+        if (lista[i].alapertelmezett) return int(i);
+    return lista.empty() ? -1 : 0;
+}
+
+QString CegnevSor(const Bejelentkezes &be)
+{
+    return be.rendszergazda() ? be.cegnev : be.cegnev + QStringLiteral(" (") + be.teljesNev + u')';
+}
+
+QString CegnevIllesztes(const QString &szoveg, const std::function<int(const QString &)> &szelesseg, int hely)
+{
+    QString t = szoveg;
+    QString mutatott = t;
+    while (!t.isEmpty() && szelesseg(mutatott) > hely) {
+        t.chop(1);
+        mutatott = t + QStringLiteral("...");
+    }
+    return mutatott;
+}
+
+LinkLathatosag ModulFuggoEljaras(Munkamenet &m)
+{
+    LinkLathatosag l;
+    l.cegekKarbantartasa = m.be.rendszergazda();
+    l.felhasznaloiFiokok = l.cegekKarbantartasa;
+    l.jelszoValtoztatas = !l.cegekKarbantartasa
+        && JogEllenorzesCeggel(m.rendszer(), Jog::JelszoModositas(), 0, m.be.felhasznaloId, true);
+    return l;
+}
+
+QString AutomatikusArfolyamKulcs(int cegId)
+{
+    return QStringLiteral("Automatikus arfolyam frissites CEG") + QString::number(cegId);
+}
+
+void ArfolyamIdozito::futtatas(Munkamenet &m, bool kenyszer)
+{
+    if (!kenyszer && m_szamlalo == 0) return;
+    const QDateTime most = ora().most();
+    const QTime t = most.time();
+    const bool delben = t.hour() >= 12;
+    const bool negyedTizenketto = t.hour() == 11 && t.minute() >= 45;
+    if (!(kenyszer || (m_szamlalo == 1 && negyedTizenketto) || (m_szamlalo != 0 && delben))) return;
+    if (RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("ArfolyamImport"), AutomatikusArfolyamKulcs(m.be.cegId), QStringLiteral("0")) != u"1")
+        return;
+    if (!JogEllenorzesCeggel(m.rendszer(), Jog::ArfolyamUj(), m.be.cegId, m.be.felhasznaloId, true)) return;
+    try {
+        if (m_letoltes) m_letoltes(m);
+        int uj = m_szamlalo;
+        if (m_szamlalo == 0 || !delben) {
+            const bool vasarnap = most.date().dayOfWeek() == Qt::Sunday;
+            const bool van = RekordokSzama(m.ceges(), QStringLiteral("ID"), QStringLiteral("ARFOLYAM"), QStringLiteral("DATUM = ?"),
+                                           {most.date()}) > 0;
+            uj = (vasarnap || van) ? 0 : m_szamlalo + 1;
+        }
+        if (m_szamlalo != 0 && delben) uj = 0;
+        m_szamlalo = uj;
+    } catch (const std::exception &) {
+        // The counter stays; the automatic fetch never speaks.
+    }
+}
+
+bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny)
+{
+    QString adatbazis, cegnev;
+    {
+        QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT ID, CEGNEV, ADATBAZIS FROM CEGEK ORDER BY CEGNEV"));
+        while (q.next())
+            if (q.value(0).toInt() == m.be.cegId) {
+                cegnev = q.value(1).toString();
+                adatbazis = q.value(2).toString();
+            }
+    }
+    if (adatbazis.isEmpty()) {
+        Figyelmeztetes(QStringLiteral("A céges adatbázis nem található!"));
+        return false;
+    }
+    if (!AdatbazisMegnyitas(m.modul, m.ceges(), adatbazis, l)) return false;
+    if (!CegesTablakEllenorzese(m.ceges(), l, true)) return false;
+
+    std::vector<PenztarListaElem> penztarak;
+    try {
+        penztarak = PenztarLista(m.ceges());
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        Figyelmeztetes(QStringLiteral("Nem sikerült a Pénztárak törzs megnyitása!"));
+        return false;
+    }
+    const int alap = AlapPenztarIndex(penztarak);
+    if (alap < 0) {
+        Figyelmeztetes(QStringLiteral("Ebbe a cégbe nem lehet belépni, mert a Pénztárak törzs üres!"));
+        return false;
+    }
+    const PenztarListaElem &p = penztarak[size_t(alap)];
+    m.be.cegnev = cegnev;
+    m.be.adatbazis = adatbazis;
+    m.be.penztarId = p.id;
+    m.be.penztarNev = p.megnevezes;
+    m.be.penznem = p.penznem;
+    m.be.tizedesek = p.tizedesek;
+
+    CegbelepesEredmeny e;
+    e.penztarak = penztarak;
+    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("1")) == u"1";
+    e.linkek = ModulFuggoEljaras(m);
+    e.pdfBeagyazas = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("PDF AutoEmbedFonts"), QStringLiteral("1")) == u"1";
+    if (idozito) {
+        idozito->ujCeg();
+        idozito->futtatas(m, true);
+    }
+    if (eredmeny) *eredmeny = std::move(e);
+    return true;
+}
+
+} // namespace zsk

@@ -1,0 +1,60 @@
+#include "jelszo.h"
+#include "hiba.h"
+#include "magyar.h"
+
+#include <sodium.h>
+
+namespace zsk {
+
+namespace {
+
+void inicializalas()
+{
+    static const bool kesz = [] { return sodium_init() >= 0; }();
+    if (!kesz) throw ZskHiba(QStringLiteral("A titkosító könyvtár nem indítható el."));
+}
+
+// Interactive limits: a sign-in stays well under a second.
+constexpr unsigned long long kMuvelet = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemoria = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+} // namespace
+
+QString JelszoTarolt(const QString &jelszo)
+{
+    if (jelszo.isEmpty()) return QString();
+    inicializalas();
+    const QByteArray be = jelszo.toUtf8();
+    char ki[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(ki, be.constData(), static_cast<unsigned long long>(be.size()), kMuvelet, kMemoria) != 0)
+        throw ZskHiba(QStringLiteral("A jelszó titkosítása nem sikerült (kevés a memória)."));
+    return QString::fromLatin1(ki);
+}
+
+bool JelszoHashForma(const QString &tarolt)
+{
+    return tarolt.startsWith(QStringLiteral("$argon2id$"));
+}
+
+JelszoEgyezes JelszoEllenorzes(const QString &tarolt, const QString &megadott)
+{
+    if (tarolt.isEmpty()) return megadott.isEmpty() ? JelszoEgyezes::Igen : JelszoEgyezes::Nem;
+    if (JelszoHashForma(tarolt)) {
+        inicializalas();
+        const QByteArray h = tarolt.toLatin1();
+        const QByteArray be = megadott.toUtf8();
+        return crypto_pwhash_str_verify(h.constData(), be.constData(), static_cast<unsigned long long>(be.size())) == 0
+            ? JelszoEgyezes::Igen
+            : JelszoEgyezes::Nem;
+    }
+    // Plain text of an earlier installation, compared as the database compares texts.
+    return MagyarOsszehasonlitas(tarolt, megadott) == 0 ? JelszoEgyezes::IgenCsere : JelszoEgyezes::Nem;
+}
+
+void JelszoUresEllenorzes(const QString &megadott)
+{
+    static const QString minta = JelszoTarolt(QStringLiteral("nincs ilyen fiók"));
+    JelszoEllenorzes(minta, megadott);
+}
+
+} // namespace zsk

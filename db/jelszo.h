@@ -1,0 +1,23 @@
+#pragma once
+// The stored form of passwords: libsodium's Argon2id string. The empty
+// password is stored as empty text; a stored value of another form is the
+// plain text of an earlier installation.
+
+#include <QString>
+
+namespace zsk {
+
+// The Argon2id string of `jelszo`; empty text for the empty password.
+QString JelszoTarolt(const QString &jelszo);
+// True when the stored value is in the hash form.
+bool JelszoHashForma(const QString &tarolt);
+
+enum class JelszoEgyezes { Nem, Igen, IgenCsere };
+// Compares an entered password with its stored value. IgenCsere: it matched a
+// plain value of an earlier installation (letter case ignored), which should now
+// be replaced by the hash form.
+JelszoEgyezes JelszoEllenorzes(const QString &tarolt, const QString &megadott);
+// Spends the time of one verification, so that a missing account answers as slowly as a wrong password.
+void JelszoUresEllenorzes(const QString &megadott);
+
+} // namespace zsk

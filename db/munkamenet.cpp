@@ -1,0 +1,26 @@
+#include "munkamenet.h"
+
+#include <QSqlQuery>
+
+namespace zsk {
+
+std::vector<std::pair<QString, QString>> FelhasznaloLista(Kapcsolat &rendszer, bool nezoRendszergazda)
+{
+    std::vector<std::pair<QString, QString>> r;
+    try {
+        QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT LOGINNAME, FULLNAME FROM FELHASZNALOK WHERE NOT ")
+                                          + rendszer.like(QStringLiteral("LOGINNAME")) + QStringLiteral(" ORDER BY LOGINNAME"),
+                                          {QStringLiteral("%-DELETED-%")});
+        while (q.next()) {
+            const QString login = q.value(0).toString();
+            const QString teljes = q.value(1).toString();
+            if (login.compare(QStringLiteral("Rendszergazda"), Qt::CaseInsensitive) == 0) r.emplace_back(QStringLiteral("NULL"), login);
+            else r.emplace_back(login, nezoRendszergazda ? login + QStringLiteral(" (") + teljes + u')' : teljes);
+        }
+    } catch (const ZskHiba &) {
+        r.clear();
+    }
+    return r;
+}
+
+} // namespace zsk

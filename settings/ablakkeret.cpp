@@ -1,0 +1,158 @@
+#include "ablakkeret.h"
+#include "szinsema.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zsk {
+
+namespace {
+std::function<void(const QString &)> &sugoKezelo()
+{
+    static std::function<void(const QString &)> k;
+    return k;
+}
+} // namespace
+
+void SugoKezeloBeallitas(std::function<void(const QString &tema)> kezelo) { sugoKezelo() = std::move(kezelo); }
+bool SugoElerheto() { return static_cast<bool>(sugoKezelo()); }
+
+void SugoMegnyitas(const QString &tema)
+{
+    if (sugoKezelo()) sugoKezelo()(tema);
+}
+
+AlapDialog::AlapDialog(const QString &cim, const QString &sugoTema, QWidget *szulo)
+    : QDialog(szulo), m_sugoTema(sugoTema)
+{
+    setWindowTitle(cim);
+    setModal(true);
+    auto *fo = new QVBoxLayout(this);
+    fo->setContentsMargins(0, 0, 0, 0);
+    fo->setSpacing(0);
+
+    auto *fej = new QFrame(this);
+    fej->setObjectName(QStringLiteral("fejlec"));
+    fej->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Fejlec));
+    auto *fejL = new QHBoxLayout(fej);
+    fejL->setContentsMargins(16, 10, 16, 10);
+    m_cim = new QLabel(cim, fej);
+    m_cim->setObjectName(QStringLiteral("fejlecCim"));
+    QFont f = m_cim->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    m_cim->setFont(f);
+    fejL->addWidget(m_cim);
+    fejL->addStretch();
+    if (!sugoTema.isEmpty()) {
+        auto *sugo = new QPushButton(QStringLiteral("Segítség [F1]"), fej);
+        sugo->setObjectName(QStringLiteral("sugoGomb"));
+        sugo->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Link));
+        sugo->setFocusPolicy(Qt::NoFocus);
+        sugo->setCursor(Qt::PointingHandCursor);
+        connect(sugo, &QPushButton::clicked, this, [this] { SugoMegnyitas(m_sugoTema); });
+        if (!SugoElerheto()) {
+            // Until the help pages are installed the link stays visibly unavailable.
+            sugo->setEnabled(false);
+            sugo->setToolTip(QStringLiteral("A súgó ebben a változatban még nem érhető el."));
+        }
+        fejL->addWidget(sugo);
+    }
+    fo->addWidget(fej);
+
+    auto *csik = new QFrame(this);
+    csik->setObjectName(QStringLiteral("fejlecCsik"));
+    csik->setFixedHeight(4);
+    csik->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Csik));
+    fo->addWidget(csik);
+
+    m_torzs = new QWidget(this);
+    m_torzs->setObjectName(QStringLiteral("torzs"));
+    fo->addWidget(m_torzs, 1);
+
+    auto *gombsor = new QFrame(this);
+    gombsor->setObjectName(QStringLiteral("gombsor"));
+    gombsor->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Gombsor));
+    m_gombsorElrendezes = new QHBoxLayout(gombsor);
+    m_gombsorElrendezes->setContentsMargins(16, 8, 16, 8);
+    m_gombsorElrendezes->addStretch();
+    m_rendben = new QPushButton(QStringLiteral("&Rendben"), gombsor);
+    m_rendben->setObjectName(QStringLiteral("rendbenGomb"));
+    auto *f10 = new QLabel(QStringLiteral("[ F10 ]"), gombsor);
+    m_megse = new QPushButton(QStringLiteral("Mégse"), gombsor);
+    m_megse->setObjectName(QStringLiteral("megseGomb"));
+    auto *esc = new QLabel(QStringLiteral("[ Esc ]"), gombsor);
+    m_gombsorElrendezes->addWidget(m_rendben);
+    m_gombsorElrendezes->addWidget(f10);
+    m_gombsorElrendezes->addSpacing(12);
+    m_gombsorElrendezes->addWidget(m_megse);
+    m_gombsorElrendezes->addWidget(esc);
+    fo->addWidget(gombsor);
+
+    connect(m_rendben, &QPushButton::clicked, this, [this] { rendben(); });
+    connect(m_megse, &QPushButton::clicked, this, &QDialog::reject);
+    enterNavigacioBeallitas(false);
+}
+
+void AlapDialog::cimBeallitas(const QString &cim)
+{
+    setWindowTitle(cim);
+    m_cim->setText(cim);
+}
+
+void AlapDialog::enterNavigacioBeallitas(bool be)
+{
+    m_enterNavigacio = be;
+    m_rendben->setAutoDefault(false);
+    m_megse->setAutoDefault(false);
+    m_rendben->setDefault(!be);
+}
+
+void AlapDialog::showEvent(QShowEvent *e)
+{
+    // Fields added after construction take part in Enter navigation too.
+    for (QWidget *w : m_torzs->findChildren<QWidget *>())
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w)) w->installEventFilter(this);
+    SzinekBeallitasa(this);
+    QDialog::showEvent(e);
+}
+
+bool AlapDialog::eventFilter(QObject *o, QEvent *e)
+{
+    if (m_enterNavigacio && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if (auto *w = qobject_cast<QWidget *>(o)) {
+                // The last field hands over to the OK button.
+                focusNextChild();
+                Q_UNUSED(w);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void AlapDialog::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F10:
+        m_rendben->setFocus();
+        rendben();
+        return;
+    case Qt::Key_F1:
+        SugoMegnyitas(m_sugoTema);
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+} // namespace zsk

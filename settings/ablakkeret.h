@@ -1,0 +1,53 @@
+#pragma once
+// The frame every dialog of the program shares: the header band with its
+// caption, the stripe, the body, the button band with "&Rendben" (F10) and
+// "Mégse" (Esc), F1 for help, and Enter moving to the next field when the
+// user asked for it.
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace zsk {
+
+// Opens the help topic of a window ("zsebkassza_rogzites.htm"); installed by the program.
+void SugoKezeloBeallitas(std::function<void(const QString &tema)> kezelo);
+void SugoMegnyitas(const QString &tema);
+bool SugoElerheto();
+
+class AlapDialog : public QDialog {
+    Q_OBJECT
+public:
+    AlapDialog(const QString &cim, const QString &sugoTema, QWidget *szulo = nullptr);
+
+    QWidget *torzs() const { return m_torzs; }
+    QPushButton *rendbenGomb() const { return m_rendben; }
+    QPushButton *megseGomb() const { return m_megse; }
+    QHBoxLayout *gombsor() const { return m_gombsorElrendezes; }
+    void cimBeallitas(const QString &cim);
+    // With Enter navigation on, Enter in a field moves the focus on and the OK
+    // button is not the default; off, Enter presses OK.
+    void enterNavigacioBeallitas(bool be);
+
+protected:
+    // F10 / "&Rendben": the subclass checks and saves; accept() when done.
+    virtual void rendben() { accept(); }
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QString m_sugoTema;
+    QLabel *m_cim;
+    QWidget *m_torzs;
+    QPushButton *m_rendben;
+    QPushButton *m_megse;
+    QHBoxLayout *m_gombsorElrendezes;
+    bool m_enterNavigacio = false;
+};
+
+} // namespace zsk
