@@ -47,6 +47,7 @@ bool Inditas::rendszerElokeszites(const Kapcsolok &kapcsolok)
 bool Inditas::belepes(Munkamenet &m, const InditasAblakok &ablakok, ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny)
 {
     m.enterNavigacio = m_adatok.enterNavigacio;
+    m.programMappa = m_adatok.programMappa;
     const std::vector<Fiok> fiokok = AktivFiokok(m.rendszer());
     if (fiokok.empty()) {
         Figyelmeztetes(QStringLiteral("A program futtatásához legalább 1 felhasználó rögzítése szükséges!"));

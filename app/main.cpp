@@ -8,6 +8,9 @@
 
 #include "admin/cegekmodform.h"
 #include "db/adatbazis.h"
+#include "db/ora.h"
+#include "masterdata/arfolyamletoltes.h"
+#include "settings/varakozo.h"
 
 #include <QDir>
 #include <QLocale>
@@ -49,8 +52,12 @@ int main(int argc, char **argv)
         TCegekModForm f(m.modul, 0, m.enterNavigacio);
         return f.exec() == QDialog::Accepted ? f.cegId() : 0;
     };
-    // The exchange-rate download joins with its own module; until then nothing is fetched.
-    ArfolyamIdozito idozito({});
+    // The day's exchange rates, fetched silently for the current year.
+    ArfolyamIdozito idozito([](Munkamenet &m) {
+        NetkapoLetolto letolto(m.programMappa);
+        TVarakozoForm varakozo;
+        ArfolyamLetoltes(m, ora().ma().year(), true, letolto, varakozo.allapotSor());
+    });
     CegbelepesEredmeny belepes;
     bool ok = false;
     try {

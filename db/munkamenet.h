@@ -32,6 +32,7 @@ struct Munkamenet {
     AdatModul &modul;
     Bejelentkezes be;
     bool enterNavigacio = true;
+    QString programMappa; // help pages, the download helper (SSL/), pictures
     Kapcsolat &rendszer() { return modul.rendszer(); }
     Kapcsolat &ceges() { return modul.ceges(); }
 };
