@@ -136,4 +136,20 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
     return true;
 }
 
+CegValtas CegValtasa(Munkamenet &m, const std::function<bool(Munkamenet &)> &cegValaszto, const AllapotSor &l,
+                     ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny)
+{
+    const int regi = m.be.cegId;
+    if (!cegValaszto || !cegValaszto(m) || m.be.cegId == regi) {
+        m.be.cegId = regi;
+        return CegValtas::Marad;
+    }
+    return Cegbelepes(m, l, idozito, eredmeny) ? CegValtas::Valtott : CegValtas::Hiba;
+}
+
+void ElsoInditasTippElrejtes(Munkamenet &m)
+{
+    BeallitasMentes(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("0"));
+}
+
 } // namespace zsk

@@ -68,4 +68,14 @@ struct CegbelepesEredmeny {
 // Enters the company whose ID is in the login state. False after its message.
 bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny = nullptr);
 
+// The link "Cég kiválasztása": the login screen in company mode (`cegValaszto`,
+// true for OK with the choice in the login state), then the entry when another
+// company was chosen. Hiba: the entry failed and the program ends.
+enum class CegValtas { Marad, Valtott, Hiba };
+CegValtas CegValtasa(Munkamenet &m, const std::function<bool(Munkamenet &)> &cegValaszto, const AllapotSor &l,
+                     ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny = nullptr);
+
+// Opening the settings or the master data dismisses the first-use hint for good.
+void ElsoInditasTippElrejtes(Munkamenet &m);
+
 } // namespace zsk

@@ -244,6 +244,32 @@ TEST_P(Belepes, EnteringACompany)
     EXPECT_EQ(CegnevIllesztes(QStringLiteral("Gamma Zrt."), hossz, 80), QStringLiteral("Gamma..."));
 }
 
+TEST_P(Belepes, SwitchingCompaniesAndTheFirstUseHint)
+{
+    const int a = ceg(QStringLiteral("Alfa"));
+    const int b = ceg(QStringLiteral("Béta"));
+    mm->be.felhasznaloId = 1;
+    mm->be.teljesNev = QStringLiteral("Rendszergazda");
+    mm->be.cegId = a;
+    CegbelepesEredmeny e;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr, &e));
+    EXPECT_TRUE(e.elsoInditasTipp);
+    ElsoInditasTippElrejtes(*mm);
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr, &e));
+    EXPECT_FALSE(e.elsoInditasTipp);
+
+    auto valaszt = [](int id) { return [id](Munkamenet &m) { return BejelentkezesLogika(m, BejelentkezesMod::Ceg).cegRendben(id); }; };
+    EXPECT_EQ(CegValtasa(*mm, valaszt(a), {}, nullptr), CegValtas::Marad);
+    EXPECT_EQ(CegValtasa(*mm, [](Munkamenet &) { return false; }, {}, nullptr), CegValtas::Marad);
+    EXPECT_EQ(mm->be.cegId, a);
+    ASSERT_EQ(CegValtasa(*mm, valaszt(b), {}, nullptr, &e), CegValtas::Valtott);
+    EXPECT_EQ(mm->be.cegnev, QStringLiteral("Béta"));
+    EXPECT_TRUE(e.elsoInditasTipp); // a company of its own
+    // The company's row is gone: the entry fails and the program must end.
+    modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM CEGEK WHERE ID = ?"), {a});
+    EXPECT_EQ(CegValtasa(*mm, [a](Munkamenet &m) { m.be.cegId = a; return true; }, {}, nullptr), CegValtas::Hiba);
+}
+
 TEST_P(Belepes, AutomaticRatesAndTheirRetryCounter)
 {
     const int id = ceg(QStringLiteral("Delta Kft."));
