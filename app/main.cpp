@@ -1,22 +1,51 @@
 // Zsebkassza: petty-cash book. Program entry.
 #include "alkalmazas.h"
 #include "bejelentkezesform.h"
+#include "foablak.h"
 #include "hibakezelo.h"
 #include "inditas.h"
+#include "kepernyo.h"
 #include "splash.h"
+#include "sugo.h"
 #include "uzenetablak.h"
 
 #include "admin/cegekmodform.h"
 #include "db/adatbazis.h"
+#include "db/beallitasok.h"
 #include "db/ora.h"
+#include "db/szoveg.h"
 #include "masterdata/arfolyamletoltes.h"
+#include "settings/ablakkeret.h"
+#include "settings/ablakmeret.h"
 #include "settings/varakozo.h"
 
 #include <QDir>
 #include <QLocale>
+#include <QScreen>
 #include <QSysInfo>
 
 using namespace zsk;
+
+namespace {
+
+// The checks when the main window is first shown.
+void kornyezetEllenorzes(QWidget *ablak)
+{
+    const QScreen *s = ablak->screen();
+    if (!s) return;
+    const auto kapcsolo = [](const char *k) {
+        return RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QString::fromUtf8(k), QStringLiteral("1")) == u"1";
+    };
+    for (const QString &f : KepernyoFigyelmeztetesek(s->size(), s->logicalDotsPerInch(), kapcsolo("Felbontás ellenőrzés"), kapcsolo("DPI ellenőrzés")))
+        Figyelmeztetes(f);
+    // The program shows every date as yyyy.MM.dd.; its own format always begins with the year.
+    const QString formatum = RovidDatumFormatumHelyi();
+    if (DatumFormatumEltero(formatum) && kapcsolo("Dátumformátum vizsgálat induláskor")
+        && !Kerdes(DatumFormatumKerdes(formatum), QStringLiteral("Figyelem")))
+        RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Dátumformátum vizsgálat induláskor"), QStringLiteral("0"));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -62,7 +91,11 @@ int main(int argc, char **argv)
     bool ok = false;
     try {
         ok = inditas.rendszerElokeszites(KapcsolokErtelmezese(QCoreApplication::arguments().mid(1)));
-        if (ok) ok = inditas.belepes(munkamenet, ablakok, &idozito, &belepes);
+        if (ok) {
+            const QString sugoMappa = inditas.adatok().sugoMappa;
+            SugoKezeloBeallitas([sugoMappa](const QString &tema) { SugoAblak(sugoMappa, tema); });
+            ok = inditas.belepes(munkamenet, ablakok, &idozito, &belepes);
+        }
     } catch (...) {
         hibakezelo.kezel(std::current_exception());
         ok = false;
@@ -70,8 +103,17 @@ int main(int argc, char **argv)
     splash.reset();
     if (!ok) return 1;
 
-    // The main window is not part of this version yet.
-    Tajekoztatas(QStringLiteral("Sikeres belépés: ") + munkamenet.be.cegnev + QStringLiteral(" (") + munkamenet.be.penztarNev
-                 + QStringLiteral(").\r\rA főképernyő a program egy későbbi változatában érhető el, ezért a program most leáll."));
-    return 0;
+    TMainForm foablak(munkamenet, idozito);
+    foablak.cegValaszto = [](Munkamenet &m) {
+        BejelentkezesForm f(m, BejelentkezesMod::Ceg);
+        return f.exec() == QDialog::Accepted;
+    };
+    foablak.cegBeallitas(belepes, inditas.cegValasztasLathato(), inditas.adatok().verzio);
+    hibakezelo.helyreallitasUtan = [&foablak] { foablak.frissites(); };
+    // Maximised unless a size is remembered.
+    foablak.setWindowState(Qt::WindowMaximized);
+    AblakMeretBetoltes(&foablak);
+    foablak.show();
+    kornyezetEllenorzes(&foablak);
+    return app.exec();
 }

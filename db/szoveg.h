@@ -46,5 +46,7 @@ inline QString FlagSzoveg(bool b) { return b ? QStringLiteral("1") : QStringLite
 
 // The short date format the program uses.
 inline QString RovidDatumFormatum() { return QStringLiteral("yyyy.MM.dd."); }
+// The short date format the program shows dates in while it runs (blanks removed).
+inline QString RovidDatumFormatumHelyi() { return RovidDatumFormatum().remove(u' '); }
 
 } // namespace zsk

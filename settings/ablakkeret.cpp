@@ -2,6 +2,7 @@
 #include "szinsema.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -119,7 +120,9 @@ void AlapDialog::showEvent(QShowEvent *e)
 {
     // Fields added after construction take part in Enter navigation too.
     for (QWidget *w : m_torzs->findChildren<QWidget *>())
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w)) w->installEventFilter(this);
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w))
+            w->installEventFilter(this);
     SzinekBeallitasa(this);
     QDialog::showEvent(e);
 }

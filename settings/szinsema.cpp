@@ -105,7 +105,9 @@ void SzinekBeallitasa(QWidget *ablak, const Szinsema &s)
             w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), s.szin(Szin::Gombsor).name()));
             w->setAttribute(Qt::WA_StyledBackground, true);
         } else if (szerep == SzinSzerep::Link) {
-            w->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none; text-decoration: underline;").arg(link));
+            w->setStyleSheet(QStringLiteral("QLabel, QPushButton { color: %1; background: transparent; border: none; text-decoration: underline; }"
+                                            "QLabel:disabled, QPushButton:disabled { color: #9aa0ac; }")
+                                 .arg(link));
         } else if (szerep == SzinSzerep::Figyelem) {
             w->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 4px; padding: 6px;")
                                  .arg(s.szin(Szin::Figyelemszin).name(), s.szin(Szin::Figyelemszin).darker(140).name()));

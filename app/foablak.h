@@ -1,0 +1,73 @@
+#pragma once
+// The main window: company, user and current cash desk with its balance, and
+// the buttons, menu and links that open every function.
+
+#include "cegbelepes.h"
+
+#include <QMainWindow>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace zsk {
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TMainForm(Munkamenet &m, ArfolyamIdozito &idozito, QWidget *szulo = nullptr);
+
+    // Fills the window after a company entry.
+    void cegBeallitas(const CegbelepesEredmeny &e, bool cegValasztasLathato, const QString &verzio);
+    // "Frissítés": the desk list again, the current desk kept, the balance refreshed.
+    void frissites();
+    void egyenlegFrissites();
+    QString egyenlegSzoveg() const;
+
+    // The opening actions, also for tests and shortcuts.
+    void ujBizonylat(const QString &tipus);
+
+    // Opens the company switch (the login screen in company mode); set by the program.
+    std::function<bool(Munkamenet &)> cegValaszto;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void felepites();
+    QPushButton *gomb(const QString &felirat, const QString &billentyu, const QString &nev);
+    void nemElerheto(QWidget *w);
+    void cegnevIllesztes();
+    void hatterkepBetoltes();
+    void hatterkepValasztas();
+    void penztarValtozott(int index);
+    void cegValtas();
+    void nevjegy();
+    void tippElrejtes();
+
+    Munkamenet &m_m;
+    ArfolyamIdozito &m_idozito;
+    bool m_tippElrejtheto = false;
+    bool m_elsoMegjelenes = true;
+    QString m_cegnevTeljes;
+    QString m_hatterUt;
+    QLabel *m_cim = nullptr;
+    QLabel *m_verzio = nullptr;
+    QLabel *m_cegnev = nullptr;
+    QLabel *m_cegValasztas = nullptr;
+    QLabel *m_cegekKarbantartasa = nullptr;
+    QLabel *m_felhasznaloiFiokok = nullptr;
+    QLabel *m_jelszo = nullptr;
+    QLabel *m_hatter = nullptr;
+    QLabel *m_tipp = nullptr;
+    QComboBox *m_penztarak = nullptr;
+    QLabel *m_egyenleg = nullptr;
+    QMenu *m_osszegzes = nullptr;
+};
+
+} // namespace zsk

@@ -1,0 +1,63 @@
+#pragma once
+// Input fields shared by the screens: amounts of a desk, exchange rates, and
+// the master lookup boxes with their three search modes.
+
+#include "db/penz.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace zsk {
+
+// An amount with a fixed number of decimals; shown grouped when not being edited.
+class PenzEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PenzEdit(QWidget *szulo = nullptr);
+    void setTizedesek(int n);
+    int tizedesek() const { return m_tizedesek; }
+    // The value; 0 for an empty or unreadable text.
+    Penz penz() const;
+    void setPenz(Penz p);
+    bool ervenyes() const;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    int m_tizedesek = 0;
+};
+
+// An exchange rate: 4 decimals, never negative ("-" is dropped), at most 999999.
+class ArfolyamEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ArfolyamEdit(QWidget *szulo = nullptr);
+    double ertek() const;
+    void setErtek(double v);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// A master lookup: "OFF" locates only, "AUTO" completes, "AUTO+POPUP" also
+// opens the list at the first key in an empty field. Any text is accepted.
+class TorzsKereso : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TorzsKereso(QWidget *szulo = nullptr);
+    void setMod(const QString &mod);
+    void setElemek(const QStringList &elemek);
+    void setMaxHossz(int n) { lineEdit()->setMaxLength(n); }
+    QString szoveg() const { return currentText(); }
+    void setSzoveg(const QString &s) { setEditText(s); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QString m_mod = QStringLiteral("AUTO+POPUP");
+};
+
+} // namespace zsk
