@@ -128,10 +128,13 @@ void TMainForm::felepites()
     cf.setBold(true);
     m_cegnev->setFont(cf);
     m_cegnev->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_cegnev->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fejL->addWidget(m_cegnev, 1, 1);
     fejL->setColumnStretch(0, 1);
     fejL->setColumnStretch(1, 1);
     fo->addWidget(fej);
+    // The company name is fitted whenever the header changes width.
+    fej->installEventFilter(this);
 
     auto *csik = new QFrame(kozep);
     csik->setObjectName(QStringLiteral("fejlecCsik"));
@@ -320,9 +323,11 @@ void TMainForm::ujBizonylat(const QString &tipus)
 
 void TMainForm::cegnevIllesztes()
 {
+    // The line ends at the header's right margin; it may reach 20 pixels short of the title line.
     const QFontMetrics fm(m_cegnev->font());
-    const int jobb = m_cim->mapTo(this, QPoint(m_cim->width(), 0)).x();
-    const int hely = std::max(0, m_cegnev->mapTo(this, QPoint(m_cegnev->width(), 0)).x() - jobb - 20);
+    const QWidget *fej = m_cegnev->parentWidget();
+    const int cimJobb = m_cim->mapTo(fej, QPoint(m_cim->sizeHint().width(), 0)).x();
+    const int hely = std::max(0, fej->width() - fej->layout()->contentsMargins().right() - cimJobb - 20);
     m_cegnev->setText(CegnevIllesztes(m_cegnevTeljes, [&fm](const QString &s) { return fm.horizontalAdvance(s); }, hely));
 }
 
@@ -431,6 +436,8 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
         }
     } else if (o == m_hatter && e->type() == QEvent::MouseButtonDblClick) {
         hatterkepValasztas();
+    } else if (e->type() == QEvent::Resize && m_cegnev && o == m_cegnev->parentWidget()) {
+        cegnevIllesztes();
     }
     return QMainWindow::eventFilter(o, e);
 }
@@ -464,7 +471,6 @@ void TMainForm::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     if (m_hatter && m_hatter->parentWidget()) m_hatter->setGeometry(m_hatter->parentWidget()->rect());
-    if (m_cegnev) cegnevIllesztes();
 }
 
 void TMainForm::closeEvent(QCloseEvent *e)

@@ -1,0 +1,107 @@
+// The main window offscreen: the balance line, the desk denial, the links.
+#include "admin/cegszerkeszto.h"
+#include "app/foablak.h"
+#include "app/foablaklogika.h"
+#include "cashbook/bizonylat.h"
+#include "db/jogok.h"
+#include "tests/support/teszt.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zsk;
+using namespace zsk::teszt;
+
+class Foablak : public MotorTeszt {
+protected:
+    void SetUp() override
+    {
+        MotorTeszt::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        rendszerNyitas(*modul);
+        CegSzerkeszto sz(*modul);
+        CegAdatok c{0, QStringLiteral("Minta Kft."), QString(), 0};
+        ASSERT_TRUE(sz.mentes(c, {}));
+        mm = std::make_unique<Munkamenet>(*modul);
+        mm->be.felhasznaloId = 1;
+        mm->be.teljesNev = QStringLiteral("Rendszergazda");
+        mm->be.cegId = c.id;
+        ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr, &eredmeny));
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        MotorTeszt::TearDown();
+    }
+    std::unique_ptr<Munkamenet> mm;
+    CegbelepesEredmeny eredmeny;
+    ArfolyamIdozito idozito{{}};
+};
+ZSK_MINDKET_MOTORON(Foablak);
+
+TEST_P(Foablak, BalanceLineAndDeskDenial)
+{
+    Kapcsolat &c = mm->ceges();
+    const int eur = int(c.beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, NYITOEGYENLEG) VALUES ('Valuta', 'EUR', 2, ?)"),
+                                   {qint64(Penz::szovegbol(QStringLiteral("1234,5"))->egysegek())}));
+    const QString cs = QLocale().groupSeparator();
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(eredmeny, false, QStringLiteral("3.0.0.1500"));
+    f.show();
+    EXPECT_EQ(f.egyenlegSzoveg(), QStringLiteral("0 Ft"));
+    EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("CegekKarbantartasaLink"))->isVisibleTo(&f));
+    EXPECT_FALSE(f.findChild<QLabel *>(QStringLiteral("JelszoLink"))->isVisibleTo(&f));
+    EXPECT_FALSE(f.findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb"))->isEnabled());
+
+    f.frissites();
+    auto *combo = f.findChild<QComboBox *>(QStringLiteral("PenztarCombo"));
+    ASSERT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(combo->findData(eur));
+    Q_EMIT combo->activated(combo->currentIndex());
+    EXPECT_EQ(mm->be.penztarId, eur);
+    EXPECT_EQ(f.egyenlegSzoveg(), QStringLiteral("1") + cs + QStringLiteral("234,50 EUR"));
+
+    // Another user, denied this desk.
+    const int felh = int(modul->rendszer().beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kiss', '', 'Kiss Anna')")));
+    modul->rendszer().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"),
+                                  {mm->be.cegId, felh, Jog::TiltottPenztar(eur)});
+    mm->be.felhasznaloId = felh;
+    mm->be.teljesNev = QStringLiteral("Kiss Anna");
+    f.egyenlegFrissites();
+    EXPECT_EQ(f.egyenlegSzoveg(), QStringLiteral("Nincs jogosultsága"));
+    uzenetek.torles();
+    f.findChild<QPushButton *>(QStringLiteral("BevetelGomb"))->click();
+    f.findChild<QPushButton *>(QStringLiteral("KiadasGomb"))->click();
+    EXPECT_EQ(uzenetek.szovegek(), (QStringList{QStringLiteral("Nincs jogosultsága a kiválasztott pénztár kezeléséhez!"),
+                                                QStringLiteral("Nincs jogosultsága a kiválasztott pénztár kezeléséhez!")}));
+    // A stored balance of the other desk still shows.
+    bool ok = PenztarValasztas(*mm, eredmeny.penztarak.front().id);
+    ASSERT_TRUE(ok);
+    f.egyenlegFrissites();
+    EXPECT_EQ(f.egyenlegSzoveg(), QStringLiteral("0 Ft"));
+}
+
+TEST_P(Foablak, LinksForAnOrdinaryUser)
+{
+    const int felh = int(modul->rendszer().beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kiss', '', 'Kiss Anna')")));
+    mm->be.felhasznaloId = felh;
+    mm->be.teljesNev = QStringLiteral("Kiss Anna");
+    CegbelepesEredmeny e;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr, &e));
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(e, true, QStringLiteral("3.0.0.1500"));
+    EXPECT_FALSE(f.findChild<QLabel *>(QStringLiteral("CegekKarbantartasaLink"))->isVisibleTo(&f));
+    EXPECT_FALSE(f.findChild<QLabel *>(QStringLiteral("FelhasznaloiFiokokLink"))->isVisibleTo(&f));
+    EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("JelszoLink"))->isVisibleTo(&f));
+    EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("CegValasztasLink"))->isVisibleTo(&f));
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("CegnevLabel"))->toolTip(), QStringLiteral("Minta Kft. (Kiss Anna)"));
+    if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty()) {
+        f.resize(1024, 600);
+        f.show();
+        f.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/foablak.png"));
+    }
+}
