@@ -20,6 +20,8 @@ public:
     Kapcsolat &ceges() { return m_modul->ceges(); }
     int elsoPenztar() const { return m_penztar; }
     bool rendben() const { return m_rendben; }
+    // The data folder holding the copy.
+    QString mappa() const { return m_dir ? m_dir->path() : QString(); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
