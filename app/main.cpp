@@ -14,7 +14,9 @@
 #include "db/beallitasok.h"
 #include "db/ora.h"
 #include "db/szoveg.h"
+#include "cashbook/zsebkasszaszerkform.h"
 #include "masterdata/arfolyamletoltes.h"
+#include "masterdata/torzsmodform.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
 #include "settings/varakozo.h"
@@ -103,6 +105,12 @@ int main(int argc, char **argv)
     splash.reset();
     if (!ok) return 1;
 
+    // Voucher entry records a missing rate through the master record editor.
+    TZsebkasszaszerkForm::arfolyamSzerkesztoBeallitas([&munkamenet](const QDate &d, const QString &penznem, double javasolt) -> std::optional<double> {
+        TTorzsModForm f(munkamenet, {TorzsTabla::Arfolyam, 0, QStringLiteral("árfolyam"), true, d, penznem, javasolt});
+        if (!f.megnyithato() || f.exec() != QDialog::Accepted) return std::nullopt;
+        return f.arfolyam();
+    });
     TMainForm foablak(munkamenet, idozito);
     foablak.cegValaszto = [](Munkamenet &m) {
         BejelentkezesForm f(m, BejelentkezesMod::Ceg);
