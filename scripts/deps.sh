@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
-  libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev libxlsxwriter-dev libfreexl-dev liborcus-dev
+  libsqlite3-dev libpq-dev libsodium-dev libboost-dev libcurl4-openssl-dev libxlsxwriter-dev libfreexl-dev liborcus-dev
   postgresql libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils fonts-texgyre python3 openssl ca-certificates)
 missing=()

@@ -1,0 +1,175 @@
+#include "torzsimport.h"
+#include "tablazat.h"
+
+#include "db/beallitasok.h"
+#include "db/magyar.h"
+#include "db/rekord.h"
+
+#include <QFileInfo>
+
+namespace zsk {
+
+namespace {
+QString tablaSzakasz(TorzsTabla t)
+{
+    switch (t) {
+    case TorzsTabla::Ugyfel: return QStringLiteral("Törzsimport Ugyfel");
+    case TorzsTabla::Jogcim: return QStringLiteral("Törzsimport Jogcim");
+    default: return QStringLiteral("Törzsimport Szovegtorzs");
+    }
+}
+} // namespace
+
+TorzsImport::TorzsImport(Munkamenet &m, TorzsTabla tabla) : m_m(m), m_tabla(tabla) {}
+
+QString TorzsImport::cim() const
+{
+    switch (m_tabla) {
+    case TorzsTabla::Ugyfel: return QStringLiteral("Partnerek beemelése Excel-ből");
+    case TorzsTabla::Jogcim: return QStringLiteral("Jogcímek beemelése Excel-ből");
+    default: return QStringLiteral("Szövegtörzs beemelése Excel-ből");
+    }
+}
+
+QString TorzsImport::oszlopCimke() const
+{
+    switch (m_tabla) {
+    case TorzsTabla::Ugyfel: return QStringLiteral("Partner neve:");
+    case TorzsTabla::Jogcim: return QStringLiteral("Jogcím neve:");
+    default: return QStringLiteral("Megnevezés:");
+    }
+}
+
+QString TorzsImport::elonezetCim() const { return oszlopCimke().chopped(1); }
+
+int TorzsImport::szelesseg() const { return m_tabla == TorzsTabla::Jogcim ? 20 : 100; }
+
+QStringList TorzsImport::oszlopBetuk()
+{
+    QStringList r{QString()};
+    for (int i = 0; i < 256; ++i) r << OszlopBetu(i);
+    return r;
+}
+
+TorzsImport::Beallitasok TorzsImport::betoltes() const
+{
+    const QString sz = tablaSzakasz(m_tabla);
+    Beallitasok b;
+    bool ok = false;
+    const int e = RegOlvasas(Hatokor::Felhasznalo, sz, QStringLiteral("Indulosor"), QStringLiteral("2")).toInt(&ok);
+    b.elsoSor = ok && e > 0 ? e : 2;
+    const int u = RegOlvasas(Hatokor::Felhasznalo, sz, QStringLiteral("Zarosor"), QStringLiteral("2")).toInt(&ok);
+    b.utolsoSor = ok && u > 0 ? u : 2;
+    const QString o = RegOlvasas(Hatokor::Felhasznalo, sz, QStringLiteral("OszlopNev"));
+    b.oszlop = oszlopBetuk().contains(o) ? o : QString();
+    const int f = RegOlvasas(Hatokor::Felhasznalo, sz, QStringLiteral("Felajanlastipus"), QStringLiteral("0")).toInt(&ok);
+    b.felajanlas = ok && f >= 0 && f <= 2 ? f : 0;
+    return b;
+}
+
+void TorzsImport::mentes(const Beallitasok &b) const
+{
+    const QString sz = tablaSzakasz(m_tabla);
+    RegIras(Hatokor::Felhasznalo, sz, QStringLiteral("Indulosor"), QString::number(b.elsoSor));
+    RegIras(Hatokor::Felhasznalo, sz, QStringLiteral("Zarosor"), QString::number(b.utolsoSor));
+    RegIras(Hatokor::Felhasznalo, sz, QStringLiteral("OszlopNev"), b.oszlop);
+    RegIras(Hatokor::Felhasznalo, sz, QStringLiteral("Felajanlastipus"), QString::number(b.felajanlas));
+}
+
+QString TorzsImport::utolsoMappa() const
+{
+    return RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("Törzsimport"), QStringLiteral("XLSutvonal"), QString());
+}
+
+void TorzsImport::mappaMentes(const QString &fajl) const
+{
+    RegIras(Hatokor::Felhasznalo, QStringLiteral("Törzsimport"), QStringLiteral("XLSutvonal"), QFileInfo(fajl).absolutePath());
+}
+
+QString TorzsImport::fajlEllenorzes(const QString &ut) const
+{
+    if (ut.trimmed().isEmpty()) return QStringLiteral("Kérem, adja meg, hogy mely Excel fájl adatait szeretné beemelni!");
+    // Any spreadsheet the reader knows is taken, whatever its name ends in.
+    QString hiba;
+    return Tablazat::Megnyitas(ut, &hiba) ? QString() : hiba;
+}
+
+QString TorzsImport::oszlopEllenorzes(const QString &oszlop) const
+{
+    return oszlop.trimmed().isEmpty() ? QStringLiteral("Kérem, adja meg az oszlop betűjelét!") : QString();
+}
+
+bool TorzsImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
+{
+    m_naplo.clear();
+    m_elonezet.clear();
+    QString hiba;
+    const auto t = Tablazat::Megnyitas(b.ut, &hiba);
+    if (!t) {
+        Figyelmeztetes(hiba);
+        return false;
+    }
+    Homokora h;
+    const auto cim = CellaCim(b.oszlop + QStringLiteral("1"));
+    const int oszlop = cim ? cim->second : 0;
+    const int n = std::max(0, b.utolsoSor - b.elsoSor + 1);
+    const QString tipus = FelajanlasTipus(b.felajanlas);
+    for (int r = b.elsoSor; r <= b.utolsoSor; ++r) {
+        if (haladas && ((r - b.elsoSor) % 50 == 0 || r == b.utolsoSor))
+            haladas(QStringLiteral("Sorok beolvasása folyamatban (%1/%2)").arg(r - b.elsoSor + 1).arg(n));
+        const QString cella = b.oszlop + QString::number(r);
+        QString nev = t->cella(r, oszlop).szoveg;
+        if (nev.trimmed().size() > szelesseg())
+            m_naplo << QStringLiteral("Csonkított cella (%1): %2 betűnél hosszabb megnevezés!").arg(cella).arg(szelesseg());
+        nev = nev.left(szelesseg());
+        if (nev.trimmed().isEmpty()) {
+            m_naplo << QStringLiteral("Hibás cella (%1): hiányzó/érvénytelen megnevezés!").arg(cella);
+            // An empty name is refused like the table refuses it.
+            m_naplo << QStringLiteral("A táblázat %1. sora hiba miatt kihagyva!").arg(r);
+            continue;
+        }
+        bool duplan = false;
+        for (const Sor &s : m_elonezet)
+            if (MagyarOsszehasonlitas(s.megnevezes, nev) == 0) duplan = true;
+        if (duplan) {
+            m_naplo << QStringLiteral("Kihagyott cella (%1): a tartományban duplán szereplő megnevezés!").arg(cella);
+            continue;
+        }
+        m_elonezet.push_back({nev, tipus});
+    }
+    std::stable_sort(m_elonezet.begin(), m_elonezet.end(),
+                     [](const Sor &a, const Sor &c) { return MagyarOsszehasonlitas(a.megnevezes, c.megnevezes) < 0; });
+    if (haladas) haladas(QStringLiteral("Sorok beolvasása kész (%1 db)").arg(n));
+    return true;
+}
+
+int TorzsImport::beemeles(const Haladas &haladas)
+{
+    if (m_elonezet.empty()) {
+        Figyelmeztetes(QStringLiteral("A táblázat egyetlen beemelhető sort sem tartalmaz!"));
+        return -1;
+    }
+    Homokora h;
+    Kapcsolat &k = m_m.ceges();
+    const QString tabla = TorzsTablaNev(m_tabla);
+    int db = 0;
+    try {
+        Tranzakcio t(k);
+        const int n = int(m_elonezet.size());
+        for (int i = 0; i < n; ++i) {
+            if (haladas && (i % 50 == 0 || i == n - 1)) haladas(QStringLiteral("Új adatok rögzítése folyamatban (%1/%2)").arg(i + 1).arg(n));
+            const Sor &s = m_elonezet[size_t(i)];
+            if (RekordokSzama(k, QStringLiteral("ID"), tabla, QStringLiteral("MEGNEVEZES = ?"), {s.megnevezes}) > 0) continue;
+            db += k.vegrehajtas(QStringLiteral("INSERT INTO %1 (MEGNEVEZES, TIPUS, BUILDNO) VALUES (?, ?, 0) ON CONFLICT DO NOTHING").arg(tabla),
+                                {s.megnevezes, s.tipus});
+        }
+        t.jovahagyas();
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        Figyelmeztetes(QStringLiteral("Az adatok beemelése során hiba lépett fel, a művelet megszakítva!"));
+        return -1;
+    }
+    return db;
+}
+
+} // namespace zsk
