@@ -1,9 +1,14 @@
 // Reading spreadsheets and importing names from them, on both engines.
 #include "masterdata/tablazat.h"
 #include "masterdata/torzsimport.h"
+#include "masterdata/torzsimportform.h"
 #include "tests/support/teszt.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QSqlQuery>
 
 using namespace zsk;
@@ -105,7 +110,7 @@ TEST_P(Nevimport, ReadsLogsAndImportsEachNameOnce)
         EXPECT_EQ(imp.beemeles(), 6);
         EXPECT_EQ(imp.beemeles(), 0);
         EXPECT_EQ(modul->ceges().egyErtek(QStringLiteral("SELECT count(*) FROM JOGCIM")).toInt(), 7);
-        EXPECT_EQ(modul->ceges().egyErtek(QStringLiteral("SELECT MEGNEVEZES FROM JOGCIM WHERE MEGNEVEZES LIKE 'O%'")).toString(), QStringLiteral("O'Brien *%_?"));
+        EXPECT_EQ(modul->ceges().egyErtek(QStringLiteral("SELECT MEGNEVEZES FROM JOGCIM WHERE ") + modul->ceges().like(QStringLiteral("MEGNEVEZES")), {QStringLiteral("O%")}).toString(), QStringLiteral("O'Brien *%_?"));
     }
     // A range that ends before it starts reads nothing.
     TorzsImport imp(*mm, TorzsTabla::Ugyfel);
@@ -113,4 +118,35 @@ TEST_P(Nevimport, ReadsLogsAndImportsEachNameOnce)
     EXPECT_TRUE(imp.elonezet().empty());
     EXPECT_EQ(imp.beemeles(), -1);
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("A táblázat egyetlen beemelhető sort sem tartalmaz!"));
+}
+
+TEST_P(Nevimport, WizardByKeyboard)
+{
+    TTorzsImportForm f(*mm, TorzsTabla::Ugyfel);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Partnerek beemelése Excel-ből"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.lap(), 0);
+    EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Kérem, adja meg, hogy mely Excel fájl adatait szeretné beemelni!"));
+    f.fajlBeallitas(minta("nevek.xlsx"));
+    f.findChild<QLineEdit *>(QStringLiteral("UtolsoSorEdit"))->setText(QStringLiteral("4"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(f.lap(), 1);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Kérem, adja meg az oszlop betűjelét!"));
+    f.findChild<QComboBox *>(QStringLiteral("OszlopCombo"))->setCurrentText(QStringLiteral("C"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(f.lap(), 2); // the duplicate in row 4 was logged
+    uzenetek.valaszok = {true, true};
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(f.lap(), 3);
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Haladas4"))->text(), QStringLiteral("2 sor megtekintése:"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Az adatok beemelése befejeződött!"));
+    EXPECT_EQ(modul->ceges().egyErtek(QStringLiteral("SELECT count(*) FROM UGYFEL")).toInt(), 2);
+    // The settings are remembered for the next time.
+    TTorzsImportForm g(*mm, TorzsTabla::Ugyfel);
+    EXPECT_EQ(g.findChild<QComboBox *>(QStringLiteral("OszlopCombo"))->currentText(), QStringLiteral("C"));
+    EXPECT_EQ(g.findChild<QLineEdit *>(QStringLiteral("UtolsoSorEdit"))->text(), QStringLiteral("4"));
 }
