@@ -2,11 +2,13 @@
 
 #include "db/ora.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <freexl.h>
 #include <orcus/format_detection.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -29,66 +31,40 @@ QString szamSzoveg(double v)
     return QString::number(v, 'g', 15);
 }
 
-// .xls through FreeXL.
+// .xls: the cells as the reader process printed them.
 class XlsTablazat final : public Tablazat {
 public:
-    explicit XlsTablazat(const void *h) : m_h(h)
-    {
-        unsigned int sorok = 0;
-        unsigned short oszlopok = 0;
-        if (freexl_worksheet_dimensions(m_h, &sorok, &oszlopok) == FREEXL_OK) {
-            m_sorok = sorok;
-            m_oszlopok = oszlopok;
-        }
-    }
-    ~XlsTablazat() override { freexl_close(m_h); }
-
+    void tesz(int sor, int oszlop, Cella c) { m_cellak.insert(qint64(sor) << 16 | oszlop, std::move(c)); }
     Cella cella(int sor, int oszlop) const override
     {
-        Cella c;
-        if (sor < 1 || oszlop < 0 || unsigned(sor) > m_sorok || unsigned(oszlop) >= m_oszlopok) return c;
-        FreeXL_CellValue v;
-        if (freexl_get_cell_value(m_h, unsigned(sor - 1), static_cast<unsigned short>(oszlop), &v) != FREEXL_OK) return c;
-        switch (v.type) {
-        case FREEXL_CELL_INT:
-            c.tipus = Cella::Szam;
-            c.szam = v.value.int_value;
-            c.szoveg = QString::number(v.value.int_value);
-            break;
-        case FREEXL_CELL_DOUBLE:
-            c.tipus = Cella::Szam;
-            c.szam = v.value.double_value;
-            c.szoveg = szamSzoveg(c.szam);
-            break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-            c.tipus = Cella::Szoveg;
-            c.szoveg = QString::fromUtf8(v.value.text_value);
-            break;
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME: {
-            const QString s = QString::fromUtf8(v.value.text_value);
-            const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-            c.tipus = d.isValid() ? Cella::Datum : Cella::Szoveg;
-            c.szam = d.isValid() ? NapSzam(d) : 0;
-            c.szoveg = s;
-            break;
-        }
-        case FREEXL_CELL_TIME:
-            c.tipus = Cella::Szoveg;
-            c.szoveg = QString::fromUtf8(v.value.text_value);
-            break;
-        default:
-            break;
-        }
-        return c;
+        if (sor < 1 || oszlop < 0 || oszlop > 0xFFFF) return Cella();
+        return m_cellak.value(qint64(sor - 1) << 16 | oszlop);
     }
 
 private:
-    const void *m_h;
-    unsigned int m_sorok = 0;
-    unsigned short m_oszlopok = 0;
+    QHash<qint64, Cella> m_cellak;
 };
+
+QString &xlsOlvaso()
+{
+    static QString ut;
+    return ut;
+}
+
+QString visszaalakitas(const QByteArray &b)
+{
+    QByteArray r;
+    r.reserve(b.size());
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        if (b[i] == '\\' && i + 1 < b.size()) {
+            const char k = b[++i];
+            r += k == 't' ? '\t' : k == 'n' ? '\n' : k == 'r' ? '\r' : k;
+        } else {
+            r += b[i];
+        }
+    }
+    return QString::fromUtf8(r);
+}
 
 // .xlsx and .ods through liborcus.
 class OrcusTablazat final : public Tablazat {
@@ -161,22 +137,49 @@ std::unique_ptr<Tablazat> Tablazat::Megnyitas(const QString &ut, QString *hiba)
     f.close();
 
     if (eleje.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
-        const void *h = nullptr;
-        const int r = freexl_open(QFile::encodeName(ut).constData(), &h);
-        if (r != FREEXL_OK) {
-            if (h) freexl_close(h);
-            return hibaval(QStringLiteral("A táblázat sérült, ezért nem olvasható be!"));
+        // The .xls library is not trusted with outside files in this process.
+        QString program = qEnvironmentVariable("ZSK_XLSOLVASO", xlsOlvaso());
+        if (program.isEmpty()) program = QCoreApplication::applicationDirPath() + QStringLiteral("/xlsolvaso");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(program, {ut});
+        if (!p.waitForStarted(10000)) return hibaval(QStringLiteral("Az XLS táblázatok olvasója nem indítható el!"));
+        QByteArray kimenet;
+        while (p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(1000);
+            kimenet += p.readAllStandardOutput();
+            if (kimenet.size() > TablazatMaxMeret * 4) {
+                p.kill();
+                p.waitForFinished(2000);
+                return hibaval(QStringLiteral("A megadott táblázat túl nagy (legfeljebb 64 MB lehet)!"));
+            }
         }
-        unsigned int jelszo = 0;
-        if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &jelszo) == FREEXL_OK && jelszo != FREEXL_BIFF_PLAIN) {
-            freexl_close(h);
-            return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!"));
+        kimenet += p.readAllStandardOutput();
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 2) return hibaval(QStringLiteral("A táblázat sérült, ezért nem olvasható be!"));
+        if (p.exitCode() == 3) return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!"));
+        if (p.exitCode() != 0) return hibaval(QStringLiteral("A táblázat nem tartalmaz munkalapot!"));
+        auto t = std::make_unique<XlsTablazat>();
+        for (const QByteArray &sor : kimenet.split('\n')) {
+            const QList<QByteArray> r = sor.split('\t');
+            if (r.size() != 4) continue;
+            Cella c;
+            const QString ertek = visszaalakitas(r[3]);
+            if (r[2] == "N") {
+                c.tipus = Cella::Szam;
+                c.szam = ertek.toDouble();
+                c.szoveg = szamSzoveg(c.szam);
+            } else if (r[2] == "D") {
+                const QDate d = QDate::fromString(ertek.left(10), Qt::ISODate);
+                c.tipus = d.isValid() ? Cella::Datum : Cella::Szoveg;
+                c.szam = d.isValid() ? NapSzam(d) : 0;
+                c.szoveg = ertek;
+            } else {
+                c.tipus = Cella::Szoveg;
+                c.szoveg = ertek;
+            }
+            t->tesz(r[0].toInt(), r[1].toInt(), std::move(c));
         }
-        if (freexl_select_active_worksheet(h, 0) != FREEXL_OK) {
-            freexl_close(h);
-            return hibaval(QStringLiteral("A táblázat nem tartalmaz munkalapot!"));
-        }
-        return std::make_unique<XlsTablazat>(h);
+        return t;
     }
     if (!eleje.startsWith("PK\x03\x04")) return hibaval(nemTablazat());
 
@@ -203,6 +206,8 @@ std::unique_ptr<Tablazat> Tablazat::Megnyitas(const QString &ut, QString *hiba)
         return hibaval(QStringLiteral("A táblázat sérült, ezért nem olvasható be!"));
     }
 }
+
+void TablazatXlsOlvasoBeallitas(const QString &program) { xlsOlvaso() = program; }
 
 Cella Tablazat::cella(const QString &nev) const
 {

@@ -32,6 +32,9 @@ std::optional<std::pair<int, int>> CellaCim(const QString &nev);
 // 0 -> "A", 25 -> "Z", 26 -> "AA", 255 -> "IV".
 QString OszlopBetu(int oszlop);
 
+// The .xls reader process (default: "xlsolvaso" beside the program; ZSK_XLSOLVASO overrides).
+void TablazatXlsOlvasoBeallitas(const QString &program);
+
 // The largest file the reader takes.
 inline constexpr qint64 TablazatMaxMeret = 64LL * 1024 * 1024;
 

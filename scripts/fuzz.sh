@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Fuzzes the exchange-rate page reader with libFuzzer (clang). Usage: scripts/fuzz.sh [seconds]
+# Fuzzes the readers of outside input with libFuzzer (clang).
+# Usage: scripts/fuzz.sh [arfolyamoldal|tablazat] [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mkdir -p build-fuzz/corpus
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fPIC -I. $(pkg-config --cflags Qt6Core) \
-  tests/masterdata/arfolyamoldal_fuzz.cpp masterdata/arfolyamoldal.cpp db/szoveg.cpp \
-  -o build-fuzz/arfolyamoldal_fuzz $(pkg-config --libs Qt6Core)
-exec build-fuzz/arfolyamoldal_fuzz -max_total_time="${1:-60}" -max_len=65536 -timeout=10 build-fuzz/corpus tests/masterdata/adat
+cel=${1:-arfolyamoldal}
+ido=${2:-60}
+mkdir -p "build-fuzz/korpusz-$cel"
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fPIC -I. $(pkg-config --cflags Qt6Core))
+case "$cel" in
+  arfolyamoldal)
+    clang++ "${flags[@]}" tests/masterdata/arfolyamoldal_fuzz.cpp masterdata/arfolyamoldal.cpp db/szoveg.cpp \
+      -o build-fuzz/arfolyamoldal_fuzz $(pkg-config --libs Qt6Core)
+    minta=(tests/masterdata/adat/mnb_sorok.htm tests/masterdata/adat/mnb_tomor.htm) ;;
+  tablazat)
+    clang++ "${flags[@]}" -isystem /usr/include/liborcus-0.17 -isystem /usr/include/libixion-0.17 \
+      tests/masterdata/tablazat_fuzz.cpp masterdata/tablazat.cpp db/ora.cpp \
+      -o build-fuzz/tablazat_fuzz $(pkg-config --libs Qt6Core freexl liborcus-0.17 liborcus-spreadsheet-model-0.17 libixion-0.17)
+    minta=(tests/masterdata/adat/nevek.xls tests/masterdata/adat/nevek.xlsx) ;;
+  *) echo "unknown target: $cel" >&2; exit 2 ;;
+esac
+mkdir -p "build-fuzz/minta-$cel"
+cp "${minta[@]}" "build-fuzz/minta-$cel/"
+exec "build-fuzz/${cel}_fuzz" -max_total_time="$ido" -max_len=262144 -timeout=20 -rss_limit_mb=4096 \
+  "build-fuzz/korpusz-$cel" "build-fuzz/minta-$cel"

@@ -14,8 +14,15 @@
 using namespace zsk;
 using namespace zsk::teszt;
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *adat, size_t meret);
+
 namespace {
 QString minta(const char *nev) { return QStringLiteral(ZSK_TESZT_ADAT "/") + QString::fromLatin1(nev); }
+// The .xls reader process of this build.
+const bool olvaso = [] {
+    TablazatXlsOlvasoBeallitas(QStringLiteral(ZSK_XLSOLVASO_UT));
+    return true;
+}();
 } // namespace
 
 TEST(Tablazatok, CellsByNameFromXlsAndXlsx)
@@ -35,6 +42,13 @@ TEST(Tablazatok, CellsByNameFromXlsAndXlsx)
         EXPECT_EQ(int(t->cella(QStringLiteral("A2")).szam), 45358);
         EXPECT_EQ(t->cella(QStringLiteral("Z999")).tipus, Cella::Ures);
         EXPECT_EQ(t->cella(QStringLiteral("nem cella")).tipus, Cella::Ures);
+    }
+    // The fuzz entry keeps working on the sample files.
+    for (const char *n : {"nevek.xls", "nevek.xlsx", "mnb_sorok.htm"}) {
+        QFile f(minta(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size())), 0);
     }
     EXPECT_EQ(OszlopBetu(0), QStringLiteral("A"));
     EXPECT_EQ(OszlopBetu(26), QStringLiteral("AA"));
@@ -57,6 +71,8 @@ TEST(Tablazatok, WhatIsNoSpreadsheetIsRefused)
         {fajl("serult.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')), "A táblázat sérült, ezért nem olvasható be!"},
         {fajl("serult.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(300, '\0')), nullptr},
         {d.filePath(QStringLiteral("nincs.xls")), nullptr},
+        // A file found by fuzzing that breaks the .xls library: its reader process fails, the program goes on.
+        {minta("serult_freexl.xls"), "A táblázat sérült, ezért nem olvasható be!"},
     };
     for (const auto &e : esetek) {
         QString hiba;
