@@ -2,6 +2,7 @@
 #include "foablaklogika.h"
 
 #include "cashbook/zsebkasszaszerkform.h"
+#include "masterdata/torzsfoform.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
 #include "settings/ablakkeret.h"
@@ -246,7 +247,14 @@ void TMainForm::felepites()
     connect(findChild<QPushButton *>(QStringLiteral("KilepesGomb")), &QPushButton::clicked, this, &QWidget::close);
     auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     connect(altH, &QShortcut::activated, this, [this] { findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb"))->click(); });
-    for (const char *n : {"ZsebkasszaGomb", "ZarasGomb", "TorzsadatokGomb", "BeallitasokGomb"}) nemElerheto(findChild<QPushButton *>(QString::fromLatin1(n)));
+    for (const char *n : {"ZsebkasszaGomb", "ZarasGomb", "BeallitasokGomb"}) nemElerheto(findChild<QPushButton *>(QString::fromLatin1(n)));
+    connect(findChild<QPushButton *>(QStringLiteral("TorzsadatokGomb")), &QPushButton::clicked, this, [this] {
+        tippElrejtes();
+        m_idozito.futtatas(m_m, false);
+        TTorzsfoForm f(m_m, this);
+        f.exec();
+        frissites();
+    });
 
     m_osszegzes = new QMenu(this);
     m_osszegzes->setObjectName(QStringLiteral("OsszegzesMenu"));

@@ -1,0 +1,384 @@
+#include "torzsfoform.h"
+#include "arfolyamletoltes.h"
+#include "torzsimportform.h"
+#include "torzsmodform.h"
+
+#include "db/beallitasok.h"
+#include "db/jogok.h"
+#include "db/ora.h"
+#include "reports/excel.h"
+#include "settings/ablakkeret.h"
+#include "settings/ablakmeret.h"
+#include "settings/szinsema.h"
+#include "settings/varakozo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zsk {
+
+namespace {
+const QString kAlapInfo = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
+} // namespace
+
+TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), m_modell(new TorzsModell(this))
+{
+    setObjectName(QStringLiteral("TorzsfoForm"));
+    setWindowTitle(QStringLiteral("Törzsadatok karbantartása"));
+    auto *fo = new QVBoxLayout(this);
+    fo->setContentsMargins(0, 0, 0, 0);
+    fo->setSpacing(0);
+
+    auto *fej = new QFrame(this);
+    fej->setObjectName(QStringLiteral("fejlec"));
+    fej->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Fejlec));
+    auto *fl = new QHBoxLayout(fej);
+    fl->setContentsMargins(16, 10, 16, 10);
+    m_cim = new QLabel(fej);
+    m_cim->setObjectName(QStringLiteral("fejlecCim"));
+    QFont cf = m_cim->font();
+    cf.setBold(true);
+    cf.setPointSizeF(cf.pointSizeF() * 1.5);
+    m_cim->setFont(cf);
+    fl->addWidget(m_cim);
+    fl->addStretch();
+    auto *sugo = new QPushButton(QStringLiteral("Segítség [F1]"), fej);
+    sugo->setObjectName(QStringLiteral("sugoGomb"));
+    sugo->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Link));
+    sugo->setToolTip(QStringLiteral("Segítség az ablak használatához"));
+    sugo->setFocusPolicy(Qt::NoFocus);
+    connect(sugo, &QPushButton::clicked, this, [this] {
+        SugoMegnyitas(m_letoltesPanel->isVisible() ? QStringLiteral("torzsadat_arfolyam.htm") : QStringLiteral("torzsadatok.htm"));
+    });
+    fl->addWidget(sugo);
+    fo->addWidget(fej);
+    auto *csik = new QFrame(this);
+    csik->setFixedHeight(4);
+    csik->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Csik));
+    fo->addWidget(csik);
+
+    auto *test = new QHBoxLayout;
+    test->setContentsMargins(12, 10, 12, 10);
+    auto *bal = new QVBoxLayout;
+    bal->addWidget(new QLabel(QStringLiteral("Válasszon kategóriát!"), this));
+    m_fa = new QTreeWidget(this);
+    m_fa->setObjectName(QStringLiteral("KategoriaFa"));
+    m_fa->setHeaderHidden(true);
+    m_fa->setRootIsDecorated(false);
+    m_fa->setMaximumWidth(190);
+    for (const TorzsKategoria &k : TorzsKategoriak()) new QTreeWidgetItem(m_fa, {k.nev});
+    connect(m_fa, &QTreeWidget::currentItemChanged, this, [this] { kategoria(m_fa->indexOfTopLevelItem(m_fa->currentItem())); });
+    bal->addWidget(m_fa);
+    test->addLayout(bal);
+
+    auto *jobb = new QVBoxLayout;
+    auto *ks = new QHBoxLayout;
+    ks->addWidget(new QLabel(QStringLiteral("Keresés:"), this));
+    m_kereses = new QLineEdit(this);
+    m_kereses->setObjectName(QStringLiteral("KeresesEdit"));
+    m_kereses->setMaxLength(50);
+    m_kereses->installEventFilter(this);
+    connect(m_kereses, &QLineEdit::textEdited, this, [this](const QString &s) {
+        const int oszlop = m_lista->currentIndex().isValid() ? m_lista->currentIndex().column() : 0;
+        const int sor = m_modell->kereses(oszlop, s);
+        if (sor >= 0) m_lista->setCurrentIndex(m_modell->index(sor, oszlop));
+    });
+    ks->addWidget(m_kereses);
+    m_keresesInfo = new QLabel(kAlapInfo, this);
+    m_keresesInfo->setObjectName(QStringLiteral("KeresesInfo"));
+    ks->addWidget(m_keresesInfo, 1);
+    jobb->addLayout(ks);
+    m_lista = new QTableView(this);
+    m_lista->setObjectName(QStringLiteral("TorzsLista"));
+    m_lista->setModel(m_modell);
+    m_lista->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lista->setWordWrap(true);
+    m_lista->horizontalHeader()->setSectionsMovable(true);
+    m_lista->horizontalHeader()->setSectionsClickable(true);
+    m_lista->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lista->installEventFilter(this);
+    m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logikai) { m_modell->sort(logikai); });
+    connect(m_lista, &QTableView::doubleClicked, this, [this] {
+        m_lista->setEnabled(false);
+        modositas();
+        m_lista->setEnabled(true);
+        m_lista->setFocus();
+    });
+    connect(m_lista, &QTableView::customContextMenuRequested, this, [this](const QPoint &p) {
+        QMenu menu(this);
+        QAction *cim = menu.addAction(QStringLiteral("Tételhez kapcsolódó műveletek:"));
+        QFont f = cim->font();
+        f.setBold(true);
+        cim->setFont(f);
+        menu.addAction(QStringLiteral("Módosítás"), this, [this] { modositas(); });
+        menu.addAction(QStringLiteral("Törlés"), this, [this] { torles(); });
+        menu.exec(m_lista->viewport()->mapToGlobal(p));
+    });
+    auto layoutMentes = [this] { GridParameterMentes(m_lista, QStringLiteral("Torzsadatok_") + aktualis().komponens); };
+    connect(m_lista->horizontalHeader(), &QHeaderView::sectionMoved, this, layoutMentes);
+    connect(m_lista->horizontalHeader(), &QHeaderView::sectionResized, this, layoutMentes);
+    jobb->addWidget(m_lista, 1);
+
+    m_letoltesPanel = new QGroupBox(QStringLiteral("Árfolyamok frissítése"), this);
+    m_letoltesPanel->setObjectName(QStringLiteral("LetoltesPanel"));
+    auto *lp = new QHBoxLayout(m_letoltesPanel);
+    auto *letolt = new QPushButton(QStringLiteral("MNB árfolyamok letöltése internetről"), m_letoltesPanel);
+    letolt->setObjectName(QStringLiteral("LetoltesGomb"));
+    connect(letolt, &QPushButton::clicked, this, [this] { rateLetoltes(); });
+    lp->addWidget(letolt);
+    lp->addWidget(new QLabel(QStringLiteral("Tárgyév:"), m_letoltesPanel));
+    m_ev = new QComboBox(m_letoltesPanel);
+    m_ev->setObjectName(QStringLiteral("EvCombo"));
+    const int ev = ora().ma().year();
+    for (int e = ev - 2; e <= ev; ++e) m_ev->addItem(QString::number(e), e);
+    m_ev->setCurrentIndex(2);
+    lp->addWidget(m_ev);
+    m_automata = new QCheckBox(QStringLiteral("A program indulásakor mindig automatikusan töltse le az árfolyamokat"), m_letoltesPanel);
+    m_automata->setObjectName(QStringLiteral("AutomataCheck"));
+    connect(m_automata, &QCheckBox::toggled, this, [this](bool be) {
+        RegIras(Hatokor::Felhasznalo, QStringLiteral("ArfolyamImport"), QStringLiteral("Automatikus arfolyam frissites CEG") + QString::number(m_m.be.cegId),
+                be ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    lp->addWidget(m_automata, 1);
+    jobb->addWidget(m_letoltesPanel);
+    test->addLayout(jobb, 1);
+    fo->addLayout(test, 1);
+
+    auto *gombsor = new QFrame(this);
+    gombsor->setObjectName(QStringLiteral("gombsor"));
+    gombsor->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Gombsor));
+    auto *gl = new QHBoxLayout(gombsor);
+    gl->setContentsMargins(12, 8, 12, 8);
+    auto gomb = [&](const char *felirat, const char *bill, const char *nev, QLabel **cimke = nullptr) {
+        auto *o = new QVBoxLayout;
+        auto *b = new QPushButton(QString::fromUtf8(felirat), gombsor);
+        b->setObjectName(QString::fromLatin1(nev));
+        b->setAutoDefault(false);
+        auto *l = new QLabel(QString::fromLatin1(bill), gombsor);
+        l->setAlignment(Qt::AlignHCenter);
+        o->addWidget(b);
+        o->addWidget(l);
+        gl->addLayout(o);
+        if (cimke) *cimke = l;
+        return b;
+    };
+    connect(gomb("Új tétel", "Ins", "UjGomb"), &QPushButton::clicked, this, [this] { uj(); });
+    connect(gomb("Módosítás", "Enter", "ModositasGomb"), &QPushButton::clicked, this, [this] { modositas(); });
+    connect(gomb("Törlés", "Ctrl+Del", "TorlesGomb"), &QPushButton::clicked, this, [this] { torles(); });
+    m_excel = gomb("Excelbe ment", "Alt+X", "ExcelGomb", &m_excelCimke);
+    connect(m_excel, &QPushButton::clicked, this, [this] {
+        if (m_modell->rowCount() == 0 || !JogEllenorzes(m_m, Jog::Torzs(TorzsTablaNev(aktualis().tabla), QStringLiteral("EXCELEXPORT")))) return;
+        ListaExcelbe(m_lista, QStringLiteral("Törzsadatok - ") + aktualis().nev, std::nullopt, m_kereses);
+        if (m_modell->rowCount() > 0) m_lista->setCurrentIndex(m_modell->index(0, 0));
+    });
+    m_import = gomb("Excel import", "Alt+I", "ImportGomb", &m_importCimke);
+    connect(m_import, &QPushButton::clicked, this, [this] {
+        if (!JogEllenorzes(m_m, Jog::Torzs(TorzsTablaNev(aktualis().tabla), QStringLiteral("EXCELIMPORT")))) return;
+        TTorzsImportForm f(m_m, aktualis().tabla, this);
+        if (f.exec() == QDialog::Accepted) {
+            frissites();
+            m_lista->setFocus();
+        }
+    });
+    gl->addStretch();
+    connect(gomb("Frissítés", "F5", "FrissitesGomb"), &QPushButton::clicked, this, [this] { frissites(m_modell->azonosito(m_lista->currentIndex().row())); });
+    connect(gomb("Bezárás", "Esc", "BezarasGomb"), &QPushButton::clicked, this, &QDialog::reject);
+    fo->addWidget(gombsor);
+
+    for (auto [k, f] : std::initializer_list<std::pair<QKeySequence, std::function<void()>>>{
+             {QKeySequence(Qt::Key_Insert), [this] { uj(); }},
+             {QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torles(); }},
+             {QKeySequence(Qt::Key_F5), [this] { frissites(m_modell->azonosito(m_lista->currentIndex().row())); }},
+             {QKeySequence(Qt::ALT | Qt::Key_X), [this] { if (m_excel->isVisible()) m_excel->click(); }},
+             {QKeySequence(Qt::ALT | Qt::Key_I), [this] { if (m_import->isVisible()) m_import->click(); }}}) {
+        auto *s = new QShortcut(k, this);
+        connect(s, &QShortcut::activated, this, f);
+    }
+    const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    setMinimumSize(int(702 * dpi / 96), int(511 * dpi / 96));
+    resize(900, 600);
+    AblakMeretBetoltes(this);
+    m_fa->setCurrentItem(m_fa->topLevelItem(0));
+    m_fa->setFocus();
+}
+
+TTorzsfoForm::~TTorzsfoForm() = default;
+
+const TorzsKategoria &TTorzsfoForm::aktualis() const { return TorzsKategoriak()[size_t(m_kategoria)]; }
+
+void TTorzsfoForm::kategoria(int index)
+{
+    if (index < 0 || index >= int(TorzsKategoriak().size())) return;
+    m_kategoria = index;
+    const TorzsKategoria &k = aktualis();
+    const bool arfolyam = k.tabla == TorzsTabla::Arfolyam;
+    m_letoltesPanel->setVisible(arfolyam);
+    if (arfolyam) {
+        const QSignalBlocker b(m_automata);
+        m_automata->setChecked(RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("ArfolyamImport"),
+                                          QStringLiteral("Automatikus arfolyam frissites CEG") + QString::number(m_m.be.cegId), QStringLiteral("0")) == u"1");
+    }
+    m_modell->betoltes(m_m.ceges(), k.tabla, arfolyam ? QStringLiteral("DATUM") : QStringLiteral("MEGNEVEZES"), arfolyam);
+    for (int c = 0; c < m_modell->columnCount(); ++c)
+        m_lista->setColumnWidth(c, m_modell->oszlopok()[size_t(c)].szelesseg * m_lista->fontMetrics().averageCharWidth() + 8);
+    GridParameterBetoltes(m_lista, QStringLiteral("Torzsadatok_") + k.komponens);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_excel, m_import, m_excelCimke, m_importCimke}) w->setVisible(k.excel);
+    m_cim->setText(windowTitle() + QStringLiteral(" (") + k.nev + u')');
+    if (m_modell->rowCount() > 0) m_lista->setCurrentIndex(m_modell->index(0, 0));
+}
+
+void TTorzsfoForm::frissites(qint64 keresett)
+{
+    const int oszlop = m_lista->currentIndex().isValid() ? m_lista->currentIndex().column() : 0;
+    m_modell->betoltes(m_m.ceges(), aktualis().tabla, m_modell->rendezoMezo(), m_modell->csokkeno());
+    const int sor = keresett ? m_modell->sorAzonositobol(keresett) : 0;
+    if (m_modell->rowCount() > 0) m_lista->setCurrentIndex(m_modell->index(std::max(0, sor), oszlop));
+}
+
+bool TTorzsfoForm::szerkeszto(qint64 id)
+{
+    TTorzsModForm f(m_m, {aktualis().tabla, id, aktualis().egyes}, this);
+    if (!f.megnyithato()) return false;
+    if (f.exec() != QDialog::Accepted) return false;
+    frissites(f.id());
+    return true;
+}
+
+void TTorzsfoForm::uj()
+{
+    if (!JogEllenorzes(m_m, Jog::Torzs(TorzsTablaNev(aktualis().tabla), QStringLiteral("UJ")))) return;
+    szerkeszto(0);
+}
+
+void TTorzsfoForm::modositas()
+{
+    const int sor = m_lista->currentIndex().row();
+    const qint64 id = m_modell->azonosito(sor);
+    if (aktualis().tabla == TorzsTabla::Penztarak && m_modell->rowCount() > 0 && !JogEllenorzes(m_m, Jog::TiltottPenztar(int(id)))) return;
+    if (!JogEllenorzes(m_m, Jog::Torzs(TorzsTablaNev(aktualis().tabla), QStringLiteral("MODOSIT")))) return;
+    if (m_modell->rowCount() == 0) {
+        uj();
+        return;
+    }
+    szerkeszto(id);
+}
+
+void TTorzsfoForm::torles()
+{
+    const int sor = m_lista->currentIndex().row();
+    if (TorzsTorles(m_m, *m_modell, sor)) frissites(m_modell->azonosito(sor + 1 < m_modell->rowCount() ? sor + 1 : sor - 1));
+}
+
+void TTorzsfoForm::rateLetoltes()
+{
+    std::unique_ptr<NetkapoLetolto> sajat;
+    Letolto *l = m_letolto;
+    if (!l) {
+        sajat = std::make_unique<NetkapoLetolto>(m_m.programMappa);
+        l = sajat.get();
+    }
+    TVarakozoForm varakozo(this);
+    if (ArfolyamLetoltesKezi(m_m, m_ev->currentData().toInt(), *l, varakozo.allapotSor())) frissites();
+}
+
+void TTorzsfoForm::keresesBelepes()
+{
+    const int oszlop = m_lista->currentIndex().isValid() ? m_lista->currentIndex().column() : 0;
+    if (oszlop < 0 || oszlop >= m_modell->columnCount()) return;
+    const TorzsOszlop &o = m_modell->oszlopok()[size_t(oszlop)];
+    if (o.szamitott) {
+        m_kereses->setReadOnly(true);
+        m_kereses->clear();
+        m_keresesInfo->setText(QStringLiteral("(FIGYELEM! A(z) ") + o.cim + QStringLiteral(" oszlopban a keresés funkció nem használható!)"));
+        return;
+    }
+    m_kereses->setReadOnly(false);
+    if (o.mezo != m_modell->rendezoMezo()) {
+        while (m_modell->rendezoMezo() != o.mezo || m_modell->csokkeno()) m_modell->sort(oszlop);
+    }
+    m_keresesInfo->setText(QStringLiteral("(Keresés ") + o.cim + QStringLiteral(" szerint.)"));
+}
+
+bool TTorzsfoForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_lista && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            modositas();
+            return true;
+        }
+        if (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) {
+            if (m_modell->rowCount() > 0)
+                m_lista->setCurrentIndex(m_modell->index(k->key() == Qt::Key_Home ? 0 : m_modell->rowCount() - 1, m_lista->currentIndex().column()));
+            return true;
+        }
+        // Typing in the list starts the search with that character.
+        const QString t = k->text().toUpper();
+        if (t.size() == 1 && k->modifiers() == Qt::NoModifier
+            && ((t[0] >= u'!' && t[0] <= u'`') || t[0] == u'{' || t[0] == u'|' || t[0] == u'}' || QStringLiteral("ÁÉÍÓŐÖÚŰÜ").contains(t[0]))) {
+            m_kereses->setFocus();
+            if (!m_kereses->isReadOnly()) {
+                m_kereses->setText(k->text());
+                Q_EMIT m_kereses->textEdited(m_kereses->text());
+            }
+            return true;
+        }
+    }
+    if (o == m_kereses) {
+        if (e->type() == QEvent::FocusIn) {
+            m_keresesAktiv = true;
+            keresesBelepes();
+        } else if (e->type() == QEvent::FocusOut) {
+            m_keresesAktiv = false;
+            m_keresesInfo->setText(kAlapInfo);
+        } else if (e->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                m_lista->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TTorzsfoForm::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F1) {
+        SugoMegnyitas(m_letoltesPanel->isVisible() ? QStringLiteral("torzsadat_arfolyam.htm") : QStringLiteral("torzsadatok.htm"));
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && m_keresesAktiv) return;
+    QDialog::keyPressEvent(e);
+}
+
+void TTorzsfoForm::showEvent(QShowEvent *e)
+{
+    SzinekBeallitasa(this);
+    QDialog::showEvent(e);
+}
+
+void TTorzsfoForm::done(int r)
+{
+    AblakMeretMentes(this);
+    QDialog::done(r);
+}
+
+} // namespace zsk
