@@ -3,21 +3,11 @@
 #include "db/ora.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
-#include <QFileInfo>
 #include <QRegularExpression>
-
-#include <orcus/format_detection.hpp>
-#include <orcus/orcus_ods.hpp>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/document.hpp>
-#include <orcus/spreadsheet/factory.hpp>
-#include <orcus/spreadsheet/sheet.hpp>
-#include <ixion/address.hpp>
-#include <ixion/formula_result.hpp>
-#include <ixion/model_context.hpp>
 
 #include <cmath>
 
@@ -31,8 +21,8 @@ QString szamSzoveg(double v)
     return QString::number(v, 'g', 15);
 }
 
-// .xls: the cells as the reader process printed them.
-class XlsTablazat final : public Tablazat {
+// The cells as the reader process printed them.
+class KiirtTablazat final : public Tablazat {
 public:
     void tesz(int sor, int oszlop, Cella c) { m_cellak.insert(qint64(sor) << 16 | oszlop, std::move(c)); }
     Cella cella(int sor, int oszlop) const override
@@ -45,7 +35,7 @@ private:
     QHash<qint64, Cella> m_cellak;
 };
 
-QString &xlsOlvaso()
+QString &olvasoProgram()
 {
     static QString ut;
     return ut;
@@ -66,62 +56,13 @@ QString visszaalakitas(const QByteArray &b)
     return QString::fromUtf8(r);
 }
 
-// .xlsx and .ods through liborcus.
-class OrcusTablazat final : public Tablazat {
-public:
-    OrcusTablazat() : m_doc(orcus::spreadsheet::range_size_t{1048576, 16384}) {}
-    orcus::spreadsheet::document &doc() { return m_doc; }
-
-    Cella cella(int sor, int oszlop) const override
-    {
-        Cella c;
-        if (sor < 1 || oszlop < 0 || m_doc.get_sheet_count() == 0) return c;
-        const ixion::model_context &cx = m_doc.get_model_context();
-        const ixion::abs_address_t a(0, sor - 1, oszlop);
-        try {
-            switch (cx.get_celltype(a)) {
-            case ixion::celltype_t::string:
-                c.tipus = Cella::Szoveg;
-                c.szoveg = QString::fromUtf8(std::string(cx.get_string_value(a)));
-                break;
-            case ixion::celltype_t::numeric:
-                c.tipus = Cella::Szam;
-                c.szam = cx.get_numeric_value(a);
-                c.szoveg = szamSzoveg(c.szam);
-                break;
-            case ixion::celltype_t::boolean:
-                c.tipus = Cella::Szam;
-                c.szam = cx.get_boolean_value(a) ? 1 : 0;
-                c.szoveg = QString::number(c.szam);
-                break;
-            case ixion::celltype_t::formula: {
-                const ixion::formula_result r = cx.get_formula_result(a);
-                if (r.get_type() == ixion::formula_result::result_type::value) {
-                    c.tipus = Cella::Szam;
-                    c.szam = r.get_value();
-                    c.szoveg = szamSzoveg(c.szam);
-                } else if (r.get_type() == ixion::formula_result::result_type::string) {
-                    c.tipus = Cella::Szoveg;
-                    c.szoveg = QString::fromUtf8(r.get_string());
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        } catch (const std::exception &) {
-            return Cella();
-        }
-        return c;
-    }
-
-private:
-    orcus::spreadsheet::document m_doc;
-};
-
 QString nemTablazat() { return QStringLiteral("A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"); }
+QString serult() { return QStringLiteral("A táblázat sérült, ezért nem olvasható be!"); }
+QString tulNagy() { return QStringLiteral("A megadott táblázat túl nagy (legfeljebb 64 MB lehet)!"); }
 
 } // namespace
+
+void TablazatOlvasoBeallitas(const QString &program) { olvasoProgram() = program; }
 
 std::unique_ptr<Tablazat> Tablazat::Megnyitas(const QString &ut, QString *hiba)
 {
@@ -132,82 +73,61 @@ std::unique_ptr<Tablazat> Tablazat::Megnyitas(const QString &ut, QString *hiba)
     QFile f(ut);
     if (!f.open(QIODevice::ReadOnly)) return hibaval(QStringLiteral("A táblázat nem nyitható meg: ") + f.errorString());
     if (f.size() == 0) return hibaval(QStringLiteral("A megadott fájl üres!"));
-    if (f.size() > TablazatMaxMeret) return hibaval(QStringLiteral("A megadott táblázat túl nagy (legfeljebb 64 MB lehet)!"));
+    if (f.size() > TablazatMaxMeret) return hibaval(tulNagy());
     const QByteArray eleje = f.read(8);
     f.close();
+    if (!eleje.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) && !eleje.startsWith("PK\x03\x04")) return hibaval(nemTablazat());
 
-    if (eleje.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
-        // The .xls library is not trusted with outside files in this process.
-        QString program = qEnvironmentVariable("ZSK_XLSOLVASO", xlsOlvaso());
-        if (program.isEmpty()) program = QCoreApplication::applicationDirPath() + QStringLiteral("/xlsolvaso");
-        QProcess p;
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(program, {ut});
-        if (!p.waitForStarted(10000)) return hibaval(QStringLiteral("Az XLS táblázatok olvasója nem indítható el!"));
-        QByteArray kimenet;
-        while (p.state() != QProcess::NotRunning) {
-            p.waitForReadyRead(1000);
-            kimenet += p.readAllStandardOutput();
-            if (kimenet.size() > TablazatMaxMeret * 4) {
-                p.kill();
-                p.waitForFinished(2000);
-                return hibaval(QStringLiteral("A megadott táblázat túl nagy (legfeljebb 64 MB lehet)!"));
-            }
-        }
+    // The spreadsheet libraries are not trusted with outside files in this
+    // process: a reader process of their own, with its memory capped, does the work.
+    QString program = qEnvironmentVariable("ZSK_TABLAZATOLVASO", olvasoProgram());
+    if (program.isEmpty()) program = QCoreApplication::applicationDirPath() + QStringLiteral("/tablazatolvaso");
+    QProcess p;
+    p.start(program, {ut});
+    if (!p.waitForStarted(10000)) return hibaval(QStringLiteral("A táblázatok olvasója nem indítható el!"));
+    QByteArray kimenet;
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(1000);
         kimenet += p.readAllStandardOutput();
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 2) return hibaval(QStringLiteral("A táblázat sérült, ezért nem olvasható be!"));
-        if (p.exitCode() == 3) return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!"));
-        if (p.exitCode() != 0) return hibaval(QStringLiteral("A táblázat nem tartalmaz munkalapot!"));
-        auto t = std::make_unique<XlsTablazat>();
-        for (const QByteArray &sor : kimenet.split('\n')) {
-            const QList<QByteArray> r = sor.split('\t');
-            if (r.size() != 4) continue;
-            Cella c;
-            const QString ertek = visszaalakitas(r[3]);
-            if (r[2] == "N") {
-                c.tipus = Cella::Szam;
-                c.szam = ertek.toDouble();
-                c.szoveg = szamSzoveg(c.szam);
-            } else if (r[2] == "D") {
-                const QDate d = QDate::fromString(ertek.left(10), Qt::ISODate);
-                c.tipus = d.isValid() ? Cella::Datum : Cella::Szoveg;
-                c.szam = d.isValid() ? NapSzam(d) : 0;
-                c.szoveg = ertek;
-            } else {
-                c.tipus = Cella::Szoveg;
-                c.szoveg = ertek;
-            }
-            t->tesz(r[0].toInt(), r[1].toInt(), std::move(c));
+        if (kimenet.size() > TablazatMaxMeret * 4) {
+            p.kill();
+            p.waitForFinished(2000);
+            return hibaval(tulNagy());
         }
-        return t;
     }
-    if (!eleje.startsWith("PK\x03\x04")) return hibaval(nemTablazat());
-
-    QFile z(ut);
-    if (!z.open(QIODevice::ReadOnly)) return hibaval(QStringLiteral("A táblázat nem nyitható meg: ") + z.errorString());
-    const QByteArray tartalom = z.readAll();
-    try {
-        const std::string_view sv(tartalom.constData(), size_t(tartalom.size()));
-        const orcus::format_t forma = orcus::detect(reinterpret_cast<const unsigned char *>(tartalom.constData()), size_t(tartalom.size()));
-        auto t = std::make_unique<OrcusTablazat>();
-        orcus::spreadsheet::import_factory gyar(t->doc());
-        if (forma == orcus::format_t::xlsx) {
-            orcus::orcus_xlsx olvaso(&gyar);
-            olvaso.read_stream(sv);
-        } else if (forma == orcus::format_t::ods) {
-            orcus::orcus_ods olvaso(&gyar);
-            olvaso.read_stream(sv);
+    kimenet += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit) return hibaval(serult());
+    switch (p.exitCode()) {
+    case 0: break;
+    case 3: return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!"));
+    case 4: return hibaval(QStringLiteral("A táblázat nem tartalmaz munkalapot!"));
+    case 5: return hibaval(nemTablazat());
+    case 6: return hibaval(tulNagy());
+    default: return hibaval(serult());
+    }
+    auto t = std::make_unique<KiirtTablazat>();
+    for (const QByteArray &sor : kimenet.split('\n')) {
+        const QList<QByteArray> r = sor.split('\t');
+        if (r.size() != 4) continue;
+        Cella c;
+        const QString ertek = visszaalakitas(r[3]);
+        if (r[2] == "N") {
+            c.tipus = Cella::Szam;
+            c.szam = ertek.toDouble();
+            c.szoveg = szamSzoveg(c.szam);
+        } else if (r[2] == "D") {
+            const QDate d = QDate::fromString(ertek.left(10), Qt::ISODate);
+            c.tipus = d.isValid() ? Cella::Datum : Cella::Szoveg;
+            c.szam = d.isValid() ? NapSzam(d) : 0;
+            c.szoveg = ertek;
         } else {
-            return hibaval(nemTablazat());
+            c.tipus = Cella::Szoveg;
+            c.szoveg = ertek;
         }
-        if (t->doc().get_sheet_count() == 0) return hibaval(QStringLiteral("A táblázat nem tartalmaz munkalapot!"));
-        return t;
-    } catch (const std::exception &) {
-        return hibaval(QStringLiteral("A táblázat sérült, ezért nem olvasható be!"));
+        t->tesz(r[0].toInt(), r[1].toInt(), std::move(c));
     }
+    return t;
 }
-
-void TablazatXlsOlvasoBeallitas(const QString &program) { xlsOlvaso() = program; }
 
 Cella Tablazat::cella(const QString &nev) const
 {

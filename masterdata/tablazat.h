@@ -1,6 +1,7 @@
 #pragma once
 // Reading spreadsheet files: cells of the first worksheet by name (such as C7),
 // from .xls (FreeXL) and .xlsx / .ods (liborcus), recognised by their content.
+// The libraries run in a reader process of their own (tablazatolvaso).
 
 #include <QString>
 #include <memory>
@@ -32,8 +33,8 @@ std::optional<std::pair<int, int>> CellaCim(const QString &nev);
 // 0 -> "A", 25 -> "Z", 26 -> "AA", 255 -> "IV".
 QString OszlopBetu(int oszlop);
 
-// The .xls reader process (default: "xlsolvaso" beside the program; ZSK_XLSOLVASO overrides).
-void TablazatXlsOlvasoBeallitas(const QString &program);
+// The reader process (default: "tablazatolvaso" beside the program; ZSK_TABLAZATOLVASO overrides).
+void TablazatOlvasoBeallitas(const QString &program);
 
 // The largest file the reader takes.
 inline constexpr qint64 TablazatMaxMeret = 64LL * 1024 * 1024;

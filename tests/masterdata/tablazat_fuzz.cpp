@@ -1,30 +1,24 @@
-// Fuzz target of the spreadsheet reader: any file must open or be refused without a crash.
-// Built by scripts/fuzz.sh with libFuzzer; the tests run it over the sample files.
-#include "masterdata/tablazat.h"
-
-#include <QDir>
-#include <QFile>
+// Fuzz target of the spreadsheet reader process's core: any file must be read
+// or refused with an exit code. Built by scripts/fuzz.sh with libFuzzer; the
+// tests run it over the sample files. In the program the core runs in its own
+// process with its memory capped, so library failures stay out of the program.
+#include "olvaso.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *adat, size_t meret)
 {
-    // Both readers take files by path.
-    static const QString ut = QDir::temp().filePath(QStringLiteral("zsk-tablazat-fuzz-%1").arg(getpid()));
-    {
-        QFile f(ut);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(reinterpret_cast<const char *>(adat), qint64(meret));
+    static const std::string ut = "/tmp/zsk-tablazat-fuzz-" + std::to_string(getpid());
+    static std::FILE *semmi = std::fopen("/dev/null", "w");
+    if (std::FILE *f = std::fopen(ut.c_str(), "wb")) {
+        std::fwrite(adat, 1, meret, f);
+        std::fclose(f);
     }
-    QString hiba;
-    if (const auto t = zsk::Tablazat::Megnyitas(ut, &hiba)) {
-        for (int sor = 1; sor <= 20; ++sor)
-            for (int oszlop = 0; oszlop < 6; ++oszlop) (void)t->cella(sor, oszlop);
-        (void)t->cella(QStringLiteral("IV65536"));
-    } else if (hiba.isEmpty()) {
-        __builtin_trap();
-    }
+    const int r = tablazatolvaso::Olvasas(ut, semmi);
+    if (r < 0 || r > tablazatolvaso::TulNagy) __builtin_trap();
     return 0;
 }

@@ -20,7 +20,7 @@ namespace {
 QString minta(const char *nev) { return QStringLiteral(ZSK_TESZT_ADAT "/") + QString::fromLatin1(nev); }
 // The .xls reader process of this build.
 const bool olvaso = [] {
-    TablazatXlsOlvasoBeallitas(QStringLiteral(ZSK_XLSOLVASO_UT));
+    TablazatOlvasoBeallitas(QStringLiteral(ZSK_TABLAZATOLVASO_UT));
     return true;
 }();
 } // namespace
@@ -70,6 +70,8 @@ TEST(Tablazatok, WhatIsNoSpreadsheetIsRefused)
         {fajl("szoveg.xls", "nem táblázat"), "A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"},
         {fajl("serult.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')), "A táblázat sérült, ezért nem olvasható be!"},
         {fajl("serult.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(300, '\0')), nullptr},
+        // Found by fuzzing: a small .xlsx that makes the library ask for gigabytes.
+        {minta("nagy_orcus.xlsx"), nullptr},
         {d.filePath(QStringLiteral("nincs.xls")), nullptr},
         // A file found by fuzzing that breaks the .xls library: its reader process fails, the program goes on.
         {minta("serult_freexl.xls"), "A táblázat sérült, ezért nem olvasható be!"},

@@ -1,0 +1,14 @@
+#pragma once
+// The reading of a spreadsheet file's first worksheet, for the reader process.
+
+#include <cstdio>
+#include <string>
+
+namespace tablazatolvaso {
+
+enum Kilepes { Olvasva = 0, Parameter = 1, Serult = 2, Jelszavas = 3, NincsMunkalap = 4, NemTablazat = 5, TulNagy = 6 };
+
+// Prints the cells of `ut` to `ki` (see main.cpp for the form); the exit code.
+int Olvasas(const std::string &ut, std::FILE *ki);
+
+} // namespace tablazatolvaso
