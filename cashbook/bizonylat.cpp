@@ -43,8 +43,7 @@ std::optional<Bizonylat> BizonylatOlvasas(Kapcsolat &k, qint64 id)
     b.id = q.value(0).toLongLong();
     b.tipus = q.value(1).toString();
     b.sorszam = q.value(2).toInt();
-    const QVariant d = q.value(3);
-    b.datum = d.metaType().id() == QMetaType::QDate ? d.toDate() : QDate::fromString(d.toString().left(10), Qt::ISODate);
+    b.datum = DatumErtek(q.value(3));
     b.ugyfelnev = q.value(4).toString();
     for (int i = 0; i < 3; ++i) {
         b.tetelek[size_t(i)].bizonylatszam = q.value(5 + i * 4).toString();

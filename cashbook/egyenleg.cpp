@@ -10,13 +10,6 @@ namespace zsk {
 
 namespace {
 
-QDate datumErtek(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return QDate();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 qint64 egesz(const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) return 0;
@@ -76,12 +69,12 @@ bool MinuszbaFordul(Kapcsolat &k, int penztarId, qint64 kizart, Penz valtozas, c
 
 QDate ElsoTetelDatuma(Kapcsolat &k, int penztarId)
 {
-    return datumErtek(k.egyErtek(QStringLiteral("SELECT min(DATUM) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {penztarId}));
+    return DatumErtek(k.egyErtek(QStringLiteral("SELECT min(DATUM) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {penztarId}));
 }
 
 QDate UtolsoTetelDatuma(Kapcsolat &k, int penztarId)
 {
-    return datumErtek(k.egyErtek(QStringLiteral("SELECT max(DATUM) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {penztarId}));
+    return DatumErtek(k.egyErtek(QStringLiteral("SELECT max(DATUM) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {penztarId}));
 }
 
 QString NapiLimitSzoveg(Kapcsolat &k, int penztarId, const QDate &datum, const QDate &ma)

@@ -18,14 +18,6 @@ const QString kPenztarMezok = QStringLiteral(
     "ID, MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, MAXNAPIZARO, ELOTAG, BKKULONSORSZAM, INDSORSZAMBEV, INDSORSZAMKIA, "
     "SZIGORUMOD, LEZARTIDOSZAK, CIMLETEK, ALAPERTELMEZETT, BUILDNO, NYITOEGYENLEG, NYITOEGYENLEGBASE");
 
-QDate datumErtek(const QVariant &v)
-{
-    if (v.isNull()) return QDate();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-    const QString s = v.toString();
-    return QDate::fromString(s.left(10), Qt::ISODate);
-}
-
 Penztar sorbol(const QSqlQuery &q)
 {
     Penztar p;
@@ -39,7 +31,7 @@ Penztar sorbol(const QSqlQuery &q)
     p.indSorszamBev = q.value(7).toInt();
     p.indSorszamKia = q.value(8).toInt();
     p.szigoru = q.value(9).toInt() == 1;
-    p.lezartIdoszak = datumErtek(q.value(10));
+    p.lezartIdoszak = DatumErtek(q.value(10));
     p.cimletek = q.value(11).toString();
     p.alapertelmezett = q.value(12).toString() == u"T";
     p.buildno = q.value(13).toInt();
@@ -114,7 +106,7 @@ QDate PenztarBeallitas::datum(const QString &oszlop, const QDate &alap) const
 {
     const QVariant v = m_ertekek.value(oszlop.toUpper());
     if (!v.isValid() || v.isNull()) return alap;
-    const QDate d = datumErtek(v);
+    const QDate d = DatumErtek(v);
     return d.isValid() ? d : alap;
 }
 

@@ -12,13 +12,6 @@ namespace zsk {
 
 namespace {
 
-QDate datumErtek(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return QDate();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 bool kulonSorszamu(Kapcsolat &k, int penztarId)
 {
     const QVariant v = k.egyErtek(QStringLiteral("SELECT BKKULONSORSZAM FROM PENZTARAK WHERE ID = ?"), {penztarId});
@@ -49,7 +42,7 @@ int KovetkezoSorszam(Kapcsolat &k, const QString &tipus, int penztarId, const QD
     }
     sql += QStringLiteral(" ORDER BY DATUM DESC, SORSZAM DESC LIMIT 1");
     QSqlQuery q = k.lekerdezes(sql, e);
-    if (q.next()) return datumErtek(q.value(1)).year() == datum.year() ? q.value(0).toInt() + 1 : 1;
+    if (q.next()) return DatumErtek(q.value(1)).year() == datum.year() ? q.value(0).toInt() + 1 : 1;
     if (kulon) {
         const QDate elso = ElsoTetelDatuma(k, penztarId);
         if (elso.isValid() && elso.year() < datum.year()) return 1;
@@ -210,7 +203,7 @@ CsereEredmeny SorszamCsere(Kapcsolat &k, int penztarId, qint64 id, int listazott
     if (p->szigoru) return hiba(SzigoruModFunkcioUzenet());
     QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DATUM, SORSZAM, TIPUS, BUILDNO FROM PENZMOZGASOK WHERE ID = ?"), {id});
     if (!q.next()) return hiba(QStringLiteral("A tételt időközben egy másik felhasználó törölte!"));
-    const QDate datum = datumErtek(q.value(0));
+    const QDate datum = DatumErtek(q.value(0));
     const int szam = q.value(1).toInt();
     const QString tipus = q.value(2).toString();
     const int buildno = q.value(3).toInt();
@@ -232,7 +225,7 @@ CsereEredmeny SorszamCsere(Kapcsolat &k, int penztarId, qint64 id, int listazott
         return hiba(korabbra ? QStringLiteral("A kijelölt tétel a napon belül már nem állítható korábbra az időrendi sorrendben!")
                              : QStringLiteral("A kijelölt tétel a napon belül már nem állítható későbbre az időrendi sorrendben!"));
     const QVariant ujLezart = k.egyErtek(QStringLiteral("SELECT LEZARTIDOSZAK FROM PENZTARAK WHERE ID = ?"), {penztarId});
-    const QDate l = datumErtek(ujLezart);
+    const QDate l = DatumErtek(ujLezart);
     if (l.isValid() && datum <= l) return hiba(lezart);
     try {
         Tranzakcio t(k);

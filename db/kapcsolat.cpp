@@ -65,6 +65,14 @@ QString pgKapcsolatNev(const QString &adatbazis)
 
 } // namespace
 
+QDate DatumErtek(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) return QDate();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
 bool ErvenyesAdatbazisNev(const QString &nev)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));

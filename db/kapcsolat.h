@@ -6,6 +6,7 @@
 
 #include "hiba.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -144,6 +145,10 @@ private:
     bool m_kulso;
     bool m_kesz = false;
 };
+
+// A date column's value: the server engine gives a date, the embedded one ISO
+// text. Null for NULL and anything unreadable.
+QDate DatumErtek(const QVariant &v);
 
 // The value that stores NULL. A text value is never NULL: an empty text is stored as empty text.
 inline QVariant SqlNull() { return QVariant(); }

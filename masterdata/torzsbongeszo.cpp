@@ -53,7 +53,7 @@ std::vector<TorzsOszlop> TorzsOszlopok(TorzsTabla t)
 namespace {
 QVariant normalizalt(const QString &mezo, const QVariant &v)
 {
-    if (mezo == u"DATUM" && v.metaType().id() != QMetaType::QDate) return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    if (mezo == u"DATUM") return DatumErtek(v);
     return v;
 }
 int osszehasonlit(const QVariant &a, const QVariant &b)

@@ -11,13 +11,6 @@ namespace zsk {
 
 namespace {
 
-QDate datumErtek(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return QDate();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 struct SzovegTabla {
     const char *nevUres, *kerdes, *letezik;
 };
@@ -136,10 +129,10 @@ bool TorzsSzerkeszto::megnyitas(TorzsAdat &a)
             a.nyito = Penz::egysegekbol(v("NYITOEGYENLEG").toLongLong());
             a.nyitoBase = Penz::egysegekbol(v("NYITOEGYENLEGBASE").toLongLong());
             a.maxNapiZaro = Penz::egysegekbol(v("MAXNAPIZARO").toLongLong());
-            m_lezart = datumErtek(v("LEZARTIDOSZAK"));
+            m_lezart = DatumErtek(v("LEZARTIDOSZAK"));
             break;
         case TorzsTabla::Arfolyam:
-            a.datum = datumErtek(v("DATUM"));
+            a.datum = DatumErtek(v("DATUM"));
             a.devizanem = v("DEVIZANEM").toString();
             a.ertek = v("ERTEK").toDouble();
             break;

@@ -66,8 +66,7 @@ TEST_P(Egyideju, ConcurrentSavesKeepSequencesGapFree)
             const int v = ++vart[kulcs];
             ASSERT_EQ(q.value(2).toInt(), v) << "desk " << id << " year " << kulcs.first;
             // Numbers follow the dates.
-            const QVariant dv = q.value(3);
-            const QDate d = dv.metaType().id() == QMetaType::QDate ? dv.toDate() : QDate::fromString(dv.toString(), Qt::ISODate);
+            const QDate d = DatumErtek(q.value(3));
             ASSERT_GE(d, utolsoDatum[kulcs]);
             utolsoDatum[kulcs] = d;
             ++db;

@@ -58,9 +58,7 @@ protected:
         QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT DATUM, TIPUS, SORSZAM FROM PENZMOZGASOK WHERE PENZTARID = ? ORDER BY DATUM, TIPUS, SORSZAM"),
                                      {penztarId});
         while (q.next()) {
-            const QVariant d = q.value(0);
-            const QDate dd = d.metaType().id() == QMetaType::QDate ? d.toDate() : QDate::fromString(d.toString(), Qt::ISODate);
-            r << dd.toString(QStringLiteral("MMdd")) + u':' + q.value(1).toString() + q.value(2).toString();
+            r << DatumErtek(q.value(0)).toString(QStringLiteral("MMdd")) + u':' + q.value(1).toString() + q.value(2).toString();
         }
         return r;
     }

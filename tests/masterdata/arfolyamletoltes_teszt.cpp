@@ -63,17 +63,12 @@ public:
 
 } // namespace
 
-class ArfolyamLetoltesek : public MotorTeszt {
+class ArfolyamLetoltesek : public CegTeszt {
 protected:
     void SetUp() override
     {
-        MotorTeszt::SetUp();
+        CegTeszt::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        cegNyitas(*modul);
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.cegId = 1;
         mm->programMappa = ut(QStringLiteral("program"));
         QDir().mkpath(mm->programMappa);
     }
@@ -81,7 +76,6 @@ protected:
     {
         modul->ceges().vegrehajtas(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM) VALUES ('Euró', 'eur'), ('Jen', 'JPY'), ('Forint 2', 'HUF')"));
     }
-    std::unique_ptr<Munkamenet> mm;
 };
 ZSK_MINDKET_MOTORON(ArfolyamLetoltesek);
 

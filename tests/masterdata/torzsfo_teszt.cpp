@@ -12,21 +12,7 @@
 using namespace zsk;
 using namespace zsk::teszt;
 
-class Torzsfo : public MotorTeszt {
-protected:
-    void SetUp() override
-    {
-        MotorTeszt::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        cegNyitas(*modul);
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.cegId = 1;
-    }
-    Kapcsolat &c() { return modul->ceges(); }
-    std::unique_ptr<Munkamenet> mm;
-};
+class Torzsfo : public CegTeszt {};
 ZSK_MINDKET_MOTORON(Torzsfo);
 
 TEST_P(Torzsfo, DeletingDesksAndTheirRates)

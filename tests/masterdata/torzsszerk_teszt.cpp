@@ -17,19 +17,8 @@
 using namespace zsk;
 using namespace zsk::teszt;
 
-class Torzsszerk : public MotorTeszt {
+class Torzsszerk : public CegTeszt {
 protected:
-    void SetUp() override
-    {
-        MotorTeszt::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        cegNyitas(*modul);
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.cegId = 1;
-    }
-    Kapcsolat &c() { return modul->ceges(); }
     TorzsSzerkeszto szerk(TorzsTabla t, qint64 id = 0, const QString &nev = QStringLiteral("Pénztár"))
     {
         return TorzsSzerkeszto(*mm, {t, id, nev});
@@ -46,7 +35,6 @@ protected:
         }
         return m;
     }
-    std::unique_ptr<Munkamenet> mm;
 };
 ZSK_MINDKET_MOTORON(Torzsszerk);
 

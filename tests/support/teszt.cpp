@@ -101,4 +101,17 @@ void MotorTeszt::cegNyitas(AdatModul &m, const QString &nev, bool feltoltes)
     ASSERT_TRUE(CegesTablakEllenorzese(m.ceges(), {}, feltoltes)) << uzenetek.szovegek().join(u'|').toStdString();
 }
 
+void CegTeszt::SetUp()
+{
+    MotorTeszt::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    rendszerNyitas(*modul);
+    cegNyitas(*modul);
+    mm = std::make_unique<Munkamenet>(*modul);
+    mm->be.felhasznaloId = 1;
+    mm->be.teljesNev = QStringLiteral("Rendszergazda");
+    mm->be.login = QStringLiteral("Rendszergazda");
+    mm->be.cegId = 1;
+}
+
 } // namespace zsk::teszt

@@ -4,6 +4,7 @@
 // questions from a script, and, on the server engine, a clean cluster.
 
 #include "db/adatbazis.h"
+#include "db/munkamenet.h"
 #include "db/ora.h"
 #include "db/uzenet.h"
 
@@ -94,6 +95,15 @@ protected:
     UzenetRogzito uzenetek;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AdatModul> modul;
+};
+
+// A checked system database and company database, and the administrator
+// signed in to company 1 (`mm`).
+class CegTeszt : public MotorTeszt {
+protected:
+    void SetUp() override;
+    Kapcsolat &c() { return modul->ceges(); }
+    std::unique_ptr<Munkamenet> mm;
 };
 
 // Name printer for INSTANTIATE_TEST_SUITE_P over the engines.
