@@ -43,28 +43,9 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     fo->setContentsMargins(0, 0, 0, 0);
     fo->setSpacing(0);
 
-    auto *fej = new QFrame(this);
-    fej->setObjectName(QStringLiteral("fejlec"));
-    fej->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Fejlec));
-    auto *fl = new QHBoxLayout(fej);
-    fl->setContentsMargins(16, 10, 16, 10);
-    m_cim = new QLabel(fej);
-    m_cim->setObjectName(QStringLiteral("fejlecCim"));
-    QFont cf = m_cim->font();
-    cf.setBold(true);
-    cf.setPointSizeF(cf.pointSizeF() * 1.5);
-    m_cim->setFont(cf);
-    fl->addWidget(m_cim);
-    fl->addStretch();
-    auto *sugo = new QPushButton(QStringLiteral("Segítség [F1]"), fej);
-    sugo->setObjectName(QStringLiteral("sugoGomb"));
-    sugo->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Link));
-    sugo->setToolTip(QStringLiteral("Segítség az ablak használatához"));
-    sugo->setFocusPolicy(Qt::NoFocus);
-    connect(sugo, &QPushButton::clicked, this, [this] {
-        SugoMegnyitas(m_letoltesPanel->isVisible() ? QStringLiteral("torzsadat_arfolyam.htm") : QStringLiteral("torzsadatok.htm"));
+    auto *fej = FejlecSav(this, QString(), &m_cim, [this] {
+        return m_letoltesPanel->isVisible() ? QStringLiteral("torzsadat_arfolyam.htm") : QStringLiteral("torzsadatok.htm");
     });
-    fl->addWidget(sugo);
     fo->addWidget(fej);
     auto *csik = new QFrame(this);
     csik->setFixedHeight(4);

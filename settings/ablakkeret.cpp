@@ -30,6 +30,38 @@ void SugoMegnyitas(const QString &tema)
     if (sugoKezelo()) sugoKezelo()(tema);
 }
 
+QFrame *FejlecSav(QWidget *szulo, const QString &felirat, QLabel **cim, std::function<QString()> sugoTema)
+{
+    auto *fej = new QFrame(szulo);
+    fej->setObjectName(QStringLiteral("fejlec"));
+    fej->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Fejlec));
+    auto *fejL = new QHBoxLayout(fej);
+    fejL->setContentsMargins(16, 10, 16, 10);
+    auto *c = new QLabel(felirat, fej);
+    c->setObjectName(QStringLiteral("fejlecCim"));
+    QFont f = c->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    c->setFont(f);
+    fejL->addWidget(c);
+    fejL->addStretch();
+    auto *sugo = new QPushButton(QStringLiteral("Segítség [F1]"), fej);
+    sugo->setObjectName(QStringLiteral("sugoGomb"));
+    sugo->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Link));
+    sugo->setToolTip(QStringLiteral("Segítség az ablak használatához"));
+    sugo->setFocusPolicy(Qt::NoFocus);
+    sugo->setCursor(Qt::PointingHandCursor);
+    QObject::connect(sugo, &QPushButton::clicked, fej, [sugoTema] { SugoMegnyitas(sugoTema()); });
+    if (!SugoElerheto()) {
+        // Until the help pages are installed the link stays visibly unavailable.
+        sugo->setEnabled(false);
+        sugo->setToolTip(QStringLiteral("A súgó ebben a változatban még nem érhető el."));
+    }
+    fejL->addWidget(sugo);
+    if (cim) *cim = c;
+    return fej;
+}
+
 AlapDialog::AlapDialog(const QString &cim, const QString &sugoTema, QWidget *szulo)
     : QDialog(szulo), m_sugoTema(sugoTema)
 {
@@ -39,33 +71,8 @@ AlapDialog::AlapDialog(const QString &cim, const QString &sugoTema, QWidget *szu
     fo->setContentsMargins(0, 0, 0, 0);
     fo->setSpacing(0);
 
-    auto *fej = new QFrame(this);
-    fej->setObjectName(QStringLiteral("fejlec"));
-    fej->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Fejlec));
-    auto *fejL = new QHBoxLayout(fej);
-    fejL->setContentsMargins(16, 10, 16, 10);
-    m_cim = new QLabel(cim, fej);
-    m_cim->setObjectName(QStringLiteral("fejlecCim"));
-    QFont f = m_cim->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    m_cim->setFont(f);
-    fejL->addWidget(m_cim);
-    fejL->addStretch();
-    if (!sugoTema.isEmpty()) {
-        auto *sugo = new QPushButton(QStringLiteral("Segítség [F1]"), fej);
-        sugo->setObjectName(QStringLiteral("sugoGomb"));
-        sugo->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Link));
-        sugo->setFocusPolicy(Qt::NoFocus);
-        sugo->setCursor(Qt::PointingHandCursor);
-        connect(sugo, &QPushButton::clicked, this, [this] { SugoMegnyitas(m_sugoTema); });
-        if (!SugoElerheto()) {
-            // Until the help pages are installed the link stays visibly unavailable.
-            sugo->setEnabled(false);
-            sugo->setToolTip(QStringLiteral("A súgó ebben a változatban még nem érhető el."));
-        }
-        fejL->addWidget(sugo);
-    }
+    auto *fej = FejlecSav(this, cim, &m_cim, [this] { return m_sugoTema; });
+    if (sugoTema.isEmpty()) fej->findChild<QPushButton *>(QStringLiteral("sugoGomb"))->hide();
     fo->addWidget(fej);
 
     auto *csik = new QFrame(this);

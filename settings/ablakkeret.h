@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -18,6 +19,10 @@ namespace zsk {
 void SugoKezeloBeallitas(std::function<void(const QString &tema)> kezelo);
 void SugoMegnyitas(const QString &tema);
 bool SugoElerheto();
+
+// The header band of a window: the caption (its label in `cim`) and the help
+// link "Segítség [F1]" that opens the topic `sugoTema()` gives at the moment.
+QFrame *FejlecSav(QWidget *szulo, const QString &felirat, QLabel **cim, std::function<QString()> sugoTema);
 
 class AlapDialog : public QDialog {
     Q_OBJECT
