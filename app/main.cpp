@@ -17,6 +17,7 @@
 #include "cashbook/zsebkasszaszerkform.h"
 #include "masterdata/arfolyamletoltes.h"
 #include "masterdata/torzsmodform.h"
+#include "reports/elokep.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
 #include "settings/varakozo.h"
@@ -123,5 +124,8 @@ int main(int argc, char **argv)
     AblakMeretBetoltes(&foablak);
     foablak.show();
     kornyezetEllenorzes(&foablak);
-    return app.exec();
+    const int kilepes = app.exec();
+    // Preview files of this run are removed on the way out.
+    ElokepTorles();
+    return kilepes;
 }

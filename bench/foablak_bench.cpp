@@ -7,7 +7,7 @@
 #include "db/beallitasok.h"
 #include "db/sema.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -37,6 +37,17 @@ struct MintaTelepites {
     }
 };
 
+// Start-up as far as a filled main window; false when it failed.
+bool indulas(AdatModul &modul, Munkamenet &m, ArfolyamIdozito &idozito, std::unique_ptr<TMainForm> &f)
+{
+    Inditas ind(modul, {}, QString(), QStringLiteral("BENCH"));
+    CegbelepesEredmeny e;
+    if (!ind.rendszerElokeszites({}) || !ind.belepes(m, {}, &idozito, &e)) return false;
+    f = std::make_unique<TMainForm>(m, idozito);
+    f->cegBeallitas(e, false, ind.adatok().verzio);
+    return true;
+}
+
 } // namespace
 
 static void BM_InditasFoablakig(benchmark::State &state)
@@ -49,19 +60,16 @@ static void BM_InditasFoablakig(benchmark::State &state)
     for (auto _ : state) {
         AdatModul modul;
         Munkamenet m(modul);
-        Inditas ind(modul, {}, QString(), QStringLiteral("BENCH"));
         ArfolyamIdozito idozito({});
-        CegbelepesEredmeny e;
-        if (!ind.rendszerElokeszites({}) || !ind.belepes(m, {}, &idozito, &e)) {
+        std::unique_ptr<TMainForm> f;
+        if (!indulas(modul, m, idozito, f)) {
             state.SkipWithError("start-up failed");
             return;
         }
-        TMainForm f(m, idozito);
-        f.cegBeallitas(e, false, ind.adatok().verzio);
-        f.resize(1024, 700);
-        f.show();
+        f->resize(1024, 700);
+        f->show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(f.egyenlegSzoveg());
+        benchmark::DoNotOptimize(f->egyenlegSzoveg());
     }
 }
 BENCHMARK(BM_InditasFoablakig)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -75,28 +83,17 @@ static void BM_FoablakEgyenlegFrissites(benchmark::State &state)
     }
     AdatModul modul;
     Munkamenet m(modul);
-    Inditas ind(modul, {}, QString(), QStringLiteral("BENCH"));
     ArfolyamIdozito idozito({});
-    CegbelepesEredmeny e;
-    if (!ind.rendszerElokeszites({}) || !ind.belepes(m, {}, &idozito, &e)) {
+    std::unique_ptr<TMainForm> f;
+    if (!indulas(modul, m, idozito, f)) {
         state.SkipWithError("start-up failed");
         return;
     }
-    TMainForm f(m, idozito);
-    f.cegBeallitas(e, false, ind.adatok().verzio);
     for (auto _ : state) {
-        f.egyenlegFrissites();
-        benchmark::DoNotOptimize(f.egyenlegSzoveg());
+        f->egyenlegFrissites();
+        benchmark::DoNotOptimize(f->egyenlegSzoveg());
     }
 }
 BENCHMARK(BM_FoablakEgyenlegFrissites)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+ZSK_BENCH_MAIN(true)

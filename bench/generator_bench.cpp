@@ -4,7 +4,7 @@
 #include "db/adatbazis.h"
 #include "db/sema.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -31,12 +31,4 @@ static void BM_Generalas(benchmark::State &state)
 }
 BENCHMARK(BM_Generalas)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    qputenv("XDG_CONFIG_HOME", QByteArray("/nonexistent-zsk-bench"));
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+ZSK_BENCH_MAIN(false)

@@ -6,7 +6,7 @@
 #include "cashbook/egyenleg.h"
 #include "cashbook/sorszam.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmain.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -115,12 +115,4 @@ BENCHMARK(BM_MinuszbaFordul) MERETEK;
 BENCHMARK(BM_ScanLimit) MERETEK;
 BENCHMARK(BM_UjBizonylatKozepre) MERETEK;
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    qputenv("XDG_CONFIG_HOME", QByteArray("/nonexistent-zsk-bench"));
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+ZSK_BENCH_MAIN(false)

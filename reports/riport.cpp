@@ -1,0 +1,281 @@
+#include "riport.h"
+
+#include "pdfiro.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextLayout>
+
+namespace zsk {
+
+namespace {
+
+constexpr qreal kMeroDpi = 1200.0;
+constexpr qreal kMmPerHuvelyk = 25.4;
+
+// Text is measured on a device of print resolution, so the preview and the
+// paper break lines alike.
+const QPaintDevice *meroEszkoz()
+{
+    static QImage kep = [] {
+        QImage k(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(kMeroDpi / kMmPerHuvelyk * 1000.0);
+        k.setDotsPerMeterX(dpm);
+        k.setDotsPerMeterY(dpm);
+        return k;
+    }();
+    return &kep;
+}
+
+inline qreal pontbolMm(qreal pont) { return pont * kMmPerHuvelyk / kMeroDpi; }
+inline qreal mmbolPont(qreal mm) { return mm * kMeroDpi / kMmPerHuvelyk; }
+
+} // namespace
+
+QString TajolasKulcs(Tajolas t)
+{
+    return t == Tajolas::Fekvo ? QStringLiteral("(FEKVO)") : QStringLiteral("(ALLO)");
+}
+
+QSizeF PapirMeret(Tajolas t)
+{
+    return t == Tajolas::Fekvo ? QSizeF(297.0, 210.0) : QSizeF(210.0, 297.0);
+}
+
+void RiportOldal::szoveg(const QRectF &hely, const QString &s, const QFont &betu, int igazitas)
+{
+    RiportElem e;
+    e.fajta = RiportElem::Szoveg;
+    e.hely = hely;
+    e.szoveg = s;
+    e.betu = betu;
+    e.igazitas = igazitas;
+    elemek.push_back(std::move(e));
+}
+
+void RiportOldal::vonal(const QPointF &a, const QPointF &b, qreal vastagsag, const QColor &szin)
+{
+    RiportElem e;
+    e.fajta = RiportElem::Vonal;
+    e.hely = QRectF(a, b);
+    e.vastagsag = vastagsag;
+    e.szin = szin;
+    elemek.push_back(std::move(e));
+}
+
+void RiportOldal::kitoltes(const QRectF &hely, const QColor &szin)
+{
+    RiportElem e;
+    e.fajta = RiportElem::Kitoltes;
+    e.hely = hely;
+    e.szin = szin;
+    elemek.push_back(std::move(e));
+}
+
+QStringList RiportOldal::szovegek() const
+{
+    QStringList r;
+    for (const RiportElem &e : elemek)
+        if (e.fajta == RiportElem::Szoveg) r << e.szoveg;
+    return r;
+}
+
+qreal SzovegSzelesseg(const QFont &betu, const QString &s)
+{
+    return pontbolMm(QFontMetricsF(betu, meroEszkoz()).horizontalAdvance(s));
+}
+
+qreal SorMagassag(const QFont &betu)
+{
+    return pontbolMm(QFontMetricsF(betu, meroEszkoz()).lineSpacing());
+}
+
+qreal AtlagKarakter(const QFont &betu)
+{
+    return pontbolMm(QFontMetricsF(betu, meroEszkoz()).averageCharWidth());
+}
+
+QString Rovidites(const QFont &betu, const QString &s, qreal szelesseg)
+{
+    const QFontMetricsF fm(betu, meroEszkoz());
+    const qreal w = mmbolPont(szelesseg);
+    if (fm.horizontalAdvance(s) <= w) return s;
+    return fm.elidedText(s, Qt::ElideRight, w);
+}
+
+QStringList Tordeles(const QFont &betu, const QString &s, qreal szelesseg)
+{
+    QStringList r;
+    const QFontMetricsF fm(betu, meroEszkoz());
+    const qreal w = mmbolPont(szelesseg);
+    for (const QString &bekezdes : s.split(u'\n')) {
+        QString sor;
+        for (const QString &szo : bekezdes.split(u' ')) {
+            const QString proba = sor.isEmpty() ? szo : sor + u' ' + szo;
+            if (!sor.isEmpty() && fm.horizontalAdvance(proba) > w) {
+                r << sor;
+                sor = szo;
+            } else {
+                sor = proba;
+            }
+        }
+        r << sor;
+    }
+    return r;
+}
+
+QFont Riport::betu(qreal pont, bool felkover) const
+{
+    BetukeszletBeallitas();
+    QFont f(betutipus);
+    f.setPointSizeF(pont);
+    f.setBold(felkover);
+    f.setStyleHint(QFont::Serif);
+    // Unhinted outlines keep widths the same on screen and paper.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void BetukeszletBeallitas()
+{
+    static const bool kesz = [] {
+        const QString palatino = PalatinoNev();
+        const QString pagella = QStringLiteral("TeX Gyre Pagella");
+        if (!QFontDatabase::hasFamily(palatino) && QFontDatabase::hasFamily(pagella))
+            QFont::insertSubstitution(palatino, pagella);
+        return true;
+    }();
+    Q_UNUSED(kesz);
+}
+
+void OldalRajzolas(QPainter &p, const RiportOldal &oldal, qreal k)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const QFont *utolsoBetu = nullptr;
+    QColor tollSzin;
+    for (const RiportElem &e : oldal.elemek) {
+        const QRectF r(e.hely.left() * k, e.hely.top() * k, e.hely.width() * k, e.hely.height() * k);
+        switch (e.fajta) {
+        case RiportElem::Kitoltes:
+            p.fillRect(r, e.szin);
+            break;
+        case RiportElem::Vonal: {
+            QPen toll(e.szin);
+            toll.setWidthF(std::max(e.vastagsag * k, 0.5));
+            toll.setCapStyle(Qt::FlatCap);
+            p.setPen(toll);
+            p.drawLine(r.topLeft(), r.bottomRight());
+            tollSzin = QColor();
+            break;
+        }
+        case RiportElem::Szoveg:
+            if (!utolsoBetu || !(*utolsoBetu == e.betu)) {
+                p.setFont(e.betu);
+                utolsoBetu = &e.betu;
+            }
+            if (tollSzin != e.szin) {
+                p.setPen(e.szin);
+                tollSzin = e.szin;
+            }
+            p.drawText(r, e.igazitas | (e.tordeles ? Qt::TextWordWrap : Qt::TextSingleLine), e.szoveg);
+            break;
+        }
+    }
+    p.restore();
+}
+
+QImage OldalKep(const RiportOldal &oldal, Tajolas t, qreal dpi)
+{
+    const QSizeF mm = PapirMeret(t);
+    const qreal k = dpi / kMmPerHuvelyk;
+    QImage kep(qMax(1, qRound(mm.width() * k)), qMax(1, qRound(mm.height() * k)), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / kMmPerHuvelyk * 1000.0);
+    kep.setDotsPerMeterX(dpm);
+    kep.setDotsPerMeterY(dpm);
+    kep.fill(Qt::white);
+    QPainter p(&kep);
+    OldalRajzolas(p, oldal, k);
+    return kep;
+}
+
+namespace {
+
+void papirBeallitas(QPrinter &ny, Tajolas t)
+{
+    ny.setFullPage(true);
+    ny.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                 t == Tajolas::Fekvo ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+} // namespace
+
+bool OldalakNyomtatasa(QPrinter &ny, const std::vector<RiportOldal> &oldalak, Tajolas t, const QList<int> &oldalSzamok)
+{
+    papirBeallitas(ny, t);
+    QList<int> sorrend = oldalSzamok;
+    if (sorrend.isEmpty())
+        for (int i = 1; i <= int(oldalak.size()); ++i) sorrend << i;
+    QPainter p;
+    if (!p.begin(&ny)) return false;
+    const qreal k = ny.resolution() / kMmPerHuvelyk;
+    bool elso = true;
+    for (int szam : sorrend) {
+        if (szam < 1 || szam > int(oldalak.size())) continue;
+        if (!elso && !ny.newPage()) {
+            p.end();
+            return false;
+        }
+        elso = false;
+        OldalRajzolas(p, oldalak[size_t(szam - 1)], k);
+    }
+    return p.end();
+}
+
+bool PdfIras(const std::vector<RiportOldal> &oldalak, Tajolas t, const QString &fajl, bool beagyazas,
+             const QString &dokumentumNev)
+{
+    if (!beagyazas) return PdfIrasBeagyazasNelkul(oldalak, t, fajl, dokumentumNev);
+    QPrinter ny(QPrinter::HighResolution);
+    ny.setOutputFormat(QPrinter::PdfFormat);
+    ny.setOutputFileName(fajl);
+    ny.setDocName(dokumentumNev);
+    ny.setCreator(QStringLiteral("Zsebkassza"));
+    return OldalakNyomtatasa(ny, oldalak, t);
+}
+
+QList<int> OldalValasztasLista(const QString &valasztas, int oldalakSzama)
+{
+    QList<int> r;
+    const QString v = valasztas.trimmed();
+    if (v.isEmpty()) {
+        for (int i = 1; i <= oldalakSzama; ++i) r << i;
+        return r;
+    }
+    int tol = 1, ig = oldalakSzama;
+    bool ok = true;
+    if (const qsizetype p = v.indexOf(u'-'); p >= 0) {
+        const QString a = v.left(p).trimmed();
+        const QString b = v.mid(p + 1).trimmed();
+        if (!a.isEmpty()) tol = a.toInt(&ok);
+        if (ok && !b.isEmpty()) ig = b.toInt(&ok);
+    } else {
+        tol = ig = v.toInt(&ok);
+    }
+    if (!ok) return r;
+    for (int i = std::max(1, tol); i <= std::min(ig, oldalakSzama); ++i) r << i;
+    return r;
+}
+
+QString OldalSzamSzoveg(int oldal, int oldalak)
+{
+    return QString::number(oldal) + u'/' + QString::number(oldalak) + QStringLiteral(" oldal");
+}
+
+} // namespace zsk

@@ -1,0 +1,117 @@
+#pragma once
+// The report layer every printout uses: a report lays its pages out once, in
+// millimetres from the paper's top left corner, as a list of drawing elements;
+// the same pages then go to the preview, to a printer or into a PDF file.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace zsk {
+
+enum class Tajolas { Allo, Fekvo };
+// "(ALLO)" / "(FEKVO)": the suffix of the settings kept per orientation.
+QString TajolasKulcs(Tajolas t);
+
+struct Margok {
+    int felso = 8, also = 8, bal = 7, jobb = 7;   // whole millimetres
+    friend bool operator==(const Margok &, const Margok &) = default;
+};
+
+// The printer setup of one printout; nothing here is stored.
+struct NyomtatoBeallitas {
+    QString nyomtato = QStringLiteral("Default");  // a printer of the machine or "Default"
+    QString talca = QStringLiteral("Default");     // a paper source of that printer or "Default"
+    int peldany = 1;                               // 1 to 999
+    bool duplex = false;                           // long-edge duplex
+    Margok margok;
+    QString dokumentumNev;                         // print queue name, proposed PDF name
+};
+
+// A4 in millimetres in the orientation.
+QSizeF PapirMeret(Tajolas t);
+
+inline QString PalatinoNev() { return QStringLiteral("Palatino Linotype"); }
+
+// One drawing element of a page, in millimetres.
+struct RiportElem {
+    enum Fajta : quint8 { Szoveg, Vonal, Kitoltes };
+    Fajta fajta = Szoveg;
+    QRectF hely;                       // text box, filled area, or a line from topLeft to bottomRight
+    QString szoveg;
+    QFont betu;
+    int igazitas = Qt::AlignLeft | Qt::AlignVCenter;
+    bool tordeles = false;             // word-wrapped text
+    QColor szin = Qt::black;
+    qreal vastagsag = 0.2;             // line width, mm
+};
+
+struct RiportOldal {
+    std::vector<RiportElem> elemek;
+    void szoveg(const QRectF &hely, const QString &s, const QFont &betu, int igazitas = Qt::AlignLeft | Qt::AlignVCenter);
+    void vonal(const QPointF &a, const QPointF &b, qreal vastagsag = 0.2, const QColor &szin = Qt::black);
+    void kitoltes(const QRectF &hely, const QColor &szin);
+    // The texts of the page in order, for tests and searches.
+    QStringList szovegek() const;
+};
+
+// Text measures in millimetres, taken at print resolution.
+qreal SzovegSzelesseg(const QFont &betu, const QString &s);
+qreal SorMagassag(const QFont &betu);
+qreal AtlagKarakter(const QFont &betu);
+// `s` cut with "…" to fit `szelesseg`; unchanged when it fits.
+QString Rovidites(const QFont &betu, const QString &s, qreal szelesseg);
+// `s` broken into lines of at most `szelesseg` at blanks (and at its own line breaks).
+QStringList Tordeles(const QFont &betu, const QString &s, qreal szelesseg);
+
+// A printout. The layout reads `beallitas.margok` and `betutipus` when it
+// makes its pages.
+class Riport {
+public:
+    virtual ~Riport() = default;
+    virtual Tajolas tajolas() const = 0;
+    // Voucher layouts take the company's voucher font instead of the list font.
+    virtual bool bizonylat() const { return false; }
+    virtual std::vector<RiportOldal> oldalak() const = 0;
+
+    // A font of the report's family.
+    QFont betu(qreal pont, bool felkover = false) const;
+
+    NyomtatoBeallitas beallitas;
+    QString betutipus = PalatinoNev();
+    // Set by the font rule: "FontName" when the report uses another font than designed.
+    QMap<QString, QString> parameterek;
+};
+
+// Makes "Palatino Linotype" fall back to TeX Gyre Pagella where it is not
+// installed, without asking anyone. Runs once.
+void BetukeszletBeallitas();
+
+// Draws a page on a painter whose device has `pontPerMm` pixels per millimetre.
+void OldalRajzolas(QPainter &p, const RiportOldal &oldal, qreal pontPerMm);
+// A page as a picture at `dpi`, white paper.
+QImage OldalKep(const RiportOldal &oldal, Tajolas t, qreal dpi);
+// Sets up `nyomtato` for the orientation (A4, full page) and draws the pages
+// numbered in `oldalSzamok` (1-based; empty = all). False when the device
+// cannot be painted on.
+bool OldalakNyomtatasa(QPrinter &nyomtato, const std::vector<RiportOldal> &oldalak, Tajolas t,
+                       const QList<int> &oldalSzamok = {});
+// Writes the pages into a PDF file; fonts embedded or only named.
+bool PdfIras(const std::vector<RiportOldal> &oldalak, Tajolas t, const QString &fajl, bool beagyazas,
+             const QString &dokumentumNev);
+
+// A page selection: "" all, "4" one page, "3-5", "3-" (to the end), "-5".
+// Pages outside 1..oldalakSzama are dropped.
+QList<int> OldalValasztasLista(const QString &valasztas, int oldalakSzama);
+// "2/5 oldal"
+QString OldalSzamSzoveg(int oldal, int oldalak);
+
+} // namespace zsk

@@ -1,0 +1,211 @@
+#include "szuresgui.h"
+
+#include "db/hiba.h"
+#include "db/kapcsolat.h"
+#include "db/szoveg.h"
+#include "idoszak.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QToolButton>
+
+namespace zsk {
+
+namespace {
+// The empty value of a date field: the day the settings store counts from.
+const QDate kUresNap(1899, 12, 30);
+} // namespace
+
+DatumMezo::DatumMezo(QWidget *szulo) : QDateEdit(szulo)
+{
+    setDisplayFormat(RovidDatumFormatum());
+    setCalendarPopup(true);
+    setMinimumDate(kUresNap);
+    setMaximumDate(QDate(9999, 12, 31));
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(kUresNap);
+}
+
+QDate DatumMezo::datum() const
+{
+    const QDate d = date();
+    return d == kUresNap ? QDate() : d;
+}
+
+void DatumMezo::setDatum(const QDate &d)
+{
+    setDate(d.isValid() ? d : kUresNap);
+}
+
+void DatumMezo::keyPressEvent(QKeyEvent *e)
+{
+    // Delete and Backspace on a whole selection empty the field.
+    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && e->modifiers() == Qt::NoModifier
+        && (lineEdit()->selectedText() == lineEdit()->text() || ures())) {
+        setDatum(QDate());
+        return;
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+void IdoszakBeallitas(DatumMezo *tol, DatumMezo *ig, const QString &kod)
+{
+    QDate t = tol->datum();
+    QDate i = ig->datum();
+    IdoszakHatarok(t, i, kod);
+    tol->setDatum(t);
+    ig->setDatum(i);
+}
+
+GyorsIdoszakMenu::GyorsIdoszakMenu(QWidget *szulo) : QMenu(szulo)
+{
+    setObjectName(QStringLiteral("DatumPopup"));
+    for (const GyorsIdoszak &g : GyorsIdoszakok()) {
+        QAction *a = addAction(QString::fromUtf8(g.felirat));
+        a->setObjectName(QString::fromLatin1(g.nev));
+        connect(a, &QAction::triggered, this, [this, a] { valasztas(a->objectName()); });
+    }
+}
+
+QToolButton *GyorsIdoszakMenu::gomb(int tag, DatumMezo *tol, DatumMezo *ig, QWidget *szulo)
+{
+    m_parok.insert(tag, {tol, ig});
+    auto *b = new QToolButton(szulo);
+    b->setObjectName(QStringLiteral("DatumGomb%1").arg(tag));
+    b->setToolTip(QString::fromUtf8(GyorsIdoszakTipp));
+    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [this, tag] {
+        setProperty("tag", tag);
+        popup(QCursor::pos());
+    });
+    return b;
+}
+
+void GyorsIdoszakMenu::valasztas(const QString &nev)
+{
+    const auto it = m_parok.constFind(tag());
+    if (it == m_parok.cend()) return;
+    IdoszakBeallitas(it->first, it->second, nev);
+}
+
+void CsoportListaToltes(Kapcsolat &k, const QString &tabla, const QString &feltetel, bool uresSor, QListWidget *lista,
+                        TSzuresCsopArray &tomb, const QString &nevOszlop, const QString &kulcsOszlop,
+                        const QString &rendezes, const QVariantList &ertekek)
+{
+    lista->clear();
+    tomb.clear();
+    QString sql = QStringLiteral("select ") + OszlopNev(kulcsOszlop) + u',' + OszlopNev(nevOszlop)
+                + QStringLiteral(" from ") + Azonosito(tabla) + u' ';
+    if (!feltetel.trimmed().isEmpty()) sql += QStringLiteral("\nwhere ") + feltetel;
+    sql += QStringLiteral("\norder by ") + (rendezes.trimmed().isEmpty() ? nevOszlop : rendezes);
+    try {
+        QSqlQuery q = k.lekerdezes(sql, ertekek);
+        while (q.next()) tomb.push_back({q.value(0).toString(), q.value(1).toString(), false});
+    } catch (const AdatbazisHiba &) {
+        tomb.clear();
+        return;
+    }
+    if (uresSor) tomb.push_back({QStringLiteral("0"), QStringLiteral("(Üres)"), false});
+    for (const TSzuresCsopRecord &r : tomb) {
+        auto *elem = new QListWidgetItem(r.nev, lista);
+        elem->setFlags(elem->flags() | Qt::ItemIsUserCheckable);
+        elem->setCheckState(Qt::Unchecked);
+    }
+}
+
+void PenztarListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb)
+{
+    CsoportListaToltes(k, QStringLiteral("PENZTARAK"), QString(), false, lista, tomb, QStringLiteral("MEGNEVEZES"),
+                       QStringLiteral("ID"), QString());
+}
+
+void PenznemListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb)
+{
+    // The distinct currencies straight from the query; no temporary table needed.
+    lista->clear();
+    tomb.clear();
+    try {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("select distinct PENZNEM from PENZTARAK order by PENZNEM"));
+        while (q.next()) tomb.push_back({q.value(0).toString(), q.value(0).toString(), false});
+    } catch (const AdatbazisHiba &) {
+        tomb.clear();
+        return;
+    }
+    for (const TSzuresCsopRecord &r : tomb) {
+        auto *elem = new QListWidgetItem(r.nev, lista);
+        elem->setFlags(elem->flags() | Qt::ItemIsUserCheckable);
+        elem->setCheckState(Qt::Unchecked);
+    }
+}
+
+void CsoportAllapotMentes(TSzuresCsopArray &tomb, const QListWidget *lista)
+{
+    for (int i = 0; i < lista->count() && size_t(i) < tomb.size(); ++i)
+        tomb[size_t(i)].kijelolt = lista->item(i)->checkState() == Qt::Checked;
+}
+
+void CsoportAllapotVisszatoltes(const TSzuresCsopArray &tomb, QListWidget *lista)
+{
+    for (int i = 0; i < lista->count() && size_t(i) < tomb.size(); ++i)
+        lista->item(i)->setCheckState(tomb[size_t(i)].kijelolt ? Qt::Checked : Qt::Unchecked);
+}
+
+void MindKijelol(QListWidget *lista)
+{
+    for (int i = 0; i < lista->count(); ++i) lista->item(i)->setCheckState(Qt::Checked);
+}
+
+void InverzKijelol(QListWidget *lista)
+{
+    for (int i = 0; i < lista->count(); ++i) {
+        QListWidgetItem *e = lista->item(i);
+        e->setCheckState(e->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void RendezesMenu(QMenu *menu, const QList<ListaOszlop> &oszlopok, const QString &rendezoMezo,
+                  const std::function<void(QAction *)> &kezelo, const QString &irany)
+{
+    menu->clear();
+    int db = 0;
+    for (const ListaOszlop &o : oszlopok) {
+        if (!o.lathato || o.szamitott) continue;
+        for (const bool csokkeno : {false, true}) {
+            if (db++ >= 255) return;
+            QAction *a = menu->addAction(o.cim + (csokkeno ? QStringLiteral(" (csökkenő)") : QStringLiteral(" (növekvő)")));
+            a->setStatusTip(o.mezo);
+            a->setToolTip(o.mezo);
+            a->setCheckable(true);
+            a->setChecked(o.mezo.compare(rendezoMezo, Qt::CaseInsensitive) == 0
+                          && irany.compare(csokkeno ? QStringLiteral("DESC") : QStringLiteral("ASC"), Qt::CaseInsensitive) == 0);
+            QObject::connect(a, &QAction::triggered, menu, [kezelo, a] { if (kezelo) kezelo(a); });
+        }
+    }
+}
+
+Rendezes RendezesValasztas(const QAction *elem)
+{
+    Rendezes r;
+    r.mezo = elem->statusTip();
+    r.irany = elem->text().contains(QStringLiteral("(csökkenő)")) ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    return r;
+}
+
+Rendezes RendezesOszlopKattintas(const Rendezes &aktualis, const ListaOszlop &oszlop)
+{
+    if (oszlop.szamitott) return aktualis;
+    if (oszlop.mezo.compare(aktualis.mezo, Qt::CaseInsensitive) != 0) return {oszlop.mezo, QStringLiteral("ASC")};
+    return {aktualis.mezo, aktualis.irany == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC")};
+}
+
+QString RendezesFelirat(const QString &cim, const QString &irany)
+{
+    return cim + QStringLiteral(" szerint ")
+         + (irany.compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0 ? QStringLiteral("csökkenő") : QStringLiteral("növekvő"));
+}
+
+} // namespace zsk

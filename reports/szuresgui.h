@@ -1,0 +1,92 @@
+#pragma once
+// The widget side of the filter toolkit: a date field that may stay empty, the
+// quick-period menu, the multi-select check lists and the sort menu of list
+// screens.
+
+#include "listaleiras.h"
+#include "szures.h"
+
+#include <QDateEdit>
+#include <QMap>
+#include <QMenu>
+#include <functional>
+
+class QListWidget;
+class QToolButton;
+
+namespace zsk {
+
+class Kapcsolat;
+
+// A date field in the short format "yyyy.MM.dd." that can be empty; an empty
+// field reads as a null date.
+class DatumMezo : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DatumMezo(QWidget *szulo = nullptr);
+    QDate datum() const;
+    void setDatum(const QDate &d);
+    bool ures() const { return !datum().isValid(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// Reads both fields, applies the period `kod` (a code or a menu item name)
+// with the from-date as reference, and writes both back.
+void IdoszakBeallitas(DatumMezo *tol, DatumMezo *ig, const QString &kod);
+
+// The menu of frequently used periods. A screen has one; each of its date
+// pairs gets a calendar button with a tag (1 = the first pair); the button
+// stores its tag in the menu and opens it at the mouse.
+class GyorsIdoszakMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit GyorsIdoszakMenu(QWidget *szulo = nullptr);
+    // Registers a date pair and returns its calendar button (hint "Gyakran használt időszakok").
+    QToolButton *gomb(int tag, DatumMezo *tol, DatumMezo *ig, QWidget *szulo);
+    int tag() const { return property("tag").toInt(); }
+    // What an item does: the period of `nev` into the pair of the menu's tag.
+    void valasztas(const QString &nev);
+
+private:
+    QMap<int, std::pair<DatumMezo *, DatumMezo *>> m_parok;
+};
+
+// Runs "select key,name from table [where ...] order by ..." and fills the
+// entries (not selected) and the check list; with `uresSor` a last entry
+// "(Üres)" with key "0". A failing statement leaves both empty, silently.
+// Table, columns and the order text are the program's own; the where text may
+// carry placeholders for `ertekek`.
+void CsoportListaToltes(Kapcsolat &k, const QString &tabla, const QString &feltetel, bool uresSor, QListWidget *lista,
+                        TSzuresCsopArray &tomb, const QString &nevOszlop, const QString &kulcsOszlop,
+                        const QString &rendezes, const QVariantList &ertekek = {});
+// The cash desks (PENZTARAK: ID, MEGNEVEZES) and the currencies in use.
+void PenztarListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb);
+void PenznemListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb);
+
+// Ticks to the entries (on confirming) and back (on showing, after "Szűrés KI").
+void CsoportAllapotMentes(TSzuresCsopArray &tomb, const QListWidget *lista);
+void CsoportAllapotVisszatoltes(const TSzuresCsopArray &tomb, QListWidget *lista);
+void MindKijelol(QListWidget *lista);
+void InverzKijelol(QListWidget *lista);
+
+// The sort menu: two items per visible, not calculated column, caption
+// + " (növekvő)" / " (csökkenő)", the field name in the item's hint, the current
+// one ticked; at most 255 items.
+void RendezesMenu(QMenu *menu, const QList<ListaOszlop> &oszlopok, const QString &rendezoMezo,
+                  const std::function<void(QAction *)> &kezelo, const QString &irany);
+// The field and direction ("ASC"/"DESC") an item of that menu stands for.
+struct Rendezes {
+    QString mezo;
+    QString irany = QStringLiteral("ASC");
+    friend bool operator==(const Rendezes &, const Rendezes &) = default;
+};
+Rendezes RendezesValasztas(const QAction *elem);
+// A click on a column title: a new column sorts ascending, the current one
+// toggles; a calculated column keeps the sort.
+Rendezes RendezesOszlopKattintas(const Rendezes &aktualis, const ListaOszlop &oszlop);
+// "Pénztár neve szerint növekvő"
+QString RendezesFelirat(const QString &cim, const QString &irany);
+
+} // namespace zsk

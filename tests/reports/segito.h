@@ -1,0 +1,69 @@
+#pragma once
+// Looks at the files the print output writes with the poppler tools, and
+// keeps pictures of windows for a person to look at.
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+namespace zsk::teszt {
+
+// The standard output of a tool; empty when it cannot run.
+inline QString Futtatas(const QString &program, const QStringList &argumentumok)
+{
+    QProcess p;
+    p.start(program, argumentumok);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline QString PdfSzoveg(const QString &fajl, int oldal = 0)
+{
+    QStringList a{QStringLiteral("-layout")};
+    if (oldal > 0) a << QStringLiteral("-f") << QString::number(oldal) << QStringLiteral("-l") << QString::number(oldal);
+    return Futtatas(QStringLiteral("pdftotext"), a << fajl << QStringLiteral("-"));
+}
+
+// pdffonts rows: name and whether the font is embedded.
+inline std::vector<std::pair<QString, bool>> PdfBetuk(const QString &fajl)
+{
+    std::vector<std::pair<QString, bool>> r;
+    const QStringList sorok = Futtatas(QStringLiteral("pdffonts"), {fajl}).split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < sorok.size(); ++i) {
+        const QStringList m = sorok[i].split(u' ', Qt::SkipEmptyParts);
+        // name type... encoding emb sub uni object ID: "emb" is the fifth from the end.
+        if (m.size() >= 6) r.emplace_back(m.first(), m[m.size() - 5] == QLatin1String("yes"));
+    }
+    return r;
+}
+
+// One page of a PDF as poppler draws it.
+inline QImage PdfKep(const QString &fajl, int oldal, int dpi, const QString &mappa)
+{
+    const QString elotag = mappa + QStringLiteral("/lap%1").arg(oldal);
+    Futtatas(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                          QString::number(oldal), QStringLiteral("-l"), QString::number(oldal),
+                                          QStringLiteral("-singlefile"), fajl, elotag});
+    return QImage(elotag + QStringLiteral(".png"));
+}
+
+// Lets events run until `feltetel` holds (a button pressed by its Alt key
+// clicks a moment later); false after two seconds.
+inline bool Bekovetkezik(const std::function<bool()> &feltetel)
+{
+    for (int i = 0; i < 200 && !feltetel(); ++i) QTest::qWait(10);
+    return feltetel();
+}
+
+// Keeps a picture of a window in $ZSK_KEPEK_MAPPA, when it is set.
+inline void Kep(QWidget &w, const QString &nev)
+{
+    const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA");
+    if (!mappa.isEmpty()) w.grab().save(mappa + u'/' + nev + QStringLiteral(".png"));
+}
+
+} // namespace zsk::teszt
