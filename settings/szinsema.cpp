@@ -126,8 +126,8 @@ void SzinekBeallitasa(QWidget *ablak, const Szinsema &s)
             QPalette lp = lista->palette();
             const QColor aktualis = s.szin(Szin::AktualisSor);
             lp.setColor(QPalette::Highlight, aktualis);
-            // A white current-row colour keeps the style's own text colour.
-            if (s.szam(Szin::AktualisSor) != 16777215) lp.setColor(QPalette::HighlightedText, Qt::black);
+            // The text stays readable on whatever current-row colour was chosen.
+            lp.setColor(QPalette::HighlightedText, aktualis.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white));
             lista->setPalette(lp);
             QFont f = lista->font();
             f.setPointSize(s.listaBetumeret);
