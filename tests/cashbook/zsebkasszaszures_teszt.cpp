@@ -1,0 +1,245 @@
+// The register's filter window offscreen: starting dates, quick periods, the
+// one-day mode, OK and Cancel, the amount switches and the user list.
+#include "cashbook/zsebkasszaszuresform.h"
+#include "db/beallitasok.h"
+#include "db/kapcsolat.h"
+#include "reports/szuresgui.h"
+#include "settings/mezok.h"
+#include "tests/support/teszt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zsk;
+using namespace zsk::teszt;
+
+class SzuresAblak : public CegTeszt {
+protected:
+    void SetUp() override
+    {
+        CegTeszt::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        OraBeallitas(&ora);
+    }
+    std::unique_ptr<TZsebkasszaSzuresForm> ablak(const QString &penznem = QStringLiteral("Ft"), int tizedesek = 0)
+    {
+        auto f = std::make_unique<TZsebkasszaSzuresForm>(*mm, sz, tizedesek, penznem);
+        f->Init();
+        return f;
+    }
+    void mutat(TZsebkasszaSzuresForm &f)
+    {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    void masodikFelhasznalo()
+    {
+        modul->rendszer().vegrehajtas(
+            QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kiss', '', 'Kiss Anna')"));
+    }
+    template <class T> T *w(TZsebkasszaSzuresForm &f, const char *nev) { return f.findChild<T *>(QString::fromLatin1(nev)); }
+    void kep(TZsebkasszaSzuresForm &f, const QString &nev)
+    {
+        if (const QByteArray k = qgetenv("ZSK_KEPERNYOKEPEK"); !k.isEmpty())
+            f.grab().save(QString::fromLocal8Bit(k) + u'/' + nev + u'_' + MotorNev(motor()) + QStringLiteral(".png"));
+    }
+    TesztOra ora; // 7 March 2024
+    RegiszterSzures sz;
+};
+ZSK_MINDKET_MOTORON(SzuresAblak);
+
+TEST_P(SzuresAblak, StartingDatesFollowTheSetting)
+{
+    struct Eset {
+        const char *beallitas; // nullptr: never set
+        QDate tol, ig;
+    };
+    const Eset esetek[] = {
+        {nullptr, QDate(2024, 1, 1), QDate(2024, 12, 31)},
+        {"HO", QDate(2024, 3, 1), QDate(2024, 3, 31)},
+        {"NAP", QDate(2024, 3, 7), QDate(2024, 3, 7)},
+        {"-", QDate(), QDate()},
+    };
+    for (const Eset &e : esetek) {
+        if (e.beallitas)
+            RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Szűrés dátum intervallum"),
+                    QString::fromLatin1(e.beallitas));
+        auto f = ablak();
+        f->SzuresTorlese();
+        f->InduloElsoalaphelyzet(ora.ma());
+        EXPECT_EQ(sz.tol, e.tol) << e.beallitas;
+        EXPECT_EQ(sz.ig, e.ig) << e.beallitas;
+        EXPECT_EQ(w<DatumMezo>(*f, "DatumTol")->datum(), e.tol);
+        EXPECT_EQ(w<DatumMezo>(*f, "DatumIg")->datum(), e.ig);
+    }
+}
+
+TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
+{
+    masodikFelhasznalo();
+    auto f = ablak(QStringLiteral("EUR"), 2);
+    mutat(*f);
+    ASSERT_TRUE(f->felhasznalokLathatok());
+    EXPECT_TRUE(w<QComboBox>(*f, "ArfolyamAllapot")->isEnabled());
+    w<DatumMezo>(*f, "DatumTol")->setDatum(QDate(2024, 2, 1));
+    w<DatumMezo>(*f, "DatumIg")->setDatum(QDate(2024, 2, 29));
+    QTest::keyClicks(w<QLineEdit>(*f, "SorszamTol"), QStringLiteral("12a345678"));
+    w<QLineEdit>(*f, "SorszamIg")->setText(QStringLiteral("40"));
+    w<QComboBox>(*f, "NevMod")->setCurrentIndex(Tartalmazza);
+    w<TorzsKereso>(*f, "Nev")->setSzoveg(QStringLiteral("Kovács"));
+    w<QComboBox>(*f, "BizonylatszamMod")->setCurrentIndex(Pontosan);
+    w<QLineEdit>(*f, "Bizonylatszam")->setText(QStringLiteral("SZ-1"));
+    w<QComboBox>(*f, "JogcimMod")->setCurrentIndex(Kezdodik);
+    w<TorzsKereso>(*f, "Jogcim")->setSzoveg(QStringLiteral("Előleg"));
+    w<QComboBox>(*f, "SzovegMod")->setCurrentIndex(Tartalmazza);
+    w<TorzsKereso>(*f, "Szoveg")->setSzoveg(QStringLiteral("posta"));
+    w<QSpinBox>(*f, "MellekletTol")->setValue(1);
+    w<QSpinBox>(*f, "MellekletIg")->setValue(3);
+    w<QCheckBox>(*f, "Kiadas")->setChecked(true);
+    auto *kiaTol = w<PenzEdit>(*f, "KiadasTol");
+    kiaTol->setFocus();
+    QTest::keyClicks(kiaTol, QStringLiteral("10,255"));
+    w<PenzEdit>(*f, "KiadasIg")->setPenz(Penz::egeszbol(500));
+    w<QComboBox>(*f, "RontottAllapot")->setCurrentIndex(1);
+    w<QComboBox>(*f, "ArfolyamAllapot")->setCurrentIndex(0);
+    w<QListWidget>(*f, "FelhasznaloLista")->item(1)->setCheckState(Qt::Checked);
+    kep(*f, QStringLiteral("regiszter_szures"));
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+
+    EXPECT_EQ(sz.tol, QDate(2024, 2, 1));
+    EXPECT_EQ(sz.ig, QDate(2024, 2, 29));
+    EXPECT_EQ(sz.sorszamTol, QStringLiteral("12345")); // digits only, five at most
+    EXPECT_EQ(sz.sorszamIg, QStringLiteral("40"));
+    EXPECT_EQ(sz.nevMod, Tartalmazza);
+    EXPECT_EQ(sz.nev, QStringLiteral("Kovács"));
+    EXPECT_EQ(sz.bizonylatszamMod, Pontosan);
+    EXPECT_EQ(sz.bizonylatszam, QStringLiteral("SZ-1"));
+    EXPECT_EQ(sz.jogcimMod, Kezdodik);
+    EXPECT_EQ(sz.jogcim, QStringLiteral("Előleg"));
+    EXPECT_EQ(sz.szovegMod, Tartalmazza);
+    EXPECT_EQ(sz.szoveg, QStringLiteral("posta"));
+    EXPECT_EQ(sz.mellekletTol, 1);
+    EXPECT_EQ(sz.mellekletIg, 3);
+    EXPECT_FALSE(sz.bevetel);
+    EXPECT_TRUE(sz.kiadas);
+    EXPECT_EQ(sz.kiadasTol, *Penz::szovegbol(QStringLiteral("10,25"))); // the desk's two decimals
+    EXPECT_EQ(sz.kiadasIg, Penz::egeszbol(500));
+    EXPECT_EQ(sz.rontott, RontottAllapot::CsakErvenyes);
+    EXPECT_EQ(sz.arfolyam, ArfolyamAllapot::CsakArfolyammal);
+    ASSERT_EQ(sz.felhasznalok.size(), 2u);
+    EXPECT_FALSE(sz.felhasznalok[0].kijelolt);
+    EXPECT_TRUE(sz.felhasznalok[1].kijelolt);
+
+    // Shown again with the same conditions, "Szűrés KI" (Shift+F4) clears the window and keeps it open.
+    mutat(*f);
+    EXPECT_EQ(w<QListWidget>(*f, "FelhasznaloLista")->item(1)->checkState(), Qt::Checked);
+    QTest::keyClick(f.get(), Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(w<DatumMezo>(*f, "DatumTol")->ures());
+    EXPECT_TRUE(w<QLineEdit>(*f, "SorszamTol")->text().isEmpty());
+    EXPECT_EQ(w<QComboBox>(*f, "NevMod")->currentText(), QStringLiteral("pontosan:"));
+    EXPECT_EQ(w<QComboBox>(*f, "BizonylatszamMod")->currentText(), QStringLiteral("kezdődik:"));
+    EXPECT_TRUE(w<TorzsKereso>(*f, "Nev")->szoveg().isEmpty());
+    EXPECT_EQ(w<QSpinBox>(*f, "MellekletIg")->value(), 0);
+    EXPECT_FALSE(w<QCheckBox>(*f, "Kiadas")->isChecked());
+    EXPECT_FALSE(w<PenzEdit>(*f, "KiadasIg")->isEnabled());
+    EXPECT_EQ(w<QComboBox>(*f, "RontottAllapot")->currentIndex(), 2);
+    EXPECT_EQ(w<QListWidget>(*f, "FelhasznaloLista")->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(sz.felhasznalok[1].kijelolt);
+}
+
+TEST_P(SzuresAblak, CancelRestoresOnlyTheDates)
+{
+    sz.tol = QDate(2024, 1, 1);
+    sz.ig = QDate(2024, 12, 31);
+    auto f = ablak();
+    mutat(*f);
+    EXPECT_FALSE(w<QComboBox>(*f, "ArfolyamAllapot")->isEnabled()); // forint desk
+    EXPECT_FALSE(f->felhasznalokLathatok()); // the administrator alone
+    w<DatumMezo>(*f, "DatumTol")->setDatum(QDate(2024, 5, 1));
+    w<DatumMezo>(*f, "DatumIg")->setDatum(QDate(2024, 5, 31));
+    w<TorzsKereso>(*f, "Nev")->setSzoveg(QStringLiteral("Nagy"));
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_EQ(f->result(), QDialog::Rejected);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(sz.tol, QDate(2024, 1, 1));
+    EXPECT_EQ(sz.ig, QDate(2024, 12, 31));
+    EXPECT_EQ(sz.nev, QStringLiteral("Nagy"));
+}
+
+TEST_P(SzuresAblak, QuickPeriodAndOneDayMode)
+{
+    auto f = ablak();
+    f->InduloElsoalaphelyzet(ora.ma());
+    mutat(*f);
+    auto *tol = w<DatumMezo>(*f, "DatumTol");
+    auto *ig = w<DatumMezo>(*f, "DatumIg");
+    EXPECT_TRUE(tol->hasFocus());
+    w<QToolButton>(*f, "DatumGomb1")->click();
+    auto *menu = f->findChild<GyorsIdoszakMenu *>();
+    menu->findChild<QAction *>(QStringLiteral("DatumPopup_N2"))->trigger();
+    menu->close();
+    EXPECT_EQ(tol->datum(), QDate(2024, 4, 1));
+    EXPECT_EQ(ig->datum(), QDate(2024, 6, 30));
+    // Outside the one-day mode leaving the from date leaves the to date alone.
+    tol->setDatum(QDate(2024, 5, 5));
+    QTest::keyClick(tol, Qt::Key_Return); // Enter moves on
+    EXPECT_FALSE(tol->hasFocus());
+    EXPECT_EQ(ig->datum(), QDate(2024, 6, 30));
+    f->reject();
+
+    // The one-day mode clears the conditions, shows today and keeps the two dates together.
+    sz.egyNapos = true;
+    sz.nev = QStringLiteral("Kovács");
+    mutat(*f);
+    EXPECT_EQ(tol->datum(), ora.ma());
+    EXPECT_EQ(ig->datum(), ora.ma());
+    EXPECT_TRUE(w<TorzsKereso>(*f, "Nev")->szoveg().isEmpty());
+    tol->setFocus();
+    tol->setDatum(QDate(2024, 5, 5));
+    QTest::keyClick(tol, Qt::Key_Return); // Enter moves on
+    EXPECT_EQ(ig->datum(), QDate(2024, 5, 5));
+}
+
+TEST_P(SzuresAblak, AmountSwitchesAndUserList)
+{
+    auto egy = ablak();
+    masodikFelhasznalo();
+    RegiszterSzures masik;
+    TZsebkasszaSzuresForm f(*mm, masik, 0, QStringLiteral("Ft"));
+    f.Init();
+    mutat(f);
+    EXPECT_TRUE(f.felhasznalokLathatok());
+    EXPECT_GT(f.width(), egy->width());
+    auto *lista = w<QListWidget>(f, "FelhasznaloLista");
+    ASSERT_EQ(lista->count(), 2);
+    QStringList nevek = {lista->item(0)->text(), lista->item(1)->text()};
+    nevek.sort();
+    EXPECT_EQ(nevek, (QStringList{QStringLiteral("Rendszergazda"), QStringLiteral("kiss (Kiss Anna)")}));
+    w<QPushButton>(f, "MindKijelolGomb")->click();
+    lista->item(0)->setCheckState(Qt::Unchecked);
+    w<QPushButton>(f, "InverzGomb")->click();
+    EXPECT_EQ(lista->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(lista->item(1)->checkState(), Qt::Unchecked);
+
+    auto *bevetel = w<QCheckBox>(f, "Bevetel");
+    auto *bevTol = w<PenzEdit>(f, "BevetelTol");
+    EXPECT_FALSE(bevTol->isEnabled());
+    bevetel->setFocus();
+    QTest::keyClick(bevetel, Qt::Key_Space);
+    ASSERT_TRUE(bevTol->isEnabled());
+    bevTol->setPenz(Penz::egeszbol(100));
+    w<PenzEdit>(f, "BevetelIg")->setPenz(Penz::egeszbol(200));
+    QTest::keyClick(bevetel, Qt::Key_Space);
+    EXPECT_FALSE(bevTol->isEnabled());
+    EXPECT_TRUE(bevTol->penz().nulla());
+    EXPECT_TRUE(w<PenzEdit>(f, "BevetelIg")->penz().nulla());
+}
