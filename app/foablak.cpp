@@ -1,6 +1,7 @@
 #include "foablak.h"
 #include "foablaklogika.h"
 
+#include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszaszerkform.h"
 #include "masterdata/torzsfoform.h"
 #include "db/beallitasok.h"
@@ -247,7 +248,8 @@ void TMainForm::felepites()
     connect(findChild<QPushButton *>(QStringLiteral("KilepesGomb")), &QPushButton::clicked, this, &QWidget::close);
     auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     connect(altH, &QShortcut::activated, this, [this] { findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb"))->click(); });
-    for (const char *n : {"ZsebkasszaGomb", "ZarasGomb", "BeallitasokGomb"}) nemElerheto(findChild<QPushButton *>(QString::fromLatin1(n)));
+    connect(findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb")), &QPushButton::clicked, this, [this] { regiszter(); });
+    for (const char *n : {"ZarasGomb", "BeallitasokGomb"}) nemElerheto(findChild<QPushButton *>(QString::fromLatin1(n)));
     connect(findChild<QPushButton *>(QStringLiteral("TorzsadatokGomb")), &QPushButton::clicked, this, [this] {
         tippElrejtes();
         m_idozito.futtatas(m_m, false);
@@ -326,6 +328,19 @@ void TMainForm::ujBizonylat(const QString &tipus)
     TZsebkasszaszerkForm f(m_m, {0, 0, tipus}, this);
     f.mentesUtan = [this] { egyenlegFrissites(); };
     if (f.megnyithato()) f.exec();
+    egyenlegFrissites();
+}
+
+void TMainForm::regiszter()
+{
+    tippElrejtes();
+    if (!PenztarFunkcioEngedelyezett(m_m, Jog::ZsebkasszaBelep())) return;
+    m_idozito.futtatas(m_m, false);
+    TZsebkasszanyilvForm f(m_m, this);
+    f.valtozasUtan = [this] { egyenlegFrissites(); };
+    if (SzuresElobb() && !f.szuresElore()) return;
+    f.frissites();
+    f.exec();
     egyenlegFrissites();
 }
 

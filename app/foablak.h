@@ -42,6 +42,7 @@ private:
     void felepites();
     QPushButton *gomb(const QString &felirat, const QString &billentyu, const QString &nev);
     void nemElerheto(QWidget *w);
+    void regiszter();
     void cegnevIllesztes();
     void hatterkepBetoltes();
     void hatterkepValasztas();

@@ -23,6 +23,11 @@ bool PenztarFunkcioEngedelyezett(Munkamenet &m, const QString &kod)
     return JogEllenorzes(m, Jog::TiltottPenztar(m.be.penztarId)) && JogEllenorzes(m, kod);
 }
 
+bool SzuresElobb()
+{
+    return RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Kimutatások előtt mindig legyen szűrés"), QStringLiteral("0")) != u"0";
+}
+
 QString HatterkepUtvonal(const QString &programMappa, const std::function<bool(const QString &)> &betoltheto)
 {
     const QString tarolt = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Háttérkép"));

@@ -4,6 +4,7 @@
 
 #include "app/foablak.h"
 #include "app/inditas.h"
+#include "cashbook/zsebkasszanyilvform.h"
 #include "db/beallitasok.h"
 #include "db/sema.h"
 
@@ -95,5 +96,38 @@ static void BM_FoablakEgyenlegFrissites(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FoablakEgyenlegFrissites)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From pressing "Zsebkassza" to the register showing the desk's list of every
+// year (the filter cleared), after a start-up outside the timing.
+static void BM_RegiszterAblak(benchmark::State &state)
+{
+    MintaTelepites t(int(state.range(0)));
+    if (!t.rendben) {
+        state.SkipWithError("sample installation could not be made");
+        return;
+    }
+    AdatModul modul;
+    Munkamenet m(modul);
+    ArfolyamIdozito idozito({});
+    std::unique_ptr<TMainForm> f;
+    if (!indulas(modul, m, idozito, f)) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    int sorok = 0;
+    for (auto _ : state) {
+        TZsebkasszanyilvForm r(m, f.get());
+        r.varakozas = [](int) {};
+        r.szures().tol = QDate();
+        r.szures().ig = QDate();
+        r.frissites();
+        r.resize(1024, 700);
+        r.show();
+        QCoreApplication::processEvents();
+        sorok = r.regiszter().darab();
+    }
+    state.counters["sorok"] = sorok;
+}
+BENCHMARK(BM_RegiszterAblak)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 ZSK_BENCH_MAIN(true)

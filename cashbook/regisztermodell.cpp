@@ -1,0 +1,135 @@
+#include "regisztermodell.h"
+
+#include "reports/listaleiras.h"
+#include "settings/ablakmeret.h"
+#include "settings/szinsema.h"
+
+#include <QColor>
+
+namespace zsk {
+
+namespace {
+
+bool penzOszlop(RO o)
+{
+    switch (o) {
+    case RO::Bevetel: case RO::Kiadas: case RO::Egyenleg: case RO::Kerekites:
+    case RO::Osszeg1: case RO::Osszeg2: case RO::Osszeg3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool alapOszlop(RO o) { return o == RO::Osszeg1Base || o == RO::Osszeg2Base || o == RO::Osszeg3Base || o == RO::OsszegFullBase; }
+
+} // namespace
+
+QString RegiszterModell::szoveg(const RegiszterSor &s, RO o) const
+{
+    const Penztar &p = m_r.penztar();
+    if (penzOszlop(o)) return OsszegSzoveg(RegiszterErtek(s, o).value<Penz>(), p.tizedesek, p.penznem);
+    if (alapOszlop(o)) return ForintSzoveg(RegiszterErtek(s, o).value<Penz>().kerekitve(0));
+    switch (o) {
+    case RO::Datum: return s.datum.toString(QStringLiteral("yyyy.MM.dd."));
+    case RO::Arfolyam: return ArfolyamSzoveg(s.arfolyam);
+    case RO::Melleklet: return QString::number(s.melleklet);
+    default: return RegiszterErtek(s, o).toString();
+    }
+}
+
+QString RegiszterModell::formatum(RO o) const
+{
+    const Penztar &p = m_r.penztar();
+    if (penzOszlop(o)) return PenzFormatum(p.tizedesek) + QStringLiteral(" [$") + p.penznem + u']';
+    if (alapOszlop(o)) return PenzFormatum(0) + QStringLiteral(" [$Ft]");
+    if (o == RO::Arfolyam) return QStringLiteral("#,###0.0000");
+    if (o == RO::Datum) return QStringLiteral("yyyy.mm.dd.");
+    return {};
+}
+
+QVariant RegiszterModell::data(const QModelIndex &i, int szerep) const
+{
+    if (!i.isValid() || i.row() >= m_r.darab()) return {};
+    const RegiszterSor &s = m_r.sor(i.row());
+    const RO o = RO(i.column());
+    switch (szerep) {
+    case Qt::DisplayRole: return szoveg(s, o);
+    case Qt::EditRole: return RegiszterErtek(s, o);
+    case Qt::TextAlignmentRole:
+        if (o == RO::Datum || o == RO::Melleklet) return int(Qt::AlignCenter);
+        if (penzOszlop(o) || alapOszlop(o) || o == RO::Arfolyam) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole: {
+        const Szinsema &sz = AktualisSzinsema();
+        if (m_aktualis != 0 && s.id == m_aktualis && sz.szin(Szin::AktualisSor) != QColor(Qt::white)) return sz.szin(Szin::AktualisSor);
+        if (m_r.lezart(s)) return sz.szin(Szin::ZsebkasszaZaras);
+        if (s.rontott) return sz.szin(Szin::ZsebkasszaRontott);
+        if (s.egyenleg.negativ() || s.limitJel) return sz.szin(Szin::ZsebkasszaFigyelmeztetes);
+        return {};
+    }
+    case Qt::ForegroundRole:
+        if (m_aktualis != 0 && s.id == m_aktualis && AktualisSzinsema().szin(Szin::AktualisSor) != QColor(Qt::white)) return QColor(Qt::black);
+        return {};
+    default: return {};
+    }
+}
+
+QVariant RegiszterModell::headerData(int oszlop, Qt::Orientation o, int szerep) const
+{
+    if (o != Qt::Horizontal || oszlop < 0 || oszlop >= RegiszterOszlopDarab) return QAbstractTableModel::headerData(oszlop, o, szerep);
+    const RegiszterOszlop &l = RegiszterOszlopLeiras(RO(oszlop));
+    switch (szerep) {
+    case Qt::DisplayRole: {
+        const bool full = m_valtozat.startsWith(QLatin1String("FULL"));
+        if (full && (l.azon == RO::Jogcim1 || l.azon == RO::Bizonylatszam1 || l.azon == RO::Szoveg1)) return l.felirat + QStringLiteral(" (1)");
+        return l.felirat;
+    }
+    case MezoNevSzerep: return l.mezo;
+    case FormatumSzerep: return formatum(l.azon);
+    case SzamitottSzerep: return l.szamitott;
+    case SzelessegSzerep: return l.szelesseg;
+    default: return {};
+    }
+}
+
+void RegiszterModell::ujratoltes()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void RegiszterModell::aktualisBeallitas(qint64 id)
+{
+    if (id == m_aktualis) return;
+    const int regi = m_r.pozicio(m_aktualis);
+    m_aktualis = id;
+    const int uj = m_r.pozicio(id);
+    for (int sor : {regi, uj})
+        if (sor >= 0) Q_EMIT dataChanged(index(sor, 0), index(sor, RegiszterOszlopDarab - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+int RegiszterModell::kereses(RO oszlop, const QString &minta) const
+{
+    if (minta.isEmpty()) return -1;
+    for (int i = 0; i < m_r.darab(); ++i)
+        if (szoveg(m_r.sor(i), oszlop).startsWith(minta, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
+QVariantList RegiszterModell::osszesenSor() const
+{
+    QVariantList e;
+    for (int c = 0; c < RegiszterOszlopDarab; ++c) {
+        switch (RO(c)) {
+        case RO::Bevetel: e << QVariant::fromValue(m_r.bevetelOsszesen()); break;
+        case RO::Kiadas: e << QVariant::fromValue(m_r.kiadasOsszesen()); break;
+        case RO::Egyenleg: e << QVariant::fromValue(m_r.bevetelOsszesen() - m_r.kiadasOsszesen()); break;
+        case RO::Kerekites: e << QVariant::fromValue(m_r.kerekitesOsszesen()); break;
+        default: e << QVariant(); break;
+        }
+    }
+    return e;
+}
+
+} // namespace zsk

@@ -1,0 +1,577 @@
+#include "zsebkasszanyilvform.h"
+
+#include "arfolyam.h"
+#include "regisztermodell.h"
+#include "sorszam.h"
+#include "zsebkasszaszerkform.h"
+#include "zsebkasszaszuresform.h"
+
+#include "db/beallitasok.h"
+#include "db/jogok.h"
+#include "db/munkamenet.h"
+#include "db/ora.h"
+#include "db/uzenet.h"
+#include "reports/excel.h"
+#include "settings/ablakkeret.h"
+#include "settings/ablakmeret.h"
+#include "settings/szinsema.h"
+#include "settings/varakozo.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace zsk {
+
+namespace {
+
+const QString kAlapInfo = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
+
+QString helyi(const QString &kulcs, const QString &alap)
+{
+    return RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), kulcs, alap);
+}
+
+QString nemElerhetoTipp() { return QStringLiteral("Ez a funkció a program egy későbbi változatában lesz elérhető."); }
+
+} // namespace
+
+TZsebkasszanyilvForm::TZsebkasszanyilvForm(Munkamenet &m, QWidget *szulo)
+    : QDialog(szulo), m_m(m), m_r(m.ceges(), m.be.penztarId)
+{
+    setObjectName(QStringLiteral("ZsebkasszanyilvForm"));
+    m_modell = new RegiszterModell(m_r, this);
+    felepites();
+    const auto p = PenztarOlvasas(m.ceges(), m.be.penztarId);
+    m_szuresForm = new TZsebkasszaSzuresForm(m_m, m_szures, p.value_or(Penztar{}), this);
+    m_szuresForm->Init();
+    m_szuresForm->SzuresTorlese();
+    m_szuresForm->InduloElsoalaphelyzet(ora().ma());
+    AblakMeretBetoltes(this);
+}
+
+TZsebkasszanyilvForm::~TZsebkasszanyilvForm() = default;
+
+void TZsebkasszanyilvForm::felepites()
+{
+    setWindowTitle(QStringLiteral("Zsebkassza áttekintése"));
+    auto *fo = new QVBoxLayout(this);
+    fo->setContentsMargins(0, 0, 0, 0);
+    fo->setSpacing(0);
+    fo->addWidget(FejlecSav(this, QStringLiteral("Zsebkassza áttekintése"), &m_cim, [] { return QStringLiteral("zsebkassza.htm"); }));
+    auto *csik = new QFrame(this);
+    csik->setFixedHeight(4);
+    csik->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Csik));
+    fo->addWidget(csik);
+
+    auto *test = new QVBoxLayout;
+    test->setContentsMargins(12, 8, 12, 8);
+    auto *felso = new QHBoxLayout;
+    m_sorrend = new QLabel(this);
+    m_sorrend->setObjectName(QStringLiteral("SorrendFelirat"));
+    m_sorrend->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Link));
+    m_sorrend->setCursor(Qt::PointingHandCursor);
+    m_sorrend->setToolTip(QStringLiteral("A sorrend kiválasztása"));
+    m_sorrend->installEventFilter(this);
+    felso->addWidget(m_sorrend);
+    m_szurt = new QLabel(SzurtListaFelirat(), this);
+    m_szurt->setObjectName(QStringLiteral("SzurtFelirat"));
+    m_szurt->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Figyelem));
+    felso->addWidget(m_szurt);
+    m_lezarva = new QLabel(this);
+    m_lezarva->setObjectName(QStringLiteral("LezarvaFelirat"));
+    felso->addWidget(m_lezarva);
+    felso->addStretch(1);
+    felso->addWidget(new QLabel(QStringLiteral("Keresés:"), this));
+    m_kereses = new QLineEdit(this);
+    m_kereses->setObjectName(QStringLiteral("KeresesEdit"));
+    m_kereses->setMaxLength(100);
+    m_kereses->setMaximumWidth(220);
+    m_kereses->installEventFilter(this);
+    connect(m_kereses, &QLineEdit::textEdited, this, [this](const QString &s) {
+        const int sor = m_modell->kereses(m_r.rendezoOszlop(), s);
+        if (sor >= 0) m_lista->setCurrentIndex(m_modell->index(sor, int(m_r.rendezoOszlop())));
+    });
+    felso->addWidget(m_kereses);
+    m_keresesInfo = new QLabel(kAlapInfo, this);
+    m_keresesInfo->setObjectName(QStringLiteral("KeresesInfo"));
+    felso->addWidget(m_keresesInfo);
+    test->addLayout(felso);
+
+    m_lista = new QTableView(this);
+    m_lista->setObjectName(QStringLiteral("RegiszterLista"));
+    m_lista->setModel(m_modell);
+    m_lista->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lista->setWordWrap(false);
+    m_lista->verticalHeader()->setDefaultSectionSize(m_lista->fontMetrics().height() + 6);
+    m_lista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_lista->verticalHeader()->hide();
+    m_lista->horizontalHeader()->setSectionsMovable(true);
+    m_lista->horizontalHeader()->setSectionsClickable(true);
+    m_lista->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lista->installEventFilter(this);
+    m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logikai) {
+        const RO o = RO(logikai);
+        if (RegiszterOszlopLeiras(o).szamitott) return;
+        rendezes(o, o == m_r.rendezoOszlop() ? !m_r.csokkeno() : false);
+    });
+    connect(m_lista, &QTableView::doubleClicked, this, [this] { modositas(); });
+    connect(m_lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
+        m_modell->aktualisBeallitas(i.isValid() ? m_r.sor(i.row()).id : 0);
+    });
+    auto layoutMentes = [this] {
+        if (!m_valtozat.isEmpty()) GridParameterMentes(m_lista, QStringLiteral("Zsebkassza V2 ") + m_valtozat);
+    };
+    connect(m_lista->horizontalHeader(), &QHeaderView::sectionMoved, this, layoutMentes);
+    connect(m_lista->horizontalHeader(), &QHeaderView::sectionResized, this, layoutMentes);
+    connect(m_lista, &QTableView::customContextMenuRequested, this, [this](const QPoint &p) {
+        QMenu menu(this);
+        QAction *cim = menu.addAction(QStringLiteral("Pénztárbizonylathoz kapcsolódó műveletek:"));
+        QFont f = cim->font();
+        f.setBold(true);
+        cim->setFont(f);
+        menu.addAction(QStringLiteral("Módosítás"), this, [this] { modositas(); });
+        menu.addAction(QStringLiteral("Másolás"), this, [this] { masolas(); });
+        menu.addAction(szigoru() ? QStringLiteral("Rontás") : QStringLiteral("Törlés"), this, [this] { torlesVagyRontas(); });
+        QAction *ny = menu.addAction(QStringLiteral("Pénztárbizonylat nyomtatása"));
+        ny->setEnabled(false);
+        ny->setToolTip(nemElerhetoTipp());
+        if (!m_r.penztar().kulonSorszam && !szigoru()) {
+            menu.addAction(QStringLiteral("Időrendben eggyel korábbi"), this, [this] { sorrendCsere(true); });
+            menu.addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); });
+        }
+        menu.exec(m_lista->viewport()->mapToGlobal(p));
+    });
+    test->addWidget(m_lista, 1);
+
+    // Period figures.
+    auto *osszeg = new QGridLayout;
+    auto cimke = [this](const QString &s) { return new QLabel(s, this); };
+    auto ertek = [this](const char *nev) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nev));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    m_nyitoCimke = cimke(QStringLiteral("Időszak nyitó:"));
+    m_nyito = ertek("NyitoErtek");
+    m_zaroCimke = cimke(QStringLiteral("Időszak záró:"));
+    m_zaro = ertek("ZaroErtek");
+    m_forgalom = ertek("ForgalomErtek");
+    m_kerekitesCimke = cimke(QStringLiteral("Kerekítés:"));
+    m_kerekites = ertek("KerekitesErtek");
+    osszeg->addWidget(m_nyitoCimke, 0, 0);
+    osszeg->addWidget(m_nyito, 0, 1);
+    osszeg->addWidget(cimke(QStringLiteral("Időszak bevétel, kiadás, összesen:")), 0, 3);
+    osszeg->addWidget(m_forgalom, 0, 4);
+    osszeg->addWidget(m_zaroCimke, 1, 0);
+    osszeg->addWidget(m_zaro, 1, 1);
+    osszeg->addWidget(m_kerekitesCimke, 1, 3);
+    osszeg->addWidget(m_kerekites, 1, 4);
+    osszeg->setHorizontalSpacing(10);
+    osszeg->setColumnMinimumWidth(2, 30);
+    osszeg->setColumnStretch(5, 1);
+    test->addLayout(osszeg);
+    fo->addLayout(test, 1);
+
+    // Buttons.
+    auto *sav = new QFrame(this);
+    sav->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Gombsor));
+    auto *gombok = new QHBoxLayout(sav);
+    gombok->setContentsMargins(12, 6, 12, 6);
+    auto gomb = [&](const QString &felirat, const char *nev, const QString &billentyu) {
+        auto *b = new QPushButton(felirat, sav);
+        b->setObjectName(QString::fromLatin1(nev));
+        b->setAutoDefault(false);
+        b->setToolTip(billentyu);
+        gombok->addWidget(b);
+        return b;
+    };
+    auto *uj = gomb(QStringLiteral("Új tétel"), "UjGomb", QStringLiteral("Ins"));
+    auto *ujMenu = new QMenu(uj);
+    ujMenu->addAction(QStringLiteral("Új bevétel rögzítése"), this, [this] { this->uj(QStringLiteral("B")); });
+    ujMenu->addAction(QStringLiteral("Új kiadás rögzítése"), this, [this] { this->uj(QStringLiteral("K")); });
+    uj->setMenu(ujMenu);
+    connect(gomb(QStringLiteral("Módosítás"), "ModositasGomb", QStringLiteral("Enter")), &QPushButton::clicked, this, [this] { modositas(); });
+    connect(gomb(QStringLiteral("Másolás"), "MasolasGomb", QStringLiteral("Ctrl+Ins")), &QPushButton::clicked, this, [this] { masolas(); });
+    m_torles = gomb(QStringLiteral("Törlés"), "TorlesGomb", QStringLiteral("Ctrl+Del"));
+    connect(m_torles, &QPushButton::clicked, this, [this] { torlesVagyRontas(); });
+    connect(gomb(QStringLiteral("Szűrés"), "SzuresGomb", QStringLiteral("F4")), &QPushButton::clicked, this, [this] { szuresMegnyitas(); });
+    m_szuresKi = gomb(QStringLiteral("Szűrés kikapcsolása"), "SzuresKiGomb", QStringLiteral("Shift+F4"));
+    connect(m_szuresKi, &QPushButton::clicked, this, [this] { szuresKikapcsolas(); });
+    connect(gomb(QStringLiteral("Frissítés"), "FrissitesGomb", QStringLiteral("F5")), &QPushButton::clicked, this, [this] { frissites(); });
+    // Printing, cash reports, charts and the import come with their own windows.
+    for (auto [felirat, nev, bill] : {std::tuple{"Nyomtatás", "NyomtatasGomb", "Alt+N"}, std::tuple{"Kimutatások", "KimutatasokGomb", "Alt+U"}}) {
+        QPushButton *b = gomb(QString::fromUtf8(felirat), nev, QString::fromLatin1(bill));
+        b->setEnabled(false);
+        b->setToolTip(nemElerhetoTipp());
+    }
+    auto *egyeb = gomb(QStringLiteral("Egyéb"), "EgyebGomb", QStringLiteral("F12"));
+    m_egyeb = new QMenu(egyeb);
+    QMenu *sorrendMenu = m_egyeb->addMenu(QStringLiteral("Napon belüli sorrend állítása"));
+    sorrendMenu->addAction(QStringLiteral("Időrendben eggyel korábbi"), this, [this] { sorrendCsere(true); });
+    sorrendMenu->addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); });
+    QMenu *fogadas = m_egyeb->addMenu(QStringLiteral("Adatfogadás külső rendszerből"));
+    fogadas->setEnabled(false);
+    fogadas->setToolTip(nemElerhetoTipp());
+    egyeb->setMenu(m_egyeb);
+    connect(gomb(QStringLiteral("Excelbe ment"), "ExcelGomb", QStringLiteral("Alt+X")), &QPushButton::clicked, this, [this] { excelbe(); });
+    gombok->addStretch(1);
+    connect(gomb(QStringLiteral("Bezárás"), "BezarasGomb", QStringLiteral("Esc")), &QPushButton::clicked, this, [this] { reject(); });
+    fo->addWidget(sav);
+
+    auto rovid = [this](const QKeySequence &k, std::function<void()> f) {
+        auto *s = new QShortcut(k, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(f));
+    };
+    rovid(QKeySequence(Qt::Key_Insert), [uj] { uj->showMenu(); });
+    rovid(QKeySequence(Qt::ALT | Qt::Key_B), [this] { this->uj(QStringLiteral("B")); });
+    rovid(QKeySequence(Qt::ALT | Qt::Key_K), [this] { this->uj(QStringLiteral("K")); });
+    rovid(QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { masolas(); });
+    rovid(QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torlesVagyRontas(); });
+    rovid(QKeySequence(Qt::Key_F4), [this] { szuresMegnyitas(); });
+    rovid(QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { szuresKikapcsolas(); });
+    rovid(QKeySequence(Qt::Key_F5), [this] { frissites(); });
+    rovid(QKeySequence(Qt::Key_F12), [egyeb] { egyeb->showMenu(); });
+    rovid(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { sorrendCsere(true); });
+    rovid(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { sorrendCsere(false); });
+    rovid(QKeySequence(Qt::ALT | Qt::Key_X), [this] { excelbe(); });
+    resize(1100, 640);
+}
+
+bool TZsebkasszanyilvForm::szigoru() const { return m_r.penztar().szigoru; }
+
+QString TZsebkasszanyilvForm::valtozat() const
+{
+    const Penztar &p = m_r.penztar();
+    return RegiszterValtozat(helyi(QStringLiteral("3 soros rögzítés"), QStringLiteral("0")) == u"1", ForintPenznem(p.penznem),
+                             ArfolyamRogzitesBekapcsolva(m_m.ceges()));
+}
+
+const RegiszterSor *TZsebkasszanyilvForm::kijelolt() const
+{
+    const QModelIndex i = m_lista->currentIndex();
+    if (!i.isValid() || i.row() >= m_r.darab()) return nullptr;
+    return &m_r.sor(i.row());
+}
+
+bool TZsebkasszanyilvForm::szuresElore()
+{
+    if (m_szuresForm->exec() != QDialog::Accepted) return false;
+    return true;
+}
+
+void TZsebkasszanyilvForm::frissites(qint64 keresett)
+{
+    if (keresett == 0) {
+        if (const RegiszterSor *s = kijelolt()) keresett = s->id;
+        else keresett = m_mutatando;
+    }
+    m_mutatando = keresett;
+    const int oszlop = std::max(0, m_lista->currentIndex().column());
+    bool figyelmeztetes = false;
+    bool megvan = false;
+    {
+        TVarakozoForm var(this);
+        megvan = m_r.epites(m_szures, varakozas, &figyelmeztetes);
+    }
+    if (!megvan) {
+        Figyelmeztetes(QStringLiteral("FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!"));
+        return;
+    }
+    m_modell->ujratoltes();
+    oszlopokBeallitasa();
+    feliratok();
+    if (figyelmeztetes) Figyelmeztetes(AtsorszamozasFigyelmeztetes());
+    int sor = m_r.pozicio(keresett);
+    if (sor < 0 && m_r.darab() > 0) sor = m_r.csokkeno() ? 0 : m_r.darab() - 1;
+    if (sor >= 0) {
+        m_lista->setCurrentIndex(m_modell->index(sor, oszlop));
+        m_lista->scrollTo(m_modell->index(sor, oszlop));
+    }
+}
+
+void TZsebkasszanyilvForm::oszlopokBeallitasa()
+{
+    const QString v = valtozat();
+    m_modell->valtozatBeallitas(v);
+    if (v == m_valtozat) return;
+    m_valtozat.clear(); // no saving while the layout is set up
+    QHeaderView *h = m_lista->horizontalHeader();
+    const std::vector<RegiszterOszlop> lathato = RegiszterOszlopok(v);
+    const int betu = m_lista->fontMetrics().horizontalAdvance(u'0');
+    for (int c = 0; c < RegiszterOszlopDarab; ++c) h->setSectionHidden(c, true);
+    int hely = 0;
+    for (const RegiszterOszlop &o : lathato) {
+        const int c = int(o.azon);
+        h->setSectionHidden(c, false);
+        h->moveSection(h->visualIndex(c), hely++);
+        const int felirat = m_lista->fontMetrics().horizontalAdvance(o.felirat) + 16;
+        h->resizeSection(c, std::max(felirat, betu * std::max(o.szelesseg, 3) + 12));
+    }
+    GridParameterBetoltes(m_lista, QStringLiteral("Zsebkassza V2 ") + v);
+    m_valtozat = v;
+}
+
+void TZsebkasszanyilvForm::feliratok()
+{
+    const Penztar &p = m_r.penztar();
+    const QString cim = QStringLiteral("Zsebkassza áttekintése - ") + p.megnevezes + QStringLiteral(" (") + QString::number(m_r.darab())
+        + QStringLiteral(" tétel)");
+    setWindowTitle(cim);
+    m_cim->setText(cim);
+    m_sorrend->setText(m_r.rendezesFelirat());
+    m_szurt->setVisible(m_r.szurt());
+    m_szurt->setToolTip(QStringLiteral("Szűrőfeltételek:\n") + m_r.leiras().join(u'\n'));
+    m_szuresKi->setEnabled(m_r.szurt());
+    m_lezarva->setText(m_r.lezarasFelirat());
+    m_torles->setText(szigoru() ? QStringLiteral("Rontás") : QStringLiteral("Törlés"));
+    const bool datum = m_r.csakDatum();
+    m_nyitoCimke->setVisible(datum);
+    m_nyito->setVisible(datum);
+    m_zaroCimke->setVisible(datum);
+    m_zaro->setVisible(datum);
+    m_nyito->setText(OsszegSzoveg(m_r.nyito(), p.tizedesek, p.penznem));
+    m_zaro->setText(OsszegSzoveg(m_r.zaro(), p.tizedesek, p.penznem));
+    m_forgalom->setText(OsszegSzoveg(m_r.bevetelOsszesen(), p.tizedesek, p.penznem) + QStringLiteral("   ")
+                        + OsszegSzoveg(m_r.kiadasOsszesen(), p.tizedesek, p.penznem) + QStringLiteral("   ")
+                        + OsszegSzoveg(m_r.bevetelOsszesen() - m_r.kiadasOsszesen(), p.tizedesek, p.penznem));
+    const bool forint = ForintPenznem(p.penznem);
+    m_kerekitesCimke->setVisible(forint);
+    m_kerekites->setVisible(forint);
+    m_kerekites->setText(OsszegSzoveg(m_r.kerekitesOsszesen(), p.tizedesek, p.penznem));
+}
+
+void TZsebkasszanyilvForm::rendezes(RO oszlop, bool csokkeno)
+{
+    const qint64 id = kijelolt() ? kijelolt()->id : 0;
+    const int c = std::max(0, m_lista->currentIndex().column());
+    m_r.rendezes(oszlop, csokkeno);
+    m_modell->ujratoltes();
+    m_sorrend->setText(m_r.rendezesFelirat());
+    const int sor = m_r.pozicio(id);
+    if (sor >= 0) {
+        m_lista->setCurrentIndex(m_modell->index(sor, c));
+        m_lista->scrollTo(m_modell->index(sor, c));
+    }
+}
+
+void TZsebkasszanyilvForm::sorrendMenu()
+{
+    QMenu menu(this);
+    for (const RegiszterOszlop &o : RegiszterOszlopok(m_valtozat)) {
+        if (o.szamitott) continue;
+        const QString felirat = m_modell->headerData(int(o.azon), Qt::Horizontal, Qt::DisplayRole).toString();
+        menu.addAction(felirat + QStringLiteral(" (növekvő)"), this, [this, o] { rendezes(o.azon, false); });
+        menu.addAction(felirat + QStringLiteral(" (csökkenő)"), this, [this, o] { rendezes(o.azon, true); });
+    }
+    menu.exec(m_sorrend->mapToGlobal(QPoint(0, m_sorrend->height())));
+}
+
+void TZsebkasszanyilvForm::uj(const QString &tipus)
+{
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszaUj(tipus))) return;
+    TZsebkasszaszerkForm f(m_m, {0, 0, tipus}, this);
+    f.mentesUtan = [this] { if (valtozasUtan) valtozasUtan(); };
+    if (f.megnyithato()) f.exec();
+    frissites(f.utolsoMentett());
+}
+
+void TZsebkasszanyilvForm::modositas()
+{
+    const RegiszterSor *s = kijelolt();
+    if (!s) return;
+    if (szigoru()) {
+        Figyelmeztetes(SzigoruModFunkcioUzenet());
+        return;
+    }
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszaModositas(QString(s->tipus)))) return;
+    if (m_r.lezart(*s)) {
+        Figyelmeztetes(QStringLiteral("A kijelölt tétel lezárt időszakot érint, ezért nem módosítható!"));
+        return;
+    }
+    if (s->rontott) {
+        Figyelmeztetes(QStringLiteral("Lerontott tételt nem lehet módosítani, csak törölni!"));
+        return;
+    }
+    const qint64 id = s->id;
+    TZsebkasszaszerkForm f(m_m, {id, 0, QString(s->tipus)}, this);
+    f.mentesUtan = [this] { if (valtozasUtan) valtozasUtan(); };
+    if (f.megnyithato()) f.exec();
+    frissites(id);
+}
+
+void TZsebkasszanyilvForm::masolas()
+{
+    const RegiszterSor *s = kijelolt();
+    if (!s) return;
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszaUj(QString(s->tipus)))) return;
+    TZsebkasszaszerkForm f(m_m, {0, s->id, QString(s->tipus)}, this);
+    f.mentesUtan = [this] { if (valtozasUtan) valtozasUtan(); };
+    if (f.megnyithato()) f.exec();
+    frissites(f.utolsoMentett());
+}
+
+void TZsebkasszanyilvForm::torlesVagyRontas()
+{
+    const RegiszterSor *s = kijelolt();
+    if (!s) return;
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszaTorol(QString(s->tipus)))) return;
+    const RegiszterSor sor = *s;
+    const Kerdezo kerdes = [](const QString &cim, const QString &szoveg) { return Kerdes(szoveg, cim, false); };
+    const RegiszterMuvelet e = szigoru() ? RegiszterRontas(m_m.ceges(), m_r.penztar(), sor, m_r.lezarva(), kerdes)
+                                         : RegiszterTorles(m_m.ceges(), m_r.penztar(), sor, m_r.lezarva(), kerdes);
+    if (e.allapot == RegiszterMuvelet::Megszakitva) return;
+    if (e.allapot != RegiszterMuvelet::Rendben) {
+        Figyelmeztetes(e.uzenet);
+        if (e.allapot == RegiszterMuvelet::Elutasitva) return;
+    }
+    if (valtozasUtan) valtozasUtan();
+    // After a deletion the cursor stays where the voucher was.
+    const int hely = m_lista->currentIndex().row();
+    frissites(sor.id);
+    if (m_r.pozicio(sor.id) < 0 && m_r.darab() > 0)
+        m_lista->setCurrentIndex(m_modell->index(std::clamp(hely, 0, m_r.darab() - 1), std::max(0, m_lista->currentIndex().column())));
+}
+
+void TZsebkasszanyilvForm::sorrendCsere(bool korabbra)
+{
+    const RegiszterSor *s = kijelolt();
+    if (!s) return;
+    if (m_r.penztar().kulonSorszam) return; // only for continuous numbering
+    const qint64 id = s->id;
+    const CsereEredmeny e = SorszamCsere(m_m.ceges(), m_r.penztarId(), id, s->buildno, korabbra,
+                                         [this](const QString &t) { return JogEllenorzes(m_m, Jog::ZsebkasszaModositas(t)); },
+                                         m_r.csakDatum());
+    if (!e.uzenet.isEmpty()) Figyelmeztetes(e.uzenet);
+    if (e.ok) frissites(id);
+}
+
+void TZsebkasszanyilvForm::szuresMegnyitas()
+{
+    if (m_szuresForm->exec() == QDialog::Accepted) frissites();
+}
+
+void TZsebkasszanyilvForm::szuresKikapcsolas()
+{
+    m_szuresForm->SzuresTorlese();
+    frissites();
+}
+
+void TZsebkasszanyilvForm::excelbe()
+{
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszalistaNyomtatas())) return;
+    // The current-row colour belongs to the screen, not to the file.
+    const qint64 aktualis = kijelolt() ? kijelolt()->id : 0;
+    m_modell->aktualisBeallitas(0);
+    ListaExcelbe(m_lista, QStringLiteral("Pénztárforgalom - ") + m_r.penztar().megnevezes, m_modell->osszesenSor(), m_kereses);
+    m_modell->aktualisBeallitas(aktualis);
+}
+
+void TZsebkasszanyilvForm::keresesBelepes()
+{
+    const int c = std::max(0, m_lista->currentIndex().column());
+    const RO o = RO(c);
+    const QString felirat = m_modell->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (RegiszterOszlopLeiras(o).szamitott) {
+        m_keresesInfo->setText(QStringLiteral("(FIGYELEM! A(z) ") + felirat + QStringLiteral(" oszlopban a keresés funkció nem használható!)"));
+        m_kereses->setReadOnly(true);
+        return;
+    }
+    m_kereses->setReadOnly(false);
+    if (o != m_r.rendezoOszlop() || m_r.csokkeno()) rendezes(o, false);
+    m_keresesInfo->setText(QStringLiteral("(Keresés ") + felirat + QStringLiteral(" szerint.)"));
+}
+
+bool TZsebkasszanyilvForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_sorrend && e->type() == QEvent::MouseButtonRelease) {
+        sorrendMenu();
+        return true;
+    }
+    if (o == m_lista && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            modositas();
+            return true;
+        }
+        if (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) {
+            if (m_r.darab() > 0)
+                m_lista->setCurrentIndex(m_modell->index(k->key() == Qt::Key_Home ? 0 : m_r.darab() - 1, std::max(0, m_lista->currentIndex().column())));
+            return true;
+        }
+        // Typing in the list starts the search with that character.
+        const QString t = k->text();
+        if (t.size() == 1 && t[0].isPrint() && !t[0].isSpace() && (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            m_kereses->setFocus();
+            if (!m_kereses->isReadOnly()) {
+                m_kereses->setText(t);
+                Q_EMIT m_kereses->textEdited(m_kereses->text());
+            }
+            return true;
+        }
+    }
+    if (o == m_kereses) {
+        if (e->type() == QEvent::FocusIn) {
+            m_keresesAktiv = true;
+            keresesBelepes();
+        } else if (e->type() == QEvent::FocusOut) {
+            m_keresesAktiv = false;
+            m_kereses->clear();
+            m_keresesInfo->setText(kAlapInfo);
+        } else if (e->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                m_lista->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TZsebkasszanyilvForm::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F1) {
+        SugoMegnyitas(QStringLiteral("zsebkassza.htm"));
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && m_keresesAktiv) return;
+    QDialog::keyPressEvent(e);
+}
+
+void TZsebkasszanyilvForm::showEvent(QShowEvent *e)
+{
+    SzinekBeallitasa(this);
+    // The current row has its own colour in the model; the selected cell keeps the system's highlight.
+    QPalette lp = m_lista->palette();
+    lp.setColor(QPalette::Highlight, QApplication::palette().color(QPalette::Highlight));
+    lp.setColor(QPalette::HighlightedText, QApplication::palette().color(QPalette::HighlightedText));
+    m_lista->setPalette(lp);
+    QDialog::showEvent(e);
+    m_lista->setFocus();
+}
+
+void TZsebkasszanyilvForm::done(int r)
+{
+    AblakMeretMentes(this);
+    QDialog::done(r);
+}
+
+} // namespace zsk
