@@ -107,12 +107,17 @@ std::vector<RegiszterOszlop> RegiszterOszlopok(const QString &valtozat)
     return e;
 }
 
-QVariant RegiszterErtek(const RegiszterSor &s, RO o)
+QString RegiszterSorszam(const RegiszterSor &s, const Penztar &p)
+{
+    return SorszamFormatum(QString(s.tipus), s.sorszam, p.elotag, p.kulonSorszam, s.datum);
+}
+
+QVariant RegiszterErtek(const RegiszterSor &s, RO o, const Penztar &p)
 {
     auto penz = [](Penz p) { return QVariant::fromValue(p); };
     switch (o) {
     case RO::Datum: return s.datum;
-    case RO::CalcSorszam: return s.calcSorszam;
+    case RO::CalcSorszam: return RegiszterSorszam(s, p);
     case RO::Ugyfelnev: return s.ugyfelnev;
     case RO::Jogcim1: return s.jogcim[0];
     case RO::Bizonylatszam1: return s.bizonylatszam[0];
@@ -124,18 +129,18 @@ QVariant RegiszterErtek(const RegiszterSor &s, RO o)
     case RO::Kerekites: return penz(s.kerekites);
     case RO::Melleklet: return s.melleklet;
     case RO::Osszeg1: return penz(s.osszeg[0]);
-    case RO::Osszeg1Base: return penz(s.osszegBase[0]);
+    case RO::Osszeg1Base: return penz(alapOsszeg(s.osszeg[0], s.arfolyam, p.tizedesek));
     case RO::Jogcim2: return s.jogcim[1];
     case RO::Bizonylatszam2: return s.bizonylatszam[1];
     case RO::Szoveg2: return s.szoveg[1];
     case RO::Osszeg2: return penz(s.osszeg[1]);
-    case RO::Osszeg2Base: return penz(s.osszegBase[1]);
+    case RO::Osszeg2Base: return penz(alapOsszeg(s.osszeg[1], s.arfolyam, p.tizedesek));
     case RO::Jogcim3: return s.jogcim[2];
     case RO::Bizonylatszam3: return s.bizonylatszam[2];
     case RO::Szoveg3: return s.szoveg[2];
     case RO::Osszeg3: return penz(s.osszeg[2]);
-    case RO::Osszeg3Base: return penz(s.osszegBase[2]);
-    case RO::OsszegFullBase: return penz(s.osszegFullBase);
+    case RO::Osszeg3Base: return penz(alapOsszeg(s.osszeg[2], s.arfolyam, p.tizedesek));
+    case RO::OsszegFullBase: return penz(alapOsszeg(s.osszeg[0] + s.osszeg[1] + s.osszeg[2], s.arfolyam, 0));
     case RO::Darab: break;
     }
     return {};
@@ -156,7 +161,9 @@ void Regiszter::betoltes(const RegiszterFeltetel &f)
     QVariantList ertekek{m_penztarId};
     ertekek += f.feltetelek.ertekek();
     QSqlQuery q = m_k.lekerdezes(sql, ertekek);
+    const size_t elozo = m_sorok.size();
     m_sorok.clear();
+    m_sorok.reserve(elozo);
     while (q.next()) {
         RegiszterSor s;
         s.id = q.value(0).toLongLong();
@@ -184,9 +191,6 @@ void Regiszter::betoltes(const RegiszterFeltetel &f)
         if (kulonbseg.negativ()) kulonbseg = -kulonbseg;
         s.kerekites = kulonbseg - tetelek;
         s.egyenleg = s.bevetel - s.kiadas;
-        s.osszegFullBase = alapOsszeg(tetelek, s.arfolyam, 0);
-        for (size_t i = 0; i < 3; ++i) s.osszegBase[i] = alapOsszeg(s.osszeg[i], s.arfolyam, p.tizedesek);
-        s.calcSorszam = SorszamFormatum(QString(s.tipus), s.sorszam, p.elotag, p.kulonSorszam, s.datum);
         m_sorok.push_back(std::move(s));
     }
 }
@@ -285,8 +289,8 @@ void Regiszter::rendezes(RO oszlop, bool csokkeno)
     QCollator coll{QLocale(QLocale::Hungarian, QLocale::Hungary)};
     coll.setCaseSensitivity(Qt::CaseInsensitive);
     auto kisebb = [&](int a, int b) -> bool {
-        const QVariant x = RegiszterErtek(m_sorok[size_t(a)], oszlop);
-        const QVariant y = RegiszterErtek(m_sorok[size_t(b)], oszlop);
+        const QVariant x = RegiszterErtek(m_sorok[size_t(a)], oszlop, m_penztar);
+        const QVariant y = RegiszterErtek(m_sorok[size_t(b)], oszlop, m_penztar);
         if (x.typeId() == QMetaType::QString) return coll.compare(x.toString(), y.toString()) < 0;
         if (x.canConvert<Penz>() && x.typeId() == QMetaType::fromType<Penz>().id()) return x.value<Penz>() < y.value<Penz>();
         if (x.typeId() == QMetaType::Int) return x.toInt() < y.toInt();
@@ -340,7 +344,7 @@ RegiszterMuvelet RegiszterTorles(Kapcsolat &k, const Penztar &p, const Regiszter
     const auto most = PenztarOlvasas(k, p.id);
     if ((most ? most->szigoru : p.szigoru)) return {M::Elutasitva, SzigoruModFunkcioUzenet()};
     if (lezartDatum(s.datum, lezarva)) return {M::Elutasitva, lezartUzenet};
-    if (!kerdes(QStringLiteral("Törlés (") + s.calcSorszam + u')', QStringLiteral("Biztos benne, hogy törölni szeretné ezt a tételt?")))
+    if (!kerdes(QStringLiteral("Törlés (") + RegiszterSorszam(s, p) + u')', QStringLiteral("Biztos benne, hogy törölni szeretné ezt a tételt?")))
         return {M::Megszakitva, {}};
     const QDate datum = DatumErtek(k.egyErtek(QStringLiteral("SELECT zk.DATUM FROM PENZMOZGASOK zk WHERE zk.ID = ?"), {s.id}));
     if (!datum.isValid()) return {M::Elutasitva, torolveUzenet()};
@@ -356,7 +360,7 @@ RegiszterMuvelet RegiszterRontas(Kapcsolat &k, const Penztar &p, const Regiszter
     const QString lezartUzenet = QStringLiteral("A kijelölt tétel lezárt időszakot érint, ezért nem rontható!");
     if (lezartDatum(s.datum, lezarva)) return {M::Elutasitva, lezartUzenet};
     if (s.rontott) return {M::Elutasitva, QStringLiteral("A kijelölt tétel már le van rontva!")};
-    if (!kerdes(QStringLiteral("Rontás (") + s.calcSorszam + u')',
+    if (!kerdes(QStringLiteral("Rontás (") + RegiszterSorszam(s, p) + u')',
                 QStringLiteral("A tétel lerontása visszavonhatatlan művelet!\nBiztos benne, hogy rontani szeretné ezt a tételt?")))
         return {M::Megszakitva, {}};
     if (s.tipus == u'B' && MinuszbaFordul(k, p.id, s.id, Penz(), s.datum))

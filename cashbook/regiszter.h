@@ -25,7 +25,6 @@ struct RegiszterSor {
     QDate datum;
     QChar tipus;
     int sorszam = 0;
-    QString calcSorszam;
     QString ugyfelnev;
     std::array<QString, 3> bizonylatszam, jogcim, szoveg;
     std::array<Penz, 3> osszeg;
@@ -38,8 +37,6 @@ struct RegiszterSor {
     QString felhasznalonev;
     int buildno = 0;
     double arfolyam = 0;
-    Penz osszegFullBase;   // the items in forint, whole
-    std::array<Penz, 3> osszegBase;
 };
 
 // The columns of the register, in the order of the voucher table.
@@ -63,8 +60,11 @@ QString RegiszterValtozat(bool haromSoros, bool forint, bool arfolyamRogzites);
 // The columns shown in a layout variant, in their default order.
 std::vector<RegiszterOszlop> RegiszterOszlopok(const QString &valtozat);
 const RegiszterOszlop &RegiszterOszlopLeiras(RO o);
-// The value of a column: QString, QDate, Penz, int or double.
-QVariant RegiszterErtek(const RegiszterSor &s, RO o);
+// The value of a column: QString, QDate, Penz, int or double. The displayed
+// number and the forint amounts are worked out here, from the desk's settings.
+QVariant RegiszterErtek(const RegiszterSor &s, RO o, const Penztar &p);
+// "2024-PT-K00017"
+QString RegiszterSorszam(const RegiszterSor &s, const Penztar &p);
 
 // The messages of the numbering repair that failed.
 QString AtsorszamozasFigyelmeztetes();
@@ -88,6 +88,7 @@ public:
     int darab() const { return int(m_sorok.size()); }
     // The displayed position of a voucher; -1 when not listed.
     int pozicio(qint64 id) const;
+    QString sorszamSzoveg(const RegiszterSor &s) const { return RegiszterSorszam(s, m_penztar); }
 
     // Sorting keeps the running balances; DATUM sorts by date, (type,) number.
     void rendezes(RO oszlop, bool csokkeno);

@@ -28,13 +28,13 @@ bool alapOszlop(RO o) { return o == RO::Osszeg1Base || o == RO::Osszeg2Base || o
 QString RegiszterModell::szoveg(const RegiszterSor &s, RO o) const
 {
     const Penztar &p = m_r.penztar();
-    if (penzOszlop(o)) return OsszegSzoveg(RegiszterErtek(s, o).value<Penz>(), p.tizedesek, p.penznem);
-    if (alapOszlop(o)) return ForintSzoveg(RegiszterErtek(s, o).value<Penz>().kerekitve(0));
+    if (penzOszlop(o)) return OsszegSzoveg(RegiszterErtek(s, o, m_r.penztar()).value<Penz>(), p.tizedesek, p.penznem);
+    if (alapOszlop(o)) return ForintSzoveg(RegiszterErtek(s, o, m_r.penztar()).value<Penz>().kerekitve(0));
     switch (o) {
     case RO::Datum: return s.datum.toString(QStringLiteral("yyyy.MM.dd."));
     case RO::Arfolyam: return ArfolyamSzoveg(s.arfolyam);
     case RO::Melleklet: return QString::number(s.melleklet);
-    default: return RegiszterErtek(s, o).toString();
+    default: return RegiszterErtek(s, o, m_r.penztar()).toString();
     }
 }
 
@@ -55,7 +55,7 @@ QVariant RegiszterModell::data(const QModelIndex &i, int szerep) const
     const RO o = RO(i.column());
     switch (szerep) {
     case Qt::DisplayRole: return szoveg(s, o);
-    case Qt::EditRole: return RegiszterErtek(s, o);
+    case Qt::EditRole: return RegiszterErtek(s, o, m_r.penztar());
     case Qt::TextAlignmentRole:
         if (o == RO::Datum || o == RO::Melleklet) return int(Qt::AlignCenter);
         if (penzOszlop(o) || alapOszlop(o) || o == RO::Arfolyam) return int(Qt::AlignRight | Qt::AlignVCenter);

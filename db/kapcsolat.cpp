@@ -70,7 +70,22 @@ QDate DatumErtek(const QVariant &v)
     if (!v.isValid() || v.isNull()) return QDate();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    const QString t = v.toString();
+    // "yyyy-MM-dd" read by hand: lists read many thousands of these.
+    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
+        auto szam = [&t](int tol, int db) {
+            int n = 0;
+            for (int i = tol; i < tol + db; ++i) {
+                const char16_t c = t[i].unicode();
+                if (c < u'0' || c > u'9') return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        const int ev = szam(0, 4), ho = szam(5, 2), nap = szam(8, 2);
+        if (ev >= 0 && ho >= 0 && nap >= 0) return QDate(ev, ho, nap); // invalid parts give a null date
+    }
+    return QDate::fromString(t.left(10), Qt::ISODate);
 }
 
 bool ErvenyesAdatbazisNev(const QString &nev)

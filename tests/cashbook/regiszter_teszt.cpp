@@ -25,7 +25,7 @@ protected:
     static std::string szamok(const Regiszter &r)
     {
         QStringList l;
-        for (int i = 0; i < r.darab(); ++i) l << r.sor(i).calcSorszam;
+        for (int i = 0; i < r.darab(); ++i) l << r.sorszamSzoveg(r.sor(i));
         return l.join(u' ').toStdString();
     }
     static bool igen(const QString &, const QString &) { return true; }
@@ -218,7 +218,7 @@ TEST_P(Regiszterek, SpoilingAReceiptThatLaterExpensesNeedIsRefused)
     EXPECT_EQ(kia.allapot, RegiszterMuvelet::Rendben);
     ASSERT_TRUE(r.epites(ev(2024)));
     EXPECT_TRUE(r.sor(1).rontott);
-    EXPECT_EQ(r.sor(1).calcSorszam, QStringLiteral("2024-00002")) << "a spoiled voucher keeps its number";
+    EXPECT_EQ(r.sorszamSzoveg(r.sor(1)), QStringLiteral("2024-00002")) << "a spoiled voucher keeps its number";
     EXPECT_EQ(r.zaro(), Penz::egeszbol(100));
     EXPECT_EQ(RegiszterRontas(c(), r.penztar(), r.sor(1), r.lezarva(), igen).uzenet, QStringLiteral("A kijelölt tétel már le van rontva!"));
 }
