@@ -267,6 +267,14 @@ void TZsebkasszaSzuresForm::felepites()
     connect(m_ig, &QAbstractSpinBox::editingFinished, this, [this] { DatumKorlat(m_ig); });
 }
 
+TZsebkasszaSzuresForm::~TZsebkasszaSzuresForm()
+{
+    // Closing moves the focus out of the date fields; their handlers must not
+    // run on a half-destroyed window.
+    m_tol->disconnect(this);
+    m_ig->disconnect(this);
+}
+
 void TZsebkasszaSzuresForm::osszegKapcsolas(QCheckBox *kapcsolo, PenzEdit *tol, PenzEdit *ig)
 {
     connect(kapcsolo, &QCheckBox::toggled, this, [tol, ig](bool be) {

@@ -30,6 +30,7 @@ public:
     TZsebkasszaSzuresForm(Munkamenet &m, RegiszterSzures &szures, int tizedesek, const QString &penznem,
                           QWidget *szulo = nullptr);
     TZsebkasszaSzuresForm(Munkamenet &m, RegiszterSzures &szures, const Penztar &penztar, QWidget *szulo = nullptr);
+    ~TZsebkasszaSzuresForm() override;
 
     // The user list from the system database (once) and the size of the window.
     void Init();

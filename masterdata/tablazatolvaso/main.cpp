@@ -15,8 +15,11 @@ int main(int argc, char **argv)
 {
     if (argc != 2) return tablazatolvaso::Parameter;
     // A file that asks for more memory than this is taken as too large.
+    // (Not under the address sanitizer, which reserves far more address space up front.)
+#if !defined(__SANITIZE_ADDRESS__)
     const rlimit korlat{rlim_t(2048) << 20, rlim_t(2048) << 20};
     setrlimit(RLIMIT_AS, &korlat);
+#endif
     const int r = tablazatolvaso::Olvasas(argv[1], stdout);
     return std::fflush(stdout) == 0 ? r : tablazatolvaso::Serult;
 }
