@@ -14,6 +14,7 @@
 #include "reports/excel.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/listakereses.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
 
@@ -34,8 +35,6 @@
 namespace zsk {
 
 namespace {
-
-const QString kAlapInfo = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
 
 QString helyi(const QString &kulcs, const QString &alap)
 {
@@ -97,13 +96,12 @@ void TZsebkasszanyilvForm::felepites()
     m_kereses->setObjectName(QStringLiteral("KeresesEdit"));
     m_kereses->setMaxLength(100);
     m_kereses->setMaximumWidth(220);
-    m_kereses->installEventFilter(this);
     connect(m_kereses, &QLineEdit::textEdited, this, [this](const QString &s) {
         const int sor = m_modell->kereses(m_r.rendezoOszlop(), s);
         if (sor >= 0) m_lista->setCurrentIndex(m_modell->index(sor, int(m_r.rendezoOszlop())));
     });
     felso->addWidget(m_kereses);
-    m_keresesInfo = new QLabel(kAlapInfo, this);
+    m_keresesInfo = new QLabel(this);
     m_keresesInfo->setObjectName(QStringLiteral("KeresesInfo"));
     felso->addWidget(m_keresesInfo);
     test->addLayout(felso);
@@ -121,7 +119,9 @@ void TZsebkasszanyilvForm::felepites()
     m_lista->horizontalHeader()->setSectionsMovable(true);
     m_lista->horizontalHeader()->setSectionsClickable(true);
     m_lista->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lista->installEventFilter(this);
+    m_keresesKezelo = new ListaKereses(m_lista, m_kereses, m_keresesInfo, this);
+    m_keresesKezelo->modositas = [this] { modositas(); };
+    m_keresesKezelo->belepes = [this] { keresesBelepes(); };
     m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logikai) {
         const RO o = RO(logikai);
@@ -505,44 +505,6 @@ bool TZsebkasszanyilvForm::eventFilter(QObject *o, QEvent *e)
         sorrendMenu();
         return true;
     }
-    if (o == m_lista && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            modositas();
-            return true;
-        }
-        if (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) {
-            if (m_r.darab() > 0)
-                m_lista->setCurrentIndex(m_modell->index(k->key() == Qt::Key_Home ? 0 : m_r.darab() - 1, std::max(0, m_lista->currentIndex().column())));
-            return true;
-        }
-        // Typing in the list starts the search with that character.
-        const QString t = k->text();
-        if (t.size() == 1 && t[0].isPrint() && !t[0].isSpace() && (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-            m_kereses->setFocus();
-            if (!m_kereses->isReadOnly()) {
-                m_kereses->setText(t);
-                Q_EMIT m_kereses->textEdited(m_kereses->text());
-            }
-            return true;
-        }
-    }
-    if (o == m_kereses) {
-        if (e->type() == QEvent::FocusIn) {
-            m_keresesAktiv = true;
-            keresesBelepes();
-        } else if (e->type() == QEvent::FocusOut) {
-            m_keresesAktiv = false;
-            m_kereses->clear();
-            m_keresesInfo->setText(kAlapInfo);
-        } else if (e->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(e);
-            if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                m_lista->setFocus();
-                return true;
-            }
-        }
-    }
     return QDialog::eventFilter(o, e);
 }
 
@@ -552,7 +514,7 @@ void TZsebkasszanyilvForm::keyPressEvent(QKeyEvent *e)
         SugoMegnyitas(QStringLiteral("zsebkassza.htm"));
         return;
     }
-    if (e->key() == Qt::Key_Escape && m_keresesAktiv) return;
+    if (e->key() == Qt::Key_Escape && m_keresesKezelo->aktiv()) return;
     QDialog::keyPressEvent(e);
 }
 

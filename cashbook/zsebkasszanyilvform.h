@@ -73,7 +73,7 @@ private:
     TZsebkasszaSzuresForm *m_szuresForm = nullptr;
     QString m_valtozat;
     qint64 m_mutatando = 0;
-    bool m_keresesAktiv = false;
+    class ListaKereses *m_keresesKezelo = nullptr;
 
     QLabel *m_cim = nullptr;
     QLabel *m_sorrend = nullptr;

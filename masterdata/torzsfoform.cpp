@@ -9,6 +9,7 @@
 #include "reports/excel.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/listakereses.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
 
@@ -32,7 +33,6 @@
 namespace zsk {
 
 namespace {
-const QString kAlapInfo = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
 } // namespace
 
 TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), m_modell(new TorzsModell(this))
@@ -72,14 +72,13 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     m_kereses = new QLineEdit(this);
     m_kereses->setObjectName(QStringLiteral("KeresesEdit"));
     m_kereses->setMaxLength(50);
-    m_kereses->installEventFilter(this);
     connect(m_kereses, &QLineEdit::textEdited, this, [this](const QString &s) {
         const int oszlop = m_lista->currentIndex().isValid() ? m_lista->currentIndex().column() : 0;
         const int sor = m_modell->kereses(oszlop, s);
         if (sor >= 0) m_lista->setCurrentIndex(m_modell->index(sor, oszlop));
     });
     ks->addWidget(m_kereses);
-    m_keresesInfo = new QLabel(kAlapInfo, this);
+    m_keresesInfo = new QLabel(this);
     m_keresesInfo->setObjectName(QStringLiteral("KeresesInfo"));
     ks->addWidget(m_keresesInfo, 1);
     jobb->addLayout(ks);
@@ -93,7 +92,9 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     m_lista->horizontalHeader()->setSectionsMovable(true);
     m_lista->horizontalHeader()->setSectionsClickable(true);
     m_lista->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lista->installEventFilter(this);
+    m_keresesKezelo = new ListaKereses(m_lista, m_kereses, m_keresesInfo, this);
+    m_keresesKezelo->modositas = [this] { modositas(); };
+    m_keresesKezelo->belepes = [this] { keresesBelepes(); };
     m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logikai) { m_modell->sort(logikai); });
     connect(m_lista, &QTableView::doubleClicked, this, [this] {
@@ -297,56 +298,13 @@ void TTorzsfoForm::keresesBelepes()
     m_keresesInfo->setText(QStringLiteral("(Keresés ") + o.cim + QStringLiteral(" szerint.)"));
 }
 
-bool TTorzsfoForm::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == m_lista && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            modositas();
-            return true;
-        }
-        if (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) {
-            if (m_modell->rowCount() > 0)
-                m_lista->setCurrentIndex(m_modell->index(k->key() == Qt::Key_Home ? 0 : m_modell->rowCount() - 1, m_lista->currentIndex().column()));
-            return true;
-        }
-        // Typing in the list starts the search with that character.
-        const QString t = k->text().toUpper();
-        if (t.size() == 1 && k->modifiers() == Qt::NoModifier
-            && ((t[0] >= u'!' && t[0] <= u'`') || t[0] == u'{' || t[0] == u'|' || t[0] == u'}' || QStringLiteral("ÁÉÍÓŐÖÚŰÜ").contains(t[0]))) {
-            m_kereses->setFocus();
-            if (!m_kereses->isReadOnly()) {
-                m_kereses->setText(k->text());
-                Q_EMIT m_kereses->textEdited(m_kereses->text());
-            }
-            return true;
-        }
-    }
-    if (o == m_kereses) {
-        if (e->type() == QEvent::FocusIn) {
-            m_keresesAktiv = true;
-            keresesBelepes();
-        } else if (e->type() == QEvent::FocusOut) {
-            m_keresesAktiv = false;
-            m_keresesInfo->setText(kAlapInfo);
-        } else if (e->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(e);
-            if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                m_lista->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
-
 void TTorzsfoForm::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F1) {
         SugoMegnyitas(m_letoltesPanel->isVisible() ? QStringLiteral("torzsadat_arfolyam.htm") : QStringLiteral("torzsadatok.htm"));
         return;
     }
-    if (e->key() == Qt::Key_Escape && m_keresesAktiv) return;
+    if (e->key() == Qt::Key_Escape && m_keresesKezelo->aktiv()) return;
     QDialog::keyPressEvent(e);
 }
 

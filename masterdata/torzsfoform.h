@@ -37,7 +37,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
     void done(int r) override;
     void showEvent(QShowEvent *e) override;
 
@@ -63,7 +62,7 @@ private:
     QPushButton *m_import = nullptr;
     QLabel *m_excelCimke = nullptr;
     QLabel *m_importCimke = nullptr;
-    bool m_keresesAktiv = false;
+    class ListaKereses *m_keresesKezelo = nullptr;
 };
 
 } // namespace zsk

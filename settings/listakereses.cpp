@@ -1,0 +1,62 @@
+#include "listakereses.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace zsk {
+
+ListaKereses::ListaKereses(QTableView *lista, QLineEdit *mezo, QLabel *info, QObject *szulo)
+    : QObject(szulo), m_lista(lista), m_mezo(mezo), m_info(info)
+{
+    m_lista->installEventFilter(this);
+    m_mezo->installEventFilter(this);
+    m_info->setText(alapInfo());
+}
+
+QString ListaKereses::alapInfo() { return QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)"); }
+
+bool ListaKereses::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_lista && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if (modositas) modositas();
+            return true;
+        }
+        const QAbstractItemModel *m = m_lista->model();
+        if (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) {
+            if (m && m->rowCount() > 0)
+                m_lista->setCurrentIndex(m->index(k->key() == Qt::Key_Home ? 0 : m->rowCount() - 1, std::max(0, m_lista->currentIndex().column())));
+            return true;
+        }
+        const QString t = k->text();
+        if (t.size() == 1 && t[0].isPrint() && !t[0].isSpace() && (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+            m_mezo->setFocus();
+            if (!m_mezo->isReadOnly()) {
+                m_mezo->setText(t);
+                Q_EMIT m_mezo->textEdited(m_mezo->text());
+            }
+            return true;
+        }
+    }
+    if (o == m_mezo) {
+        if (e->type() == QEvent::FocusIn) {
+            m_aktiv = true;
+            if (belepes) belepes();
+        } else if (e->type() == QEvent::FocusOut) {
+            m_aktiv = false;
+            m_info->setText(alapInfo());
+        } else if (e->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                m_lista->setFocus();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+} // namespace zsk
