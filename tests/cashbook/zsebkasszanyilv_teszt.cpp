@@ -4,6 +4,8 @@
 #include "cashbook/regisztermodell.h"
 #include "cashbook/zsebkasszanyilvform.h"
 #include "penztarkozos.h"
+#include "reports/listaleiras.h"
+#include "settings/szinsema.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -116,6 +118,18 @@ TEST_P(RegiszterAblak, StrictModeSpoilsInsteadOfDeleting)
     ASSERT_EQ(f->regiszter().darab(), 3);
     EXPECT_TRUE(f->regiszter().sor(f->regiszter().pozicio(kiadas)).rontott);
     EXPECT_EQ(olvas(w<QLabel>(*f, "ZaroErtek")->text()), QStringLiteral("1 550 Ft"));
+
+    // What the workbook export takes from the list: formats with the currency,
+    // the spoiled colour, and the totals without the spoiled voucher.
+    const ListaLeiras l = ListaLeirasModellbol(f->modell(), f->lista());
+    QStringList formatumok;
+    for (int c : l.lathatoOszlopok()) formatumok << l.oszlopok[c].mezo + u'=' + l.oszlopok[c].formatum;
+    EXPECT_TRUE(formatumok.contains(QStringLiteral("BEVETEL=#,###0 [$Ft]"))) << formatumok.join(u' ').toStdString();
+    EXPECT_TRUE(formatumok.contains(QStringLiteral("DATUM=yyyy.mm.dd.")));
+    EXPECT_EQ(l.sorSzin(size_t(f->regiszter().pozicio(kiadas))), AktualisSzinsema().szin(Szin::ZsebkasszaRontott));
+    const QVariantList osszesen = f->modell().osszesenSor();
+    EXPECT_EQ(osszesen[int(RO::Bevetel)].value<Penz>(), Penz::egeszbol(550));
+    EXPECT_EQ(osszesen[int(RO::Kiadas)].value<Penz>(), Penz());
 }
 
 TEST_P(RegiszterAblak, HeadingSortsAndTypingSearchesTheSortColumn)
