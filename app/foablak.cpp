@@ -138,11 +138,7 @@ void TMainForm::felepites()
     // The company name is fitted whenever the header changes width.
     fej->installEventFilter(this);
 
-    auto *csik = new QFrame(kozep);
-    csik->setObjectName(QStringLiteral("fejlecCsik"));
-    csik->setFixedHeight(5);
-    csik->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Csik));
-    fo->addWidget(csik);
+    fo->addWidget(FejlecCsik(kozep, 5));
 
     // The client area: background picture, hint and info panel on it.
     auto *terulet = new QWidget(kozep);

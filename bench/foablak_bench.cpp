@@ -49,6 +49,22 @@ bool indulas(AdatModul &modul, Munkamenet &m, ArfolyamIdozito &idozito, std::uni
     return true;
 }
 
+// A sample installation started up to its main window, outside the timing.
+struct FutoProgram {
+    MintaTelepites t;
+    AdatModul modul;
+    Munkamenet m{modul};
+    ArfolyamIdozito idozito{{}};
+    std::unique_ptr<TMainForm> f;
+    const char *hiba = nullptr;
+
+    explicit FutoProgram(int n) : t(n)
+    {
+        if (!t.rendben) hiba = "sample installation could not be made";
+        else if (!indulas(modul, m, idozito, f)) hiba = "start-up failed";
+    }
+};
+
 } // namespace
 
 static void BM_InditasFoablakig(benchmark::State &state)
@@ -77,19 +93,12 @@ BENCHMARK(BM_InditasFoablakig)->Arg(100000)->Unit(benchmark::kMillisecond)->UseR
 
 static void BM_FoablakEgyenlegFrissites(benchmark::State &state)
 {
-    MintaTelepites t(int(state.range(0)));
-    if (!t.rendben) {
-        state.SkipWithError("sample installation could not be made");
+    FutoProgram p(int(state.range(0)));
+    if (p.hiba) {
+        state.SkipWithError(p.hiba);
         return;
     }
-    AdatModul modul;
-    Munkamenet m(modul);
-    ArfolyamIdozito idozito({});
-    std::unique_ptr<TMainForm> f;
-    if (!indulas(modul, m, idozito, f)) {
-        state.SkipWithError("start-up failed");
-        return;
-    }
+    TMainForm *f = p.f.get();
     for (auto _ : state) {
         f->egyenlegFrissites();
         benchmark::DoNotOptimize(f->egyenlegSzoveg());
@@ -101,22 +110,16 @@ BENCHMARK(BM_FoablakEgyenlegFrissites)->Arg(100000)->Unit(benchmark::kMillisecon
 // year (the filter cleared), after a start-up outside the timing.
 static void BM_RegiszterAblak(benchmark::State &state)
 {
-    MintaTelepites t(int(state.range(0)));
-    if (!t.rendben) {
-        state.SkipWithError("sample installation could not be made");
+    FutoProgram p(int(state.range(0)));
+    if (p.hiba) {
+        state.SkipWithError(p.hiba);
         return;
     }
-    AdatModul modul;
-    Munkamenet m(modul);
-    ArfolyamIdozito idozito({});
-    std::unique_ptr<TMainForm> f;
-    if (!indulas(modul, m, idozito, f)) {
-        state.SkipWithError("start-up failed");
-        return;
-    }
+    Munkamenet &m = p.m;
+    TMainForm *f = p.f.get();
     int sorok = 0;
     for (auto _ : state) {
-        TZsebkasszanyilvForm r(m, f.get());
+        TZsebkasszanyilvForm r(m, f);
         r.varakozas = [](int) {};
         r.szures().tol = QDate();
         r.szures().ig = QDate();

@@ -68,10 +68,7 @@ void TZsebkasszanyilvForm::felepites()
     fo->setContentsMargins(0, 0, 0, 0);
     fo->setSpacing(0);
     fo->addWidget(FejlecSav(this, QStringLiteral("Zsebkassza áttekintése"), &m_cim, [] { return QStringLiteral("zsebkassza.htm"); }));
-    auto *csik = new QFrame(this);
-    csik->setFixedHeight(4);
-    csik->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Csik));
-    fo->addWidget(csik);
+    fo->addWidget(FejlecCsik(this));
 
     auto *test = new QVBoxLayout;
     test->setContentsMargins(12, 8, 12, 8);

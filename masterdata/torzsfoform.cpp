@@ -47,10 +47,7 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
         return m_letoltesPanel->isVisible() ? QStringLiteral("torzsadat_arfolyam.htm") : QStringLiteral("torzsadatok.htm");
     });
     fo->addWidget(fej);
-    auto *csik = new QFrame(this);
-    csik->setFixedHeight(4);
-    csik->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Csik));
-    fo->addWidget(csik);
+    fo->addWidget(FejlecCsik(this));
 
     auto *test = new QHBoxLayout;
     test->setContentsMargins(12, 10, 12, 10);

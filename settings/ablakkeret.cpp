@@ -30,6 +30,15 @@ void SugoMegnyitas(const QString &tema)
     if (sugoKezelo()) sugoKezelo()(tema);
 }
 
+QFrame *FejlecCsik(QWidget *szulo, int magassag)
+{
+    auto *csik = new QFrame(szulo);
+    csik->setObjectName(QStringLiteral("fejlecCsik"));
+    csik->setFixedHeight(magassag);
+    csik->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Csik));
+    return csik;
+}
+
 QFrame *FejlecSav(QWidget *szulo, const QString &felirat, QLabel **cim, std::function<QString()> sugoTema)
 {
     auto *fej = new QFrame(szulo);
@@ -75,11 +84,7 @@ AlapDialog::AlapDialog(const QString &cim, const QString &sugoTema, QWidget *szu
     if (sugoTema.isEmpty()) fej->findChild<QPushButton *>(QStringLiteral("sugoGomb"))->hide();
     fo->addWidget(fej);
 
-    auto *csik = new QFrame(this);
-    csik->setObjectName(QStringLiteral("fejlecCsik"));
-    csik->setFixedHeight(4);
-    csik->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Csik));
-    fo->addWidget(csik);
+    fo->addWidget(FejlecCsik(this));
 
     m_torzs = new QWidget(this);
     m_torzs->setObjectName(QStringLiteral("torzs"));

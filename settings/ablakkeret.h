@@ -23,6 +23,8 @@ bool SugoElerheto();
 // The header band of a window: the caption (its label in `cim`) and the help
 // link "Segítség [F1]" that opens the topic `sugoTema()` gives at the moment.
 QFrame *FejlecSav(QWidget *szulo, const QString &felirat, QLabel **cim, std::function<QString()> sugoTema);
+// The coloured stripe under the header band, `magassag` pixels high.
+QFrame *FejlecCsik(QWidget *szulo, int magassag = 4);
 
 class AlapDialog : public QDialog {
     Q_OBJECT
