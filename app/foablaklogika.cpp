@@ -25,7 +25,7 @@ bool PenztarFunkcioEngedelyezett(Munkamenet &m, const QString &kod)
 
 bool SzuresElobb()
 {
-    return RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Kimutatások előtt mindig legyen szűrés"), QStringLiteral("0")) != u"0";
+    return HelyiBeallitas(QStringLiteral("Kimutatások előtt mindig legyen szűrés"), QStringLiteral("0")) != u"0";
 }
 
 QString HatterkepUtvonal(const QString &programMappa, const std::function<bool(const QString &)> &betoltheto)

@@ -18,6 +18,5 @@ bool PenztarValasztas(Munkamenet &m, int id);
 // "Ez a funkció ..." — the hint of functions that are not part of this version yet.
 // "Kimutatások előtt mindig legyen szűrés": the register shows its filter first.
 bool SzuresElobb();
-inline QString NemElerhetoTipp() { return QStringLiteral("Ez a funkció a program egy későbbi változatában lesz elérhető."); }
 
 } // namespace zsk

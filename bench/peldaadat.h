@@ -31,3 +31,14 @@ private:
 };
 
 } // namespace zsk
+
+// In a benchmark: `pelda` with `n` vouchers on one desk, its connection `k` and
+// desk `penztar`; skips the benchmark when the data could not be made.
+#define PELDA(n)                                                  \
+    PeldaAdatbazis pelda(int(n), 1);                              \
+    if (!pelda.rendben()) {                                       \
+        state.SkipWithError("sample database could not be made"); \
+        return;                                                   \
+    }                                                             \
+    Kapcsolat &k = pelda.ceges();                                 \
+    const int penztar = pelda.elsoPenztar();

@@ -21,15 +21,6 @@ void elcsuszas(Kapcsolat &k, int penztar)
     k.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1 WHERE PENZTARID = ?"), {penztar});
 }
 
-#define PELDA(n)                                                  \
-    PeldaAdatbazis pelda(int(n), 1);                              \
-    if (!pelda.rendben()) {                                       \
-        state.SkipWithError("sample database could not be made"); \
-        return;                                                   \
-    }                                                             \
-    Kapcsolat &k = pelda.ceges();                                 \
-    const int penztar = pelda.elsoPenztar();
-
 } // namespace
 
 static void BM_Atsorszamozas(benchmark::State &state)

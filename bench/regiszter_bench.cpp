@@ -31,13 +31,7 @@ RegiszterSzures szures(Kapcsolat &k, int penztar, bool mind)
 
 static void BM_RegiszterEpites(benchmark::State &state)
 {
-    PeldaAdatbazis pelda(int(state.range(0)), 1);
-    if (!pelda.rendben()) {
-        state.SkipWithError("sample database could not be made");
-        return;
-    }
-    Kapcsolat &k = pelda.ceges();
-    const int penztar = pelda.elsoPenztar();
+    PELDA(state.range(0));
     const RegiszterSzures sz = szures(k, penztar, state.range(1) != 0);
     Regiszter r(k, penztar);
     bool figyelmeztetes = false;
@@ -52,13 +46,7 @@ BENCHMARK(BM_RegiszterEpites)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benc
 // The limit: the same vouchers read once in date order, every column taken.
 static void BM_RegiszterLimit(benchmark::State &state)
 {
-    PeldaAdatbazis pelda(int(state.range(0)), 1);
-    if (!pelda.rendben()) {
-        state.SkipWithError("sample database could not be made");
-        return;
-    }
-    Kapcsolat &k = pelda.ceges();
-    const int penztar = pelda.elsoPenztar();
+    PELDA(state.range(0));
     const RegiszterSzures sz = szures(k, penztar, state.range(1) != 0);
     QString sql = QStringLiteral("SELECT * FROM PENZMOZGASOK WHERE PENZTARID = ?");
     QVariantList e{penztar};

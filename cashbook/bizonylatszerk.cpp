@@ -16,11 +16,6 @@ namespace zsk {
 namespace {
 const QDate kLegkorabbi(1980, 1, 1);
 
-QString helyi(const QString &kulcs, const QString &alap)
-{
-    return RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), kulcs, alap);
-}
-
 QString torlesUzenet() { return QStringLiteral("A tétel adatait egy másik felhasználó kitörölte, így a mentés nem lehetséges!"); }
 QString modositasUzenet() { return QStringLiteral("A tétel adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"); }
 } // namespace
@@ -60,12 +55,12 @@ bool BizonylatSzerkeszto::megnyitas()
     if (!b.betoltes(k, id, false)) return false;
     m_penztar = *b.sor();
     m_penztarBuildno = m_penztar->buildno;
-    m_folyamatos = helyi(QStringLiteral("Folyamatos rögzítés"), QStringLiteral("0")) == u"1" && m_mod.modositando == 0 && m_mod.masolando == 0;
-    m_folyamatosUzenet = helyi(QStringLiteral("Folyamatos rögzítés közben üzenet"), QStringLiteral("0")) == u"1";
-    m_nezetValthato = helyi(QStringLiteral("3 soros rögzítés"), QStringLiteral("0")) == u"0";
-    m_evFigyelmeztetes = helyi(QStringLiteral("Figyelmeztetés eltérő tárgyév esetén"), QStringLiteral("1")) == u"1";
-    m_datumFelajanlas = helyi(QStringLiteral("Dátum felajánlás"), QStringLiteral("Aktuális"));
-    m_keresesMod = helyi(QStringLiteral("Törzs keresés módja"), QStringLiteral("AUTO+POPUP"));
+    m_folyamatos = HelyiBeallitas(QStringLiteral("Folyamatos rögzítés"), QStringLiteral("0")) == u"1" && m_mod.modositando == 0 && m_mod.masolando == 0;
+    m_folyamatosUzenet = HelyiBeallitas(QStringLiteral("Folyamatos rögzítés közben üzenet"), QStringLiteral("0")) == u"1";
+    m_nezetValthato = HelyiBeallitas(QStringLiteral("3 soros rögzítés"), QStringLiteral("0")) == u"0";
+    m_evFigyelmeztetes = HelyiBeallitas(QStringLiteral("Figyelmeztetés eltérő tárgyév esetén"), QStringLiteral("1")) == u"1";
+    m_datumFelajanlas = HelyiBeallitas(QStringLiteral("Dátum felajánlás"), QStringLiteral("Aktuális"));
+    m_keresesMod = HelyiBeallitas(QStringLiteral("Törzs keresés módja"), QStringLiteral("AUTO+POPUP"));
     m_arfolyamRogzites = ArfolyamRogzitesBekapcsolva(k);
     m_arfolyam.emplace(m_penztar->penznem, m_arfolyamRogzites, ujArfolyamJog);
     m_automataTorzs = BeallitasOlvasas(k, QStringLiteral("Automata törzsfelvitel"), QStringLiteral("NEV;JOGCIM;SZOVEG;"));
@@ -97,7 +92,7 @@ QDate BizonylatSzerkeszto::datumFelajanlas() const
         d = UtolsoTetelDatuma(m_m.ceges(), m_m.be.penztarId);
     } else if (m_datumFelajanlas == u"Utolsó rögzítés") {
         bool ok = false;
-        const int n = helyi(utolsoDatumKulcs(), QString::number(NapSzam(ma))).toInt(&ok);
+        const int n = HelyiBeallitas(utolsoDatumKulcs(), QString::number(NapSzam(ma))).toInt(&ok);
         if (ok) d = NapSzambol(n);
     }
     if (!d.isValid() || d > ma || d < kLegkorabbi) d = ma;
@@ -322,7 +317,7 @@ bool BizonylatSzerkeszto::mentes(BizonylatUrlap &u)
             Figyelmeztetes(modositasUzenet());
             return false;
         case MentesEredmeny::PenztarTorolve:
-            Figyelmeztetes(QStringLiteral("FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!"));
+            Figyelmeztetes(PenztarTorolveUzenet());
             return false;
         }
     } catch (const AdatbazisHiba &ex) {

@@ -62,8 +62,7 @@ bool PenztarBeallitas::betoltes(Kapcsolat &k, int penztarId, bool csendes)
     QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT %1 FROM PENZTARAK WHERE ID = ?").arg(kPenztarMezok), {penztarId});
     if (!q.next()) {
         if (!csendes)
-            Figyelmeztetes(QStringLiteral("FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! "
-                                          "A pénztárt időközben egy másik felhasználó kitörölte!"));
+            Figyelmeztetes(PenztarTorolveUzenet());
         return false;
     }
     m_sor = sorbol(q);
@@ -193,6 +192,11 @@ QStringList CimletEllenorzes(const QString &lista, bool valtopenz, QString *tisz
         if (s.contains(QString::fromLatin1(par)))
             return {QStringLiteral("Hibás tizedesjel megadás: \"") + QString::fromLatin1(par) + u'"'};
     return {};
+}
+
+QString PenztarTorolveUzenet()
+{
+    return QStringLiteral("FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!");
 }
 
 QString SzigoruModFunkcioUzenet()

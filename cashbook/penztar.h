@@ -82,6 +82,9 @@ QString AlapCimletek(const QString &penznem);
 // the messages in the order the desk editor shows them, empty when the list is good.
 QStringList CimletEllenorzes(const QString &lista, bool valtopenz, QString *tisztitott = nullptr);
 
+// The warning when the desk was deleted by another user meanwhile.
+QString PenztarTorolveUzenet();
+
 // Strict mode.
 QString SzigoruModFunkcioUzenet();
 QString SzigoruModBeemelesUzenet();

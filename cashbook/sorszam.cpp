@@ -199,7 +199,7 @@ CsereEredmeny SorszamCsere(Kapcsolat &k, int penztarId, qint64 id, int listazott
     auto hiba = [](const QString &u) { return CsereEredmeny{false, u}; };
     const QString lezart = QStringLiteral("A kijelölt tétel lezárt időszakot érint, ezért sorszáma nem módosítható!");
     const auto p = PenztarOlvasas(k, penztarId);
-    if (!p) return hiba(QStringLiteral("FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!"));
+    if (!p) return hiba(PenztarTorolveUzenet());
     if (p->szigoru) return hiba(SzigoruModFunkcioUzenet());
     QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DATUM, SORSZAM, TIPUS, BUILDNO FROM PENZMOZGASOK WHERE ID = ?"), {id});
     if (!q.next()) return hiba(QStringLiteral("A tételt időközben egy másik felhasználó törölte!"));

@@ -34,17 +34,6 @@
 
 namespace zsk {
 
-namespace {
-
-QString helyi(const QString &kulcs, const QString &alap)
-{
-    return RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), kulcs, alap);
-}
-
-QString nemElerhetoTipp() { return QStringLiteral("Ez a funkció a program egy későbbi változatában lesz elérhető."); }
-
-} // namespace
-
 TZsebkasszanyilvForm::TZsebkasszanyilvForm(Munkamenet &m, QWidget *szulo)
     : QDialog(szulo), m_m(m), m_r(m.ceges(), m.be.penztarId)
 {
@@ -106,16 +95,11 @@ void TZsebkasszanyilvForm::felepites()
     m_lista = new QTableView(this);
     m_lista->setObjectName(QStringLiteral("RegiszterLista"));
     m_lista->setModel(m_modell);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListaNezetBeallitas(m_lista);
     m_lista->setWordWrap(false);
     m_lista->verticalHeader()->setDefaultSectionSize(m_lista->fontMetrics().height() + 6);
     m_lista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_lista->verticalHeader()->hide();
-    m_lista->horizontalHeader()->setSectionsMovable(true);
-    m_lista->horizontalHeader()->setSectionsClickable(true);
-    m_lista->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_keresesKezelo = new ListaKereses(m_lista, m_kereses, m_keresesInfo, this);
     m_keresesKezelo->modositas = [this] { modositas(); };
     m_keresesKezelo->belepes = [this] { keresesBelepes(); };
@@ -145,7 +129,7 @@ void TZsebkasszanyilvForm::felepites()
         menu.addAction(szigoru() ? QStringLiteral("Rontás") : QStringLiteral("Törlés"), this, [this] { torlesVagyRontas(); });
         QAction *ny = menu.addAction(QStringLiteral("Pénztárbizonylat nyomtatása"));
         ny->setEnabled(false);
-        ny->setToolTip(nemElerhetoTipp());
+        ny->setToolTip(NemElerhetoTipp());
         if (!m_r.penztar().kulonSorszam && !szigoru()) {
             menu.addAction(QStringLiteral("Időrendben eggyel korábbi"), this, [this] { sorrendCsere(true); });
             menu.addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); });
@@ -216,7 +200,7 @@ void TZsebkasszanyilvForm::felepites()
     for (auto [felirat, nev, bill] : {std::tuple{"Nyomtatás", "NyomtatasGomb", "Alt+N"}, std::tuple{"Kimutatások", "KimutatasokGomb", "Alt+U"}}) {
         QPushButton *b = gomb(QString::fromUtf8(felirat), nev, QString::fromLatin1(bill));
         b->setEnabled(false);
-        b->setToolTip(nemElerhetoTipp());
+        b->setToolTip(NemElerhetoTipp());
     }
     auto *egyeb = gomb(QStringLiteral("Egyéb"), "EgyebGomb", QStringLiteral("F12"));
     m_egyeb = new QMenu(egyeb);
@@ -225,7 +209,7 @@ void TZsebkasszanyilvForm::felepites()
     sorrendMenu->addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); });
     QMenu *fogadas = m_egyeb->addMenu(QStringLiteral("Adatfogadás külső rendszerből"));
     fogadas->setEnabled(false);
-    fogadas->setToolTip(nemElerhetoTipp());
+    fogadas->setToolTip(NemElerhetoTipp());
     egyeb->setMenu(m_egyeb);
     connect(gomb(QStringLiteral("Excelbe ment"), "ExcelGomb", QStringLiteral("Alt+X")), &QPushButton::clicked, this, [this] { excelbe(); });
     gombok->addStretch(1);
@@ -257,7 +241,7 @@ bool TZsebkasszanyilvForm::szigoru() const { return m_r.penztar().szigoru; }
 QString TZsebkasszanyilvForm::valtozat() const
 {
     const Penztar &p = m_r.penztar();
-    return RegiszterValtozat(helyi(QStringLiteral("3 soros rögzítés"), QStringLiteral("0")) == u"1", ForintPenznem(p.penznem),
+    return RegiszterValtozat(HelyiBeallitas(QStringLiteral("3 soros rögzítés"), QStringLiteral("0")) == u"1", ForintPenznem(p.penznem),
                              ArfolyamRogzitesBekapcsolva(m_m.ceges()));
 }
 
@@ -289,7 +273,7 @@ void TZsebkasszanyilvForm::frissites(qint64 keresett)
         megvan = m_r.epites(m_szures, varakozas, &figyelmeztetes);
     }
     if (!megvan) {
-        Figyelmeztetes(QStringLiteral("FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!"));
+        Figyelmeztetes(PenztarTorolveUzenet());
         return;
     }
     m_modell->ujratoltes();

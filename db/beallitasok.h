@@ -44,4 +44,10 @@ inline QString Running() { return QStringLiteral("Running"); }
 inline QString Rendszeruzenet() { return QStringLiteral("Rendszeruzenet"); }
 } // namespace Szakasz
 
+// A per-user value of the program's settings (section "Beállítások").
+inline QString HelyiBeallitas(const QString &nev, const QString &alap = QString())
+{
+    return RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), nev, alap);
+}
+
 } // namespace zsk

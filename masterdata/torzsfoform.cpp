@@ -82,13 +82,8 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     m_lista = new QTableView(this);
     m_lista->setObjectName(QStringLiteral("TorzsLista"));
     m_lista->setModel(m_modell);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListaNezetBeallitas(m_lista);
     m_lista->setWordWrap(true);
-    m_lista->horizontalHeader()->setSectionsMovable(true);
-    m_lista->horizontalHeader()->setSectionsClickable(true);
-    m_lista->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_keresesKezelo = new ListaKereses(m_lista, m_kereses, m_keresesInfo, this);
     m_keresesKezelo->modositas = [this] { modositas(); };
     m_keresesKezelo->belepes = [this] { keresesBelepes(); };

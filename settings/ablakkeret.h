@@ -23,6 +23,9 @@ bool SugoElerheto();
 // The header band of a window: the caption (its label in `cim`) and the help
 // link "Segítség [F1]" that opens the topic `sugoTema()` gives at the moment.
 QFrame *FejlecSav(QWidget *szulo, const QString &felirat, QLabel **cim, std::function<QString()> sugoTema);
+// A function that comes with a later version: disabled, with this tooltip.
+inline QString NemElerhetoTipp() { return QStringLiteral("Ez a funkció a program egy későbbi változatában lesz elérhető."); }
+
 // The coloured stripe under the header band, `magassag` pixels high.
 QFrame *FejlecCsik(QWidget *szulo, int magassag = 4);
 

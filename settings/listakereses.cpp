@@ -3,9 +3,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace zsk {
+
+void ListaNezetBeallitas(QTableView *lista)
+{
+    lista->setSelectionBehavior(QAbstractItemView::SelectItems);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->horizontalHeader()->setSectionsMovable(true);
+    lista->horizontalHeader()->setSectionsClickable(true);
+    lista->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
 
 ListaKereses::ListaKereses(QTableView *lista, QLineEdit *mezo, QLabel *info, QObject *szulo)
     : QObject(szulo), m_lista(lista), m_mezo(mezo), m_info(info)

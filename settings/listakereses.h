@@ -13,6 +13,10 @@ class QTableView;
 
 namespace zsk {
 
+// The list windows' table: one cell selected at a time, read-only, columns
+// that move and sort by their headings.
+void ListaNezetBeallitas(QTableView *lista);
+
 class ListaKereses : public QObject {
     Q_OBJECT
 public:
