@@ -21,7 +21,7 @@ if ! as_pg "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
   as_pg bash -c "umask 077; echo zsk_admin_pw > '$pw'"
   as_pg "$bin/initdb" -D "$dir/data" -U postgres -E UTF8 --locale=C.UTF-8 --auth=scram-sha-256 --pwfile="$pw" >"$dir/initdb.log" 2>&1
   as_pg "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_connections=200" \
     start >/dev/null
   as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
     -c "CREATE ROLE zsk_teszt LOGIN CREATEDB PASSWORD 'zsk_teszt_pw'" >/dev/null

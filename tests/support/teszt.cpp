@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace zsk::teszt {
 
@@ -30,7 +31,20 @@ void pgTakaritas(const KapcsolatAdatok &a)
         QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'zs\\_kasszak\\_%'"));
         while (q.next()) nevek << q.value(0).toString();
     }
-    for (const QString &n : nevek) k.koteg(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(n));
+    // A maintenance worker of the server may still be in a database for a moment;
+    // it cannot be ended from here, so the drop is tried again shortly.
+    for (const QString &n : nevek) {
+        const QString sql = QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(n);
+        for (int kiserlet = 0;; ++kiserlet) {
+            try {
+                k.koteg(sql);
+                break;
+            } catch (const ZskHiba &) {
+                if (kiserlet >= 20) throw;
+                QThread::msleep(100);
+            }
+        }
+    }
 }
 
 } // namespace
