@@ -52,7 +52,9 @@ public:
 
     lxw_format *formatum(int i, Sor sor, const QColor &szin, bool datum)
     {
-        const QString kulcs = QStringLiteral("%1|%2|%3|%4").arg(i).arg(int(sor)).arg(szin.isValid() ? szin.rgb() : 0u).arg(datum);
+        // Asked for every cell: a number key, no text built.
+        const quint64 kulcs = (quint64(quint32(i)) << 32) | (quint64(sor) << 28) | (quint64(datum) << 26)
+                            | (quint64(szin.isValid()) << 25) | (szin.isValid() ? quint64(szin.rgb() & 0xFFFFFF) : 0);
         if (lxw_format *f = m_cache.value(kulcs)) return f;
         lxw_format *f = workbook_add_format(m_wb);
         const ListaOszlop &o = m_l.oszlopok[m_o[i]];
@@ -75,7 +77,7 @@ private:
     lxw_workbook *m_wb;
     const ListaLeiras &m_l;
     const QList<int> &m_o;
-    QHash<QString, lxw_format *> m_cache;
+    QHash<quint64, lxw_format *> m_cache;
 };
 
 lxw_error cellaIras(lxw_worksheet *ws, lxw_row_t r, lxw_col_t c, const QVariant &v, Formatumok &f, int i, Sor sor,
@@ -138,10 +140,19 @@ QString ExcelFormatum(const QString &m)
     return r;
 }
 
-ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl)
+ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl) { return ListaExcelIras(l, ListaSorai(l), fajl); }
+
+ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const ListaSorForras &forras, const QString &fajl)
 {
     const QByteArray ut = QFile::encodeName(fajl);
-    lxw_workbook *wb = workbook_new(ut.constData());
+    // Rows go out in order, so a long list writes each row to a temporary file
+    // at once instead of keeping the whole sheet until the workbook closes.
+    // That mode writes texts into the cells instead of the shared string table,
+    // which some readers skip (liborcus, and with it our own import): short
+    // lists, the master data among them, keep the table.
+    lxw_workbook_options opciok{};
+    opciok.constant_memory = forras.darab >= ExcelAllandoMemoriaSorok ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *wb = workbook_new_opt(ut.constData(), &opciok);
     if (!wb) return ExcelEredmeny::KeszitesiHiba;
     lxw_worksheet *ws = workbook_add_worksheet(wb, "Munka1");
     if (!ws) {
@@ -159,9 +170,10 @@ ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl)
         ir(worksheet_write_string(ws, 0, lxw_col_t(i), o.cim.toUtf8().constData(), f.formatum(i, Sor::Fejlec, QColor(), false)));
     }
     lxw_row_t r = 1;
-    for (size_t s = 0; s < l.sorok.size() && hiba == LXW_NO_ERROR; ++s, ++r) {
-        const QVariantList &sor = l.sorok[s];
-        const QColor szin = l.sorSzin(s);
+    QVariantList sor;
+    QColor szin;
+    for (size_t s = 0; s < forras.darab && hiba == LXW_NO_ERROR; ++s, ++r) {
+        forras.sor(s, sor, szin);
         for (int i = 0; i < oszlopok.size(); ++i) {
             const int c = oszlopok[i];
             ir(cellaIras(ws, r, lxw_col_t(i), c < sor.size() ? sor[c] : QVariant(), f, i, Sor::Adat, szin));
@@ -184,9 +196,11 @@ ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl)
         : ExcelEredmeny::KeszitesiHiba;
 }
 
-bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel)
+bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel) { return ListaExcelbe(l, ListaSorai(l), keresoPanel); }
+
+bool ListaExcelbe(const ListaLeiras &l, const ListaSorForras &forras, QWidget *keresoPanel)
 {
-    if (l.sorok.empty()) return false;
+    if (forras.darab == 0) return false;
     MentesKerdes k;
     k.cim = QStringLiteral("Fájlnév megadása");
     k.mappa = LetezoMappa(RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("XLS path"), QStringLiteral("C:\\")));
@@ -203,7 +217,7 @@ bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel)
         const bool panel = keresoPanel && keresoPanel->isEnabled();
         if (panel) keresoPanel->setEnabled(false);
         Homokora h;
-        e = ListaExcelIras(l, fajl);
+        e = ListaExcelIras(l, forras, fajl);
         if (panel) keresoPanel->setEnabled(true);
     }
     switch (e) {
@@ -227,7 +241,8 @@ bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel)
 bool ListaExcelbe(QTableView *nezet, const QString &cim, const std::optional<QVariantList> &osszesen, QWidget *keresoPanel)
 {
     if (!nezet || !nezet->model()) return false;
-    ListaLeiras l = ListaLeirasModellbol(*nezet->model(), nezet, cim);
+    // The rows are read from the model while the file is written.
+    ListaLeiras l = ListaFejModellbol(*nezet->model(), nezet, cim);
     if (osszesen) {
         // The totals come per model column; the list holds the visible ones in display order.
         const QHeaderView *h = nezet->horizontalHeader();
@@ -238,7 +253,7 @@ bool ListaExcelbe(QTableView *nezet, const QString &cim, const std::optional<QVa
         }
         l.osszesen = sor;
     }
-    const bool ok = ListaExcelbe(l, keresoPanel);
+    const bool ok = ListaExcelbe(l, ListaSorokModellbol(*nezet->model(), nezet), keresoPanel);
     if (nezet->model()->rowCount() > 0)
         nezet->setCurrentIndex(nezet->model()->index(0, std::max(0, nezet->currentIndex().column())));
     return ok;
