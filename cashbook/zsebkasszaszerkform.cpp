@@ -5,6 +5,7 @@
 #include "db/szoveg.h"
 #include "settings/mezok.h"
 #include "settings/szinsema.h"
+#include "settings/sugotemak.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -39,7 +40,7 @@ QStringList nevek(const std::vector<TorzsElem> &l)
 void TZsebkasszaszerkForm::arfolyamSzerkesztoBeallitas(ArfolyamSzerkeszto sz) { arfolyamSzerkeszto() = std::move(sz); }
 
 TZsebkasszaszerkForm::TZsebkasszaszerkForm(Munkamenet &m, BizonylatSzerkeszto::Mod mod, QWidget *szulo)
-    : AlapDialog(QString(), QStringLiteral("zsebkassza_rogzites.htm"), szulo), m_m(m), m_szerk(m, std::move(mod))
+    : AlapDialog(QString(), SugoTema(Sugo::ZsebkasszaRogzites), szulo), m_m(m), m_szerk(m, std::move(mod))
 {
     setObjectName(QStringLiteral("ZsebkasszaszerkForm"));
     rendbenGomb()->setText(QStringLiteral("&Mentés"));
