@@ -56,19 +56,28 @@ public:
         const quint64 kulcs = (quint64(quint32(i)) << 32) | (quint64(sor) << 28) | (quint64(datum) << 26)
                             | (quint64(szin.isValid()) << 25) | (szin.isValid() ? quint64(szin.rgb() & 0xFFFFFF) : 0);
         if (lxw_format *f = m_cache.value(kulcs)) return f;
-        lxw_format *f = workbook_add_format(m_wb);
         const ListaOszlop &o = m_l.oszlopok[m_o[i]];
         const Qt::Alignment a = o.igazitas & Qt::AlignHorizontal_Mask;
-        format_set_align(f, a.testFlag(Qt::AlignRight) ? LXW_ALIGN_RIGHT : a.testFlag(Qt::AlignHCenter) ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
+        const lxw_format_alignments igazitas = a.testFlag(Qt::AlignRight) ? LXW_ALIGN_RIGHT : a.testFlag(Qt::AlignHCenter) ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT;
+        QString nf;
         if (sor != Sor::Fejlec) {
-            QString nf = ExcelFormatum(o.formatum);
+            nf = ExcelFormatum(o.formatum);
             if (datum && !datumFormatum(nf)) nf = QStringLiteral("yyyy.mm.dd.");
-            if (!nf.isEmpty()) format_set_num_format(f, nf.toUtf8().constData());
         }
-        if (sor != Sor::Adat) format_set_bold(f);
-        if (sor == Sor::Osszesen) format_set_top(f, LXW_BORDER_THIN);
-        if (sor == Sor::Fejlec) format_set_bottom(f, LXW_BORDER_THIN);
-        if (szin.isValid()) format_set_bg_color(f, lxw_color_t(szin.rgb() & 0xFFFFFF));
+        // One format object per distinct look: the writer keeps the index of a
+        // format only for the first of equal ones and hashes the others at every cell.
+        const QString tulajdonsag = QStringLiteral("%1|%2|%3|%4").arg(int(igazitas)).arg(int(sor)).arg(szin.isValid() ? QString::number(szin.rgb() & 0xFFFFFF) : QString(), nf);
+        lxw_format *f = m_egyedi.value(tulajdonsag);
+        if (!f) {
+            f = workbook_add_format(m_wb);
+            format_set_align(f, igazitas);
+            if (!nf.isEmpty()) format_set_num_format(f, nf.toUtf8().constData());
+            if (sor != Sor::Adat) format_set_bold(f);
+            if (sor == Sor::Osszesen) format_set_top(f, LXW_BORDER_THIN);
+            if (sor == Sor::Fejlec) format_set_bottom(f, LXW_BORDER_THIN);
+            if (szin.isValid()) format_set_bg_color(f, lxw_color_t(szin.rgb() & 0xFFFFFF));
+            m_egyedi.insert(tulajdonsag, f);
+        }
         m_cache.insert(kulcs, f);
         return f;
     }
@@ -78,6 +87,7 @@ private:
     const ListaLeiras &m_l;
     const QList<int> &m_o;
     QHash<quint64, lxw_format *> m_cache;
+    QHash<QString, lxw_format *> m_egyedi;
 };
 
 lxw_error cellaIras(lxw_worksheet *ws, lxw_row_t r, lxw_col_t c, const QVariant &v, Formatumok &f, int i, Sor sor,
