@@ -5,6 +5,9 @@
 #include "tests/support/teszt.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
@@ -73,5 +76,16 @@ TEST(Sugo, QtDialogsAndTheEditMenuSpeakHungarian)
     for (QAction *a : menu->actions()) feliratok << a->text();
     EXPECT_FALSE(feliratok.contains(QStringLiteral("&Undo"))) << feliratok.join(u'|').toStdString();
     EXPECT_FALSE(feliratok.contains(QStringLiteral("&Paste")));
+    // Pictures of the print and colour dialogs for a person to look at.
+    if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty()) {
+        QPrinter ny;
+        QPrintDialog nyd(&ny);
+        nyd.show();
+        nyd.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/nyomtatas_dialogus.png"));
+        QColorDialog sz;
+        sz.setOption(QColorDialog::DontUseNativeDialog);
+        sz.show();
+        sz.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/szin_dialogus.png"));
+    }
     QCoreApplication::removeTranslator(&t);
 }
