@@ -5,8 +5,10 @@
 #include "db/szoveg.h"
 #include "settings/mezok.h"
 #include "settings/szinsema.h"
+#include "settings/sugotemak.h"
 
 #include <QDateEdit>
+#include <vector>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,7 +41,7 @@ QStringList nevek(const std::vector<TorzsElem> &l)
 void TZsebkasszaszerkForm::arfolyamSzerkesztoBeallitas(ArfolyamSzerkeszto sz) { arfolyamSzerkeszto() = std::move(sz); }
 
 TZsebkasszaszerkForm::TZsebkasszaszerkForm(Munkamenet &m, BizonylatSzerkeszto::Mod mod, QWidget *szulo)
-    : AlapDialog(QString(), QStringLiteral("zsebkassza_rogzites.htm"), szulo), m_m(m), m_szerk(m, std::move(mod))
+    : AlapDialog(QString(), SugoTema(Sugo::ZsebkasszaRogzites), szulo), m_m(m), m_szerk(m, std::move(mod))
 {
     setObjectName(QStringLiteral("ZsebkasszaszerkForm"));
     rendbenGomb()->setText(QStringLiteral("&Mentés"));
@@ -207,6 +209,14 @@ void TZsebkasszaszerkForm::felepites()
     also->setColumnStretch(3, 1);
     fo->addLayout(also);
     fo->addStretch();
+    // The labels of the three blocks share one width, so the fields' left edges line up.
+    std::vector<QWidget *> cimkek{m_datumCimke, m_ugyfelCimke, m_arfolyamCimke, mellCimke};
+    for (QWidget *mezo : std::initializer_list<QWidget *>{m_jogcimE, m_bizszamE, m_szovegE})
+        if (QWidget *c = egyL->labelForField(mezo)) cimkek.push_back(c);
+    if (QWidget *c = egyL->labelForField(osszegSor)) cimkek.push_back(c);
+    int cimkeSzelesseg = 0;
+    for (QWidget *c : cimkek) cimkeSzelesseg = std::max(cimkeSzelesseg, c->sizeHint().width());
+    for (QWidget *c : cimkek) c->setMinimumWidth(cimkeSzelesseg);
 
     m_nezetGomb = new QPushButton(torzs());
     m_nezetGomb->setObjectName(QStringLiteral("NezetGomb"));

@@ -7,6 +7,7 @@
 #include "settings/ablakkeret.h"
 
 #include <QDate>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -56,12 +57,14 @@ private:
     void felepites();
     void felhasznaloListaToltes();
     void torzsListakToltes();
-    void betoltes();
-    void kiiras();
+    void betoltes(const RegiszterSzures &forras);
+    void kiiras(RegiszterSzures &cel);
     void osszegKapcsolas(QCheckBox *kapcsolo, PenzEdit *tol, PenzEdit *ig);
 
     Munkamenet &m_m;
     RegiszterSzures &m_sz;
+    // What was typed before "Mégse": shown at the next opening, applied only after "&Rendben".
+    std::optional<RegiszterSzures> m_vazlat;
     int m_tizedesek = 0;
     QString m_penznem;
     bool m_inditva = false;

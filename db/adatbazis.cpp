@@ -104,28 +104,34 @@ void KapcsolodasiHibaUzenet(const AdatModul &m, const QString &szerver)
     Figyelmeztetes(KapcsolodasiHibaSzoveg(m, szerver));
 }
 
+static QString HibaOka(const QString &ok)
+{
+    return ok.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n\r\nA hiba oka: ") + ok.trimmed();
+}
+
+static QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok)
+{
+    switch (szerep) {
+    case KapcsolatSzerep::Szerver: return KapcsolodasiHibaSzoveg(m, m.adatok.szerver.szoveg) + HibaOka(ok);
+    case KapcsolatSzerep::Rendszer:
+        return QStringLiteral("Nem sikerült a kapcsolódás a rendszeradatbázishoz (") + adatbazis + QStringLiteral(")!") + HibaOka(ok);
+    case KapcsolatSzerep::Ceges: break;
+    }
+    return QStringLiteral("Nem sikerült a kapcsolódás az adatbázishoz (") + adatbazis + QStringLiteral(")!") + HibaOka(ok);
+}
+
 bool SzerverKapcsolodas(AdatModul &m, Kapcsolat &k, const QString &jelszo, const QString &felhasznalo,
-                        bool csendes, const QString &adatbazis)
+                        bool csendes, const QString &adatbazis, QString *hiba)
 {
     Homokora h;
     KapcsolatAdatok a = m.adatok;
     a.jelszo = jelszo;
     a.felhasznalo = felhasznalo;
-    const bool ok = k.kapcsolodas(a, adatbazis);
-    if (!ok) {
-        if (!csendes) {
-            switch (k.szerep()) {
-            case KapcsolatSzerep::Szerver:
-                KapcsolodasiHibaUzenet(m, m.adatok.szerver.szoveg);
-                break;
-            case KapcsolatSzerep::Rendszer:
-                Figyelmeztetes(QStringLiteral("Nem sikerült a kapcsolódás a rendszeradatbázishoz (") + adatbazis + QStringLiteral(")!"));
-                break;
-            case KapcsolatSzerep::Ceges:
-                Figyelmeztetes(QStringLiteral("Nem sikerült a kapcsolódás az adatbázishoz (") + adatbazis + QStringLiteral(")!"));
-                break;
-            }
-        }
+    QString ok;
+    if (!k.kapcsolodas(a, adatbazis, &ok)) {
+        if (hiba) *hiba = ok;
+        // The documented text first, then what the engine said.
+        if (!csendes) Figyelmeztetes(KapcsolodasiHibaSzerepSzerint(m, k.szerep(), adatbazis, ok));
         return false;
     }
     // Both engines take "." as the decimal separator in statement text.
@@ -149,7 +155,7 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
             RegIras(Hatokor::Gep, QString(), Telepites::OldSqlPass(), QStringLiteral("0"));
             r = true;
         } else if (t0.msecsTo(ora().most()) > 8640) {
-            KapcsolodasiHibaUzenet(m, m.adatok.szerver.szoveg);
+            Figyelmeztetes(KapcsolodasiHibaSzoveg(m, m.adatok.szerver.szoveg));
             r = false;
         } else {
             const QString korabbi = gepiErtek(Telepites::KorabbiJelszo());
@@ -171,8 +177,16 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
     const QString fajta = nev == RendszerAdatbazisNev() ? QStringLiteral("Rendszeradatbázis") : QStringLiteral("Céges adatbázis");
     while (!k.nyitva() && r) {
         AllapotIras(l, QStringLiteral("Kapcsolódás a ") + fajta + QStringLiteral("hoz"));
-        if (SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, true, nev)) {
+        QString ok;
+        if (SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, true, nev, &ok)) {
             r = EkezetVizsgalat(k);
+            break;
+        }
+        // An existing database that cannot be opened (refused login, damaged
+        // file) is not created again: the user learns why it did not open.
+        if (AdatbazisLetezik(m.szerver(), nev) && !(m.reset && nev != RendszerAdatbazisNev())) {
+            Figyelmeztetes(KapcsolodasiHibaSzerepSzerint(m, k.szerep(), nev, ok));
+            r = false;
             break;
         }
         AllapotIras(l, fajta + QStringLiteral(" létrehozása"));
@@ -189,8 +203,9 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
                        QStringLiteral("Figyelem"), false))
                 AdatbazisTorles(m.szerver(), nev);
         }
-        r = AdatbazisLetrehozas(m.szerver(), nev);
-        if (!r) Figyelmeztetes(QStringLiteral("Nem sikerült a ") + fajta + QStringLiteral(" létrehozása!"));
+        QString letrehozasHiba;
+        r = AdatbazisLetrehozas(m.szerver(), nev, &letrehozasHiba);
+        if (!r) Figyelmeztetes(QStringLiteral("Nem sikerült a ") + fajta + QStringLiteral(" létrehozása!") + HibaOka(letrehozasHiba));
     }
     m.szerver().bontas();
     return r;

@@ -59,7 +59,7 @@ QString AlapAdatmappa();
 // Closes `k`, connects it to `adatbazis` with the given login; on failure and
 // not `csendes` shows the message for that connection.
 bool SzerverKapcsolodas(AdatModul &m, Kapcsolat &k, const QString &jelszo, const QString &felhasznalo,
-                        bool csendes, const QString &adatbazis);
+                        bool csendes, const QString &adatbazis, QString *hiba = nullptr);
 // The server failure message for the server text.
 QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &szerver);
 void KapcsolodasiHibaUzenet(const AdatModul &m, const QString &szerver);

@@ -1,6 +1,7 @@
 #include "torzsimportform.h"
 
 #include "settings/szinsema.h"
+#include "settings/sugotemak.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +40,7 @@ QLabel *cimke(const QString &szoveg, QWidget *sz)
 } // namespace
 
 TTorzsImportForm::TTorzsImportForm(Munkamenet &m, TorzsTabla tabla, QWidget *szulo)
-    : AlapDialog(QString(), QStringLiteral("torzsadat_import.htm"), szulo), m_imp(m, tabla)
+    : AlapDialog(QString(), SugoTema(Sugo::TorzsadatImport), szulo), m_imp(m, tabla)
 {
     setObjectName(QStringLiteral("TorzsImportForm"));
     cimBeallitas(m_imp.cim());

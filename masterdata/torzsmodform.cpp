@@ -5,6 +5,7 @@
 #include "settings/mezok.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -111,10 +112,27 @@ void TTorzsModForm::penztarPanel(QWidget *p)
     m_base = new PenzEdit(egyeb);
     m_base->setObjectName(QStringLiteral("NyitoBaseEdit"));
     m_baseCimke = new QLabel(QStringLiteral("Ft-ban kifejezve:"), egyeb);
+    // Every amount shows its currency beside it.
+    auto penzSor = [egyeb](PenzEdit *e, const QString &nev) {
+        auto *sor = new QHBoxLayout;
+        sor->addWidget(e);
+        auto *jel = new QLabel(egyeb);
+        jel->setObjectName(nev);
+        jel->setMinimumWidth(jel->fontMetrics().horizontalAdvance(QStringLiteral("WWW")));
+        sor->addWidget(jel);
+        sor->addStretch(1);
+        return std::pair{sor, jel};
+    };
+    const auto [maxSor, maxJel] = penzSor(m_maxNapi, QStringLiteral("MaxNapiPenznem"));
+    const auto [nyitoSor, nyitoJel] = penzSor(m_nyito, QStringLiteral("NyitoPenznem"));
+    const auto [baseSor, baseJel] = penzSor(m_base, QStringLiteral("NyitoBasePenznem"));
+    m_penznemJelek = {maxJel, nyitoJel};
+    baseJel->setText(QStringLiteral("Ft"));
     el->addRow(QStringLiteral("Zsebkassza használatának módja:"), m_mod);
-    el->addRow(QStringLiteral("Maximum napi záró egyenleg:"), m_maxNapi);
-    el->addRow(QStringLiteral("Nyitó egyenleg:"), m_nyito);
-    el->addRow(m_baseCimke, m_base);
+    el->addRow(QStringLiteral("Maximum napi záró egyenleg:"), maxSor);
+    el->addRow(QStringLiteral("Nyitó egyenleg:"), nyitoSor);
+    el->addRow(m_baseCimke, baseSor);
+    m_baseJel = baseJel;
     l->addWidget(egyeb);
 
     auto *penz = new QGroupBox(QStringLiteral("Pénznem és címletek"), p);
@@ -188,6 +206,8 @@ void TTorzsModForm::penznemFrissites()
     const bool base = m_szerk.baseLathato(m_adat);
     m_baseCimke->setVisible(base);
     m_base->setVisible(base);
+    m_baseJel->setVisible(base);
+    for (QLabel *j : m_penznemJelek) j->setText(m_adat.penznem);
     m_valto->setEnabled(m_szerk.valtopenzSzerkesztheto(m_adat));
     const int t = m_szerk.tizedesek(m_adat);
     for (PenzEdit *e : {m_nyito, m_maxNapi}) e->setTizedesek(t);

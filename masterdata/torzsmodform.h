@@ -5,6 +5,8 @@
 
 #include "settings/ablakkeret.h"
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -61,6 +63,8 @@ private:
     QLabel *m_baseCimke = nullptr;
     PenzEdit *m_base = nullptr;
     QLineEdit *m_penznem = nullptr;
+    std::array<QLabel *, 2> m_penznemJelek{};  // the currency beside the desk's amounts
+    QLabel *m_baseJel = nullptr;
     QCheckBox *m_valto = nullptr;
     QLineEdit *m_cimletek = nullptr;
     // Rate

@@ -4,6 +4,7 @@
 #include "cashbook/penztar.h"
 #include "db/ora.h"
 #include "db/rekord.h"
+#include "settings/sugotemak.h"
 
 #include <QSqlQuery>
 
@@ -78,11 +79,11 @@ QString TorzsSzerkeszto::sugoTema() const { return TorzsSugoTema(m_be.tabla); }
 QString TorzsSugoTema(TorzsTabla t)
 {
     switch (t) {
-    case TorzsTabla::Penztarak: return QStringLiteral("torzsadat_penztarak.htm");
-    case TorzsTabla::Arfolyam: return QStringLiteral("torzsadat_arfolyam.htm");
-    case TorzsTabla::Ugyfel: return QStringLiteral("torzsadat_partnerek.htm");
-    case TorzsTabla::Jogcim: return QStringLiteral("torzsadat_jogcimek.htm");
-    case TorzsTabla::Szovegtorzs: return QStringLiteral("torzsadat_szovegtorzs.htm");
+    case TorzsTabla::Penztarak: return SugoTema(Sugo::TorzsadatPenztarak);
+    case TorzsTabla::Arfolyam: return SugoTema(Sugo::TorzsadatArfolyam);
+    case TorzsTabla::Ugyfel: return SugoTema(Sugo::TorzsadatPartnerek);
+    case TorzsTabla::Jogcim: return SugoTema(Sugo::TorzsadatJogcimek);
+    case TorzsTabla::Szovegtorzs: return SugoTema(Sugo::TorzsadatSzovegtorzs);
     }
     return QString();
 }

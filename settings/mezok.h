@@ -41,23 +41,38 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
 
-// A master lookup: "OFF" locates only, "AUTO" completes, "AUTO+POPUP" also
-// opens the list at the first key in an empty field. Any text is accepted.
+// A master lookup. "OFF": typing only locates the entry in the list, the text
+// stays as typed; "AUTO": typing also completes the text from the list (the
+// completed tail selected, so the next key types over it); "AUTO+POPUP": as
+// "AUTO", and a typing or arrow key in an empty field opens the list first,
+// which then follows the typing. Any text is accepted, also one not in the list.
 class TorzsKereso : public QComboBox {
     Q_OBJECT
 public:
     explicit TorzsKereso(QWidget *szulo = nullptr);
     void setMod(const QString &mod);
+    QString mod() const { return m_mod; }
     void setElemek(const QStringList &elemek);
     void setMaxHossz(int n) { lineEdit()->setMaxLength(n); }
     QString szoveg() const { return currentText(); }
     void setSzoveg(const QString &s) { setEditText(s); }
+    // The list entry the typed text located; -1 when none.
+    int talalat() const { return m_talalat; }
+    void showPopup() override;
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    bool gepelesBillentyu(const QKeyEvent *e) const;
+    void gepeles(QKeyEvent *e);
+    int kereses(const QString &eleje) const;
+    void listaKovetes();
+
     QString m_mod = QStringLiteral("AUTO+POPUP");
+    int m_talalat = -1;
+    bool m_listabanLepett = false; // the entry was chosen with the arrows in the open list
 };
 
 } // namespace zsk

@@ -177,6 +177,9 @@ TEST_P(Belepes, CompanyChoiceFollowsTheEntryRights)
     // A denied company disappears from the list; the last one preselects nothing then.
     tilt(b, felh, QStringLiteral("CEG_BELEPES"));
     EXPECT_EQ(BelephetoCegek(r(), felh).size(), 1u);
+    // A row denying the administrator hides nothing from the administrator.
+    tilt(b, 1, QStringLiteral("CEG_BELEPES"));
+    EXPECT_EQ(BelephetoCegek(r(), 1).size(), 2u);
     EXPECT_EQ(BejelentkezesLogika(*mm, BejelentkezesMod::Ceg).kezdoCeg(BelephetoCegek(r(), felh)), 0);
     uzenetek.torles();
     mm->be.felhasznaloId = felh;

@@ -156,7 +156,7 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
     EXPECT_FALSE(sz.felhasznalok[1].kijelolt);
 }
 
-TEST_P(SzuresAblak, CancelRestoresOnlyTheDates)
+TEST_P(SzuresAblak, CancelAppliesNothingAndKeepsTheTypedValuesForTheNextOpening)
 {
     sz.tol = QDate(2024, 1, 1);
     sz.ig = QDate(2024, 12, 31);
@@ -172,7 +172,22 @@ TEST_P(SzuresAblak, CancelRestoresOnlyTheDates)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(sz.tol, QDate(2024, 1, 1));
     EXPECT_EQ(sz.ig, QDate(2024, 12, 31));
+    EXPECT_TRUE(sz.nev.isEmpty());
+    // The next opening shows the name typed before, with the list's dates; "&Rendben" applies it.
+    mutat(*f);
+    EXPECT_EQ(w<TorzsKereso>(*f, "Nev")->szoveg(), QStringLiteral("Nagy"));
+    EXPECT_EQ(w<DatumMezo>(*f, "DatumTol")->datum(), QDate(2024, 1, 1));
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(sz.nev, QStringLiteral("Nagy"));
+    // "Szűrés kikapcsolása" forgets the typed values too.
+    mutat(*f);
+    w<TorzsKereso>(*f, "Nev")->setSzoveg(QStringLiteral("Kiss"));
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    f->SzuresTorlese();
+    mutat(*f);
+    EXPECT_TRUE(w<TorzsKereso>(*f, "Nev")->szoveg().isEmpty());
+    f->reject();
 }
 
 TEST_P(SzuresAblak, QuickPeriodAndOneDayMode)

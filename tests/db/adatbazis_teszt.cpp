@@ -8,6 +8,7 @@
 #include "db/szoveg.h"
 #include "tests/support/teszt.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -360,6 +361,39 @@ TEST_P(Adatbazis, FirstStartFindsThePasswordTheServerTakes)
     ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
     EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.startsWith(QStringLiteral("Nem sikerült a kapcsolódás a kiszolgálóhoz (")));
     EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("- a kiszolgáló gép nincs bekapcsolva")));
+}
+
+TEST_P(Adatbazis, ConnectionMessagesKeepTheirTextAndTellTheCause)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the embedded engine's folder and files";
+    // A damaged company file is reported as a failed connection with the engine's words, not as a failed creation.
+    ASSERT_TRUE(AdatbazisMegnyitas(*modul, modul->rendszer(), RendszerAdatbazisNev()));
+    {
+        QFile f(AdatbazisFajl(modul->adatok.adatmappa, QStringLiteral("zs_kasszak_Serult")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    uzenetek.torles();
+    EXPECT_FALSE(AdatbazisMegnyitas(*modul, modul->ceges(), QStringLiteral("zs_kasszak_Serult")));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    const QString serult = uzenetek.uzenetek[0].szoveg;
+    EXPECT_TRUE(serult.startsWith(QStringLiteral("Nem sikerült a kapcsolódás az adatbázishoz (zs_kasszak_Serult)!\r\n\r\nA hiba oka: ")))
+        << serult.toStdString();
+    EXPECT_FALSE(serult.contains(QStringLiteral("létrehozása")));
+
+    // A data folder that cannot be made: the server message, then the folder.
+    QFile akadaly(ut(QStringLiteral("fajl")));
+    ASSERT_TRUE(akadaly.open(QIODevice::WriteOnly));
+    akadaly.close();
+    AdatModul masik;
+    masik.adatok = adatok();
+    masik.adatok.adatmappa = ut(QStringLiteral("fajl/adat"));
+    uzenetek.torles();
+    EXPECT_FALSE(AdatbazisMegnyitas(masik, masik.rendszer(), RendszerAdatbazisNev()));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    const QString mappa = uzenetek.uzenetek[0].szoveg;
+    EXPECT_TRUE(mappa.startsWith(QStringLiteral("Nem sikerült a kapcsolódás a kiszolgálóhoz (")));
+    EXPECT_TRUE(mappa.endsWith(QStringLiteral("A hiba oka: Az adatmappa nem érhető el: ") + masik.adatok.adatmappa)) << mappa.toStdString();
 }
 
 TEST_P(Adatbazis, SlowFirstFailureShowsTheMessageAtOnce)
