@@ -1,0 +1,261 @@
+#include "felhasznalok.h"
+
+#include "db/jelszo.h"
+#include "db/jogok.h"
+#include "db/magyar.h"
+#include "db/rekord.h"
+#include "db/uzenet.h"
+#include "settings/ablakmeret.h"
+
+#include <QFont>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace zsk {
+
+namespace {
+const QString kTorolt = QStringLiteral("-DELETED-");
+
+struct Oszlop {
+    const char *mezo;
+    const char *cim;
+    int szelesseg;
+};
+constexpr Oszlop kOszlopok[] = {{"LOGINNAME", "Bejelentkezési név", 30}, {"FULLNAME", "Teljes név", 59}};
+
+QString ertek(const FelhasznaloSor &s, const QString &mezo) { return mezo == u"LOGINNAME" ? s.login : s.teljesNev; }
+} // namespace
+
+bool RendszergazdaLogin(const QString &login) { return login.compare(QStringLiteral("Rendszergazda"), Qt::CaseInsensitive) == 0; }
+
+QString FelhasznaloModell::mezo(int oszlop) const
+{
+    return oszlop >= 0 && oszlop < 2 ? QString::fromLatin1(kOszlopok[oszlop].mezo) : QString();
+}
+
+QString FelhasznaloModell::oszlopCim(int oszlop) const
+{
+    return oszlop >= 0 && oszlop < 2 ? QString::fromUtf8(kOszlopok[oszlop].cim) : QString();
+}
+
+int FelhasznaloModell::oszlopSzelesseg(int oszlop) const { return oszlop >= 0 && oszlop < 2 ? kOszlopok[oszlop].szelesseg : 0; }
+
+void FelhasznaloModell::betoltes(Kapcsolat &rendszer)
+{
+    beginResetModel();
+    m_sorok.clear();
+    try {
+        QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT ID, LOGINNAME, FULLNAME FROM FELHASZNALOK WHERE NOT ")
+                                              + rendszer.like(QStringLiteral("LOGINNAME")) + QStringLiteral(" ORDER BY ")
+                                              + Azonosito(m_rendezo) + (m_csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC")),
+                                          {u'%' + kTorolt + u'%'});
+        while (q.next()) m_sorok.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+int FelhasznaloModell::sorAzonositobol(int id) const
+{
+    for (int i = 0; i < rowCount(); ++i)
+        if (m_sorok[size_t(i)].id == id) return i;
+    return -1;
+}
+
+int FelhasznaloModell::kereses(int oszlop, const QString &szoveg) const
+{
+    if (oszlop < 0 || oszlop >= columnCount() || szoveg.isEmpty()) return -1;
+    const QString keresett = szoveg.toCaseFolded();
+    for (int i = 0; i < rowCount(); ++i)
+        if (ertek(m_sorok[size_t(i)], mezo(oszlop)).toCaseFolded().startsWith(keresett)) return i;
+    return -1;
+}
+
+QVariant FelhasznaloModell::data(const QModelIndex &i, int szerep) const
+{
+    if (!i.isValid() || i.row() >= rowCount() || i.column() >= columnCount()) return {};
+    if (szerep == Qt::DisplayRole || szerep == Qt::EditRole) return ertek(m_sorok[size_t(i.row())], mezo(i.column()));
+    return {};
+}
+
+QVariant FelhasznaloModell::headerData(int s, Qt::Orientation o, int szerep) const
+{
+    if (o != Qt::Horizontal || s < 0 || s >= columnCount()) return QAbstractTableModel::headerData(s, o, szerep);
+    switch (szerep) {
+    case Qt::DisplayRole: return oszlopCim(s);
+    case MezoNevSzerep: return mezo(s);
+    case Qt::FontRole: {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    default: return {};
+    }
+}
+
+void FelhasznaloModell::sort(int oszlop, Qt::SortOrder)
+{
+    if (oszlop < 0 || oszlop >= columnCount()) return;
+    if (mezo(oszlop) == m_rendezo) {
+        m_csokkeno = !m_csokkeno;
+    } else {
+        m_rendezo = mezo(oszlop);
+        m_csokkeno = false;
+    }
+    rendezes();
+}
+
+void FelhasznaloModell::rendezesOszlopra(int oszlop, bool csokkeno)
+{
+    if (oszlop < 0 || oszlop >= columnCount()) return;
+    m_rendezo = mezo(oszlop);
+    m_csokkeno = csokkeno;
+    rendezes();
+}
+
+void FelhasznaloModell::rendezes()
+{
+    Q_EMIT layoutAboutToBeChanged();
+    std::stable_sort(m_sorok.begin(), m_sorok.end(), [this](const FelhasznaloSor &a, const FelhasznaloSor &b) {
+        const int c = MagyarOsszehasonlitas(ertek(a, m_rendezo), ertek(b, m_rendezo));
+        return m_csokkeno ? c > 0 : c < 0;
+    });
+    Q_EMIT layoutChanged();
+}
+
+bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor)
+{
+    if (RendszergazdaLogin(sor.login)) {
+        Figyelmeztetes(QStringLiteral("A Rendszergazda felhasználói fiók nem törölhető!"));
+        return false;
+    }
+    if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?"), QStringLiteral("Törlés"))) return false;
+    try {
+        // The account goes with every denial it had, in every company and the company-independent ones.
+        Tranzakcio t(rendszer);
+        rendszer.vegrehajtas(QStringLiteral("DELETE FROM FELHASZNALOK WHERE ID = ?"), {sor.id});
+        rendszer.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {sor.id});
+        t.jovahagyas();
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        Figyelmeztetes(QStringLiteral("Hiba történt a felhasználói fiók eltávolítása közben! A felhasználói fiók törlése nem sikerült!"));
+        return false;
+    }
+    return true;
+}
+
+bool JogosultsagNyithato(const FelhasznaloSor &sor)
+{
+    if (RendszergazdaLogin(sor.login)) {
+        Figyelmeztetes(QStringLiteral("A Rendszergazda jogosultságai nem korlátozhatóak!"));
+        return false;
+    }
+    return true;
+}
+
+bool FelhasznaloSzerkeszto::betoltes(int id)
+{
+    m_id = id;
+    m_kezdo = {};
+    m_tartLogin.clear();
+    m_buildno = 0;
+    if (id == 0) {
+        m_kezdo.jelszo = QString();
+        m_kezdo.jelszoIsmet = QString();
+        return true;
+    }
+    QSqlQuery q = m_k.lekerdezes(QStringLiteral("SELECT LOGINNAME, FULLNAME, BUILDNO FROM FELHASZNALOK WHERE ID = ?"), {id});
+    if (!q.next()) {
+        Figyelmeztetes(QStringLiteral("Ezt a felhasználói fiókot egy másik felhasználó törölte a rendszerből!"));
+        return false;
+    }
+    m_tartLogin = q.value(0).toString();
+    m_kezdo.login = m_tartLogin;
+    m_kezdo.teljesNev = q.value(1).toString();
+    m_buildno = q.value(2).toInt();
+    q.finish();
+    // The administrator always counts as allowed; others unless denied for company 0.
+    m_kezdo.szabadonModosithat = id == 1 || JogEllenorzesCeggel(m_k, Jog::JelszoModositas(), 0, id, true);
+    return true;
+}
+
+QString FelhasznaloSzerkeszto::cim() const
+{
+    return uj() ? QStringLiteral("Új felhasználói fiók rögzítése") : QStringLiteral("Felhasználói fiók módosítása");
+}
+
+bool FelhasznaloSzerkeszto::nevekSzerkeszthetok() const { return m_aktualis == 1 && !RendszergazdaLogin(m_tartLogin); }
+
+FelhasznaloSzerkeszto::Eredmeny FelhasznaloSzerkeszto::mentes(const FelhasznaloBevitel &b)
+{
+    // Only the administrator names accounts; everyone else keeps the stored names.
+    const QString login = nevekSzerkeszthetok() ? b.login.trimmed() : m_kezdo.login;
+    const QString teljesNev = nevekSzerkeszthetok() ? b.teljesNev.trimmed() : m_kezdo.teljesNev;
+    auto hiba = [](const char *szoveg, Mezo m) {
+        Figyelmeztetes(QString::fromUtf8(szoveg));
+        return Eredmeny{false, m};
+    };
+    if (login.isEmpty()) return hiba("Kérem, adja meg a felhasználó bejelentkezési nevét!", Mezo::Login);
+    // Retired accounts are recognised by this mark wherever the database compares, so in any letter case.
+    if (login.contains(kTorolt, Qt::CaseInsensitive)) return hiba("A megadott felhasználónév nem megengedett!", Mezo::Login);
+    if (teljesNev.isEmpty()) return hiba("Kérem, adja meg a felhasználó teljes nevét (vezeték- és keresztnév)!", Mezo::TeljesNev);
+    if (login.toUpper() != u"RENDSZERGAZDA" && teljesNev.toUpper() == u"RENDSZERGAZDA")
+        return hiba("A teljes névhez nem adhatja meg a Rendszergazda szót!", Mezo::TeljesNev);
+    if (b.jelszo != b.jelszoIsmet) return hiba("A két jelszó mező tartalma nem egyezik!", Mezo::JelszoIsmet);
+
+    // Both fields equal here: either both still hold the placeholder or both the same typed text.
+    const std::optional<QString> jelszo = b.jelszo;
+    try {
+        if (RekordokSzama(m_k, QStringLiteral("ID"), QStringLiteral("FELHASZNALOK"), QStringLiteral("LOGINNAME = ? AND ID <> ?"), {login, m_id}) > 0)
+            return hiba("Ilyen felhasználónév már szerepel a nyilvántartásban!", Mezo::Login);
+        int ujBuildno = 0;
+        if (!uj()) {
+            switch (ValtozasEllenorzes(m_k, QStringLiteral("FELHASZNALOK"), m_id, m_buildno, &ujBuildno)) {
+            case Valtozas::Torolve: return hiba("Ezt a felhasználói fiókot egy másik felhasználó kitörölte, így a mentés nem lehetséges!", Mezo::Nincs);
+            case Valtozas::Modositva:
+                return hiba("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!", Mezo::Nincs);
+            case Valtozas::Rendben: break;
+            }
+        }
+        if (uj()) {
+            m_id = int(m_k.beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES (?, ?, ?)"),
+                                    {login, JelszoTarolt(jelszo.value_or(QString())), teljesNev}));
+            m_buildno = 0;
+        } else {
+            // The counter read by the check must still be the row's, or another save came in between.
+            const QString sql = jelszo ? QStringLiteral("UPDATE FELHASZNALOK SET LOGINNAME = ?, FULLNAME = ?, PASSWORD = ?, BUILDNO = ? WHERE ID = ? AND BUILDNO = ?")
+                                       : QStringLiteral("UPDATE FELHASZNALOK SET LOGINNAME = ?, FULLNAME = ?, BUILDNO = ? WHERE ID = ? AND BUILDNO = ?");
+            QVariantList ertekek{login, teljesNev};
+            if (jelszo) ertekek << JelszoTarolt(*jelszo);
+            ertekek << ujBuildno << m_id << ujBuildno - 1;
+            if (m_k.vegrehajtas(sql, ertekek) != 1)
+                return hiba("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!", Mezo::Nincs);
+            m_buildno = ujBuildno;
+        }
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        return hiba("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!", Mezo::Nincs);
+    }
+    m_tartLogin = login;
+
+    if (jogLathato()) {
+        try {
+            Tranzakcio t(m_k);
+            m_k.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE CEGID = 0 AND FELHASZNALOID = ? AND LETILTOTTFUNKCIO = ?"),
+                            {m_id, Jog::JelszoModositas()});
+            if (!b.szabadonModosithat)
+                m_k.vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (0, ?, ?)"),
+                                {m_id, Jog::JelszoModositas()});
+            t.jovahagyas();
+        } catch (const AdatbazisHiba &e) {
+            if (e.kapcsolatMegszakadt()) throw;
+            // The account itself stays saved.
+            Figyelmeztetes(QStringLiteral("A jelszó módosításra vonatkozó jogosultság elmentése nem sikerült!"));
+        }
+    }
+    return {true, Mezo::Nincs};
+}
+
+} // namespace zsk
