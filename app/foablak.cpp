@@ -3,6 +3,8 @@
 
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszaszerkform.h"
+#include "admin/felhasznalokform.h"
+#include "admin/felhasznalokmodform.h"
 #include "masterdata/torzsfoform.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
@@ -114,7 +116,7 @@ void TMainForm::felepites()
         linkSor->addSpacing(14);
         l->installEventFilter(this);
     }
-    for (QLabel *l : {m_jelszo, m_felhasznaloiFiokok, m_cegekKarbantartasa}) nemElerheto(l);
+    nemElerheto(m_cegekKarbantartasa);
     auto *sugo = new QPushButton(QStringLiteral("Segítség [F1]"), fej);
     sugo->setObjectName(QStringLiteral("sugoGomb"));
     sugo->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Link));
@@ -328,6 +330,20 @@ void TMainForm::ujBizonylat(const QString &tipus)
     egyenlegFrissites();
 }
 
+void TMainForm::felhasznaloiFiokok()
+{
+    TFelhasznalokForm f(m_m, this);
+    f.exec();
+}
+
+void TMainForm::jelszoValtoztatas()
+{
+    // A denial given since the link was shown still counts.
+    if (!JogEllenorzesCeggel(m_m.rendszer(), Jog::JelszoModositas(), 0, m_m.be.felhasznaloId, false)) return;
+    TFelhasznalokModForm f(m_m.rendszer(), m_m.be.felhasznaloId, m_m.be.felhasznaloId, m_m.enterNavigacio, this);
+    if (f.megnyithato()) f.exec();
+}
+
 void TMainForm::regiszter()
 {
     if (!PenztarFunkcioEngedelyezett(m_m, Jog::ZsebkasszaBelep())) return;
@@ -452,6 +468,8 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
             if (n == u"NevjegyLink") nevjegy();
             else if (n == u"FrissitesLink") frissites();
             else if (n == u"CegValasztasLink") cegValtas();
+            else if (n == u"FelhasznaloiFiokokLink") felhasznaloiFiokok();
+            else if (n == u"JelszoLink") jelszoValtoztatas();
         }
     } else if (o == m_hatter && e->type() == QEvent::MouseButtonDblClick) {
         hatterkepValasztas();

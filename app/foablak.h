@@ -27,6 +27,9 @@ public:
 
     // The opening actions, also for tests and shortcuts.
     void ujBizonylat(const QString &tipus);
+    // "Felhasználói fiókok" and "Jelszó megváltoztatása".
+    void felhasznaloiFiokok();
+    void jelszoValtoztatas();
 
     // Opens the company switch (the login screen in company mode); set by the program.
     std::function<bool(Munkamenet &)> cegValaszto;

@@ -1,16 +1,20 @@
 // The main window offscreen: the balance line, the desk denial, the links.
 #include "admin/cegszerkeszto.h"
+#include "app/bejelentkezes.h"
+#include "db/jelszo.h"
 #include "app/foablak.h"
 #include "app/foablaklogika.h"
 #include "cashbook/bizonylat.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
+#include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -165,4 +169,58 @@ TEST_P(Foablak, ExitAsksFirstAndTheHintStaysUntilMasterDataOrSettings)
     f.close();
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(uzenetek.uzenetek.empty());
+}
+
+TEST_P(Foablak, PasswordChangeThroughTheLink)
+{
+    const int felh = int(modul->rendszer().beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kiss', ?, 'Kiss Anna')"),
+                                                    {JelszoTarolt(QStringLiteral("régi"))}));
+    mm->be.felhasznaloId = felh;
+    mm->be.teljesNev = QStringLiteral("Kiss Anna");
+    CegbelepesEredmeny e;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr, &e));
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(e, true, QStringLiteral("3.0.0.1500"));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto *link = f.findChild<QLabel *>(QStringLiteral("JelszoLink"));
+    ASSERT_TRUE(link->isEnabled());
+    // Only the password fields can be changed; the new password is typed twice.
+    ModalisAblakban(QStringLiteral("FelhasznalokModForm"), [](QWidget *d) {
+        auto *login = d->findChild<QLineEdit *>(QStringLiteral("LoginEdit"));
+        EXPECT_EQ(login->text(), QStringLiteral("kiss"));
+        EXPECT_TRUE(login->isReadOnly());
+        EXPECT_TRUE(d->findChild<QLineEdit *>(QStringLiteral("TeljesNevEdit"))->isReadOnly());
+        EXPECT_FALSE(d->findChild<QWidget *>(QStringLiteral("SzabadonCheck"))->isVisible());
+        Gepeles(d->findChild<QLineEdit *>(QStringLiteral("JelszoEdit")), QStringLiteral("Új jelszó 1"));
+        Gepeles(d->findChild<QLineEdit *>(QStringLiteral("JelszoIsmetEdit")), QStringLiteral("Új jelszó 1"));
+        QTest::keyClick(d, Qt::Key_F10);
+    });
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_TRUE(uzenetek.szovegek().isEmpty()) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_FALSE(FiokEllenorzes(modul->rendszer(), QStringLiteral("kiss"), QStringLiteral("régi")));
+    EXPECT_TRUE(FiokEllenorzes(modul->rendszer(), QStringLiteral("kiss"), QStringLiteral("Új jelszó 1")));
+
+    // A denial given since the link was shown refuses the change with the general message.
+    modul->rendszer().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (0, ?, 'JELSZO_MODOSITAS')"), {felh});
+    f.jelszoValtoztatas();
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!")});
+}
+
+TEST_P(Foablak, AccountsLinkForTheAdministrator)
+{
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(eredmeny, false, QStringLiteral("3.0.0.1500"));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto *link = f.findChild<QLabel *>(QStringLiteral("FelhasznaloiFiokokLink"));
+    ASSERT_TRUE(link->isVisible());
+    ASSERT_TRUE(link->isEnabled());
+    QString cim;
+    ModalisAblakban(QStringLiteral("FelhasznalokForm"), [&cim](QWidget *d) {
+        cim = d->windowTitle();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(cim, QStringLiteral("Felhasználói fiókok karbantartása"));
 }
