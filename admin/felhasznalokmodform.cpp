@@ -114,8 +114,9 @@ TFelhasznalokModForm::TFelhasznalokModForm(Kapcsolat &rendszer, int id, int aktu
     }
     cimBeallitas(m_szerk.cim());
     const bool nevek = m_szerk.nevekSzerkeszthetok();
-    m_login->setReadOnly(!nevek);
-    m_teljesNev->setReadOnly(!nevek);
+    // Names the user may not change are shown greyed, out of the way of the password fields.
+    m_login->setEnabled(nevek);
+    m_teljesNev->setEnabled(nevek);
     m_szabadon->setVisible(m_szerk.jogLathato());
     enterNavigacioBeallitas(enterNavigacio);
     (nevek ? static_cast<QWidget *>(m_login) : m_jelszo)->setFocus();

@@ -298,7 +298,7 @@ TEST_P(Felhasznalok, EditorPlaceholderCannotMixWithATypedPassword)
     auto *login = f.findChild<QLineEdit *>(QStringLiteral("LoginEdit"));
     auto *j1 = f.findChild<JelszoMezo *>(QStringLiteral("JelszoEdit"));
     auto *j2 = f.findChild<JelszoMezo *>(QStringLiteral("JelszoIsmetEdit"));
-    EXPECT_TRUE(login->isReadOnly());
+    EXPECT_FALSE(login->isEnabled());
     EXPECT_FALSE(f.findChild<QCheckBox *>(QStringLiteral("SzabadonCheck"))->isVisibleTo(&f));
     EXPECT_EQ(login->text(), QStringLiteral("kiss"));
     EXPECT_TRUE(j1->helyettesit());

@@ -189,8 +189,8 @@ TEST_P(Foablak, PasswordChangeThroughTheLink)
     ModalisAblakban(QStringLiteral("FelhasznalokModForm"), [](QWidget *d) {
         auto *login = d->findChild<QLineEdit *>(QStringLiteral("LoginEdit"));
         EXPECT_EQ(login->text(), QStringLiteral("kiss"));
-        EXPECT_TRUE(login->isReadOnly());
-        EXPECT_TRUE(d->findChild<QLineEdit *>(QStringLiteral("TeljesNevEdit"))->isReadOnly());
+        EXPECT_FALSE(login->isEnabled());
+        EXPECT_FALSE(d->findChild<QLineEdit *>(QStringLiteral("TeljesNevEdit"))->isEnabled());
         EXPECT_FALSE(d->findChild<QWidget *>(QStringLiteral("SzabadonCheck"))->isVisible());
         Gepeles(d->findChild<QLineEdit *>(QStringLiteral("JelszoEdit")), QStringLiteral("Új jelszó 1"));
         Gepeles(d->findChild<QLineEdit *>(QStringLiteral("JelszoIsmetEdit")), QStringLiteral("Új jelszó 1"));
