@@ -6,6 +6,7 @@
 #include "db/rekord.h"
 #include "db/uzenet.h"
 #include "settings/ablakmeret.h"
+#include "settings/szinsema.h"
 
 #include <QFont>
 #include <QSqlQuery>
@@ -77,6 +78,8 @@ QVariant FelhasznaloModell::data(const QModelIndex &i, int szerep) const
 {
     if (!i.isValid() || i.row() >= rowCount() || i.column() >= columnCount()) return {};
     if (szerep == Qt::DisplayRole || szerep == Qt::EditRole) return ertek(m_sorok[size_t(i.row())], mezo(i.column()));
+    if (szerep == Qt::BackgroundRole || szerep == Qt::ForegroundRole)
+        return m_aktualis != 0 && m_sorok[size_t(i.row())].id == m_aktualis ? AktualisSorAdat(szerep) : QVariant();
     return {};
 }
 
@@ -105,6 +108,15 @@ void FelhasznaloModell::sort(int oszlop, Qt::SortOrder)
         m_csokkeno = false;
     }
     rendezes();
+}
+
+void FelhasznaloModell::aktualisBeallitas(int id)
+{
+    if (id == m_aktualis) return;
+    const int regi = sorAzonositobol(m_aktualis);
+    m_aktualis = id;
+    for (int sor : {regi, sorAzonositobol(id)})
+        if (sor >= 0) Q_EMIT dataChanged(index(sor, 0), index(sor, columnCount() - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 void FelhasznaloModell::rendezesOszlopra(int oszlop, bool csokkeno)

@@ -45,12 +45,15 @@ public:
     QVariant headerData(int s, Qt::Orientation o, int szerep) const override;
     // A click on a title: a new column sorts ascending, the sort column toggles its direction.
     void sort(int oszlop, Qt::SortOrder = Qt::AscendingOrder) override;
+    // The account whose row is drawn in the current-row colour; 0 for none.
+    void aktualisBeallitas(int id);
     // Sorts by `oszlop` in the given direction (the search field's column).
     void rendezesOszlopra(int oszlop, bool csokkeno);
 
 private:
     void rendezes();
     std::vector<FelhasznaloSor> m_sorok;
+    int m_aktualis = 0;
     QString m_rendezo = QStringLiteral("FULLNAME");
     bool m_csokkeno = false;
 };

@@ -6,6 +6,7 @@
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
 #include "settings/listakereses.h"
+#include "settings/sugotemak.h"
 #include "settings/szinsema.h"
 
 #include <QFrame>
@@ -35,7 +36,7 @@ TFelhasznalokForm::TFelhasznalokForm(Munkamenet &m, QWidget *szulo) : QDialog(sz
     auto *fo = new QVBoxLayout(this);
     fo->setContentsMargins(0, 0, 0, 0);
     fo->setSpacing(0);
-    fo->addWidget(FejlecSav(this, windowTitle(), nullptr, [] { return QStringLiteral("felhasznalok.htm"); }));
+    fo->addWidget(FejlecSav(this, windowTitle(), nullptr, [] { return SugoTema(Sugo::Felhasznalok); }));
     fo->addWidget(FejlecCsik(this));
 
     auto *test = new QVBoxLayout;
@@ -60,6 +61,10 @@ TFelhasznalokForm::TFelhasznalokForm(Munkamenet &m, QWidget *szulo) : QDialog(sz
     m_lista->setObjectName(QStringLiteral("FelhasznaloLista"));
     m_lista->setModel(m_modell);
     ListaNezetBeallitas(m_lista);
+    connect(m_lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
+        const FelhasznaloSor *s = m_modell->sor(i.row());
+        m_modell->aktualisBeallitas(s ? s->id : 0);
+    });
     m_keresesKezelo = new ListaKereses(m_lista, m_kereses, m_keresesInfo, this);
     m_keresesKezelo->modositas = [this] { modositas(); };
     m_keresesKezelo->belepes = [this] { keresesBelepes(); };
@@ -74,10 +79,10 @@ TFelhasznalokForm::TFelhasznalokForm(Munkamenet &m, QWidget *szulo) : QDialog(sz
     connect(m_lista, &QTableView::customContextMenuRequested, this, [this](const QPoint &p) {
         QMenu menu(this);
         menu.setDefaultAction(menu.addAction(QStringLiteral("Felhasználóhoz kapcsolódó műveletek:")));
-        menu.addAction(QStringLiteral("Módosítás"), this, [this] { modositas(); });
-        menu.addAction(QStringLiteral("Törlés"), this, [this] { torles(); });
+        MenuBillentyu(menu.addAction(QStringLiteral("Módosítás"), this, [this] { modositas(); }), QKeySequence(Qt::Key_Return));
+        MenuBillentyu(menu.addAction(QStringLiteral("Törlés"), this, [this] { torles(); }), QKeySequence(Qt::CTRL | Qt::Key_Delete));
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Jogosultság"), this, [this] { jogosultsag(); });
+        MenuBillentyu(menu.addAction(QStringLiteral("Jogosultság"), this, [this] { jogosultsag(); }), QKeySequence(Qt::ALT | Qt::Key_J));
         menu.exec(m_lista->viewport()->mapToGlobal(p));
     });
     auto layoutMentes = [this] { GridParameterMentes(m_lista, kElrendezes); };
@@ -195,7 +200,7 @@ void TFelhasznalokForm::keresesBelepes()
 void TFelhasznalokForm::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F1) {
-        SugoMegnyitas(QStringLiteral("felhasznalok.htm"));
+        SugoMegnyitas(SugoTema(Sugo::Felhasznalok));
         return;
     }
     if (e->key() == Qt::Key_Escape && m_keresesKezelo->aktiv()) return;

@@ -1,5 +1,7 @@
 #include "felhasznalokmodform.h"
 
+#include "settings/sugotemak.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -71,7 +73,7 @@ void JelszoMezo::inputMethodEvent(QInputMethodEvent *e)
 }
 
 TFelhasznalokModForm::TFelhasznalokModForm(Kapcsolat &rendszer, int id, int aktualisFelhasznaloId, bool enterNavigacio, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Felhasználói fiók módosítása"), QStringLiteral("felhasznalok_rogzites.htm"), szulo)
+    : AlapDialog(QStringLiteral("Felhasználói fiók módosítása"), SugoTema(Sugo::FelhasznalokRogzites), szulo)
     , m_szerk(rendszer, aktualisFelhasznaloId)
 {
     setObjectName(QStringLiteral("FelhasznalokModForm"));

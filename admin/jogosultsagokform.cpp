@@ -1,6 +1,7 @@
 #include "jogosultsagokform.h"
 
 #include "db/munkamenet.h"
+#include "settings/sugotemak.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,7 @@
 namespace zsk {
 
 TJogosultsagokForm::TJogosultsagokForm(Munkamenet &m, int felhasznaloId, const QString &teljesNev, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Jogosultságok"), QStringLiteral("felhasznalok_jogosultsag.htm"), szulo)
+    : AlapDialog(QStringLiteral("Jogosultságok"), SugoTema(Sugo::FelhasznalokJogosultsag), szulo)
     , m_m(m)
     , m_szerk(m.modul, felhasznaloId, m.be.cegId)
 {

@@ -7,6 +7,7 @@
 #include "db/jelszo.h"
 #include "db/jogok.h"
 #include "db/rekord.h"
+#include "settings/szinsema.h"
 #include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
@@ -233,6 +234,9 @@ TEST_P(Felhasznalok, ListWindowByKeys)
     EXPECT_TRUE(l->hasFocus());
     QTest::keyClick(l, Qt::Key_End);
     EXPECT_EQ(f.modell().sor(l->currentIndex().row())->login, QStringLiteral("Rendszergazda"));
+    // The current row takes the scheme's colour, the others none.
+    EXPECT_EQ(f.modell().data(l->currentIndex(), Qt::BackgroundRole), AktualisSorAdat(Qt::BackgroundRole));
+    EXPECT_FALSE(f.modell().data(f.modell().index(0, 0), Qt::BackgroundRole).isValid());
 
     // Ins: a new account typed field by field with Enter, F10 saves; the list stands on it.
     ModalisAblakban(QStringLiteral("FelhasznalokModForm"), [](QWidget *d) {
