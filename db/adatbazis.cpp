@@ -78,7 +78,7 @@ QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &s)
         + QStringLiteral("Lehetséges okok:") + nl;
     const QString zaro = QStringLiteral("További információk a Súgóban, illetve a ") + m.weboldal
         + QStringLiteral(" oldalon olvashatók!");
-    const bool helyi = !m.adatok.szamitogep.isEmpty() && s.contains(m.adatok.szamitogep);
+    const bool helyi = SzerverNormalizalas(s, m.adatok.szamitogep).helyi;
     if (!helyi) {
         t += QStringLiteral("- a kiszolgáló tűzfala blokkolja a számítógép hálózaton keresztül történő kapcsolódását") + nl
             + QStringLiteral("- a kiszolgáló gép neve nem megfelelően lett megadva a telepítés során") + nl

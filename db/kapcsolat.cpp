@@ -124,7 +124,9 @@ SzerverCim SzerverNormalizalas(const QString &szerver, const QString &szamitogep
         c.gep = s.left(p);
         c.peldany = s.mid(p + 1);
     }
-    c.helyi = !gep.isEmpty() && c.szoveg.contains(gep);
+    // Only this computer's own name means the embedded engine; a host whose name
+    // merely contains it ("DEVVM" on "VM") is another computer.
+    c.helyi = !gep.isEmpty() && c.gep.compare(gep, Qt::CaseInsensitive) == 0;
     c.motor = c.helyi ? Motor::Sqlite : Motor::Postgres;
     c.pgHoszt = c.gep.toLower();
     c.pgPort = 5432;

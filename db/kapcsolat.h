@@ -21,7 +21,7 @@ struct SzerverCim {
     QString szoveg;     // e.g. "PC1\ORBIVANTEX"
     QString gep;        // host part
     QString peldany;    // instance part, may be empty
-    bool helyi = false; // the text contains this computer's name: embedded engine
+    bool helyi = false; // the host part is this computer's name: embedded engine
     Motor motor = Motor::Sqlite;
     QString pgHoszt;    // server engine: host and port
     int pgPort = 5432;

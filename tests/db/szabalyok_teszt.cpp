@@ -147,6 +147,11 @@ TEST(Szerver, NormalisesTheServerText)
         {"db.local\\5433", "DB.LOCAL\\5433", "DB.LOCAL", "5433", false, 5433},
         {"srv\\INST,6543", "SRV\\INST,6543", "SRV", "INST,6543", false, 6543},
         {"mypc\\x", "MYPC\\X", "MYPC", "X", true, 5432},
+        // A host whose name only contains this computer's name is another computer.
+        {"devmypc\\5432", "DEVMYPC\\5432", "DEVMYPC", "5432", false, 5432},
+        {"mypc2", "MYPC2\\ORBIVANTEX", "MYPC2", "ORBIVANTEX", false, 5432},
+        {"srv\\MYPC", "SRV\\MYPC", "SRV", "MYPC", false, 5432},
+        {"MyPc\\\\", "MYPC\\\\", "MYPC", "", true, 5432},
     };
     for (const auto &e : esetek) {
         const SzerverCim c = SzerverNormalizalas(QString::fromUtf8(e.be), gep);
