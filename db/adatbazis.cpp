@@ -215,6 +215,29 @@ bool EkezetVizsgalat(Kapcsolat &k)
     return false;
 }
 
+namespace {
+
+// A name a new company may not take: the system database, a name in CEGEK, or a
+// database or file of that name already on the engine (any letter case: the
+// names differ only by case on some engines and file systems).
+bool foglaltNev(Kapcsolat &rendszer, const QString &nev)
+{
+    if (nev.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0) return true;
+    if (rendszer.egyErtek(QStringLiteral("SELECT count(ID) FROM CEGEK WHERE ADATBAZIS = ?"), {nev}).toLongLong() > 0) return true;
+    if (rendszer.motor() == Motor::Postgres)
+        return rendszer.egyErtek(QStringLiteral("SELECT 1 FROM pg_database WHERE lower(datname) = lower(?)"), {nev}).isValid();
+    const QString fajl = QFileInfo(AdatbazisFajl(rendszer.adatok().adatmappa, nev)).fileName();
+    const QDir mappa(rendszer.adatok().adatmappa);
+    for (const QString &f : mappa.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // The database file itself or what the engine leaves beside it.
+        for (const char *vege : {"", "-wal", "-shm", "-journal"})
+            if (f.compare(fajl + QLatin1String(vege), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev)
 {
     QString alap;
@@ -227,8 +250,7 @@ QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev)
     alap = QStringLiteral("zs_kasszak_") + alap;
     for (int i = 1;; ++i) {
         const QString nev = i == 1 ? alap : alap + QString::number(i);
-        const qint64 db = rendszer.egyErtek(QStringLiteral("SELECT count(ID) FROM CEGEK WHERE ADATBAZIS = ?"), {nev}).toLongLong();
-        if (db == 0) return nev;
+        if (!foglaltNev(rendszer, nev)) return nev;
     }
 }
 
@@ -338,7 +360,8 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
 
 bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)
 {
-    if (!ErvenyesAdatbazisNev(nev)) return false;
+    // The system database is never dropped as a company's, whatever a row says.
+    if (!ErvenyesAdatbazisNev(nev) || nev.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0) return false;
     if (szerver.motor() == Motor::Sqlite) {
         const QString fajl = AdatbazisFajl(szerver.adatok().adatmappa, nev);
         QFile::remove(fajl + QStringLiteral("-wal"));

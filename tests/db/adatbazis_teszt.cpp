@@ -8,6 +8,7 @@
 #include "db/szoveg.h"
 #include "tests/support/teszt.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -303,6 +304,34 @@ TEST_P(Adatbazis, RowHelpersAndChangeCounters)
     r.vegrehajtas(QStringLiteral("DELETE FROM CEGEK WHERE ID = ?"), {id});
     EXPECT_EQ(ValtozasEllenorzes(r, QStringLiteral("CEGEK"), id, 6), Valtozas::Torolve);
     EXPECT_EQ(BuildnoLekerdezes(r, id, QStringLiteral("CEGEK")), -1);
+}
+
+// A company named after the system database, or after a database or file left
+// behind, gets a name of its own; the system database is never dropped.
+TEST_P(Adatbazis, CompanyDatabaseNamesAvoidTheSystemAndLeftovers)
+{
+    rendszerNyitas(*modul);
+    Kapcsolat &r = modul->rendszer();
+    EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("rendszer")), QStringLiteral("zs_kasszak_rendszer2"));
+    EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("Rendszer Kft")), QStringLiteral("zs_kasszak_RendszerKft"));
+    EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("RENDSZER")), QStringLiteral("zs_kasszak_RENDSZER2"));
+
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
+    ASSERT_TRUE(AdatbazisLetrehozas(sz, QStringLiteral("zs_kasszak_Maradek")));
+    EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("maradek")), QStringLiteral("zs_kasszak_maradek2"));
+    if (motor() == Motor::Sqlite) {
+        // A write-ahead log whose database file is gone counts as taken as well.
+        QFile wal(AdatbazisFajl(modul->adatok.adatmappa, QStringLiteral("zs_kasszak_Arva")) + QStringLiteral("-wal"));
+        ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+        wal.close();
+        EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("Árva")), QStringLiteral("zs_kasszak_rva"));
+        EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("Arva")), QStringLiteral("zs_kasszak_Arva2"));
+    }
+    EXPECT_FALSE(AdatbazisTorles(sz, QStringLiteral("ZS_KASSZAK_RENDSZER")));
+    EXPECT_FALSE(AdatbazisTorles(sz, RendszerAdatbazisNev()));
+    EXPECT_TRUE(AdatbazisLetezik(sz, RendszerAdatbazisNev()));
+    sz.bontas();
 }
 
 TEST_P(Adatbazis, CompanySettingsInsertThenUpdateAnyCase)
