@@ -26,6 +26,18 @@ QString gepiErtek(const QString &nev, const QString &alap = QString())
     return RegOlvasas(Hatokor::Gep, QString(), nev, alap);
 }
 
+// Removes the write-ahead log, its index and a rollback journal beside an
+// embedded database file; false when one of them stays.
+bool naplokTorlese(const QString &fajl)
+{
+    bool ok = true;
+    for (const char *vege : {"-wal", "-shm", "-journal"}) {
+        const QString f = fajl + QLatin1String(vege);
+        if (QFileInfo::exists(f) && !QFile::remove(f)) ok = false;
+    }
+    return ok;
+}
+
 // Quoted identifier of a database name that ErvenyesAdatbazisNev accepted.
 QString pgNev(const QString &nev)
 {
@@ -334,6 +346,12 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
             if (hiba) *hiba = QStringLiteral("Az adatbázis már létezik: ") + nev;
             return false;
         }
+        // Logs left by an earlier file of this name belong to no database now;
+        // the new file must never meet them.
+        if (!naplokTorlese(fajl)) {
+            if (hiba) *hiba = QStringLiteral("Egy korábbi adatbázis naplófájlja nem törölhető: ") + nev;
+            return false;
+        }
         {
             QFile f(fajl);
             if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
@@ -345,6 +363,7 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         if (!uj.kapcsolodas(szerver.adatok(), nev, hiba) || !ScriptFuttatas(uj, szkript, false, hiba)) {
             uj.bontas();
             QFile::remove(fajl);
+            naplokTorlese(fajl);
             return false;
         }
         return true;
@@ -364,9 +383,9 @@ bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)
     if (!ErvenyesAdatbazisNev(nev) || nev.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0) return false;
     if (szerver.motor() == Motor::Sqlite) {
         const QString fajl = AdatbazisFajl(szerver.adatok().adatmappa, nev);
-        QFile::remove(fajl + QStringLiteral("-wal"));
-        QFile::remove(fajl + QStringLiteral("-shm"));
-        return QFile::remove(fajl) || !QFileInfo::exists(fajl);
+        // The logs go only with their file: they may hold its last committed changes.
+        if (!QFile::remove(fajl) && QFileInfo::exists(fajl)) return false;
+        return naplokTorlese(fajl);
     }
     try {
         szerver.koteg(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgNev(nev)));

@@ -9,6 +9,7 @@
 #include "tests/support/teszt.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -425,6 +426,48 @@ TEST_P(Adatbazis, ServerLevelOperations)
     EXPECT_TRUE(KapcsolatokBontasa(sz, QStringLiteral("zs_kasszak_Muvelet")));
     EXPECT_TRUE(AdatbazisTorles(sz, QStringLiteral("zs_kasszak_Muvelet")));
     EXPECT_FALSE(AdatbazisLetezik(sz, QStringLiteral("zs_kasszak_Muvelet")));
+}
+
+// A new database file never meets the logs an earlier file of that name left.
+TEST_P(Adatbazis, NewFileIgnoresLogsLeftByAnEarlierFile)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "only the embedded engine keeps logs beside its files";
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
+    const QString nev = QStringLiteral("zs_kasszak_Naplo");
+    const QString fajl = AdatbazisFajl(modul->adatok.adatmappa, nev);
+    {
+        // The earlier file: a committed table still only in its write-ahead log.
+        ASSERT_TRUE(AdatbazisLetrehozas(sz, nev));
+        Kapcsolat regi(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_regi"));
+        ASSERT_TRUE(regi.kapcsolodas(adatok(), nev));
+        regi.koteg(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        regi.koteg(QStringLiteral("CREATE TABLE REGI (X INTEGER)"));
+        regi.koteg(QStringLiteral("INSERT INTO REGI VALUES (42)"));
+        for (const char *v : {"-wal", "-shm"}) {
+            QFile::remove(ut(QStringLiteral("mentett") + QLatin1String(v)));
+            ASSERT_TRUE(QFile::copy(fajl + QLatin1String(v), ut(QStringLiteral("mentett") + QLatin1String(v))));
+        }
+        regi.bontas();
+    }
+    ASSERT_TRUE(QFile::remove(fajl));
+    for (const char *v : {"-wal", "-shm"}) {
+        QFile::remove(fajl + QLatin1String(v));
+        ASSERT_TRUE(QFile::copy(ut(QStringLiteral("mentett") + QLatin1String(v)), fajl + QLatin1String(v)));
+    }
+    QFile naplo(fajl + QStringLiteral("-journal"));
+    ASSERT_TRUE(naplo.open(QIODevice::WriteOnly));
+    naplo.write(QByteArray(4096, 'x'));
+    naplo.close();
+
+    ASSERT_TRUE(AdatbazisLetrehozas(sz, nev));
+    EXPECT_FALSE(QFileInfo::exists(fajl + QStringLiteral("-journal")));
+    Kapcsolat uj(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_uj"));
+    ASSERT_TRUE(uj.kapcsolodas(adatok(), nev));
+    EXPECT_FALSE(uj.tablaLetezik(QStringLiteral("REGI")));
+    EXPECT_EQ(uj.egyErtek(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    uj.bontas();
+    sz.bontas();
 }
 
 // A failing statement is an error of its own; only a connection the server
