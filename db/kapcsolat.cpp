@@ -414,6 +414,16 @@ void Kapcsolat::tranzakcioKezdes()
 void Kapcsolat::jovahagyas()
 {
     if (!m_tranzakcio) return;
+    if (motor() == Motor::Postgres) {
+        // The server answers COMMIT of a transaction a failed statement broke with
+        // a silent rollback; the caller must hear that nothing was stored.
+        PGconn *c = pgKezelo(db());
+        if (c && PQtransactionStatus(c) == PQTRANS_INERROR) {
+            visszavonas();
+            throw AdatbazisHiba(QStringLiteral("A tranzakció egy korábbi hiba miatt nem hagyható jóvá, az adatok nem lettek elmentve."), -1,
+                                kapcsolatElveszett());
+        }
+    }
     m_tranzakcio = false;
     koteg(QStringLiteral("COMMIT"));
 }

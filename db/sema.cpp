@@ -216,11 +216,11 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             }
         }
         if (ok && !TablaLetezik(k, QStringLiteral("JOGCIM"))) {
-            ok = letrehoz(k, QStringLiteral("JOGCIM"), QStringLiteral("CreateTableJogcim"));
-            if (ok && feltoltes) {
-                AllapotIras(l, QStringLiteral("Jogcímek feltöltése"));
-                ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("FeltoltesJogcim")), true);
-            }
+            // The table and its initial titles come together: a stop in between
+            // must not leave an empty table that no later check would fill.
+            if (feltoltes) AllapotIras(l, QStringLiteral("Jogcímek feltöltése"));
+            ok = TablaLetrehozas(k, QStringLiteral("JOGCIM"), Szkript(k.motor(), QStringLiteral("CreateTableJogcim")),
+                                 feltoltes ? Szkript(k.motor(), QStringLiteral("FeltoltesJogcim")) : QStringList());
         }
         if (ok) {
             AllapotIras(l, QStringLiteral("Indexállományok ellenőrzése"));

@@ -274,6 +274,69 @@ TEST_P(Adatbazis, ScriptRunnerSplitsOnGoOnly)
     EXPECT_EQ(indexek(c).size(), 4);
 }
 
+// Inside the caller's transaction the script runner joins it: its batches
+// commit with the caller, and a failure reaches the caller, whose guard rolls
+// back everything, never half of it.
+TEST_P(Adatbazis, ScriptRunnerJoinsTheCallersTransaction)
+{
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    const QString be = QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES (?, '1')");
+    const QStringList jo = {QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES ('szkript', '1')"), QStringLiteral("GO")};
+    const QStringList hibas = {QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES ('hibas', '1')"), QStringLiteral("GO"),
+                               QStringLiteral("INSERT INTO NINCSILYEN (X) VALUES (1)"), QStringLiteral("GO")};
+    auto van = [&c](const char *cim) { return BeallitasOlvasas(c, QString::fromLatin1(cim), QStringLiteral("nincs")) != u"nincs"; };
+    {
+        Tranzakcio t(c);
+        c.vegrehajtas(be, {QStringLiteral("elotte")});
+        ASSERT_TRUE(ScriptFuttatas(c, jo, true));
+        EXPECT_TRUE(c.tranzakcioban());
+        c.vegrehajtas(be, {QStringLiteral("utana")});
+        t.jovahagyas();
+    }
+    EXPECT_TRUE(van("elotte") && van("szkript") && van("utana"));
+    for (const bool sajat : {true, false}) {
+        SCOPED_TRACE(sajat);
+        {
+            Tranzakcio t(c);
+            c.vegrehajtas(be, {QStringLiteral("kulso")});
+            EXPECT_THROW(ScriptFuttatas(c, hibas, sajat), AdatbazisHiba);
+        }
+        EXPECT_FALSE(c.tranzakcioban());
+        EXPECT_FALSE(van("kulso"));
+        EXPECT_FALSE(van("hibas"));
+    }
+    // On its own it still rolls back and reports.
+    QString hiba;
+    EXPECT_FALSE(ScriptFuttatas(c, hibas, true, &hiba));
+    EXPECT_FALSE(hiba.isEmpty());
+    EXPECT_FALSE(van("hibas"));
+    if (c.motor() == Motor::Postgres) {
+        // A statement the caller let fail breaks the server's transaction: its commit says so.
+        Tranzakcio t(c);
+        c.vegrehajtas(be, {QStringLiteral("torott")});
+        EXPECT_FALSE(c.probal(QStringLiteral("INSERT INTO NINCSILYEN (X) VALUES (1)")));
+        EXPECT_THROW(t.jovahagyas(), AdatbazisHiba);
+        EXPECT_FALSE(c.tranzakcioban());
+        EXPECT_FALSE(van("torott"));
+    }
+}
+
+// A new company's title table comes with its titles or not at all.
+TEST_P(Adatbazis, TitleTableIsCreatedTogetherWithItsTitles)
+{
+    ASSERT_TRUE(AdatbazisMegnyitas(*modul, modul->ceges(), QStringLiteral("zs_kasszak_Jogcim")));
+    Kapcsolat &c = modul->ceges();
+    QStringList rosszFeltoltes = Szkript(c.motor(), QStringLiteral("FeltoltesJogcim"));
+    rosszFeltoltes << QStringLiteral("INSERT INTO JOGCIM (NINCSILYEN) VALUES (1)") << QStringLiteral("GO");
+    EXPECT_FALSE(TablaLetrehozas(c, QStringLiteral("JOGCIM"), Szkript(c.motor(), QStringLiteral("CreateTableJogcim")), rosszFeltoltes));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nem sikerült a JOGCIM tábla létrehozása!")});
+    EXPECT_FALSE(TablaLetezik(c, QStringLiteral("JOGCIM")));
+    uzenetek.torles();
+    ASSERT_TRUE(CegesTablakEllenorzese(c, {}, true)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(RekordokSzama(c, QStringLiteral("ID"), QStringLiteral("JOGCIM")), 8);
+}
+
 TEST_P(Adatbazis, RowHelpersAndChangeCounters)
 {
     rendszerNyitas(*modul);
