@@ -90,7 +90,7 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
                 if (k.motor() == Motor::Sqlite)
                     sqliteAtepites(k, QStringLiteral("FELHASZNALOK"), QStringLiteral("CreateTableRendszerFelhasznalok"));
                 else
-                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ALTER COLUMN PASSWORD TYPE varchar(%1)").arg(JelszoMezoHossz));
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ALTER COLUMN PASSWORD TYPE varchar(%1) COLLATE hu_ci").arg(JelszoMezoHossz));
             });
             if (!ok) {
                 Figyelmeztetes(QStringLiteral("A FELHASZNALOK tábla frissítése (PASSWORD mező szélesítése) nem sikerült!"));
@@ -191,9 +191,10 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
                         if (k.motor() == Motor::Sqlite) {
                             sqliteAtepites(k, QStringLiteral("PENZMOZGASOK"), QStringLiteral("CreateTablePenzmozgasok"));
                         } else {
-                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM1 TYPE varchar(22)"));
-                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM2 TYPE varchar(22)"));
-                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM3 TYPE varchar(22)"));
+                            // A new type without COLLATE would fall back to the database's byte order.
+                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM1 TYPE varchar(22) COLLATE hu_ci, "
+                                                   "ALTER COLUMN BIZONYLATSZAM2 TYPE varchar(22) COLLATE hu_ci, "
+                                                   "ALTER COLUMN BIZONYLATSZAM3 TYPE varchar(22) COLLATE hu_ci"));
                         }
                     });
                     if (!sikerult) {

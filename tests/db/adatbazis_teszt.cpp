@@ -168,9 +168,40 @@ TEST_P(Adatbazis, OlderDatabasesAreUpgraded)
                                      "VALUES ('K', 2, ?, 'X', '1234567890123456789012', 'Előleg', 1)"),
                       {QDate(2010, 5, 2)});
         EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT max(ID) FROM PENZMOZGASOK")).toInt(), 2);
+        // The widened columns still compare in Hungarian without letter case.
+        c.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET BIZONYLATSZAM1 = 'ab-ő', BIZONYLATSZAM2 = 'Cs-2', BIZONYLATSZAM3 = 'ny-3' WHERE ID = 2"));
+        EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK WHERE BIZONYLATSZAM1 = 'AB-Ő' AND BIZONYLATSZAM2 = 'CS-2' "
+                                            "AND BIZONYLATSZAM3 = 'NY-3'")).toInt(), 1);
+        if (c.motor() == Motor::Postgres) {
+            EXPECT_EQ(oszlop(c, QStringLiteral("SELECT collation_name FROM information_schema.columns WHERE table_name = 'penzmozgasok' "
+                                               "AND column_name LIKE 'bizonylatszam%' ORDER BY column_name")),
+                      (QStringList{QStringLiteral("hu_ci"), QStringLiteral("hu_ci"), QStringLiteral("hu_ci")}));
+        }
         EXPECT_EQ(indexek(c).size(), 4);
         EXPECT_EQ(BeallitasOlvasas(c, QStringLiteral("Build")), QString::number(ProgramBuild()));
         EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+}
+
+// A system database from before the hashed passwords: PASSWORD was 50 wide.
+TEST_P(Adatbazis, OlderSystemDatabaseGetsTheWidePasswordColumn)
+{
+    ASSERT_TRUE(AdatbazisMegnyitas(*modul, modul->rendszer(), RendszerAdatbazisNev()));
+    Kapcsolat &r = modul->rendszer();
+    QStringList felh = Szkript(r.motor(), QStringLiteral("CreateTableRendszerFelhasznalok"));
+    felh.replaceInStrings(QStringLiteral("PASSWORD VARCHAR(255)"), QStringLiteral("PASSWORD VARCHAR(50)"), Qt::CaseInsensitive);
+    felh.replaceInStrings(QStringLiteral("length(PASSWORD) <= 255"), QStringLiteral("length(PASSWORD) <= 50"));
+    ASSERT_TRUE(ScriptFuttatas(r, felh, true));
+    ASSERT_EQ(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), 50);
+    r.vegrehajtas(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('Rendszergazda', 'régi', 'Rendszergazda')"));
+
+    ASSERT_TRUE(RendszerTablakEllenorzese(r)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), JelszoMezoHossz);
+    EXPECT_EQ(r.egyErtek(QStringLiteral("SELECT count(*) FROM FELHASZNALOK WHERE PASSWORD = 'RÉGI'")).toInt(), 1);
+    if (r.motor() == Motor::Postgres) {
+        EXPECT_EQ(r.egyErtek(QStringLiteral("SELECT collation_name FROM information_schema.columns WHERE table_name = 'felhasznalok' "
+                                            "AND column_name = 'password'")).toString(),
+                  QStringLiteral("hu_ci"));
     }
 }
 
