@@ -1,6 +1,7 @@
 // The data store on both engines: opening and creating databases, the schema
 // check and its upgrades, the collation, bound values and the script runner.
 #include "db/beallitasok.h"
+#include "db/magyar.h"
 #include "db/penz.h"
 #include "db/rekord.h"
 #include "db/sema.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -39,6 +42,12 @@ QStringList oszlop(Kapcsolat &k, const QString &sql, const QVariantList &ertekek
     QSqlQuery q = k.lekerdezes(sql, ertekek);
     while (q.next()) r << q.value(0).toString();
     return r;
+}
+
+// The Hungarian comparison the other way round: an earlier order of the texts.
+int forditottRendezes(void *, int n1, const void *s1, int n2, const void *s2)
+{
+    return -MagyarOsszehasonlitas(QString::fromUtf8(static_cast<const char *>(s1), n1), QString::fromUtf8(static_cast<const char *>(s2), n2));
 }
 
 QStringList indexek(Kapcsolat &k)
@@ -562,6 +571,31 @@ TEST_P(Adatbazis, NewFileIgnoresLogsLeftByAnEarlierFile)
     EXPECT_EQ(uj.egyErtek(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     uj.bontas();
     sz.bontas();
+}
+
+// Indexes built by another version of the comparison are rebuilt when the
+// database is opened, once, and the database remembers the version.
+TEST_P(Adatbazis, TextIndexesAreRebuiltWhenTheComparisonChanges)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the server engine versions its own collations";
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    EXPECT_EQ(c.egyErtek(QStringLiteral("PRAGMA user_version")).toInt(), MagyarRendezesVerzio());
+    c.vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Zsolt'), ('M', 'Csaba'), ('M', 'Ödön'), ('M', 'ábel')"));
+    c.bontas();
+    {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open(AdatbazisFajl(modul->adatok.adatmappa, QStringLiteral("zs_kasszak_Teszt")).toUtf8().constData(), &h), SQLITE_OK);
+        sqlite3_create_collation(h, "HU", SQLITE_UTF8, nullptr, forditottRendezes);
+        EXPECT_EQ(sqlite3_exec(h, "REINDEX HU; PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+    }
+    ASSERT_TRUE(c.kapcsolodas(adatok(), QStringLiteral("zs_kasszak_Teszt")));
+    EXPECT_EQ(c.egyErtek(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(c.egyErtek(QStringLiteral("PRAGMA user_version")).toInt(), MagyarRendezesVerzio());
+    // The unique indexes find their rows again.
+    EXPECT_THROW(c.vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'ÖDÖN')")), AdatbazisHiba);
+    EXPECT_THROW(c.vegrehajtas(QStringLiteral("INSERT INTO JOGCIM (TIPUS, MEGNEVEZES) VALUES ('M', 'ELŐLEG')")), AdatbazisHiba);
 }
 
 // A failing statement is an error of its own; only a connection the server
