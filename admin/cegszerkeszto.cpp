@@ -58,14 +58,25 @@ bool CegSzerkeszto::mentes(CegAdatok &c, const CegMasolas &masolas, const Allapo
         }
     }
     try {
+        Tranzakcio t(r);
         if (uj) {
             c.adatbazis = AdatbazisNevKepzes(r, c.cegnev);
             c.id = int(r.beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES (?, ?)"), {c.cegnev, c.adatbazis}));
             c.buildno = 0;
         } else {
-            r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = ?, BUILDNO = ? WHERE ID = ?"), {c.cegnev, ujBuildno, c.id});
+            // Only the row as it was read: a save or a deletion since the check updates nothing.
+            if (r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = ?, BUILDNO = BUILDNO + 1 WHERE ID = ? AND BUILDNO = ?"),
+                              {c.cegnev, c.id, c.buildno})
+                != 1) {
+                const bool torolve = !RekordLetezik(r, c.id, QStringLiteral("CEGEK"), QStringLiteral("ID"));
+                t.visszavonas();
+                Figyelmeztetes(torolve ? QStringLiteral("Ezt a céget egy másik felhasználó kitörölte, így a mentés nem lehetséges!")
+                                       : QStringLiteral("A cég adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
+                return false;
+            }
             c.buildno = ujBuildno;
         }
+        t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
         if (e.kapcsolatMegszakadt()) throw;
         if (uj) c.id = 0;

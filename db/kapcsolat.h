@@ -138,6 +138,13 @@ public:
         if (!m_kulso) m_k.jovahagyas();
         m_kesz = true;
     }
+    // Rolls back at once, e.g. before a message is shown (a joined outer
+    // transaction is left to its owner).
+    void visszavonas()
+    {
+        if (!m_kesz && !m_kulso) m_k.visszavonas();
+        m_kesz = true;
+    }
     Tranzakcio(const Tranzakcio &) = delete;
     Tranzakcio &operator=(const Tranzakcio &) = delete;
 private:

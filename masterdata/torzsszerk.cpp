@@ -346,8 +346,17 @@ bool TorzsSzerkeszto::mentes(const TorzsAdat &a)
         } else {
             QStringList sets;
             for (const QString &m : mezok) sets << m + QStringLiteral(" = ?");
-            ertekek << buildno << m_be.id;
-            k.vegrehajtas(QStringLiteral("UPDATE %1 SET %2, BUILDNO = ? WHERE ID = ?").arg(tabla, sets.join(QStringLiteral(", "))), ertekek);
+            ertekek << buildno << m_be.id << m_buildno;
+            // Only the row as it was read: another save or a deletion since the check leaves nothing to update.
+            const int db = k.vegrehajtas(QStringLiteral("UPDATE %1 SET %2, BUILDNO = ? WHERE ID = ? AND BUILDNO = ?").arg(tabla, sets.join(QStringLiteral(", "))),
+                                         ertekek);
+            if (db != 1) {
+                const bool torolve = !RekordLetezik(k, m_be.id, tabla, QStringLiteral("ID"));
+                t.visszavonas();
+                Figyelmeztetes(torolve ? QStringLiteral("Ezt a tételt egy másik felhasználó kitörölte, így a mentés nem lehetséges!")
+                                       : QStringLiteral("A tétel adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
+                return false;
+            }
         }
         if (a.alapertelmezett && m_be.tabla != TorzsTabla::Arfolyam) {
             QString sql = QStringLiteral("UPDATE %1 SET ALAPERTELMEZETT = NULL, BUILDNO = BUILDNO + 1 WHERE ID <> ? AND ALAPERTELMEZETT IS NOT NULL").arg(tabla);

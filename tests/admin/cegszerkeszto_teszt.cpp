@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -79,6 +82,44 @@ TEST_P(Cegszerk, ValidationAndRenaming)
     EXPECT_EQ(uzenetek.szovegek(), (QStringList{QStringLiteral("A cég adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"),
                                                 QStringLiteral("Ezt a céget egy másik felhasználó kitörölte, így a mentés nem lehetséges!"),
                                                 QStringLiteral("Ezt a céget egy másik felhasználó törölte a rendszerből!")}));
+}
+
+// Another workstation renames the company in a transaction of its own while
+// this one saves: the save waits for it and then refuses, never overwrites.
+TEST_P(Cegszerk, SaveRacingAnotherWorkstationIsRefused)
+{
+    const CegAdatok c = uj(QStringLiteral("Verseny Kft."));
+    uzenetek.torles();
+    Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("zsk_teszt_masik"));
+    ASSERT_TRUE(masik.kapcsolodas(modul->adatok, RendszerAdatbazisNev()));
+    masik.tranzakcioKezdes();
+    masik.vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = 'Másik Kft.', BUILDNO = BUILDNO + 1 WHERE ID = ?"), {c.id});
+    std::atomic<int> eredmeny{-1};
+    std::thread mento([&] {
+        AdatModul m;
+        m.adatok = modul->adatok;
+        if (!m.rendszer().kapcsolodas(m.adatok, RendszerAdatbazisNev())) {
+            eredmeny = -2;
+            return;
+        }
+        CegSzerkeszto sz(m);
+        CegAdatok sajat = c;
+        sajat.cegnev = QStringLiteral("Saját Kft.");
+        eredmeny = sz.mentes(sajat, {}) ? 1 : 0;
+    });
+    // The save must be waiting for the other transaction before that one commits.
+    if (motor() == Motor::Postgres) {
+        for (int i = 0; i < 200 && modul->rendszer().egyErtek(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() == 0; ++i)
+            QThread::msleep(50);
+    } else {
+        QThread::msleep(700);
+    }
+    masik.jovahagyas();
+    mento.join();
+    masik.bontas();
+    EXPECT_EQ(eredmeny.load(), 0);
+    EXPECT_EQ(modul->rendszer().egyErtek(QStringLiteral("SELECT CEGNEV FROM CEGEK WHERE ID = ?"), {c.id}).toString(), QStringLiteral("Másik Kft."));
+    EXPECT_EQ(uzenetek.szovegek().value(0), QStringLiteral("A cég adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
 }
 
 TEST_P(Cegszerk, CopyingKeepsDeskIdsAndDropsWhatMustNotTravel)

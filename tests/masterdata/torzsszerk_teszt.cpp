@@ -1,6 +1,7 @@
 // The master record editor on both engines: desk rules, defaults, change
 // counters, the rate mode of voucher entry, and the window offscreen.
 #include "cashbook/bizonylat.h"
+#include "db/rekord.h"
 #include "masterdata/torzsmodform.h"
 #include "masterdata/torzsszerk.h"
 #include "settings/mezok.h"
@@ -174,6 +175,53 @@ TEST_P(Torzsszerk, DefaultFlagsAndConcurrentEditors)
     TorzsAdat a3;
     EXPECT_FALSE(szerk(TorzsTabla::Jogcim, k).megnyitas(a3));
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Ezt a tételt egy másik felhasználó törölte a rendszerből!"));
+}
+
+// Two workstations: the check passes on both, then both save. The second save
+// finds the row changed (or gone) inside its own transaction and stores nothing.
+TEST_P(Torzsszerk, SaveRechecksTheRowInsideItsTransaction)
+{
+    AdatModul masikModul;
+    masikModul.adatok = adatok();
+    ASSERT_TRUE(masikModul.ceges().kapcsolodas(masikModul.adatok, QStringLiteral("zs_kasszak_Teszt")));
+    Munkamenet masikMm(masikModul);
+    masikMm.be = mm->be;
+    const qint64 id = c().beszuras(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Kovács')"));
+    const qint64 penztar = c().egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK")).toLongLong();
+    const struct { TorzsTabla tabla; qint64 id; const char *sql; } esetek[] = {
+        {TorzsTabla::Ugyfel, id, "SELECT MEGNEVEZES FROM UGYFEL WHERE ID = ?"},
+        {TorzsTabla::Penztarak, penztar, "SELECT MEGNEVEZES FROM PENZTARAK WHERE ID = ?"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(TorzsTablaNev(e.tabla).toStdString());
+        TorzsSzerkeszto itt(*mm, {e.tabla, e.id, QStringLiteral("x")});
+        TorzsSzerkeszto ott(masikMm, {e.tabla, e.id, QStringLiteral("x")});
+        TorzsAdat a, b;
+        ASSERT_TRUE(itt.megnyitas(a));
+        ASSERT_TRUE(ott.megnyitas(b));
+        a.megnevezes = QStringLiteral("Itt");
+        b.megnevezes = QStringLiteral("Ott");
+        ASSERT_EQ(itt.ellenorzes(a), TorzsMezo::Nincs);
+        ASSERT_EQ(ott.ellenorzes(b), TorzsMezo::Nincs);
+        ASSERT_TRUE(ott.mentes(b));
+        uzenetek.torles();
+        EXPECT_FALSE(itt.mentes(a));
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A tétel adatait egy másik felhasználó módosította, így a mentés nem lehetséges!")});
+        EXPECT_EQ(c().egyErtek(QString::fromLatin1(e.sql), {e.id}).toString(), QStringLiteral("Ott"));
+        EXPECT_FALSE(c().tranzakcioban());
+    }
+    // Deleted between the check and the save: reported, not "saved".
+    TorzsSzerkeszto itt(*mm, {TorzsTabla::Ugyfel, id, QStringLiteral("Partner")});
+    TorzsAdat a;
+    ASSERT_TRUE(itt.megnyitas(a));
+    a.megnevezes = QStringLiteral("Újra");
+    ASSERT_EQ(itt.ellenorzes(a), TorzsMezo::Nincs);
+    masikModul.ceges().vegrehajtas(QStringLiteral("DELETE FROM UGYFEL WHERE ID = ?"), {id});
+    uzenetek.torles();
+    EXPECT_FALSE(itt.mentes(a));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Ezt a tételt egy másik felhasználó kitörölte, így a mentés nem lehetséges!")});
+    EXPECT_EQ(RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("UGYFEL")), 0);
+    masikModul.ceges().bontas();
 }
 
 TEST_P(Torzsszerk, RatesFromAVoucher)
