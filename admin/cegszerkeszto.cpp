@@ -95,9 +95,12 @@ void CegSzerkeszto::letrehozas(const CegAdatok &c, const CegMasolas &masolas, co
         for (const Forras &f : cegek())
             if (f.id == masolas.forrasCegId) forrasDb = f.adatbazis;
         // Without the source the database is made at the company's first entry.
-        if (forrasDb.isEmpty()
-            || !SzerverKapcsolodas(m_m, forras, m_m.adatok.jelszo, m_m.adatok.felhasznalo, false, forrasDb))
+        if (forrasDb.isEmpty()) {
+            Figyelmeztetes(QStringLiteral("Az adatok átvételének forrásául választott céget időközben egy másik felhasználó törölte, "
+                                          "így az adatok átvétele nem lehetséges!\rAz új cég adatbázisa az első belépéskor jön létre."));
             return;
+        }
+        if (!SzerverKapcsolodas(m_m, forras, m_m.adatok.jelszo, m_m.adatok.felhasznalo, false, forrasDb)) return;
     }
     Kapcsolat uj(KapcsolatSzerep::Ceges, QStringLiteral("zsk_ceg_uj_%1").arg(c.id));
     if (!AdatbazisMegnyitas(m_m, uj, c.adatbazis, l)) return;
@@ -105,9 +108,8 @@ void CegSzerkeszto::letrehozas(const CegAdatok &c, const CegMasolas &masolas, co
     if (!masolas.be) return;
 
     if (masolas.penztarak
-        && CopySQLTable(forras, uj, QStringLiteral("ID"), QStringLiteral("PENZTARAK"), QStringLiteral("Pénztárak"), l, folyamat)) {
-        // Closed periods are not taken over.
-        uj.probal(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = NULL"));
+        && CopySQLTable(forras, uj, QStringLiteral("ID"), QStringLiteral("PENZTARAK"), QStringLiteral("Pénztárak"), l, folyamat)
+        && LezartIdoszakokTorlese(uj)) {
         if (masolas.arfolyamok) CopySQLTable(forras, uj, QString(), QStringLiteral("ARFOLYAM"), QStringLiteral("Árfolyamok"), l, folyamat);
     }
     if (masolas.ugyfel) CopySQLTable(forras, uj, QString(), QStringLiteral("UGYFEL"), QStringLiteral("Törzsadatok - Nevek"), l, folyamat);
@@ -137,6 +139,20 @@ void kiurites(Kapcsolat &k, const QString &tabla)
 }
 
 } // namespace
+
+bool LezartIdoszakokTorlese(Kapcsolat &uj)
+{
+    if (uj.probal(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = NULL"))) return true;
+    // Desks that kept a closed period of another company must not stay.
+    try {
+        kiurites(uj, QStringLiteral("PENZTARAK"));
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+    }
+    Figyelmeztetes(QStringLiteral("A pénztárak lezárt időszakának törlése az új cégben nem sikerült, ezért a pénztárak (és az árfolyamok) "
+                                  "nem lettek átvéve!"));
+    return false;
+}
 
 bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const QString &tabla, const QString &felirat,
                   const AllapotSor &l, const Folyamat &folyamat)

@@ -122,6 +122,36 @@ TEST_P(Cegszerk, SaveRacingAnotherWorkstationIsRefused)
     EXPECT_EQ(uzenetek.szovegek().value(0), QStringLiteral("A cég adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
 }
 
+// A source deleted meanwhile, and closed periods that could not be cleared in
+// the copy, are both said; neither passes in silence.
+TEST_P(Cegszerk, CopyingReportsAGoneSourceAndClosedPeriodsLeftBehind)
+{
+    const CegAdatok forras = uj(QStringLiteral("Forrás"));
+    modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM CEGEK WHERE ID = ?"), {forras.id});
+    uzenetek.torles();
+    CegSzerkeszto sz(*modul);
+    CegAdatok c{0, QStringLiteral("Másolat"), QString(), 0};
+    EXPECT_TRUE(sz.mentes(c, {.be = true, .forrasCegId = forras.id, .penztarak = true}));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Az adatok átvételének forrásául választott céget időközben egy másik felhasználó "
+                                                              "törölte, így az adatok átvétele nem lehetséges!\rAz új cég adatbázisa az első "
+                                                              "belépéskor jön létre.")});
+
+    // A copy whose closed periods cannot be cleared loses the copied desks.
+    auto k = nyit(forras.adatbazis);
+    k->vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = ?"), {QDate(2024, 1, 31)});
+    if (motor() == Motor::Sqlite) {
+        k->koteg(QStringLiteral("CREATE TRIGGER TILTO BEFORE UPDATE ON PENZTARAK BEGIN SELECT RAISE(ABORT, 'tiltva'); END"));
+    } else {
+        k->koteg(QStringLiteral("CREATE FUNCTION tilto() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'tiltva'; END $$"));
+        k->koteg(QStringLiteral("CREATE TRIGGER tilto BEFORE UPDATE ON PENZTARAK FOR EACH ROW EXECUTE FUNCTION tilto()"));
+    }
+    uzenetek.torles();
+    EXPECT_FALSE(LezartIdoszakokTorlese(*k));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A pénztárak lezárt időszakának törlése az új cégben nem sikerült, ezért a pénztárak "
+                                                              "(és az árfolyamok) nem lettek átvéve!")});
+    EXPECT_EQ(RekordokSzama(*k, QStringLiteral("ID"), QStringLiteral("PENZTARAK")), 0);
+}
+
 TEST_P(Cegszerk, CopyingKeepsDeskIdsAndDropsWhatMustNotTravel)
 {
     const CegAdatok forras = uj(QStringLiteral("Forrás"));
