@@ -306,10 +306,17 @@ bool BizonylatSzerkeszto::mentes(BizonylatUrlap &u)
     b.felhasznalonev = m_m.be.rendszergazda() ? QString() : m_m.be.login;
     std::optional<Eredeti> e;
     if (m_eredeti) e = Eredeti{m_eredeti->datum, m_eredeti->sorszam, m_eredeti->buildno};
+    m_hibasMezo = BizMezo::Nincs;
     try {
-        switch (BizonylatMentes(m_m.ceges(), b, e)) {
+        QString elutasitas;
+        switch (BizonylatMentes(m_m.ceges(), b, e, &elutasitas)) {
         case MentesEredmeny::Rendben:
             break;
+        case MentesEredmeny::Elutasitva:
+            // Another workstation's save or closing since the checks: refused as the checks would have.
+            m_hibasMezo = BizMezo::Datum;
+            Figyelmeztetes(elutasitas);
+            return false;
         case MentesEredmeny::Torolve:
             Figyelmeztetes(torlesUzenet());
             return false;

@@ -408,7 +408,10 @@ void TZsebkasszaszerkForm::rendben()
         fokusz(hibas);
         return;
     }
-    if (!m_szerk.mentes(u)) return;
+    if (!m_szerk.mentes(u)) {
+        fokusz(m_szerk.hibasMezo());
+        return;
+    }
     m_szerk.mentesUtan(u);
     if (mentesUtan) mentesUtan();
     if (m_szerk.folyamatos()) {

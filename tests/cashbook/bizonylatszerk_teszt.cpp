@@ -5,6 +5,7 @@
 #include "cashbook/zsebkasszaszerkform.h"
 #include "db/beallitasok.h"
 #include "db/ora.h"
+#include "db/rekord.h"
 #include "penztarkozos.h"
 #include "settings/mezok.h"
 
@@ -231,6 +232,51 @@ TEST_P(Bizonylatrogzites, ModificationRefusedAfterAnotherUsersChange)
     ASSERT_TRUE(torolt.megnyitas());
     EXPECT_FALSE(torolt.elokeszites(u));
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Ezt a tételt egy másik felhasználó törölte a rendszerből!"));
+}
+
+// The screen's checks passed, then another workstation closed the period or
+// spent the strict desk's cash: the save checks both again under the desk's lock.
+TEST_P(Bizonylatrogzites, ClosedPeriodAndStrictModeAreRecheckedWhenSaving)
+{
+    Kapcsolat masik(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_masik"));
+    ASSERT_TRUE(masik.kapcsolodas(adatok(), QStringLiteral("zs_kasszak_Teszt")));
+    BizonylatSzerkeszto sz(*mm, {0, 0, QStringLiteral("B")});
+    ASSERT_TRUE(sz.megnyitas());
+    BizonylatUrlap u;
+    ASSERT_TRUE(sz.elokeszites(u));
+    u = kitoltott(1000);
+    u.datum = QDate(2024, 3, 5);
+    ASSERT_EQ(sz.ellenorzes(u), BizMezo::Nincs) << uzenetek.szovegek().join(u'|').toStdString();
+    masik.vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = ? WHERE ID = ?"), {QDate(2024, 3, 6), foPenztar});
+    uzenetek.torles();
+    EXPECT_FALSE(sz.mentes(u));
+    EXPECT_EQ(sz.hibasMezo(), BizMezo::Datum);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A megadott dátum lezárt időszakot érint!\rKérem, adjon meg egy másik dátumot!")});
+    EXPECT_EQ(RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK")), 0);
+
+    const int szigoru = penztar({.nev = QStringLiteral("Szigorú"), .nyito = 100});
+    c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET SZIGORUMOD = 1 WHERE ID = ?"), {szigoru});
+    valaszt(szigoru);
+    BizonylatSzerkeszto k(*mm, {0, 0, QStringLiteral("K")});
+    ASSERT_TRUE(k.megnyitas());
+    BizonylatUrlap ku;
+    ASSERT_TRUE(k.elokeszites(ku));
+    ku = kitoltott(60);
+    ASSERT_EQ(k.ellenorzes(ku), BizMezo::Nincs) << uzenetek.szovegek().join(u'|').toStdString();
+    Bizonylat ott;
+    ott.tipus = QStringLiteral("K");
+    ott.datum = ora.ma();
+    ott.penztarId = szigoru;
+    ott.ugyfelnev = QStringLiteral("Másik gép");
+    ott.tetelek[0] = {QStringLiteral("SZ-9"), QStringLiteral("Előleg"), QString(), Penz::egeszbol(60)};
+    ott.osszesen = Penz::egeszbol(60);
+    ott.arfolyam = 1;
+    ASSERT_EQ(BizonylatMentes(masik, ott), MentesEredmeny::Rendben);
+    uzenetek.torles();
+    EXPECT_FALSE(k.mentes(ku));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A zsebkassza egyenlege nem mehet mínuszba!")});
+    EXPECT_EQ(EgyenlegDatumig(c(), szigoru, Eddig::mind()), Penz::egeszbol(40));
+    masik.bontas();
 }
 
 TEST_P(Bizonylatrogzites, WindowByKeyboard)
