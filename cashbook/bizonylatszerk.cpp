@@ -14,7 +14,6 @@
 namespace zsk {
 
 namespace {
-const QDate kLegkorabbi(1980, 1, 1);
 
 QString torlesUzenet() { return QStringLiteral("A tétel adatait egy másik felhasználó kitörölte, így a mentés nem lehetséges!"); }
 QString modositasUzenet() { return QStringLiteral("A tétel adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"); }
@@ -95,7 +94,7 @@ QDate BizonylatSzerkeszto::datumFelajanlas() const
         const int n = HelyiBeallitas(utolsoDatumKulcs(), QString::number(NapSzam(ma))).toInt(&ok);
         if (ok) d = NapSzambol(n);
     }
-    if (!d.isValid() || d > ma || d < kLegkorabbi) d = ma;
+    if (!d.isValid() || d > ma || d < BizonylatLegkorabbiDatum()) d = ma;
     return d;
 }
 

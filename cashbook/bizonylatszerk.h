@@ -16,6 +16,9 @@
 
 namespace zsk {
 
+// The earliest date a voucher may be given.
+inline QDate BizonylatLegkorabbiDatum() { return QDate(1980, 1, 1); }
+
 // The fields of the screen, for focus after a refusal.
 enum class BizMezo {
     Nincs, Datum, Ugyfel,

@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -18,6 +17,7 @@ class QStackedWidget;
 namespace zsk {
 
 class ArfolyamEdit;
+class DatumEdit;
 class PenzEdit;
 class TorzsKereso;
 
@@ -68,7 +68,7 @@ private:
     QLabel *m_penztarNev = nullptr;
     QLabel *m_sorszam = nullptr;
     QLabel *m_datumCimke = nullptr;
-    QDateEdit *m_datum = nullptr;
+    DatumEdit *m_datum = nullptr;
     QLabel *m_egyenleg = nullptr;
     QLabel *m_ugyfelCimke = nullptr;
     TorzsKereso *m_ugyfel = nullptr;

@@ -2,11 +2,11 @@
 
 #include "db/ora.h"
 #include "db/szoveg.h"
+#include "settings/datummezo.h"
 #include "settings/mezok.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -147,11 +147,10 @@ void TTorzsModForm::penztarPanel(QWidget *p)
 void TTorzsModForm::arfolyamPanel(QWidget *p)
 {
     auto *l = new QFormLayout(p);
-    m_datum = new QDateEdit(p);
+    m_datum = new DatumEdit(p);
     m_datum->setObjectName(QStringLiteral("DatumEdit"));
-    m_datum->setDisplayFormat(RovidDatumFormatum());
-    m_datum->setCalendarPopup(true);
-    m_datum->setDateRange(QDate(1980, 1, 1), ora().ma());
+    m_datum->setMaiFelsoHatar(QDate(1980, 1, 1));
+    m_datum->setUresMezo(DatumEdit::UresMezo::Ma);
     m_deviza = new QComboBox(p);
     m_deviza->setObjectName(QStringLiteral("DevizaCombo"));
     m_deviza->addItems(m_szerk.devizak());
@@ -228,7 +227,7 @@ void TTorzsModForm::urlapba()
         break;
     }
     case TorzsTabla::Arfolyam:
-        m_datum->setDate(m_adat.datum);
+        m_datum->setDatum(m_adat.datum);
         m_deviza->setCurrentIndex(std::max(0, m_deviza->findText(m_adat.devizanem)));
         m_ertek->setErtek(m_adat.ertek);
         break;
@@ -259,7 +258,7 @@ void TTorzsModForm::urlapbol()
         m_adat.cimletek = m_cimletek->text();
         break;
     case TorzsTabla::Arfolyam:
-        m_adat.datum = m_datum->date();
+        m_adat.datum = m_datum->datum();
         m_adat.devizanem = m_deviza->currentText();
         m_adat.ertek = m_ertek->ertek();
         break;
@@ -303,6 +302,7 @@ void TTorzsModForm::showEvent(QShowEvent *e)
 void TTorzsModForm::rendben()
 {
     rendbenGomb()->setFocus();
+    if (m_datum && !m_datum->ellenorzes()) return;
     urlapbol();
     const TorzsMezo h = m_szerk.ellenorzes(m_adat);
     if (m_cimletek) m_cimletek->setText(m_adat.cimletek);

@@ -7,7 +7,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -15,6 +14,7 @@ class QStackedWidget;
 namespace zsk {
 
 class ArfolyamEdit;
+class DatumEdit;
 class PenzEdit;
 
 class TTorzsModForm : public AlapDialog {
@@ -64,7 +64,7 @@ private:
     QCheckBox *m_valto = nullptr;
     QLineEdit *m_cimletek = nullptr;
     // Rate
-    QDateEdit *m_datum = nullptr;
+    DatumEdit *m_datum = nullptr;
     QComboBox *m_deviza = nullptr;
     ArfolyamEdit *m_ertek = nullptr;
     // Partner, title, text

@@ -7,10 +7,10 @@
 #include "db/ora.h"
 #include "db/rekord.h"
 #include "penztarkozos.h"
+#include "settings/datummezo.h"
 #include "settings/mezok.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -295,7 +295,7 @@ TEST_P(Bizonylatrogzites, WindowByKeyboard)
     auto *osszeg = f.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"));
     osszeg->setFocus();
     QTest::keyClicks(osszeg, QStringLiteral("1232"));
-    f.findChild<QDateEdit *>(QStringLiteral("DatumEdit"))->setFocus();
+    f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"))->setFocus();
     EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("KerekitesJegyzet"))->text(), QStringLiteral("(Kerekítés: -2 Ft)"));
     // Alt+N shows three lines and back.
     QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
@@ -321,4 +321,67 @@ TEST_P(Bizonylatrogzites, WindowByKeyboard)
     QTest::keyClick(&g, Qt::Key_Escape);
     EXPECT_FALSE(g.isVisible());
     EXPECT_EQ(uzenetek.szovegek().value(0), QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"));
+}
+
+namespace {
+
+// Fills the voucher window by keys: partner, document number and amount; the date as typed.
+void kitolt(TZsebkasszaszerkForm &f, const QString &datum, const QString &osszeg)
+{
+    f.findChild<TorzsKereso *>(QStringLiteral("UgyfelEdit"))->setSzoveg(QStringLiteral("Nagy Péter"));
+    f.findChild<QLineEdit *>(QStringLiteral("Bizonylatszam1Egy"))->setText(QStringLiteral("B-1"));
+    auto *o = f.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"));
+    o->setFocus();
+    o->selectAll();
+    QTest::keyClicks(o, osszeg);
+    auto *d = f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"));
+    d->setFocus();
+    d->selectAll();
+    QTest::keyClick(d, Qt::Key_Delete);
+    QTest::keyClicks(d, datum);
+}
+
+} // namespace
+
+// Dates typed into the voucher window land on the day typed or are refused with
+// the field's message; nothing is stored on another day.
+TEST_P(Bizonylatrogzites, TypedDatesLandOnTheDayTypedOrAreRefused)
+{
+    const struct { const char *gepelt; QDate vart; const char *uzenet; } esetek[] = {
+        {"2024.03.05.", {2024, 3, 5}, nullptr},
+        {"2024.3.5", {2024, 3, 5}, nullptr},
+        {"20240305", {2024, 3, 5}, nullptr},
+        {"2024-03-04", {2024, 3, 4}, nullptr},
+        {"03.01.", {2024, 3, 1}, nullptr},
+        {"0302", {2024, 3, 2}, nullptr},
+        {"6", {2024, 3, 6}, nullptr},
+        {"2023.12.31.", {2023, 12, 31}, nullptr},
+        {"2024.12.10.", {}, "A dátum nem lehet későbbi a mai napnál (2024.03.07.)!"},
+        {"2024.03.20.", {}, "A dátum nem lehet későbbi a mai napnál (2024.03.07.)!"},
+        {"2024.02.30.", {}, "A megadott dátum nem létezik: „2024.02.30.”!"},
+        {"1979.12.31.", {}, "A dátum nem lehet korábbi, mint 1980.01.01.!"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.gepelt);
+        TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        kitolt(f, QString::fromUtf8(e.gepelt), QStringLiteral("1000"));
+        uzenetek.torles();
+        if (e.vart.isValid() && e.vart.year() != 2024) uzenetek.valaszok = {true}; // the other-year question
+        const qint64 elotte = RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK"));
+        QTest::keyClick(&f, Qt::Key_F10);
+        if (e.vart.isValid()) {
+            ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+            EXPECT_EQ(DatumErtek(c().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {f.utolsoMentett()})), e.vart);
+            continue;
+        }
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{QString::fromUtf8(e.uzenet)});
+        EXPECT_EQ(f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"))->text(), QString::fromUtf8(e.gepelt));
+        EXPECT_EQ(RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK")), elotte);
+        uzenetek.valaszok = {true};
+        QTest::keyClick(&f, Qt::Key_Escape);
+    }
 }
