@@ -239,6 +239,15 @@ BizMezo BizonylatSzerkeszto::ellenorzes(BizonylatUrlap &u)
     const Osszesites o = osszesites(u);
     if (penztarBeallitasokMegvaltoztak()) return BizMezo::Datum;
     if (!u.datum.isValid()) return hiba(BizMezo::Datum, QStringLiteral("Kérem, töltse ki a dátum mezőt!"));
+    // From 1980 up to today as it is now; a modification may keep the date it was stored with.
+    if (!(m_eredeti && u.datum == m_eredeti->datum)) {
+        const QDate ma = ora().ma();
+        if (u.datum > ma)
+            return hiba(BizMezo::Datum, QStringLiteral("A dátum nem lehet későbbi a mai napnál (") + ma.toString(RovidDatumFormatum()) + QStringLiteral(")!"));
+        if (u.datum < BizonylatLegkorabbiDatum())
+            return hiba(BizMezo::Datum, QStringLiteral("A dátum nem lehet korábbi, mint ") + BizonylatLegkorabbiDatum().toString(RovidDatumFormatum())
+                                            + u'!');
+    }
     if (u.ugyfel.trimmed().isEmpty()) return hiba(BizMezo::Ugyfel, QStringLiteral("Kérem, töltse ki a név mezőt!"));
     if (u.sorok[0].jogcim.trimmed().isEmpty()) return hiba(BizMezo::Jogcim1, QStringLiteral("Kérem, töltse ki a jogcím mezőt!"));
     if (u.sorok[0].bizonylatszam.trimmed().isEmpty())

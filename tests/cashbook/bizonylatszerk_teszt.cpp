@@ -385,3 +385,54 @@ TEST_P(Bizonylatrogzites, TypedDatesLandOnTheDayTypedOrAreRefused)
         QTest::keyClick(&f, Qt::Key_Escape);
     }
 }
+
+// A voucher dated after this computer's today (another workstation's clock, an
+// import) keeps its date and number when it is opened and saved.
+TEST_P(Bizonylatrogzites, FutureDatedVoucherKeepsItsDateWhenSaved)
+{
+    bizonylat(foPenztar, "B", QDate(2024, 3, 5), 500);
+    const qint64 id = bizonylat(foPenztar, "B", QDate(2024, 3, 20), 1000);
+    ASSERT_EQ(sorszam(id), 2);
+    TZsebkasszaszerkForm f(*mm, {id, 0, QStringLiteral("B")});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto *d = f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"));
+    EXPECT_EQ(d->text(), QStringLiteral("2024.03.20."));
+    QTest::keyClick(d, Qt::Key_Tab);
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(DatumErtek(c().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {id})), QDate(2024, 3, 20));
+    EXPECT_EQ(sorszam(id), 2);
+    // Moved by the user to another day after today, it is refused.
+    BizonylatSzerkeszto sz(*mm, {id, 0, QStringLiteral("B")});
+    ASSERT_TRUE(sz.megnyitas());
+    BizonylatUrlap u;
+    ASSERT_TRUE(sz.elokeszites(u));
+    u.datum = QDate(2024, 3, 21);
+    uzenetek.torles();
+    EXPECT_EQ(sz.ellenorzes(u), BizMezo::Datum);
+    EXPECT_EQ(uzenetek.szovegek().value(0), QStringLiteral("A dátum nem lehet későbbi a mai napnál (2024.03.07.)!"));
+}
+
+// Continuous entry goes on after midnight: the newest day is allowed without reopening.
+TEST_P(Bizonylatrogzites, ContinuousEntryTakesTheNewDayAfterMidnight)
+{
+    RegIras(Hatokor::Felhasznalo, QStringLiteral("Beállítások"), QStringLiteral("Folyamatos rögzítés"), QStringLiteral("1"));
+    TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    kitolt(f, QStringLiteral("2024.03.07."), QStringLiteral("1000"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_TRUE(f.isVisible());
+    const qint64 elso = f.utolsoMentett();
+    ASSERT_GT(elso, 0);
+    ora.ido = QDateTime(QDate(2024, 3, 8), QTime(0, 5));
+    kitolt(f, QStringLiteral("2024.03.08."), QStringLiteral("2000"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_NE(f.utolsoMentett(), elso) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(DatumErtek(c().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {f.utolsoMentett()})), QDate(2024, 3, 8));
+    uzenetek.valaszok = {true};
+    QTest::keyClick(&f, Qt::Key_Escape);
+}
