@@ -436,3 +436,48 @@ TEST_P(Bizonylatrogzites, ContinuousEntryTakesTheNewDayAfterMidnight)
     uzenetek.valaszok = {true};
     QTest::keyClick(&f, Qt::Key_Escape);
 }
+
+// Amounts as long as the field takes them are stored exactly, and come back
+// exactly when the voucher is opened and saved again.
+TEST_P(Bizonylatrogzites, LongAmountsRoundTripThroughTheWindow)
+{
+    const int eur = penztar({.nev = QStringLiteral("Euró"), .penznem = QStringLiteral("EUR"), .nyito = 100, .tizedesek = 2});
+    c().vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES ('EUR', ?, 391.5)"), {ora.ma()});
+    const struct { int penztar; const char *gepelt; const char *vart; const char *vartBevetel; } esetek[] = {
+        {0, "1234567890", "1234567890", "1234567890"},
+        {0, "123456789012", "12345678901", "12345678900"}, // the twelfth digit is not taken; cash rounding
+        {eur, "1234567,89", "1234567,89", "1234567,89"},
+        {eur, "12345678,905", "12345678,90", "12345678,90"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.gepelt);
+        valaszt(e.penztar ? e.penztar : foPenztar);
+        const Penz vart = *Penz::szovegbol(QString::fromUtf8(e.vart));
+        const Penz vartBevetel = *Penz::szovegbol(QString::fromUtf8(e.vartBevetel));
+        qint64 id = 0;
+        {
+            TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+            f.show();
+            QApplication::setActiveWindow(&f);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            kitolt(f, QStringLiteral("2024.03.07."), QString::fromUtf8(e.gepelt));
+            QTest::keyClick(&f, Qt::Key_F10);
+            ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+            id = f.utolsoMentett();
+        }
+        const auto osszegek = [&] {
+            QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT OSSZEG1, BEVETEL FROM PENZMOZGASOK WHERE ID = ?"), {id});
+            q.next();
+            return std::make_pair(q.value(0).toLongLong(), q.value(1).toLongLong());
+        };
+        EXPECT_EQ(osszegek(), std::make_pair(qint64(vart.egysegek()), qint64(vartBevetel.egysegek())));
+        TZsebkasszaszerkForm m(*mm, {id, 0, QStringLiteral("B")});
+        m.show();
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        EXPECT_EQ(m.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"))->penz(), vart);
+        QTest::keyClick(&m, Qt::Key_F10);
+        ASSERT_EQ(m.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(osszegek(), std::make_pair(qint64(vart.egysegek()), qint64(vartBevetel.egysegek())));
+    }
+}
