@@ -228,7 +228,17 @@ void TTorzsModForm::urlapba()
     }
     case TorzsTabla::Arfolyam:
         m_datum->setDatum(m_adat.datum);
-        m_deviza->setCurrentIndex(std::max(0, m_deviza->findText(m_adat.devizanem)));
+        {
+            // The row's currency as the rest of the program compares it; one whose
+            // desk is gone is shown as it is (the save refuses it), never another.
+            int i = DevizaHelye(m_szerk.devizak(), m_adat.devizanem);
+            if (i < 0 && !m_adat.devizanem.isEmpty()) {
+                m_deviza->addItem(m_adat.devizanem);
+                i = m_deviza->count() - 1;
+            }
+            m_deviza->setCurrentIndex(std::max(0, i));
+            m_betoltottDeviza = m_deviza->currentIndex();
+        }
         m_ertek->setErtek(m_adat.ertek);
         break;
     default:
@@ -259,7 +269,8 @@ void TTorzsModForm::urlapbol()
         break;
     case TorzsTabla::Arfolyam:
         m_adat.datum = m_datum->datum();
-        m_adat.devizanem = m_deviza->currentText();
+        // A currency the user did not choose keeps its stored spelling.
+        if (m_deviza->currentIndex() != m_betoltottDeviza) m_adat.devizanem = m_deviza->currentText();
         m_adat.ertek = m_ertek->ertek();
         break;
     default:

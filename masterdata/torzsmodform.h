@@ -66,6 +66,7 @@ private:
     // Rate
     DatumEdit *m_datum = nullptr;
     QComboBox *m_deviza = nullptr;
+    int m_betoltottDeviza = -1;
     ArfolyamEdit *m_ertek = nullptr;
     // Partner, title, text
     QLabel *m_sNevCimke = nullptr;

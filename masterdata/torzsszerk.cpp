@@ -2,6 +2,7 @@
 
 #include "cashbook/egyenleg.h"
 #include "cashbook/penztar.h"
+#include "db/magyar.h"
 #include "db/ora.h"
 #include "db/rekord.h"
 
@@ -61,6 +62,13 @@ QString TorzsTablaNev(TorzsTabla t)
     case TorzsTabla::Szovegtorzs: return QStringLiteral("SZOVEGTORZS");
     }
     return QString();
+}
+
+int DevizaHelye(const QStringList &devizak, const QString &devizanem)
+{
+    for (int i = 0; i < devizak.size(); ++i)
+        if (MagyarOsszehasonlitas(devizak[i], devizanem) == 0) return i;
+    return -1;
 }
 
 QString FelajanlasTipus(int f) { return f == 1 ? QStringLiteral("B") : f == 2 ? QStringLiteral("K") : QStringLiteral("M"); }
@@ -150,9 +158,8 @@ bool TorzsSzerkeszto::megnyitas(TorzsAdat &a)
         case TorzsTabla::Arfolyam:
             if (m_be.bizonylatbol) {
                 a.ertek = m_be.ertek;
-                a.devizanem = m_devizak.contains(m_be.devizanem, Qt::CaseInsensitive) ? m_be.devizanem : m_devizak.front();
-                for (const QString &d : m_devizak)
-                    if (d.compare(m_be.devizanem, Qt::CaseInsensitive) == 0) a.devizanem = d;
+                const int i = DevizaHelye(m_devizak, m_be.devizanem);
+                a.devizanem = m_devizak[i < 0 ? 0 : i];
                 a.datum = m_be.datum.isValid() ? m_be.datum : ora().ma();
             } else {
                 a.devizanem = m_devizak.front();

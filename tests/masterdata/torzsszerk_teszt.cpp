@@ -248,6 +248,44 @@ TEST_P(Torzsszerk, RatesFromAVoucher)
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("A megadott dátummal ehhez a pénznemhez már rendelt árfolyamot!"));
 }
 
+// A stored rate keeps its currency when saved untouched: found without letter
+// case among the desks' currencies, or, with no desk left, refused on saving.
+TEST_P(Torzsszerk, SavingARateNeverChangesItsCurrency)
+{
+    c().vegrehajtas(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM) VALUES ('Euró', 'eur'), ('Dollár', 'usd')"));
+    const QString be = QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES (?, ?, ?)");
+    const qint64 usd = c().beszuras(be, {QStringLiteral("USD"), QDate(2024, 3, 4), 360.5});
+    const qint64 chf = c().beszuras(be, {QStringLiteral("CHF"), QDate(2024, 3, 4), 400.0});
+    const auto deviza = [&](qint64 id) {
+        return c().egyErtek(QStringLiteral("SELECT DEVIZANEM FROM ARFOLYAM WHERE ID = ?"), {id}).toString();
+    };
+    {
+        TTorzsModForm f(*mm, {TorzsTabla::Arfolyam, usd, QStringLiteral("Árfolyam")});
+        f.show();
+        EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("DevizaCombo"))->currentText(), QStringLiteral("usd"));
+        QTest::keyClick(&f, Qt::Key_F10);
+        ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(deviza(usd), QStringLiteral("USD"));
+    }
+    {
+        TTorzsModForm f(*mm, {TorzsTabla::Arfolyam, chf, QStringLiteral("Árfolyam")});
+        f.show();
+        EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("DevizaCombo"))->currentText(), QStringLiteral("CHF"));
+        uzenetek.torles();
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Ezt a pénznemet időközben egy másik felhasználó törölte a rendszerből!")});
+        EXPECT_EQ(deviza(chf), QStringLiteral("CHF"));
+    }
+    // Chosen by the user, another currency is taken as listed.
+    TTorzsModForm f(*mm, {TorzsTabla::Arfolyam, usd, QStringLiteral("Árfolyam")});
+    f.show();
+    f.findChild<QComboBox *>(QStringLiteral("DevizaCombo"))->setCurrentIndex(0);
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(deviza(usd), QStringLiteral("eur"));
+}
+
 TEST_P(Torzsszerk, DeskWindowByKeyboard)
 {
     TTorzsModForm f(*mm, {TorzsTabla::Penztarak, 0, QStringLiteral("Pénztár")});
