@@ -52,6 +52,13 @@ TZsebkasszaszerkForm::TZsebkasszaszerkForm(Munkamenet &m, BizonylatSzerkeszto::M
     betoltes();
 }
 
+TZsebkasszaszerkForm::~TZsebkasszaszerkForm()
+{
+    // Closing takes the focus from the field being edited; its leave handling
+    // must not run on a half-destroyed window.
+    for (QLineEdit *e : torzs()->findChildren<QLineEdit *>()) e->disconnect(this);
+}
+
 void TZsebkasszaszerkForm::felepites()
 {
     const Penztar &p = m_szerk.penztar();

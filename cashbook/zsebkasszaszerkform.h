@@ -25,6 +25,7 @@ class TZsebkasszaszerkForm : public AlapDialog {
     Q_OBJECT
 public:
     TZsebkasszaszerkForm(Munkamenet &m, BizonylatSzerkeszto::Mod mod, QWidget *szulo = nullptr);
+    ~TZsebkasszaszerkForm() override;
     // False when the screen could not open (desk or voucher gone); exec() then returns Rejected at once.
     bool megnyithato() const { return m_megnyithato; }
     qint64 utolsoMentett() const { return m_szerk.utolsoMentett(); }

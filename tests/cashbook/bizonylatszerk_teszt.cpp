@@ -481,3 +481,21 @@ TEST_P(Bizonylatrogzites, LongAmountsRoundTripThroughTheWindow)
         EXPECT_EQ(osszegek(), std::make_pair(qint64(vart.egysegek()), qint64(vartBevetel.egysegek())));
     }
 }
+
+// Closed while a typed date or amount still has the focus: the fields' leave
+// handling must not run on the half-destroyed window.
+TEST_P(Bizonylatrogzites, ClosingWithTheFocusInAFieldIsSafe)
+{
+    for (const char *mezo : {"DatumEdit", "Osszeg1Egy"}) {
+        SCOPED_TRACE(mezo);
+        auto f = std::make_unique<TZsebkasszaszerkForm>(*mm, BizonylatSzerkeszto::Mod{0, 0, QStringLiteral("B")});
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        auto *w = f->findChild<QLineEdit *>(QString::fromLatin1(mezo));
+        w->setFocus();
+        w->selectAll();
+        QTest::keyClicks(w, QStringLiteral("5"));
+        f.reset();
+    }
+}
