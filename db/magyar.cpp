@@ -192,4 +192,9 @@ bool MagyarLike(QStringView minta, QStringView szoveg, QChar vedo)
     return pi == p.size();
 }
 
+int MagyarRendezesVerzio()
+{
+    return kMagyarSzabalyVerzio * 1000 + int(QChar::currentUnicodeVersion());
+}
+
 } // namespace zsk

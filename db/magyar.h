@@ -12,6 +12,13 @@ namespace zsk {
 // <0, 0 or >0 like strcmp.
 int MagyarOsszehasonlitas(QStringView a, QStringView b);
 
+// The version of the comparison: its own rules and the Unicode tables of Qt
+// that case folding takes. The embedded engine keeps it in each database and
+// rebuilds the indexes over texts when it changes. Raise kMagyarSzabalyVerzio
+// with every change of the order.
+inline constexpr int kMagyarSzabalyVerzio = 1;
+int MagyarRendezesVerzio();
+
 // LIKE with % and _ wildcards; `vedo` (if not null) makes the next character literal.
 // Case-insensitive, accent-sensitive, character by character.
 bool MagyarLike(QStringView minta, QStringView szoveg, QChar vedo = QChar());
