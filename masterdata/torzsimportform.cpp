@@ -87,7 +87,9 @@ TTorzsImportForm::TTorzsImportForm(Munkamenet &m, TorzsTabla tabla, QWidget *szu
     m_elso = sorMezo(QStringLiteral("ElsoSorEdit"));
     m_utolso = sorMezo(QStringLiteral("UtolsoSorEdit"));
     f1->addRow(QStringLiteral("A táblázat hányadik sorától induljon a beolvasás?"), m_elso);
-    f1->addRow(QString(), new QLabel(QStringLiteral("(Amennyiben a táblázat első sora fejlécet tartalmaz, úgy adja meg, hogy legalább a 2. sortól induljon a beolvasás!)"), l1));
+    auto *megjegyzes = new QLabel(QStringLiteral("(Amennyiben a táblázat első sora fejlécet tartalmaz, úgy adja meg, hogy legalább a 2. sortól induljon a beolvasás!)"), l1);
+    megjegyzes->setWordWrap(true);
+    f1->addRow(megjegyzes);
     f1->addRow(QStringLiteral("A táblázat hányadik soráig tartson a beolvasás?"), m_utolso);
     v1->addLayout(f1);
     v1->addWidget(new QLabel(QStringLiteral("A folytatáshoz kattintson a Tovább gombra!"), l1));
