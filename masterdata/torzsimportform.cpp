@@ -209,12 +209,12 @@ void TTorzsImportForm::rendben()
         m_sav->futtatas({m_lapok, rendbenGomb(), m_vissza, megseGomb()},
                         [&] { h = m_imp.fajlEllenorzes(m_fajl->text(), &m_sav->olvasas()); });
         m_elfoglalt = false;
-        if (m_sav->olvasas().megszakitva()) {
+        if (!h.isEmpty()) {
+            Figyelmeztetes(h);
             m_tallozas->setFocus();
             return;
         }
-        if (!h.isEmpty()) {
-            Figyelmeztetes(h);
+        if (m_sav->olvasas().megszakitva()) {
             m_tallozas->setFocus();
             return;
         }
