@@ -4,6 +4,7 @@
 // alphabetical order (the digraphs cs, dz, dzs, gy, ly, ny, sz, ty, zs are
 // letters of their own; "cukor" sorts before "csak").
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -18,6 +19,11 @@ int MagyarOsszehasonlitas(QStringView a, QStringView b);
 // with every change of the order.
 inline constexpr int kMagyarSzabalyVerzio = 1;
 int MagyarRendezesVerzio();
+
+// The sort key of a text: keys compare byte by byte as the texts compare above,
+// and two texts are equal exactly when their keys are. For sets and sorts of
+// many names, where comparing pair by pair would rebuild the weights each time.
+QByteArray MagyarKulcs(QStringView s);
 
 // LIKE with % and _ wildcards; `vedo` (if not null) makes the next character literal.
 // Case-insensitive, accent-sensitive, character by character.

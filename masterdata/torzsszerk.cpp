@@ -75,6 +75,15 @@ int DevizaHelye(const QStringList &devizak, const QString &devizanem)
 QString FelajanlasTipus(int f) { return f == 1 ? QStringLiteral("B") : f == 2 ? QStringLiteral("K") : QStringLiteral("M"); }
 int FelajanlasIndex(const QString &t) { return t == u"B" ? 1 : t == u"K" ? 2 : 0; }
 
+QString MegnevezesTisztitas(const QString &nev)
+{
+    QString s = nev;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : s)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x2028) || c == QChar(0x2029)) c = u' ';
+    return s.trimmed();
+}
+
 TorzsSzerkeszto::TorzsSzerkeszto(Munkamenet &m, Bemenet be) : m_m(m), m_be(std::move(be)) {}
 
 QString TorzsSzerkeszto::cim() const
@@ -294,7 +303,7 @@ TorzsMezo TorzsSzerkeszto::arfolyamEllenorzes(TorzsAdat &a)
 TorzsMezo TorzsSzerkeszto::szovegEllenorzes(TorzsAdat &a)
 {
     const SzovegTabla sz = szovegek(m_be.tabla);
-    a.megnevezes = a.megnevezes.trimmed();
+    a.megnevezes = MegnevezesTisztitas(a.megnevezes);
     if (a.megnevezes.isEmpty()) return hiba(TorzsMezo::Megnevezes, QString::fromUtf8(sz.nevUres));
     if (a.alapertelmezett && a.felajanlas == 0 && !Kerdes(QString::fromUtf8(sz.kerdes), QStringLiteral("Kérdés"))) return TorzsMezo::Megnevezes;
     if (RekordokSzama(m_m.ceges(), QStringLiteral("ID"), TorzsTablaNev(m_be.tabla), QStringLiteral("ID <> ? AND MEGNEVEZES = ?"), {m_be.id, a.megnevezes}) > 0)

@@ -48,6 +48,8 @@ int DevizaHelye(const QStringList &devizak, const QString &devizanem);
 
 // The offering place of an item: 0 both, 1 receipts, 2 expenses.
 QString FelajanlasTipus(int felajanlas);
+// A name as it is stored: line breaks and tabs become a blank, blanks at both ends go.
+QString MegnevezesTisztitas(const QString &nev);
 int FelajanlasIndex(const QString &tipus);
 
 class TorzsSzerkeszto {

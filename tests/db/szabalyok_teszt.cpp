@@ -181,6 +181,22 @@ TEST(Magyar, ComparesWithoutCaseWithAccentsInHungarianOrder)
     EXPECT_GT(MagyarOsszehasonlitas(u"asszony", u"aszalt"), 0);
 }
 
+TEST(Magyar, KeysOrderAndMatchLikeTheComparison)
+{
+    const QStringList szavak = {QStringLiteral("zsák"), QStringLiteral("csak"), QStringLiteral("cukor"), QStringLiteral("ár"),
+                                QStringLiteral("Ár"), QStringLiteral("ar"), QStringLiteral("az"), QStringLiteral("a"),
+                                QStringLiteral("ŐSZ"), QStringLiteral("ősz"), QStringLiteral("osz"), QStringLiteral("asszony"),
+                                QStringLiteral("aszalt"), QStringLiteral("Kovács Béla"), QStringLiteral("KOVÁCS BÉLA"),
+                                QStringLiteral("Kovacs Bela"), QStringLiteral("Kovács"), QStringLiteral("12"), QStringLiteral("1 2"),
+                                QStringLiteral("O'Brien"), QString(), QStringLiteral("日本")};
+    auto elojel = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString &a : szavak)
+        for (const QString &b : szavak) {
+            const QByteArray ka = MagyarKulcs(a), kb = MagyarKulcs(b);
+            EXPECT_EQ(elojel(ka.compare(kb)), elojel(MagyarOsszehasonlitas(a, b))) << a.toStdString() << " / " << b.toStdString();
+        }
+}
+
 TEST(Magyar, LikeIsCaseInsensitiveAndAccentSensitive)
 {
     const QChar v(LikeVedo);
