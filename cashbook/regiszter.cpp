@@ -53,9 +53,16 @@ const std::array<RegiszterOszlop, RegiszterOszlopDarab> &oszlopTabla()
     return t;
 }
 
-Penz alapOsszeg(Penz osszeg, double arfolyam, int tizedesek)
+// The forint value of an amount; invalid (never 0) when it does not fit the money range.
+QVariant alapOsszeg(const std::array<Penz, 3> &osszegek, int tol, int ig, double arfolyam, int tizedesek)
 {
-    return osszeg.szorozva(arfolyam).value_or(Penz()).kerekitve(tizedesek);
+    try {
+        Penz osszeg;
+        for (int i = tol; i <= ig; ++i) osszeg += osszegek[size_t(i)];
+        return QVariant::fromValue(osszeg.szorozva(arfolyam).kerekitve(tizedesek));
+    } catch (const TulcsordulasHiba &) {
+        return QVariant();
+    }
 }
 
 const QString kOszlopok = QStringLiteral(
@@ -131,18 +138,18 @@ QVariant RegiszterErtek(const RegiszterSor &s, RO o, const Penztar &p)
     case RO::Kerekites: return penz(s.kerekites);
     case RO::Melleklet: return s.melleklet;
     case RO::Osszeg1: return penz(s.osszeg[0]);
-    case RO::Osszeg1Base: return penz(alapOsszeg(s.osszeg[0], s.arfolyam, p.tizedesek));
+    case RO::Osszeg1Base: return alapOsszeg(s.osszeg, 0, 0, s.arfolyam, p.tizedesek);
     case RO::Jogcim2: return s.jogcim[1];
     case RO::Bizonylatszam2: return s.bizonylatszam[1];
     case RO::Szoveg2: return s.szoveg[1];
     case RO::Osszeg2: return penz(s.osszeg[1]);
-    case RO::Osszeg2Base: return penz(alapOsszeg(s.osszeg[1], s.arfolyam, p.tizedesek));
+    case RO::Osszeg2Base: return alapOsszeg(s.osszeg, 1, 1, s.arfolyam, p.tizedesek);
     case RO::Jogcim3: return s.jogcim[2];
     case RO::Bizonylatszam3: return s.bizonylatszam[2];
     case RO::Szoveg3: return s.szoveg[2];
     case RO::Osszeg3: return penz(s.osszeg[2]);
-    case RO::Osszeg3Base: return penz(alapOsszeg(s.osszeg[2], s.arfolyam, p.tizedesek));
-    case RO::OsszegFullBase: return penz(alapOsszeg(s.osszeg[0] + s.osszeg[1] + s.osszeg[2], s.arfolyam, 0));
+    case RO::Osszeg3Base: return alapOsszeg(s.osszeg, 2, 2, s.arfolyam, p.tizedesek);
+    case RO::OsszegFullBase: return alapOsszeg(s.osszeg, 0, 2, s.arfolyam, 0);
     case RO::Darab: break;
     }
     return {};

@@ -29,7 +29,10 @@ QString RegiszterModell::szoveg(const RegiszterSor &s, RO o) const
 {
     const Penztar &p = m_r.penztar();
     if (penzOszlop(o)) return OsszegSzoveg(RegiszterErtek(s, o, m_r.penztar()).value<Penz>(), p.tizedesek, p.penznem);
-    if (alapOszlop(o)) return ForintSzoveg(RegiszterErtek(s, o, m_r.penztar()).value<Penz>().kerekitve(0));
+    if (alapOszlop(o)) {
+        const QVariant v = RegiszterErtek(s, o, m_r.penztar());
+        return v.isValid() ? ForintSzoveg(v.value<Penz>().kerekitve(0)) : TulNagyOsszegSzoveg();
+    }
     switch (o) {
     case RO::Datum: return s.datum.toString(QStringLiteral("yyyy.MM.dd."));
     case RO::Arfolyam: return ArfolyamSzoveg(s.arfolyam);

@@ -32,16 +32,6 @@
 namespace zsk {
 
 namespace {
-const QDate kElsoNap(1980, 1, 1);
-const QDate kUtolsoNap(2099, 12, 31);
-
-// The empty value of a date field sits below every real date, so only the
-// upper bound can be the field's own; earlier dates are lifted on leaving.
-void DatumKorlat(DatumMezo *d)
-{
-    if (!d->ures() && d->datum() < kElsoNap) d->setDatum(kElsoNap);
-}
-
 QComboBox *ModValaszto(QWidget *sz, const QString &nev)
 {
     auto *c = new QComboBox(sz);
@@ -146,11 +136,10 @@ void TZsebkasszaSzuresForm::felepites()
     };
 
     cimke(QStringLiteral("Dátum:"));
-    m_tol = new DatumMezo(t);
+    m_tol = SzuresDatumMezo(t);
     m_tol->setObjectName(QStringLiteral("DatumTol"));
-    m_ig = new DatumMezo(t);
+    m_ig = SzuresDatumMezo(t);
     m_ig->setObjectName(QStringLiteral("DatumIg"));
-    for (DatumMezo *d : {m_tol, m_ig}) d->setMaximumDate(kUtolsoNap);
     tartomany(m_tol, m_ig);
     m_idoszakMenu = new GyorsIdoszakMenu(this);
     g->addWidget(m_idoszakMenu->gomb(1, m_tol, m_ig, t), sor, Gomb);
@@ -261,11 +250,9 @@ void TZsebkasszaSzuresForm::felepites()
     m_bevetel->installEventFilter(this);
     m_kiadas->installEventFilter(this);
 
-    connect(m_tol, &QAbstractSpinBox::editingFinished, this, [this] {
-        DatumKorlat(m_tol);
+    connect(m_tol, &QLineEdit::editingFinished, this, [this] {
         if (m_sz.egyNapos) m_ig->setDatum(m_tol->datum());
     });
-    connect(m_ig, &QAbstractSpinBox::editingFinished, this, [this] { DatumKorlat(m_ig); });
 }
 
 TZsebkasszaSzuresForm::~TZsebkasszaSzuresForm()
@@ -366,8 +353,6 @@ void TZsebkasszaSzuresForm::betoltes(const RegiszterSzures &f)
 
 void TZsebkasszaSzuresForm::kiiras(RegiszterSzures &c)
 {
-    DatumKorlat(m_tol);
-    DatumKorlat(m_ig);
     c.tol = m_tol->datum();
     c.ig = m_ig->datum();
     c.sorszamTol = m_sorszamTol->text().trimmed();
@@ -439,6 +424,8 @@ void TZsebkasszaSzuresForm::showEvent(QShowEvent *e)
 
 void TZsebkasszaSzuresForm::rendben()
 {
+    // A refused date is never read as another day, nor as no date at all.
+    if (!m_tol->ellenorzes() || !m_ig->ellenorzes()) return;
     CsoportAllapotMentes(m_sz.felhasznalok, m_felhasznalok);
     kiiras(m_sz);
     m_vazlat.reset();

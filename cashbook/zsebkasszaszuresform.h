@@ -18,7 +18,7 @@ class QSpinBox;
 
 namespace zsk {
 
-class DatumMezo;
+class DatumEdit;
 class GyorsIdoszakMenu;
 class PenzEdit;
 class TorzsKereso;
@@ -70,8 +70,8 @@ private:
     bool m_inditva = false;
     QDate m_mutatottTol, m_mutatottIg;
 
-    DatumMezo *m_tol = nullptr;
-    DatumMezo *m_ig = nullptr;
+    DatumEdit *m_tol = nullptr;
+    DatumEdit *m_ig = nullptr;
     GyorsIdoszakMenu *m_idoszakMenu = nullptr;
     QLineEdit *m_sorszamTol = nullptr;
     QLineEdit *m_sorszamIg = nullptr;

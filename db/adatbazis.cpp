@@ -26,6 +26,18 @@ QString gepiErtek(const QString &nev, const QString &alap = QString())
     return RegOlvasas(Hatokor::Gep, QString(), nev, alap);
 }
 
+// Removes the write-ahead log, its index and a rollback journal beside an
+// embedded database file; false when one of them stays.
+bool naplokTorlese(const QString &fajl)
+{
+    bool ok = true;
+    for (const char *vege : {"-wal", "-shm", "-journal"}) {
+        const QString f = fajl + QLatin1String(vege);
+        if (QFileInfo::exists(f) && !QFile::remove(f)) ok = false;
+    }
+    return ok;
+}
+
 // Quoted identifier of a database name that ErvenyesAdatbazisNev accepted.
 QString pgNev(const QString &nev)
 {
@@ -78,7 +90,7 @@ QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &s)
         + QStringLiteral("Lehetséges okok:") + nl;
     const QString zaro = QStringLiteral("További információk a Súgóban, illetve a ") + m.weboldal
         + QStringLiteral(" oldalon olvashatók!");
-    const bool helyi = !m.adatok.szamitogep.isEmpty() && s.contains(m.adatok.szamitogep);
+    const bool helyi = SzerverNormalizalas(s, m.adatok.szamitogep).helyi;
     if (!helyi) {
         t += QStringLiteral("- a kiszolgáló tűzfala blokkolja a számítógép hálózaton keresztül történő kapcsolódását") + nl
             + QStringLiteral("- a kiszolgáló gép neve nem megfelelően lett megadva a telepítés során") + nl
@@ -230,6 +242,29 @@ bool EkezetVizsgalat(Kapcsolat &k)
     return false;
 }
 
+namespace {
+
+// A name a new company may not take: the system database, a name in CEGEK, or a
+// database or file of that name already on the engine (any letter case: the
+// names differ only by case on some engines and file systems).
+bool foglaltNev(Kapcsolat &rendszer, const QString &nev)
+{
+    if (nev.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0) return true;
+    if (rendszer.egyErtek(QStringLiteral("SELECT count(ID) FROM CEGEK WHERE ADATBAZIS = ?"), {nev}).toLongLong() > 0) return true;
+    if (rendszer.motor() == Motor::Postgres)
+        return rendszer.egyErtek(QStringLiteral("SELECT 1 FROM pg_database WHERE lower(datname) = lower(?)"), {nev}).isValid();
+    const QString fajl = QFileInfo(AdatbazisFajl(rendszer.adatok().adatmappa, nev)).fileName();
+    const QDir mappa(rendszer.adatok().adatmappa);
+    for (const QString &f : mappa.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // The database file itself or what the engine leaves beside it.
+        for (const char *vege : {"", "-wal", "-shm", "-journal"})
+            if (f.compare(fajl + QLatin1String(vege), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev)
 {
     QString alap;
@@ -242,8 +277,7 @@ QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev)
     alap = QStringLiteral("zs_kasszak_") + alap;
     for (int i = 1;; ++i) {
         const QString nev = i == 1 ? alap : alap + QString::number(i);
-        const qint64 db = rendszer.egyErtek(QStringLiteral("SELECT count(ID) FROM CEGEK WHERE ADATBAZIS = ?"), {nev}).toLongLong();
-        if (db == 0) return nev;
+        if (!foglaltNev(rendszer, nev)) return nev;
     }
 }
 
@@ -327,6 +361,12 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
             if (hiba) *hiba = QStringLiteral("Az adatbázis már létezik: ") + nev;
             return false;
         }
+        // Logs left by an earlier file of this name belong to no database now;
+        // the new file must never meet them.
+        if (!naplokTorlese(fajl)) {
+            if (hiba) *hiba = QStringLiteral("Egy korábbi adatbázis naplófájlja nem törölhető: ") + nev;
+            return false;
+        }
         {
             QFile f(fajl);
             if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
@@ -338,6 +378,7 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         if (!uj.kapcsolodas(szerver.adatok(), nev, hiba) || !ScriptFuttatas(uj, szkript, false, hiba)) {
             uj.bontas();
             QFile::remove(fajl);
+            naplokTorlese(fajl);
             return false;
         }
         return true;
@@ -353,12 +394,13 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
 
 bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)
 {
-    if (!ErvenyesAdatbazisNev(nev)) return false;
+    // The system database is never dropped as a company's, whatever a row says.
+    if (!ErvenyesAdatbazisNev(nev) || nev.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0) return false;
     if (szerver.motor() == Motor::Sqlite) {
         const QString fajl = AdatbazisFajl(szerver.adatok().adatmappa, nev);
-        QFile::remove(fajl + QStringLiteral("-wal"));
-        QFile::remove(fajl + QStringLiteral("-shm"));
-        return QFile::remove(fajl) || !QFileInfo::exists(fajl);
+        // The logs go only with their file: they may hold its last committed changes.
+        if (!QFile::remove(fajl) && QFileInfo::exists(fajl)) return false;
+        return naplokTorlese(fajl);
     }
     try {
         szerver.koteg(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgNev(nev)));

@@ -2,12 +2,12 @@
 
 #include "db/ora.h"
 #include "db/szoveg.h"
+#include "settings/datummezo.h"
 #include "settings/mezok.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -165,11 +165,10 @@ void TTorzsModForm::penztarPanel(QWidget *p)
 void TTorzsModForm::arfolyamPanel(QWidget *p)
 {
     auto *l = new QFormLayout(p);
-    m_datum = new QDateEdit(p);
+    m_datum = new DatumEdit(p);
     m_datum->setObjectName(QStringLiteral("DatumEdit"));
-    m_datum->setDisplayFormat(RovidDatumFormatum());
-    m_datum->setCalendarPopup(true);
-    m_datum->setDateRange(QDate(1980, 1, 1), ora().ma());
+    m_datum->setMaiFelsoHatar(QDate(1980, 1, 1));
+    m_datum->setUresMezo(DatumEdit::UresMezo::Ma);
     m_deviza = new QComboBox(p);
     m_deviza->setObjectName(QStringLiteral("DevizaCombo"));
     m_deviza->addItems(m_szerk.devizak());
@@ -248,8 +247,18 @@ void TTorzsModForm::urlapba()
         break;
     }
     case TorzsTabla::Arfolyam:
-        m_datum->setDate(m_adat.datum);
-        m_deviza->setCurrentIndex(std::max(0, m_deviza->findText(m_adat.devizanem)));
+        m_datum->setDatum(m_adat.datum);
+        {
+            // The row's currency as the rest of the program compares it; one whose
+            // desk is gone is shown as it is (the save refuses it), never another.
+            int i = DevizaHelye(m_szerk.devizak(), m_adat.devizanem);
+            if (i < 0 && !m_adat.devizanem.isEmpty()) {
+                m_deviza->addItem(m_adat.devizanem);
+                i = m_deviza->count() - 1;
+            }
+            m_deviza->setCurrentIndex(std::max(0, i));
+            m_betoltottDeviza = m_deviza->currentIndex();
+        }
         m_ertek->setErtek(m_adat.ertek);
         break;
     default:
@@ -279,8 +288,9 @@ void TTorzsModForm::urlapbol()
         m_adat.cimletek = m_cimletek->text();
         break;
     case TorzsTabla::Arfolyam:
-        m_adat.datum = m_datum->date();
-        m_adat.devizanem = m_deviza->currentText();
+        m_adat.datum = m_datum->datum();
+        // A currency the user did not choose keeps its stored spelling.
+        if (m_deviza->currentIndex() != m_betoltottDeviza) m_adat.devizanem = m_deviza->currentText();
         m_adat.ertek = m_ertek->ertek();
         break;
     default:
@@ -323,6 +333,7 @@ void TTorzsModForm::showEvent(QShowEvent *e)
 void TTorzsModForm::rendben()
 {
     rendbenGomb()->setFocus();
+    if (m_datum && !m_datum->ellenorzes()) return;
     urlapbol();
     const TorzsMezo h = m_szerk.ellenorzes(m_adat);
     if (m_cimletek) m_cimletek->setText(m_adat.cimletek);

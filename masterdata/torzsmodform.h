@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -17,6 +16,7 @@ class QStackedWidget;
 namespace zsk {
 
 class ArfolyamEdit;
+class DatumEdit;
 class PenzEdit;
 
 class TTorzsModForm : public AlapDialog {
@@ -68,8 +68,9 @@ private:
     QCheckBox *m_valto = nullptr;
     QLineEdit *m_cimletek = nullptr;
     // Rate
-    QDateEdit *m_datum = nullptr;
+    DatumEdit *m_datum = nullptr;
     QComboBox *m_deviza = nullptr;
+    int m_betoltottDeviza = -1;
     ArfolyamEdit *m_ertek = nullptr;
     // Partner, title, text
     QLabel *m_sNevCimke = nullptr;

@@ -6,23 +6,56 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpressionValidator>
+#include <QValidator>
 
 namespace zsk {
+
+namespace {
+
+// An amount as typed: an optional sign, digits, one decimal mark with at most
+// the desk's decimals, blanks between the digits (the grouping of the shown
+// form). The limit counts digits and the mark, never the blanks, so the
+// grouped form of an amount the field took is never cut.
+class PenzErvenyesito : public QValidator {
+public:
+    PenzErvenyesito(int tizedesek, QObject *szulo) : QValidator(szulo), m_tizedesek(tizedesek) {}
+    State validate(QString &be, int &) const override
+    {
+        int hossz = 0, tortJegyek = 0;
+        bool jel = false;
+        for (qsizetype i = 0; i < be.size(); ++i) {
+            const QChar c = be[i];
+            if (c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F)) continue;
+            if (c == u'-' && i == 0) continue;
+            if (c == u',' || c == u'.') {
+                if (jel || m_tizedesek == 0) return Invalid;
+                jel = true;
+            } else if (c < u'0' || c > u'9') {
+                return Invalid;
+            } else if (jel && ++tortJegyek > m_tizedesek) {
+                return Invalid;
+            }
+            if (++hossz > PenzEdit::MaxHossz) return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_tizedesek;
+};
+
+} // namespace
 
 PenzEdit::PenzEdit(QWidget *szulo) : QLineEdit(szulo)
 {
     setAlignment(Qt::AlignRight);
-    setMaxLength(11);
     setTizedesek(0);
 }
 
 void PenzEdit::setTizedesek(int n)
 {
     m_tizedesek = std::clamp(n, 0, 4);
-    // Digits, an optional sign and at most the desk's decimals; blanks group thousands.
-    const QString minta = m_tizedesek > 0 ? QStringLiteral("^-?[0-9 \\x{00A0}]{0,14}([.,][0-9]{0,%1})?$").arg(m_tizedesek)
-                                          : QStringLiteral("^-?[0-9 \\x{00A0}]{0,14}$");
-    setValidator(new QRegularExpressionValidator(QRegularExpression(minta), this));
+    setValidator(new PenzErvenyesito(m_tizedesek, this));
 }
 
 Penz PenzEdit::penz() const

@@ -10,9 +10,12 @@
 namespace zsk {
 
 // An amount with a fixed number of decimals; shown grouped when not being edited.
+// At most MaxHossz digits and decimal mark may be typed (the sign and the
+// grouping blanks do not count): 11 digits of forint, 8 and 2 decimals of euro.
 class PenzEdit : public QLineEdit {
     Q_OBJECT
 public:
+    static constexpr int MaxHossz = 11;
     explicit PenzEdit(QWidget *szulo = nullptr);
     void setTizedesek(int n);
     int tizedesek() const { return m_tizedesek; }

@@ -306,3 +306,16 @@ TEST(RegiszterValtozatok, ColumnsFollowTheVariant)
     }
     EXPECT_EQ(RegiszterOszlopok(QStringLiteral("FULL-KEREK"))[3].felirat, QStringLiteral("Jogcím (1)"));
 }
+
+TEST(RegiszterErtekek, ForintValueBeyondTheRangeIsNoValueNeverZero)
+{
+    RegiszterSor s;
+    s.osszeg = {Penz::egeszbol(99999999999), Penz::egeszbol(1), Penz()};
+    s.arfolyam = 999999;
+    const Penztar p;
+    EXPECT_FALSE(RegiszterErtek(s, RO::Osszeg1Base, p).isValid());
+    EXPECT_FALSE(RegiszterErtek(s, RO::OsszegFullBase, p).isValid());
+    EXPECT_EQ(RegiszterErtek(s, RO::Osszeg2Base, p).value<Penz>(), Penz::egeszbol(999999));
+    s.arfolyam = 2;
+    EXPECT_EQ(RegiszterErtek(s, RO::OsszegFullBase, p).value<Penz>(), Penz::egeszbol(200000000000));
+}

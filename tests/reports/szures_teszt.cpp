@@ -117,10 +117,10 @@ TEST(Nevek, MonthsAndWeekdays)
 TEST_F(Idoszak, QuickPeriodMenuFillsThePairOfItsTag)
 {
     QWidget ablak;
-    auto *tol1 = new DatumMezo(&ablak);
-    auto *ig1 = new DatumMezo(&ablak);
-    auto *tol2 = new DatumMezo(&ablak);
-    auto *ig2 = new DatumMezo(&ablak);
+    auto *tol1 = SzuresDatumMezo(&ablak);
+    auto *ig1 = SzuresDatumMezo(&ablak);
+    auto *tol2 = SzuresDatumMezo(&ablak);
+    auto *ig2 = SzuresDatumMezo(&ablak);
     auto *menu = new GyorsIdoszakMenu(&ablak);
     QToolButton *g1 = menu->gomb(1, tol1, ig1, &ablak);
     menu->gomb(2, tol2, ig2, &ablak);
@@ -161,7 +161,8 @@ TEST_F(Idoszak, QuickPeriodMenuFillsThePairOfItsTag)
 
 TEST(DatumMezoTeszt, EmptyReadsAsNullAndDeleteEmpties)
 {
-    DatumMezo m;
+    QWidget ablak;
+    DatumEdit &m = *SzuresDatumMezo(&ablak);
     EXPECT_TRUE(m.ures());
     EXPECT_FALSE(m.datum().isValid());
     m.setDatum(d(2024, 3, 5));
