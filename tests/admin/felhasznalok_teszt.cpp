@@ -311,6 +311,10 @@ TEST_P(Felhasznalok, EditorPlaceholderCannotMixWithATypedPassword)
     // Typing replaces the placeholder; Backspace removes it at once.
     QTest::keyClicks(j1, QStringLiteral("ab"));
     EXPECT_EQ(j1->jelszo(), QStringLiteral("ab"));
+    // Undo takes back the typing but never brings the placeholder back as a password.
+    for (int i = 0; i < 4; ++i) QTest::keyClick(j1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(j1->jelszo(), QString());
+    QTest::keyClicks(j1, QStringLiteral("ab"));
     QTest::keyClick(j2, Qt::Key_Backspace);
     EXPECT_EQ(j2->jelszo(), QString());
     QTest::keyClick(&f, Qt::Key_F10);
