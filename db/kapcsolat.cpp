@@ -28,7 +28,8 @@ sqlite3 *sqliteKezelo(const QSqlDatabase &db)
 PGconn *pgKezelo(const QSqlDatabase &db)
 {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0) return nullptr;
+    // Qt 6 names the type after the struct behind libpq's typedef.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0)) return nullptr;
     return *static_cast<PGconn *const *>(v.data());
 }
 
@@ -302,7 +303,12 @@ void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
     if (!ok) kod = static_cast<int>(e.type());
     QString szoveg = e.databaseText().trimmed();
     if (szoveg.isEmpty()) szoveg = e.text();
-    throw AdatbazisHiba(szoveg, kod, kapcsolatElveszett());
+    // The server ending the session (classes 08 and 57P) is a lost connection
+    // even while libpq still reports the connection as open.
+    const QString allapot = e.nativeErrorCode();
+    const bool elveszett = kapcsolatElveszett()
+        || (motor() == Motor::Postgres && (allapot.startsWith(QStringLiteral("08")) || allapot.startsWith(QStringLiteral("57P"))));
+    throw AdatbazisHiba(szoveg, kod, elveszett);
 }
 
 QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)

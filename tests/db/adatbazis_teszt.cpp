@@ -397,3 +397,29 @@ TEST_P(Adatbazis, ServerLevelOperations)
     EXPECT_TRUE(AdatbazisTorles(sz, QStringLiteral("zs_kasszak_Muvelet")));
     EXPECT_FALSE(AdatbazisLetezik(sz, QStringLiteral("zs_kasszak_Muvelet")));
 }
+
+// A failing statement is an error of its own; only a connection the server
+// dropped counts as lost (the program-wide handler reconnects only then).
+TEST_P(Adatbazis, OnlyADroppedConnectionCountsAsLost)
+{
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    try {
+        c.vegrehajtas(QStringLiteral("INSERT INTO NINCSILYEN (X) VALUES (1)"));
+        ADD_FAILURE() << "no error";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_FALSE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
+    }
+    if (motor() != Motor::Postgres) return;
+    const QVariant pid = c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
+    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    sz.bontas();
+    try {
+        c.egyErtek(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "no error";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
+    }
+}
