@@ -5,6 +5,7 @@
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
 #include "settings/listakereses.h"
+#include "settings/sugotemak.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
 
@@ -28,7 +29,7 @@ namespace zsk {
 namespace {
 
 const QString kLista = QStringLiteral("Cégek karbantartása V2");
-const QString kSugo = QStringLiteral("cegek.htm");
+const QString kSugo = SugoTema(Sugo::Cegek);
 
 // Keeps the window disabled while a long step runs.
 class Letiltas {

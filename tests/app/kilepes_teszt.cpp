@@ -187,6 +187,12 @@ TEST_P(KilepesTeszt, TheMainWindowRunsThemOnExitAndOnTheCompanySwitch)
     f.kilepesMentes = [&](Munkamenet &) { return ++hivasok > 1; };
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // "Nem" to the exit question backs nothing up; after "Igen" the steps run and may keep the program open.
+    uzenetek.valaszok = {false};
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(hivasok, 0);
+    uzenetek.valaszok = {true, true};
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
     QTest::keyClick(&f, Qt::Key_Escape);
