@@ -213,7 +213,7 @@ QString TCegekForm::fajl(const FajlKerdes &k)
     return d.selectedFiles().constFirst();
 }
 
-int TCegekForm::menu(const QStringList &tetelek)
+int TCegekForm::menu(const QStringList &tetelek, const QString &gombNev)
 {
     if (menuValaszto) return menuValaszto(tetelek);
     QMenu mn(this);
@@ -221,8 +221,9 @@ int TCegekForm::menu(const QStringList &tetelek)
     for (const QString &t : tetelek) mn.addAction(t);
     mn.setDefaultAction(mn.actions().constFirst());
     mn.setActiveAction(mn.actions().constFirst());
-    const QWidget *gomb = focusWidget();
-    const QPoint hely = gomb && qobject_cast<const QPushButton *>(gomb) ? gomb->mapToGlobal(QPoint(0, gomb->height())) : QCursor::pos();
+    // Under the button the menu belongs to, also when a key opened it.
+    const QWidget *gomb = findChild<QPushButton *>(gombNev);
+    const QPoint hely = gomb ? gomb->mapToGlobal(QPoint(0, gomb->height())) : QCursor::pos();
     const QAction *a = mn.exec(hely, mn.actions().constFirst());
     return a ? int(mn.actions().indexOf(const_cast<QAction *>(a))) : -1;
 }
@@ -232,7 +233,8 @@ void TCegekForm::mentes()
     if (m_modell->rowCount() == 0) return;
     bool rendszer = m_modell->rowCount() == 1;
     if (!rendszer) {
-        const int v = menu({QStringLiteral("Kiválasztott cég adatainak elmentése"), QStringLiteral("Aktuális rendszerállapot (összes cég) elmentése")});
+        const int v = menu({QStringLiteral("Kiválasztott cég adatainak elmentése"), QStringLiteral("Aktuális rendszerállapot (összes cég) elmentése")},
+                           QStringLiteral("MentesGomb"));
         if (v < 0) return;
         rendszer = v == 1;
     }
@@ -289,7 +291,8 @@ void TCegekForm::mentes()
 
 void TCegekForm::visszatoltes()
 {
-    const int v = menu({QStringLiteral("Kiválasztott cég adatainak visszatöltése"), QStringLiteral("Korábbi rendszerállapot (összes cég) helyreállítása")});
+    const int v = menu({QStringLiteral("Kiválasztott cég adatainak visszatöltése"), QStringLiteral("Korábbi rendszerállapot (összes cég) helyreállítása")},
+                     QStringLiteral("VisszatoltesGomb"));
     if (v < 0) return;
     if (v == 0) {
         if (m_modell->rowCount() == 0) return;

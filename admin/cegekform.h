@@ -63,7 +63,7 @@ private:
     void keresesBelepes();
     bool szerkeszto(int id);
     QString fajl(const FajlKerdes &k);
-    int menu(const QStringList &tetelek);
+    int menu(const QStringList &tetelek, const QString &gombNev);
 
     Munkamenet &m_m;
     CegekModell *m_modell;

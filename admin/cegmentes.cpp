@@ -124,9 +124,9 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
                            + QStringLiteral("Ellenőrizze, hogy valóban van-e írási jogosultsága a megadott könyvtárban!"));
         return false;
     };
-    if (!info.nyitva() || !info.iras(MentesInfoSzoveg(i))) return infoHiba();
+    if (!info.nyitva()) return infoHiba();
 
-    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl)) {
+    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, &i.ellenorzoOsszeg)) {
         if (!csendes) {
             const QString eleje = rendszer ? QStringLiteral("A rendszerállomány mentése során hiba lépett fel, a mentés nem sikerült!")
                                            : QStringLiteral("A ") + ceg.cegnev + QStringLiteral(" adatainak mentése során hiba lépett fel, a mentés nem sikerült!");
@@ -135,7 +135,7 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
         }
         return false;
     }
-    if (!info.kozzetetel()) return infoHiba();
+    if (!info.iras(MentesInfoSzoveg(i)) || !info.kozzetetel()) return infoHiba();
 
     if (!rendszer) {
         try {
@@ -202,6 +202,7 @@ QByteArray MentesInfoSzoveg(const MentesInfo &i)
     sor(QStringLiteral("Adatbázis eredeti neve"), i.eredetiNev);
     sor(QStringLiteral("Adatbázis motor"), i.motor);
     sor(QStringLiteral("Mentés dátuma"), i.datum);
+    sor(QStringLiteral("Ellenőrzőösszeg"), i.ellenorzoOsszeg);
     // Written after the company list in the original order of writing; an INI
     // file keeps a key in its own section, so it stands at the section's end.
     if (i.rendszer) sor(QStringLiteral("Cégek száma"), QString::number(i.cegFajlok.size()));
@@ -250,6 +251,7 @@ std::optional<MentesInfo> MentesInfoOlvasas(const QString &fajl)
             else if (k == r("adatbázis eredeti neve").toCaseFolded()) i.eredetiNev = ertek.trimmed();
             else if (k == r("adatbázis motor").toCaseFolded()) i.motor = ertek.trimmed();
             else if (k == r("mentés dátuma").toCaseFolded()) i.datum = ertek;
+            else if (k == r("ellenőrzőösszeg").toCaseFolded()) i.ellenorzoOsszeg = ertek.trimmed();
         } else if (szakasz.compare(kSqlVersion, Qt::CaseInsensitive) == 0) {
             if (kulcs.compare(QStringLiteral("Master db version"), Qt::CaseInsensitive) == 0) i.masterVerzio = ertek.trimmed();
             else if (kulcs.compare(QStringLiteral("DB version"), Qt::CaseInsensitive) == 0) i.dbVerzio = ertek.trimmed();
@@ -382,7 +384,7 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
     if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
     const QString szerverVerzio = MotorVerzio(sz);
     BetoltottMentes betoltott;
-    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), betoltott);
+    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott);
     if (ok) {
         // The company in use lets go of its database only for the swap itself.
         if (hasznalatban) m.ceges().bontas();
@@ -433,12 +435,12 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     // Everything is loaded under temporary names first; the current data stay untouched meanwhile.
     AllapotIras(l, QStringLiteral("Rendszeradatbázis visszatöltése"));
     BetoltottMentes rendszerDb;
-    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerDb)) return hiba(grs, rendszerTerv->info.masterVerzio);
+    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb)) return hiba(grs, rendszerTerv->info.masterVerzio);
     AllapotIras(l, QStringLiteral("Cégadatok visszatöltése..."));
     std::vector<BetoltottMentes> betoltottak(cegek.size());
     for (size_t n = 0; n < cegek.size(); ++n) {
         if (folyamat) folyamat(int(n), int(cegek.size()));
-        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), betoltottak[n]))
+        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n]))
             return hiba(cegek[n].first, cegek[n].second.info.masterVerzio);
     }
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));

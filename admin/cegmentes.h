@@ -47,6 +47,7 @@ struct MentesInfo {
     QString eredetiNev;       // the backed-up database
     QString motor;            // "SQLite" / "PostgreSQL"
     QString datum;
+    QString ellenorzoOsszeg;  // of the backup file, taken as it was written
     QStringList cegFajlok;    // installation backup: the company files of the run, in list order
     QString masterVerzio;
     QString dbVerzio;

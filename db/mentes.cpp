@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QVersionNumber>
 
+#include <sodium.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -47,6 +48,27 @@ void hibaIras(QString *hiba, const QString &szoveg)
 {
     if (hiba) *hiba = szoveg;
 }
+
+// BLAKE2b-256 over a stream of bytes.
+class Osszegzo {
+public:
+    Osszegzo()
+    {
+        static const bool kesz = [] { return sodium_init() >= 0; }();
+        Q_UNUSED(kesz);
+        crypto_generichash_init(&m_allapot, nullptr, 0, crypto_generichash_BYTES);
+    }
+    void adat(const char *p, qint64 n) { crypto_generichash_update(&m_allapot, reinterpret_cast<const unsigned char *>(p), quint64(n)); }
+    QString hex()
+    {
+        unsigned char o[crypto_generichash_BYTES];
+        crypto_generichash_final(&m_allapot, o, sizeof o);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(o), int(sizeof o)).toHex());
+    }
+
+private:
+    crypto_generichash_state m_allapot;
+};
 
 sqlite3 *sqliteKezelo(Kapcsolat &k)
 {
@@ -155,7 +177,7 @@ bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringLi
 
 // --- The embedded engine ---
 
-bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *hiba)
+bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *osszeg, QString *hiba)
 {
     Kapcsolat forras(KapcsolatSzerep::Ceges, qtNev("forras"));
     if (!forras.kapcsolodas(a, nev, hiba)) return false;
@@ -189,6 +211,10 @@ bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &c
     if (!ok) hibaIras(hiba, QString::fromUtf8(dst ? sqlite3_errmsg(dst) : "sqlite3_open_v2"));
     sqlite3_close(dst);
     forras.bontas();
+    if (ok && osszeg) {
+        *osszeg = FajlEllenorzoOsszeg(tmp.ut());
+        ok = !osszeg->isEmpty();
+    }
     if (ok && !tmp.kozzetetel()) {
         hibaIras(hiba, tmp.hiba());
         ok = false;
@@ -196,8 +222,9 @@ bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &c
     return ok;
 }
 
-bool fajlMasolas(const QString &forras, const QString &cel, QString *hiba)
+bool fajlMasolas(const QString &forras, const QString &cel, QString *osszeg, QString *hiba)
 {
+    Osszegzo o;
     QFile be(forras), ki(cel);
     if (!be.open(QIODevice::ReadOnly)) {
         hibaIras(hiba, be.errorString());
@@ -215,6 +242,7 @@ bool fajlMasolas(const QString &forras, const QString &cel, QString *hiba)
             return false;
         }
         if (n == 0) break;
+        o.adat(puffer.constData(), n);
         if (ki.write(puffer.constData(), n) != n) {
             hibaIras(hiba, ki.errorString());
             return false;
@@ -225,6 +253,7 @@ bool fajlMasolas(const QString &forras, const QString &cel, QString *hiba)
         return false;
     }
     ki.close();
+    if (osszeg) *osszeg = o.hex();
     return szinkron(cel);
 }
 
@@ -234,29 +263,38 @@ void sqliteFajlokTorlese(const QString &fajl)
     QFile::remove(fajl);
 }
 
-bool sqliteBetoltes(const KapcsolatAdatok &a, const QString &fajl, const QString &jelzoTabla, BetoltottMentes &eredmeny,
-                    QString *hiba)
+bool sqliteBetoltes(const KapcsolatAdatok &a, const QString &fajl, const QString &jelzoTabla, const QString &vartOsszeg,
+                    BetoltottMentes &eredmeny, QString *hiba)
 {
     QString nev;
     do nev = ideiglenesNev('v');
     while (QFileInfo::exists(AdatbazisFajl(a.adatmappa, nev)));
     const QString ut = AdatbazisFajl(a.adatmappa, nev);
-    if (!fajlMasolas(fajl, ut, hiba)) {
+    QString osszeg;
+    if (!fajlMasolas(fajl, ut, &osszeg, hiba)) {
         sqliteFajlokTorlese(ut);
         return false;
     }
     eredmeny.atvetel(a, nev);
+    // The copy is checked, not the file it came from: what is swapped in is what passed.
+    if (!vartOsszeg.isEmpty() && osszeg.compare(vartOsszeg, Qt::CaseInsensitive) != 0) {
+        hibaIras(hiba, QStringLiteral("A mentésállomány ellenőrzőösszege nem egyezik."));
+        eredmeny.eldobas();
+        return false;
+    }
     Kapcsolat k(KapcsolatSzerep::Ceges, qtNev("ellenorzes"));
     if (!k.kapcsolodas(a, nev, hiba)) {
         eredmeny.eldobas();
         return false;
     }
     try {
-        // The copy is checked, not the file it came from: what is swapped in is what passed.
-        QSqlQuery q = k.lekerdezes(QStringLiteral("PRAGMA integrity_check"));
-        const QString eredmenySor = q.next() ? q.value(0).toString() : QString();
-        q = QSqlQuery();
-        if (eredmenySor != u"ok") throw ZskHiba(QStringLiteral("A mentésállomány sérült: ") + eredmenySor);
+        // Without a checksum the file's structure is all there is to check.
+        if (vartOsszeg.isEmpty()) {
+            QSqlQuery q = k.lekerdezes(QStringLiteral("PRAGMA quick_check"));
+            const QString eredmenySor = q.next() ? q.value(0).toString() : QString();
+            q = QSqlQuery();
+            if (eredmenySor != u"ok") throw ZskHiba(QStringLiteral("A mentésállomány sérült: ") + eredmenySor);
+        }
         if (!k.tablaLetezik(jelzoTabla)) throw ZskHiba(QStringLiteral("A mentésállományból hiányzik a tábla: ") + jelzoTabla);
         // Out of the write-ahead log, so the file moves alone.
         k.koteg(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -356,7 +394,7 @@ bool sqliteCsere(const KapcsolatAdatok &a, std::vector<CsereTetel> &tetelek, QSt
 
 // --- The server engine ---
 
-bool pgMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *hiba)
+bool pgMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *osszeg, QString *hiba)
 {
     IdeiglenesFajl tmp(cel);
     if (!tmp.nyitva()) {
@@ -365,6 +403,10 @@ bool pgMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, 
     }
     if (!pgFuttatas(a, QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--file=") + tmp.ut(), QStringLiteral("--dbname=") + nev}, hiba))
         return false;
+    if (osszeg) {
+        *osszeg = FajlEllenorzoOsszeg(tmp.ut());
+        if (osszeg->isEmpty()) return false;
+    }
     if (!tmp.kozzetetel()) {
         hibaIras(hiba, tmp.hiba());
         return false;
@@ -372,9 +414,14 @@ bool pgMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, 
     return true;
 }
 
-bool pgBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, BetoltottMentes &eredmeny, QString *hiba)
+bool pgBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, const QString &vartOsszeg, BetoltottMentes &eredmeny,
+                QString *hiba)
 {
     const KapcsolatAdatok &a = szerver.adatok();
+    if (!vartOsszeg.isEmpty() && FajlEllenorzoOsszeg(fajl).compare(vartOsszeg, Qt::CaseInsensitive) != 0) {
+        hibaIras(hiba, QStringLiteral("A mentésállomány ellenőrzőösszege nem egyezik."));
+        return false;
+    }
     // The archive's table of contents must read before anything is created.
     if (!pgFuttatas(a, QStringLiteral("pg_restore"), {QStringLiteral("--list"), fajl}, hiba)) return false;
     const QString nev = ideiglenesNev('v');
@@ -468,14 +515,29 @@ QString MotorVerzio(Kapcsolat &k)
     }
 }
 
-bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *hiba)
+QString FajlEllenorzoOsszeg(const QString &fajl)
+{
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    Osszegzo o;
+    QByteArray puffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(puffer.data(), puffer.size());
+        if (n < 0) return QString();
+        if (n == 0) break;
+        o.adat(puffer.constData(), n);
+    }
+    return o.hex();
+}
+
+bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *ellenorzoOsszeg, QString *hiba)
 {
     if (!ErvenyesAdatbazisNev(nev)) {
         hibaIras(hiba, QStringLiteral("Érvénytelen adatbázisnév: ") + nev);
         return false;
     }
     Homokora h;
-    return a.szerver.motor == Motor::Sqlite ? sqliteMentes(a, nev, cel, hiba) : pgMentes(a, nev, cel, hiba);
+    return a.szerver.motor == Motor::Sqlite ? sqliteMentes(a, nev, cel, ellenorzoOsszeg, hiba) : pgMentes(a, nev, cel, ellenorzoOsszeg, hiba);
 }
 
 IdeiglenesFajl::IdeiglenesFajl(const QString &cel) : m_cel(cel)
@@ -559,7 +621,8 @@ void BetoltottMentes::eldobas()
     }
 }
 
-bool MentesBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, BetoltottMentes &eredmeny, QString *hiba)
+bool MentesBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, const QString &ellenorzoOsszeg,
+                    BetoltottMentes &eredmeny, QString *hiba)
 {
     eredmeny.eldobas();
     Homokora h;
@@ -568,8 +631,8 @@ bool MentesBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelz
         hibaIras(hiba, QStringLiteral("A fájl nem ") + MotorMegnevezes(m) + QStringLiteral(" mentés: ") + fajl);
         return false;
     }
-    return m == Motor::Sqlite ? sqliteBetoltes(szerver.adatok(), fajl, jelzoTabla, eredmeny, hiba)
-                              : pgBetoltes(szerver, fajl, jelzoTabla, eredmeny, hiba);
+    return m == Motor::Sqlite ? sqliteBetoltes(szerver.adatok(), fajl, jelzoTabla, ellenorzoOsszeg, eredmeny, hiba)
+                              : pgBetoltes(szerver, fajl, jelzoTabla, ellenorzoOsszeg, eredmeny, hiba);
 }
 
 bool AdatbazisCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba, bool *hasznalatban)

@@ -29,9 +29,14 @@ QString MotorMegnevezes(Motor m);
 // The engine's own version ("SQLite 3.40.1", "PostgreSQL 150018"); empty on failure.
 QString MotorVerzio(Kapcsolat &k);
 
+// The checksum of a file (BLAKE2b-256, hex); empty when it cannot be read.
+QString FajlEllenorzoOsszeg(const QString &fajl);
+
 // Writes a backup of database `nev` into `cel`, replacing a file of that name
 // only when the new one is complete. Nothing is left behind on failure.
-bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *hiba = nullptr);
+// `ellenorzoOsszeg` receives the checksum of the written file.
+bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *ellenorzoOsszeg = nullptr,
+                           QString *hiba = nullptr);
 
 // A file written under a temporary, hidden name beside its final place: it
 // takes its name only at `kozzetetel`, and is removed if that never comes.
@@ -82,14 +87,16 @@ private:
     QString m_nev;
 };
 
-// Checks the backup file and loads it under a temporary name: embedded engine,
-// a copy in the data folder that passes SQLite's integrity check; server
-// engine, `pg_restore --list` first, then a new database filled by pg_restore
-// in one transaction. The loaded database must hold the table `jelzoTabla`
-// (CEGEK for the system database, PENZMOZGASOK for a company). `szerver` is the
-// engine's administrative connection, open.
-bool MentesBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, BetoltottMentes &eredmeny,
-                    QString *hiba = nullptr);
+// Checks the backup file and loads it under a temporary name. The file must
+// match `ellenorzoOsszeg`, the checksum taken when it was written (a backup
+// without one gets SQLite's structural check instead). Embedded engine: a copy
+// in the data folder, checked as it is copied; server engine: `pg_restore
+// --list` first, then a new database filled by pg_restore in one transaction.
+// The loaded database must hold the table `jelzoTabla` (CEGEK for the system
+// database, PENZMOZGASOK for a company). `szerver` is the engine's
+// administrative connection, open.
+bool MentesBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, const QString &ellenorzoOsszeg,
+                    BetoltottMentes &eredmeny, QString *hiba = nullptr);
 
 // One database of a swap: `uj` takes the place of `adatbazis`; without `uj`
 // the database is removed. With `bontas` the other sessions on it are ended

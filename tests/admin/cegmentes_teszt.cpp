@@ -166,7 +166,8 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     for (const QString &s : QString::fromUtf8(gri.readAll()).split(u'\n', Qt::SkipEmptyParts)) kulcsok << s.section(u'=', 0, 0);
     EXPECT_EQ(kulcsok, (QStringList{QStringLiteral("[Mentés információ]"), QStringLiteral("Program típus"), QStringLiteral("Program neve"),
                                     QStringLiteral("Program verzió"), QStringLiteral("Mentett cég neve"), QStringLiteral("Adatbázis eredeti neve"),
-                                    QStringLiteral("Adatbázis motor"), QStringLiteral("Mentés dátuma"), QStringLiteral("[SQL Version]"),
+                                    QStringLiteral("Adatbázis motor"), QStringLiteral("Mentés dátuma"), QStringLiteral("Ellenőrzőösszeg"),
+                                    QStringLiteral("[SQL Version]"),
                                     QStringLiteral("Master db version"), QStringLiteral("DB version")}));
     const auto info = MentesInfoOlvasas(InfoFajlUt(fajl));
     ASSERT_TRUE(info);
@@ -176,6 +177,8 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     EXPECT_EQ(info->eredetiNev, a.adatbazis);
     EXPECT_EQ(info->motor, MotorMegnevezes(motor()));
     EXPECT_EQ(info->datum, QStringLiteral("2024.03.07. 10:00:00"));
+    EXPECT_EQ(info->ellenorzoOsszeg, FajlEllenorzoOsszeg(fajl));
+    EXPECT_EQ(info->ellenorzoOsszeg.size(), 64);
     EXPECT_FALSE(info->masterVerzio.isEmpty());
 
     // A user deletes vouchers and renames a partner; the restore brings back every row.
@@ -261,6 +264,10 @@ TEST_P(CegMentesTeszt, BadBackupsAreRefusedBeforeAnythingChanges)
          QString(joInfo).remove(QStringLiteral("Adatbázis motor=") + MotorMegnevezes(motor()) + u'\n'),
          QStringLiteral("A mentésállomány (%1) nem tölthető be, mert más adatbázis-kezelővel (") + masikMotor + QStringLiteral(") készült!")},
         {"truncated half-way", joMentes.left(joMentes.size() / 2), joInfo, hibaUzenet},
+        {"truncated, without a checksum", joMentes.left(joMentes.size() / 2),
+         QString(joInfo).remove(QRegularExpression(QStringLiteral("Ellenőrzőösszeg=[^\n]*\n"))), hibaUzenet},
+        {"one byte changed in the middle", QByteArray(joMentes).replace(joMentes.size() / 2, 1, QByteArray(1, char(joMentes[joMentes.size() / 2] ^ 0x20))),
+         joInfo, hibaUzenet},
         {"not a backup at all", QByteArray("nem mentés"), joInfo, hibaUzenet},
     };
     for (const Eset &e : esetek) {
