@@ -1,6 +1,8 @@
 #include "foablak.h"
 #include "foablaklogika.h"
+#include "kilepes.h"
 
+#include "admin/cegekform.h"
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszaszerkform.h"
 #include "admin/felhasznalokform.h"
@@ -116,7 +118,6 @@ void TMainForm::felepites()
         linkSor->addSpacing(14);
         l->installEventFilter(this);
     }
-    nemElerheto(m_cegekKarbantartasa);
     auto *sugo = new QPushButton(QStringLiteral("Segítség [F1]"), fej);
     sugo->setObjectName(QStringLiteral("sugoGomb"));
     sugo->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Link));
@@ -389,8 +390,23 @@ void TMainForm::hatterkepValasztas()
     m_hatter->show();
 }
 
+void TMainForm::cegekKarbantartasa()
+{
+    TCegekForm f(m_m, this);
+    f.listaBetoltve = [this](int db) { m_cegValasztas->setVisible(db > 1); };
+    f.aktualisCegAtnevezve = [this] {
+        m_cegnevTeljes = CegnevSor(m_m.be);
+        m_cegnev->setToolTip(m_cegnevTeljes);
+        cegnevIllesztes();
+    };
+    f.exec();
+    // A restore replaced the databases this run holds open.
+    if (f.ujrainditas()) QCoreApplication::exit(0);
+}
+
 void TMainForm::cegValtas()
 {
+    Automatamentes(m_m, m_m.be.cegId);
     TVarakozoForm varakozo(this);
     CegbelepesEredmeny e;
     setEnabled(false);
@@ -470,6 +486,7 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
             else if (n == u"CegValasztasLink") cegValtas();
             else if (n == u"FelhasznaloiFiokokLink") felhasznaloiFiokok();
             else if (n == u"JelszoLink") jelszoValtoztatas();
+            else if (n == u"CegekKarbantartasaLink") cegekKarbantartasa();
         }
     } else if (o == m_hatter && e->type() == QEvent::MouseButtonDblClick) {
         hatterkepValasztas();

@@ -38,6 +38,9 @@ public:
     // backup is part of the program.
     std::function<bool(Munkamenet &)> kilepesMentes;
 
+    // The company list ("Cégek karbantartása"); a restore there may end the program.
+    void cegekKarbantartasa();
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

@@ -4,6 +4,7 @@
 #include "foablak.h"
 #include "hibakezelo.h"
 #include "inditas.h"
+#include "kilepes.h"
 #include "kepernyo.h"
 #include "splash.h"
 #include "sugo.h"
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
         BejelentkezesForm f(m, BejelentkezesMod::Ceg);
         return f.exec() == QDialog::Accepted;
     };
+    foablak.kilepesMentes = [&foablak](Munkamenet &m) { return KilepesMentes(m, [&foablak] { foablak.cegekKarbantartasa(); }); };
     foablak.cegBeallitas(belepes, inditas.cegValasztasLathato(), inditas.adatok().verzio);
     hibakezelo.helyreallitasUtan = [&foablak] { foablak.frissites(); };
     // Maximised unless a size is remembered.

@@ -9,6 +9,7 @@ QString SugoTema(Sugo s)
     case Sugo::Zsebkassza: return QStringLiteral("zsebkassza.htm");
     case Sugo::ZsebkasszaRogzites: return QStringLiteral("zsebkassza_rogzites.htm");
     case Sugo::Szures: return QStringLiteral("szures.htm");
+    case Sugo::Cegek: return QStringLiteral("cegek.htm");
     case Sugo::CegekRogzites: return QStringLiteral("cegek_rogzites.htm");
     case Sugo::Torzsadatok: return QStringLiteral("torzsadatok.htm");
     case Sugo::TorzsadatArfolyam: return QStringLiteral("torzsadat_arfolyam.htm");
@@ -27,13 +28,28 @@ QString SugoTema(Sugo s)
     return {};
 }
 
-const std::array<Sugo, 18> &SugoTemak()
+const std::vector<Sugo> &SugoTemak()
 {
-    static const std::array<Sugo, 18> t = {
-        Sugo::Fokepernyo, Sugo::Zsebkassza, Sugo::ZsebkasszaRogzites, Sugo::Szures, Sugo::CegekRogzites,
-        Sugo::Torzsadatok, Sugo::TorzsadatArfolyam, Sugo::TorzsadatPenztarak, Sugo::TorzsadatPartnerek,
-        Sugo::TorzsadatJogcimek, Sugo::TorzsadatSzovegtorzs, Sugo::TorzsadatImport, Sugo::NyomtatasBeallitasok,
-        Sugo::NyomtatasElokep, Sugo::NyomtatasLista, Sugo::Felhasznalok, Sugo::FelhasznalokRogzites, Sugo::FelhasznalokJogosultsag,
+    static const std::vector<Sugo> t = {
+        Sugo::Fokepernyo,
+        Sugo::Zsebkassza,
+        Sugo::ZsebkasszaRogzites,
+        Sugo::Szures,
+        Sugo::Cegek,
+        Sugo::CegekRogzites,
+        Sugo::Torzsadatok,
+        Sugo::TorzsadatArfolyam,
+        Sugo::TorzsadatPenztarak,
+        Sugo::TorzsadatPartnerek,
+        Sugo::TorzsadatJogcimek,
+        Sugo::TorzsadatSzovegtorzs,
+        Sugo::TorzsadatImport,
+        Sugo::NyomtatasBeallitasok,
+        Sugo::NyomtatasElokep,
+        Sugo::NyomtatasLista,
+        Sugo::Felhasznalok,
+        Sugo::FelhasznalokRogzites,
+        Sugo::FelhasznalokJogosultsag,
     };
     return t;
 }

@@ -3,12 +3,12 @@
 // from here, and a test checks that each page exists in the help folder.
 
 #include <QString>
-#include <array>
+#include <vector>
 
 namespace zsk {
 
 enum class Sugo {
-    Fokepernyo, Zsebkassza, ZsebkasszaRogzites, Szures, CegekRogzites, Torzsadatok, TorzsadatArfolyam,
+    Fokepernyo, Zsebkassza, ZsebkasszaRogzites, Szures, Cegek, CegekRogzites, Torzsadatok, TorzsadatArfolyam,
     TorzsadatPenztarak, TorzsadatPartnerek, TorzsadatJogcimek, TorzsadatSzovegtorzs, TorzsadatImport,
     NyomtatasBeallitasok, NyomtatasElokep, NyomtatasLista, Felhasznalok, FelhasznalokRogzites, FelhasznalokJogosultsag,
 };
@@ -16,6 +16,6 @@ enum class Sugo {
 // The page of a topic in the help folder ("fokepernyo.htm").
 QString SugoTema(Sugo s);
 // Every topic, for the check of the help folder.
-const std::array<Sugo, 18> &SugoTemak();
+const std::vector<Sugo> &SugoTemak();
 
 } // namespace zsk

@@ -1,0 +1,472 @@
+#include "cegmentes.h"
+
+#include "db/beallitasok.h"
+#include "db/ora.h"
+#include "db/sema.h"
+#include "db/szoveg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVersionNumber>
+
+#include <set>
+
+namespace zsk {
+
+namespace {
+
+const QString kMentesInfo = QStringLiteral("Mentés információ");
+const QString kCegek = QStringLiteral("Cégek");
+const QString kSqlVersion = QStringLiteral("SQL Version");
+const QString kProgramNeve = QStringLiteral("ORBIVANTEX Zsebkassza Standard");
+
+QString r(const char *s) { return QString::fromUtf8(s); }
+
+QString infoHianyzik(const QString &i)
+{
+    return QStringLiteral("A mentésállományt kísérő GRI kiterjesztésű információs fájl hiányzik vagy érvénytelen!\r(") + i + u')';
+}
+
+QString nemKompatibilis(const QString &p)
+{
+    return QStringLiteral("A mentésállomány (") + p + QStringLiteral(") nem kompatilibis ezzel a programmal!");
+}
+
+QString masMotor(const QString &p, const QString &motor)
+{
+    return QStringLiteral("A mentésállomány (") + p + QStringLiteral(") nem tölthető be, mert más adatbázis-kezelővel (") + motor
+        + QStringLiteral(") készült!");
+}
+
+QString hianyosNev(const QString &p)
+{
+    return QStringLiteral("A mentésállomány (") + p
+        + QStringLiteral(") nem tölthető be, mert az adatbázis eredeti nevét tároló bejegyzés hiányos!");
+}
+
+// The number of an engine version text ("SQLite 3.40.1", "PostgreSQL 150018").
+QVersionNumber verzioSzam(const QString &v)
+{
+    return QVersionNumber::fromString(v.section(u' ', -1));
+}
+
+void kapcsolatHibaTovabb(const AdatbazisHiba &e)
+{
+    if (e.kapcsolatMegszakadt()) throw e;
+}
+
+// The embedded engine's write-ahead log grows while readers keep it from being
+// written back; above 300 MB the user may have it written back and cut.
+void naplomeretEllenorzes(AdatModul &m, const QString &adatbazis)
+{
+    if (m.adatok.szerver.motor != Motor::Sqlite) return;
+    const QFileInfo wal(AdatbazisFajl(m.adatok.adatmappa, adatbazis) + QStringLiteral("-wal"));
+    if (!wal.exists() || wal.size() <= 300LL * 1024 * 1024) return;
+    if (!Kerdes(QStringLiteral("Figyelem! A naplófájl mérete meghaladta a 300 MB-ot! Az optimalizálás csupán pár másodperc, hatására a következő adatmentés ideje jelentősen csökkenthető!\r"
+                               "Szeretné most elindítani az optimalizálást?"),
+                QStringLiteral("Kérdés")))
+        return;
+    if (!Kerdes(QStringLiteral("Hálózatos használat esetén minden felhasználó lépjen ki a programból!\r"
+                               "Biztosan minden felhasználó kilépett a programból?"),
+                QStringLiteral("Kérdés"))) {
+        Figyelmeztetes(QStringLiteral("A naplófájl optimalizálását Ön megszakította! A következő alkalommal ismét lehetősége lesz az optimalizálásra!"));
+        return;
+    }
+    Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_naplo_") + adatbazis);
+    if (!SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, true, adatbazis)) return;
+    try {
+        k.koteg(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (const AdatbazisHiba &) {
+        // Errors of this step are ignored.
+    }
+    k.bontas();
+}
+
+bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool csendes, const QStringList &cegFajlok)
+{
+    Homokora h;
+    Kapcsolat &rk = m.rendszer();
+    CegSor ceg;
+    try {
+        if (!rendszer) {
+            QSqlQuery q = rk.lekerdezes(QStringLiteral("SELECT ID, CEGNEV, ADATBAZIS FROM CEGEK WHERE ID = ?"), {cegId});
+            if (!q.next()) return false;
+            ceg = {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
+        }
+    } catch (const AdatbazisHiba &e) {
+        if (!csendes) kapcsolatHibaTovabb(e);
+        return false;
+    }
+    const QString adatbazis = rendszer ? RendszerAdatbazisNev() : ceg.adatbazis;
+
+    MentesInfo i;
+    i.programTipus = QStringLiteral("Z2");
+    i.programNeve = kProgramNeve;
+    i.programVerzio = ProgramVerzio();
+    i.rendszer = rendszer;
+    i.cegnev = ceg.cegnev;
+    i.eredetiNev = adatbazis;
+    i.motor = MotorMegnevezes(m.adatok.szerver.motor);
+    i.datum = ora().most().toString(RovidDatumFormatum() + QStringLiteral(" HH:mm:ss"));
+    i.cegFajlok = cegFajlok;
+    i.masterVerzio = MotorVerzio(rk);
+    i.dbVerzio = AdatbazisVerzio(rk, adatbazis);
+
+    // The information file takes its name after the backup, so it never describes a backup that failed.
+    const QString infoUt = InfoFajlUt(fajl);
+    IdeiglenesFajl info(infoUt);
+    auto infoHiba = [&] {
+        if (!csendes)
+            Figyelmeztetes(QStringLiteral("Hiba történt a mentés információs fájl (") + infoUt + QStringLiteral(") létrehozása közben!") + u'\r'
+                           + QStringLiteral("Ellenőrizze, hogy valóban van-e írási jogosultsága a megadott könyvtárban!"));
+        return false;
+    };
+    if (!info.nyitva()) return infoHiba();
+
+    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, &i.ellenorzoOsszeg)) {
+        if (!csendes) {
+            const QString eleje = rendszer ? QStringLiteral("A rendszerállomány mentése során hiba lépett fel, a mentés nem sikerült!")
+                                           : QStringLiteral("A ") + ceg.cegnev + QStringLiteral(" adatainak mentése során hiba lépett fel, a mentés nem sikerült!");
+            Figyelmeztetes(eleje + QStringLiteral("\r\r") + QStringLiteral("Lehetséges okok:") + u'\r'
+                           + QStringLiteral("- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni"));
+        }
+        return false;
+    }
+    if (!info.iras(MentesInfoSzoveg(i)) || !info.kozzetetel()) return infoHiba();
+
+    if (!rendszer) {
+        try {
+            QDateTime most = ora().most();
+            most.setTime(QTime(most.time().hour(), most.time().minute(), most.time().second()));
+            rk.vegrehajtas(QStringLiteral("UPDATE CEGEK SET BUILDNO = BUILDNO + 1, UTOLSOMENTES = ? WHERE ID = ?"),
+                           {most.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), ceg.id});
+        } catch (const AdatbazisHiba &e) {
+            if (!csendes) {
+                kapcsolatHibaTovabb(e);
+                Figyelmeztetes(QStringLiteral("A mentés időpontjának elmentése nem sikerült!"));
+            }
+        }
+        if (!csendes) naplomeretEllenorzes(m, adatbazis);
+    }
+    return true;
+}
+
+} // namespace
+
+QString MentesNevResz(const QString &cegnev)
+{
+    return FajlnevTisztitas(cegnev.left(50));
+}
+
+QString CegMentesJavasoltNev(const QString &cegnev)
+{
+    return QStringLiteral("mentés_zs_kasszak_") + MentesNevResz(cegnev) + QStringLiteral(".grm");
+}
+
+QString RendszerMentesCegFajlnev(const QString &cegnev, const QString &utotag)
+{
+    return QStringLiteral("mentés_") + QStringLiteral("zs_kasszak") + u'_' + MentesNevResz(cegnev) + utotag + QStringLiteral(".grm");
+}
+
+QString InfoFajlUt(const QString &mentes)
+{
+    if (mentes.toUpper().endsWith(QStringLiteral("_GRM"))) return mentes.left(mentes.size() - 5) + QStringLiteral("._gri");
+    return mentes.left(mentes.size() - 4) + QStringLiteral(".gri");
+}
+
+QString MentesUtvonal()
+{
+    QString alap = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (alap.isEmpty()) alap = QDir::homePath();
+    return HelyiBeallitas(QStringLiteral("Mentés path"), alap);
+}
+
+void MentesUtvonalMentes(const QString &valasztottFajl)
+{
+    RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Mentés path"), QFileInfo(valasztottFajl).absolutePath());
+}
+
+QByteArray MentesInfoSzoveg(const MentesInfo &i)
+{
+    QString t;
+    auto sor = [&t](const QString &kulcs, const QString &ertek) { t += kulcs + u'=' + ertek + u'\n'; };
+    t += u'[' + kMentesInfo + QStringLiteral("]\n");
+    sor(QStringLiteral("Program típus"), i.programTipus);
+    sor(QStringLiteral("Program neve"), i.programNeve);
+    sor(QStringLiteral("Program verzió"), i.programVerzio);
+    if (i.rendszer) sor(QStringLiteral("Rendszeradatbázis"), QStringLiteral("1"));
+    else sor(QStringLiteral("Mentett cég neve"), i.cegnev);
+    sor(QStringLiteral("Adatbázis eredeti neve"), i.eredetiNev);
+    sor(QStringLiteral("Adatbázis motor"), i.motor);
+    sor(QStringLiteral("Mentés dátuma"), i.datum);
+    sor(QStringLiteral("Ellenőrzőösszeg"), i.ellenorzoOsszeg);
+    // Written after the company list in the original order of writing; an INI
+    // file keeps a key in its own section, so it stands at the section's end.
+    if (i.rendszer) sor(QStringLiteral("Cégek száma"), QString::number(i.cegFajlok.size()));
+    if (i.rendszer) {
+        t += u'[' + kCegek + QStringLiteral("]\n");
+        for (qsizetype n = 0; n < i.cegFajlok.size(); ++n) sor(QStringLiteral("Fajl") + QString::number(n + 1), i.cegFajlok[n]);
+    }
+    t += u'[' + kSqlVersion + QStringLiteral("]\n");
+    sor(QStringLiteral("Master db version"), i.masterVerzio);
+    sor(QStringLiteral("DB version"), i.dbVerzio);
+    return t.toUtf8();
+}
+
+std::optional<MentesInfo> MentesInfoOlvasas(const QString &fajl)
+{
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray adat = f.readAll();
+    if (adat.startsWith("\xEF\xBB\xBF")) adat.remove(0, 3);
+    const QString szoveg = QString::fromUtf8(adat);
+    MentesInfo i;
+    QString szakasz;
+    std::set<QString> latott;
+    for (QString s : szoveg.split(u'\n')) {
+        s = s.trimmed();
+        if (s.isEmpty() || s.startsWith(u';')) continue;
+        if (s.startsWith(u'[') && s.endsWith(u']')) {
+            szakasz = s.mid(1, s.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype p = s.indexOf(u'=');
+        if (p <= 0) continue;
+        const QString kulcs = s.left(p).trimmed();
+        const QString ertek = s.mid(p + 1);
+        // The first value of a key counts, as in an INI file.
+        if (!latott.insert(szakasz.toCaseFolded() + u'\n' + kulcs.toCaseFolded()).second) continue;
+        if (szakasz.compare(kCegek, Qt::CaseInsensitive) == 0) {
+            if (!ertek.trimmed().isEmpty()) i.cegFajlok << ertek.trimmed();
+        } else if (szakasz.compare(kMentesInfo, Qt::CaseInsensitive) == 0) {
+            const QString k = kulcs.toCaseFolded();
+            if (k == r("program típus").toCaseFolded()) i.programTipus = ertek.trimmed();
+            else if (k == r("program neve").toCaseFolded()) i.programNeve = ertek;
+            else if (k == r("program verzió").toCaseFolded()) i.programVerzio = ertek.trimmed();
+            else if (k == r("rendszeradatbázis").toCaseFolded()) i.rendszer = ertek.trimmed() == u"1";
+            else if (k == r("mentett cég neve").toCaseFolded()) i.cegnev = ertek;
+            else if (k == r("adatbázis eredeti neve").toCaseFolded()) i.eredetiNev = ertek.trimmed();
+            else if (k == r("adatbázis motor").toCaseFolded()) i.motor = ertek.trimmed();
+            else if (k == r("mentés dátuma").toCaseFolded()) i.datum = ertek;
+            else if (k == r("ellenőrzőösszeg").toCaseFolded()) i.ellenorzoOsszeg = ertek.trimmed();
+        } else if (szakasz.compare(kSqlVersion, Qt::CaseInsensitive) == 0) {
+            if (kulcs.compare(QStringLiteral("Master db version"), Qt::CaseInsensitive) == 0) i.masterVerzio = ertek.trimmed();
+            else if (kulcs.compare(QStringLiteral("DB version"), Qt::CaseInsensitive) == 0) i.dbVerzio = ertek.trimmed();
+        }
+    }
+    return i;
+}
+
+bool AdatbazisMentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool csendes)
+{
+    return mentes(m, fajl, rendszer, cegId, csendes, {});
+}
+
+bool RendszerMentes(AdatModul &m, const QString &grs, const std::vector<CegSor> &cegek, const Folyamat &folyamat)
+{
+    const QString utotag = u'_' + DatumSzamjegyek(ora().ma());
+    QStringList fajlok;
+    std::set<QString> foglalt;
+    for (const CegSor &c : cegek) {
+        QString f = RendszerMentesCegFajlnev(c.cegnev, utotag);
+        // Two names that clean to the same file would overwrite each other's backup.
+        if (!foglalt.insert(f.toCaseFolded()).second) {
+            f = RendszerMentesCegFajlnev(c.cegnev, utotag + u'_' + QString::number(c.id));
+            foglalt.insert(f.toCaseFolded());
+        }
+        fajlok << f;
+    }
+    if (!mentes(m, grs, true, 0, false, fajlok)) return false;
+    const QString mappa = QFileInfo(grs).absolutePath();
+    for (size_t n = 0; n < cegek.size(); ++n) {
+        if (folyamat) folyamat(int(n), int(cegek.size()));
+        if (!mentes(m, QDir(mappa).filePath(fajlok[qsizetype(n)]), false, cegek[n].id, false, {})) {
+            Figyelmeztetes(QStringLiteral("A felmerült hiba miatt a mentési folyamat meg lett szakítva!\r"
+                                          "Hárítsa el a problémát, majd indítsa el újra a teljes rendszer lementését!"));
+            return false;
+        }
+    }
+    if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));
+    return true;
+}
+
+std::optional<VisszatoltesTerv> VisszatoltesEllenorzes(const QString &fajl, Motor motor, const CegSor *cel, bool rendszer)
+{
+    const QString infoUt = InfoFajlUt(fajl);
+    if (!QFileInfo::exists(infoUt)) {
+        Figyelmeztetes(infoHianyzik(infoUt));
+        return std::nullopt;
+    }
+    const auto info = MentesInfoOlvasas(infoUt);
+    if (!info) {
+        Figyelmeztetes(QStringLiteral("Hiba történt a mentés információs fájl (") + infoUt + QStringLiteral(") beolvasása közben!") + u'\r'
+                       + QStringLiteral("Ellenőrizze, hogy valóban van-e olvasási jogosultsága a megadott fájlhoz!"));
+        return std::nullopt;
+    }
+    if (info->programTipus.isEmpty()) {
+        Figyelmeztetes(infoHianyzik(infoUt));
+        return std::nullopt;
+    }
+    if (info->programTipus != u"Z2") {
+        Figyelmeztetes(nemKompatibilis(fajl));
+        return std::nullopt;
+    }
+    const QString verzio = info->programVerzio.isEmpty() ? QStringLiteral("0.0.0.0") : info->programVerzio;
+    if (VerzioBuild(verzio) > ProgramBuild()) {
+        Figyelmeztetes(QStringLiteral("A mentésállomány (") + fajl + QStringLiteral(") nem tölthető be, mert a program egy frissebb verziójával készült!"));
+        return std::nullopt;
+    }
+    // A backup goes back into the engine it came from; the file itself tells too.
+    const MentesFormatum formatum = MentesFajlFormatum(fajl);
+    QString masik;
+    if (!info->motor.isEmpty() && info->motor.compare(MotorMegnevezes(motor), Qt::CaseInsensitive) != 0) masik = info->motor;
+    else if (formatum != MentesFormatum::Ismeretlen && formatum != MotorFormatuma(motor))
+        masik = MotorMegnevezes(formatum == MentesFormatum::Sqlite ? Motor::Sqlite : Motor::Postgres);
+    if (!masik.isEmpty()) {
+        Figyelmeztetes(masMotor(fajl, masik));
+        return std::nullopt;
+    }
+    VisszatoltesTerv t;
+    t.info = *info;
+    if (rendszer || !cel) {
+        t.adatbazis = info->eredetiNev;
+        if (t.adatbazis.isEmpty()) {
+            Figyelmeztetes(hianyosNev(fajl));
+            return std::nullopt;
+        }
+        // The name becomes a database name: only one the program could have made.
+        if (!ErvenyesAdatbazisNev(t.adatbazis) || (rendszer != (t.adatbazis == RendszerAdatbazisNev()))) {
+            Figyelmeztetes(nemKompatibilis(fajl));
+            return std::nullopt;
+        }
+    } else {
+        t.adatbazis = cel->adatbazis;
+        if (info->cegnev != cel->cegnev
+            && !Kerdes(QStringLiteral("Figyelem! A mentésállomány ") + u'"' + info->cegnev + u'"' + QStringLiteral(" adatait tartalmazza!") + u'\r'
+                           + QStringLiteral("Biztos folytatni kívánja az adatok visszatöltését?"),
+                       QStringLiteral("Figyelem")))
+            return std::nullopt;
+    }
+    if (rendszer && info->cegFajlok.isEmpty()) {
+        Figyelmeztetes(QStringLiteral("A mentésállomány (") + fajl
+                       + QStringLiteral(") nem tölthető be, mert a cégmentés fájlneveinek felsorolására vonatkozó bejegyzés hiányos!"));
+        return std::nullopt;
+    }
+    return t;
+}
+
+QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio, const QString &szerverVerzio)
+{
+    QString verzioSor = QStringLiteral("- a mentésállomány SQL verziója újabb, mint a jelenleg használt SQL szerver verziója");
+    if (!mentesVerzio.isEmpty() && !szerverVerzio.isEmpty()) {
+        if (verzioSzam(mentesVerzio) > verzioSzam(szerverVerzio))
+            verzioSor = QStringLiteral("- a mentésállomány SQL verziója újabb (") + mentesVerzio
+                + QStringLiteral("), mint a jelenleg használt SQL szerver verziója (") + szerverVerzio + u')';
+        else
+            verzioSor.clear();
+    }
+    QString t = QStringLiteral("A fájl (") + fajl + QStringLiteral(") visszatöltése során hiba lépett fel!") + QStringLiteral("\r\r")
+        + QStringLiteral("Lehetséges okok:") + u'\r' + QStringLiteral("- más felhasználó is használja a felülírni kívánt adatbázist") + u'\r'
+        + QStringLiteral("- a mentésállomány megsérült");
+    if (!verzioSor.isEmpty()) t += u'\r' + verzioSor;
+    return t;
+}
+
+bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel, bool hasznalatban)
+{
+    const auto terv = VisszatoltesEllenorzes(fajl, m.adatok.szerver.motor, &cel, false);
+    if (!terv) return false;
+    Homokora h;
+    Kapcsolat &sz = m.szerver();
+    if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
+    const QString szerverVerzio = MotorVerzio(sz);
+    BetoltottMentes betoltott;
+    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott);
+    if (ok) {
+        // The company in use lets go of its database only for the swap itself.
+        if (hasznalatban) m.ceges().bontas();
+        std::vector<CsereTetel> tetelek{{terv->adatbazis, &betoltott, hasznalatban}};
+        ok = AdatbazisCsere(sz, tetelek);
+        if (!ok && hasznalatban) m.ceges().ujrakapcsolodas();
+    }
+    sz.bontas();
+    if (!ok) Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, terv->info.masterVerzio, szerverVerzio));
+    return ok;
+}
+
+bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l, const Folyamat &folyamat)
+{
+    const Motor motor = m.adatok.szerver.motor;
+    const auto rendszerTerv = VisszatoltesEllenorzes(grs, motor, nullptr, true);
+    if (!rendszerTerv) return false;
+    // Every listed company file is checked before anything else happens.
+    const QDir mappa(QFileInfo(grs).absolutePath());
+    std::vector<std::pair<QString, VisszatoltesTerv>> cegek;
+    std::set<QString> celok{RendszerAdatbazisNev().toCaseFolded()};
+    for (const QString &f : rendszerTerv->info.cegFajlok) {
+        const QString p = mappa.filePath(f);
+        if (!QFileInfo(p).isFile()) {
+            Figyelmeztetes(QStringLiteral("A mentésállomány (") + p + QStringLiteral(") nem található!"));
+            return false;
+        }
+        auto t = VisszatoltesEllenorzes(p, motor, nullptr, false);
+        if (!t) return false;
+        if (!celok.insert(t->adatbazis.toCaseFolded()).second) {
+            Figyelmeztetes(nemKompatibilis(p));
+            return false;
+        }
+        cegek.emplace_back(p, std::move(*t));
+    }
+
+    Homokora h;
+    AllapotIras(l, QStringLiteral("Kapcsolódás a kiszolgálóhoz"));
+    Kapcsolat &sz = m.szerver();
+    if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
+    const QString szerverVerzio = MotorVerzio(sz);
+    auto hiba = [&](const QString &fajl, const QString &mentesVerzio) {
+        sz.bontas();
+        Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, mentesVerzio, szerverVerzio));
+        return false;
+    };
+
+    // Everything is loaded under temporary names first; the current data stay untouched meanwhile.
+    AllapotIras(l, QStringLiteral("Rendszeradatbázis visszatöltése"));
+    BetoltottMentes rendszerDb;
+    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb)) return hiba(grs, rendszerTerv->info.masterVerzio);
+    AllapotIras(l, QStringLiteral("Cégadatok visszatöltése..."));
+    std::vector<BetoltottMentes> betoltottak(cegek.size());
+    for (size_t n = 0; n < cegek.size(); ++n) {
+        if (folyamat) folyamat(int(n), int(cegek.size()));
+        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n]))
+            return hiba(cegek[n].first, cegek[n].second.info.masterVerzio);
+    }
+    if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));
+
+    AllapotIras(l, QStringLiteral("Jelenlegi cégek törlése..."));
+    QStringList jelenlegi;
+    try {
+        QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT ADATBAZIS FROM CEGEK"));
+        while (q.next()) jelenlegi << q.value(0).toString();
+    } catch (const AdatbazisHiba &e) {
+        kapcsolatHibaTovabb(e);
+    }
+    m.ceges().bontas();
+    m.rendszer().bontas();
+    std::vector<CsereTetel> tetelek{{RendszerAdatbazisNev(), &rendszerDb, true}};
+    for (size_t n = 0; n < cegek.size(); ++n) tetelek.push_back({cegek[n].second.adatbazis, &betoltottak[n], true});
+    for (const QString &j : jelenlegi)
+        if (ErvenyesAdatbazisNev(j) && !celok.count(j.toCaseFolded())) tetelek.push_back({j, nullptr, true});
+    AllapotIras(l, QStringLiteral("Rendszeradatbázis eltávolítása"));
+    if (!AdatbazisCsere(sz, tetelek)) {
+        m.rendszer().ujrakapcsolodas();
+        m.ceges().ujrakapcsolodas();
+        return hiba(grs, rendszerTerv->info.masterVerzio);
+    }
+    sz.bontas();
+    return true;
+}
+
+} // namespace zsk

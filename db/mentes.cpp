@@ -1,0 +1,654 @@
+#include "mentes.h"
+#include "adatbazis.h"
+#include "uzenet.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QVersionNumber>
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace zsk {
+
+namespace {
+
+QAtomicInt g_szamlalo;
+
+QString qtNev(const char *mire)
+{
+    return QStringLiteral("zsk_mentes_%1_%2").arg(QString::fromLatin1(mire)).arg(g_szamlalo.fetchAndAddRelaxed(1));
+}
+
+// A database name no company gets (AdatbazisNevKepzes never makes "__").
+QString ideiglenesNev(char jel)
+{
+    static const char betuk[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString n = QStringLiteral("zs_kasszak__") + QChar::fromLatin1(jel);
+    for (int i = 0; i < 10; ++i) n += QChar::fromLatin1(betuk[QRandomGenerator::global()->bounded(36)]);
+    return n;
+}
+
+void hibaIras(QString *hiba, const QString &szoveg)
+{
+    if (hiba) *hiba = szoveg;
+}
+
+// BLAKE2b-256 over a stream of bytes.
+class Osszegzo {
+public:
+    Osszegzo()
+    {
+        static const bool kesz = [] { return sodium_init() >= 0; }();
+        Q_UNUSED(kesz);
+        crypto_generichash_init(&m_allapot, nullptr, 0, crypto_generichash_BYTES);
+    }
+    void adat(const char *p, qint64 n) { crypto_generichash_update(&m_allapot, reinterpret_cast<const unsigned char *>(p), quint64(n)); }
+    QString hex()
+    {
+        unsigned char o[crypto_generichash_BYTES];
+        crypto_generichash_final(&m_allapot, o, sizeof o);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(o), int(sizeof o)).toHex());
+    }
+
+private:
+    crypto_generichash_state m_allapot;
+};
+
+sqlite3 *sqliteKezelo(Kapcsolat &k)
+{
+    const QSqlDatabase d = k.db();
+    const QVariant v = d.driver() ? d.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
+// Flushes a written file to the disk, so a rename publishes complete contents.
+bool szinkron(const QString &ut)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(ut).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#else
+    Q_UNUSED(ut);
+    return true;
+#endif
+}
+
+// Renames, replacing a file of the new name in one step.
+bool atnevezes(const QString &regi, const QString &uj)
+{
+    return std::rename(QFile::encodeName(regi).constData(), QFile::encodeName(uj).constData()) == 0;
+}
+
+// --- The server engine's client programs ---
+
+QString pgEszkoz(const QString &nev)
+{
+    const QString ut = QStandardPaths::findExecutable(nev);
+    if (!ut.isEmpty()) return ut;
+    // Debian keeps every installed version in a folder of its own.
+    QDir d(QStringLiteral("/usr/lib/postgresql"));
+    QStringList valtozatok = d.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(valtozatok.begin(), valtozatok.end(), [](const QString &a, const QString &b) {
+        return QVersionNumber::fromString(a) > QVersionNumber::fromString(b);
+    });
+    for (const QString &v : valtozatok) {
+        const QString p = d.filePath(v + QStringLiteral("/bin/") + nev);
+        if (QFileInfo(p).isExecutable()) return p;
+    }
+    return QString();
+}
+
+QString pgpassMezo(QString s)
+{
+    s.replace(u'\\', QStringLiteral("\\\\"));
+    s.replace(u':', QStringLiteral("\\:"));
+    return s;
+}
+
+// Runs a client program with the installation's login. The password travels in
+// a password file that only this user can read and that goes away afterwards.
+bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringList &parameterek, QString *hiba)
+{
+    const QString program = pgEszkoz(eszkoz);
+    if (program.isEmpty()) {
+        hibaIras(hiba, QStringLiteral("A PostgreSQL ügyfélprogram nem található: ") + eszkoz);
+        return false;
+    }
+    QTemporaryFile jelszoFajl(QDir::tempPath() + QStringLiteral("/zsk-pgpass-XXXXXX"));
+    if (!jelszoFajl.open()) {
+        hibaIras(hiba, jelszoFajl.errorString());
+        return false;
+    }
+    jelszoFajl.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    jelszoFajl.write((QStringLiteral("*:*:*:") + pgpassMezo(a.felhasznalo) + u':' + pgpassMezo(a.jelszo) + u'\n').toUtf8());
+    jelszoFajl.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"PGPASSWORD", "PGSERVICE", "PGSERVICEFILE", "PGDATABASE", "PGOPTIONS"}) env.remove(QString::fromLatin1(v));
+    env.insert(QStringLiteral("PGPASSFILE"), jelszoFajl.fileName());
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Zsebkassza mentes"));
+
+    QStringList p{QStringLiteral("--host=") + a.szerver.pgHoszt, QStringLiteral("--port=") + QString::number(a.szerver.pgPort),
+                  QStringLiteral("--username=") + a.felhasznalo, QStringLiteral("--no-password")};
+    p += parameterek;
+    QProcess proc;
+    proc.setProcessEnvironment(env);
+    proc.setStandardOutputFile(QProcess::nullDevice());
+    proc.start(program, p);
+    if (!proc.waitForStarted(30000)) {
+        hibaIras(hiba, proc.errorString());
+        return false;
+    }
+    QByteArray hibaKimenet;
+    // The window keeps painting while the program works.
+    while (!proc.waitForFinished(50)) {
+        hibaKimenet += proc.readAllStandardError();
+        if (proc.state() == QProcess::NotRunning) break;
+        uzenetFelulet().frissites();
+    }
+    hibaKimenet += proc.readAllStandardError();
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        hibaIras(hiba, QString::fromUtf8(hibaKimenet).trimmed());
+        return false;
+    }
+    return true;
+}
+
+// --- The embedded engine ---
+
+bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *osszeg, QString *hiba)
+{
+    Kapcsolat forras(KapcsolatSzerep::Ceges, qtNev("forras"));
+    if (!forras.kapcsolodas(a, nev, hiba)) return false;
+    sqlite3 *src = sqliteKezelo(forras);
+    IdeiglenesFajl tmp(cel);
+    if (!tmp.nyitva()) {
+        hibaIras(hiba, tmp.hiba());
+        return false;
+    }
+    if (!src) return false;
+
+    sqlite3 *dst = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(tmp.ut()).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        // The copy is published only when complete, so it needs no journal of its own.
+        && sqlite3_exec(dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
+        ok = b != nullptr;
+        if (b) {
+            // All pages in one step: one read transaction, one consistent state;
+            // writers of the write-ahead log go on meanwhile.
+            int rc;
+            for (int kiserlet = 0; (rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED; ++kiserlet) {
+                if (kiserlet >= 100) break;
+                QThread::msleep(50);
+            }
+            ok = rc == SQLITE_DONE;
+            sqlite3_backup_finish(b);
+        }
+    }
+    if (!ok) hibaIras(hiba, QString::fromUtf8(dst ? sqlite3_errmsg(dst) : "sqlite3_open_v2"));
+    sqlite3_close(dst);
+    forras.bontas();
+    if (ok && osszeg) {
+        *osszeg = FajlEllenorzoOsszeg(tmp.ut());
+        ok = !osszeg->isEmpty();
+    }
+    if (ok && !tmp.kozzetetel()) {
+        hibaIras(hiba, tmp.hiba());
+        ok = false;
+    }
+    return ok;
+}
+
+bool fajlMasolas(const QString &forras, const QString &cel, QString *osszeg, QString *hiba)
+{
+    Osszegzo o;
+    QFile be(forras), ki(cel);
+    if (!be.open(QIODevice::ReadOnly)) {
+        hibaIras(hiba, be.errorString());
+        return false;
+    }
+    if (!ki.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        hibaIras(hiba, ki.errorString());
+        return false;
+    }
+    QByteArray puffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = be.read(puffer.data(), puffer.size());
+        if (n < 0) {
+            hibaIras(hiba, be.errorString());
+            return false;
+        }
+        if (n == 0) break;
+        o.adat(puffer.constData(), n);
+        if (ki.write(puffer.constData(), n) != n) {
+            hibaIras(hiba, ki.errorString());
+            return false;
+        }
+    }
+    if (!ki.flush()) {
+        hibaIras(hiba, ki.errorString());
+        return false;
+    }
+    ki.close();
+    if (osszeg) *osszeg = o.hex();
+    return szinkron(cel);
+}
+
+void sqliteFajlokTorlese(const QString &fajl)
+{
+    for (const char *v : {"-wal", "-shm", "-journal"}) QFile::remove(fajl + QString::fromLatin1(v));
+    QFile::remove(fajl);
+}
+
+bool sqliteBetoltes(const KapcsolatAdatok &a, const QString &fajl, const QString &jelzoTabla, const QString &vartOsszeg,
+                    BetoltottMentes &eredmeny, QString *hiba)
+{
+    QString nev;
+    do nev = ideiglenesNev('v');
+    while (QFileInfo::exists(AdatbazisFajl(a.adatmappa, nev)));
+    const QString ut = AdatbazisFajl(a.adatmappa, nev);
+    QString osszeg;
+    if (!fajlMasolas(fajl, ut, &osszeg, hiba)) {
+        sqliteFajlokTorlese(ut);
+        return false;
+    }
+    eredmeny.atvetel(a, nev);
+    // The copy is checked, not the file it came from: what is swapped in is what passed.
+    if (!vartOsszeg.isEmpty() && osszeg.compare(vartOsszeg, Qt::CaseInsensitive) != 0) {
+        hibaIras(hiba, QStringLiteral("A mentésállomány ellenőrzőösszege nem egyezik."));
+        eredmeny.eldobas();
+        return false;
+    }
+    Kapcsolat k(KapcsolatSzerep::Ceges, qtNev("ellenorzes"));
+    if (!k.kapcsolodas(a, nev, hiba)) {
+        eredmeny.eldobas();
+        return false;
+    }
+    try {
+        // Without a checksum the file's structure is all there is to check.
+        if (vartOsszeg.isEmpty()) {
+            QSqlQuery q = k.lekerdezes(QStringLiteral("PRAGMA quick_check"));
+            const QString eredmenySor = q.next() ? q.value(0).toString() : QString();
+            q = QSqlQuery();
+            if (eredmenySor != u"ok") throw ZskHiba(QStringLiteral("A mentésállomány sérült: ") + eredmenySor);
+        }
+        if (!k.tablaLetezik(jelzoTabla)) throw ZskHiba(QStringLiteral("A mentésállományból hiányzik a tábla: ") + jelzoTabla);
+        // Out of the write-ahead log, so the file moves alone.
+        k.koteg(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const ZskHiba &e) {
+        hibaIras(hiba, e.szoveg());
+        k.bontas();
+        eredmeny.eldobas();
+        return false;
+    }
+    k.bontas();
+    return true;
+}
+
+// A lock that keeps everybody else off an embedded database during the swap.
+class SqliteZar {
+public:
+    ~SqliteZar() { sqlite3_close(m_h); }
+    // False with `hasznalatban` when another connection has the file open.
+    bool zarolas(const QString &fajl, bool *hasznalatban)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(fajl).constData(), &m_h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return true;
+        sqlite3_busy_timeout(m_h, 2000);
+        // Leaving the write-ahead log needs the file alone: it fails while any
+        // other connection is open on it, and writes the log back first.
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(m_h, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
+        QByteArray mod;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) mod = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+        const int alap = rc & 0xff;
+        if (alap == SQLITE_BUSY || alap == SQLITE_LOCKED || (rc == SQLITE_ROW && mod != "delete")) {
+            *hasznalatban = true;
+            return false;
+        }
+        // A damaged file cannot be locked; it is replaced all the same.
+        if (rc != SQLITE_ROW) return true;
+        if (sqlite3_exec(m_h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            *hasznalatban = true;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    sqlite3 *m_h = nullptr;
+};
+
+bool sqliteCsere(const KapcsolatAdatok &a, std::vector<CsereTetel> &tetelek, QString *hiba, bool *hasznalatban)
+{
+    std::vector<std::unique_ptr<SqliteZar>> zarak;
+    for (const CsereTetel &t : tetelek) {
+        const QString fajl = AdatbazisFajl(a.adatmappa, t.adatbazis);
+        if (!QFileInfo::exists(fajl)) continue;
+        auto z = std::make_unique<SqliteZar>();
+        if (!z->zarolas(fajl, hasznalatban)) {
+            hibaIras(hiba, QStringLiteral("Az adatbázist más is használja: ") + t.adatbazis);
+            return false;
+        }
+        zarak.push_back(std::move(z));
+    }
+    std::vector<std::pair<QString, QString>> lepesek; // done renames, for undoing
+    std::vector<QString> felrerakott;
+    auto lepes = [&](const QString &honnan, const QString &hova) {
+        if (!atnevezes(honnan, hova)) return false;
+        lepesek.emplace_back(honnan, hova);
+        return true;
+    };
+    bool ok = true;
+    for (CsereTetel &t : tetelek) {
+        const QString cel = AdatbazisFajl(a.adatmappa, t.adatbazis);
+        if (QFileInfo::exists(cel)) {
+            QString felre;
+            do felre = AdatbazisFajl(a.adatmappa, ideiglenesNev('r'));
+            while (QFileInfo::exists(felre));
+            ok = lepes(cel, felre);
+            for (const char *v : {"-wal", "-shm"})
+                if (ok && QFileInfo::exists(cel + QString::fromLatin1(v))) ok = lepes(cel + QString::fromLatin1(v), felre + QString::fromLatin1(v));
+            if (ok) felrerakott.push_back(felre);
+        }
+        if (ok && t.uj) ok = lepes(AdatbazisFajl(a.adatmappa, t.uj->nev()), cel);
+        if (!ok) break;
+    }
+    if (!ok) {
+        for (auto i = lepesek.rbegin(); i != lepesek.rend(); ++i) atnevezes(i->second, i->first);
+        hibaIras(hiba, QStringLiteral("Az adatbázisfájl nem nevezhető át."));
+        return false;
+    }
+    zarak.clear();
+    for (const QString &f : felrerakott) sqliteFajlokTorlese(f);
+    for (CsereTetel &t : tetelek)
+        if (t.uj) t.uj->elengedes();
+    return true;
+}
+
+// --- The server engine ---
+
+bool pgMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *osszeg, QString *hiba)
+{
+    IdeiglenesFajl tmp(cel);
+    if (!tmp.nyitva()) {
+        hibaIras(hiba, tmp.hiba());
+        return false;
+    }
+    if (!pgFuttatas(a, QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--file=") + tmp.ut(), QStringLiteral("--dbname=") + nev}, hiba))
+        return false;
+    if (osszeg) {
+        *osszeg = FajlEllenorzoOsszeg(tmp.ut());
+        if (osszeg->isEmpty()) return false;
+    }
+    if (!tmp.kozzetetel()) {
+        hibaIras(hiba, tmp.hiba());
+        return false;
+    }
+    return true;
+}
+
+bool pgBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, const QString &vartOsszeg, BetoltottMentes &eredmeny,
+                QString *hiba)
+{
+    const KapcsolatAdatok &a = szerver.adatok();
+    if (!vartOsszeg.isEmpty() && FajlEllenorzoOsszeg(fajl).compare(vartOsszeg, Qt::CaseInsensitive) != 0) {
+        hibaIras(hiba, QStringLiteral("A mentésállomány ellenőrzőösszege nem egyezik."));
+        return false;
+    }
+    // The archive's table of contents must read before anything is created.
+    if (!pgFuttatas(a, QStringLiteral("pg_restore"), {QStringLiteral("--list"), fajl}, hiba)) return false;
+    const QString nev = ideiglenesNev('v');
+    if (!AdatbazisLetrehozas(szerver, nev, hiba)) return false;
+    eredmeny.atvetel(a, nev);
+    if (!pgFuttatas(a, QStringLiteral("pg_restore"),
+                    {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
+                     QStringLiteral("--single-transaction"), QStringLiteral("--dbname=") + nev, fajl},
+                    hiba)) {
+        eredmeny.eldobas();
+        return false;
+    }
+    Kapcsolat k(KapcsolatSzerep::Ceges, qtNev("ellenorzes"));
+    bool ok = k.kapcsolodas(a, nev, hiba);
+    try {
+        if (ok && !k.tablaLetezik(jelzoTabla)) {
+            hibaIras(hiba, QStringLiteral("A mentésállományból hiányzik a tábla: ") + jelzoTabla);
+            ok = false;
+        }
+    } catch (const AdatbazisHiba &e) {
+        hibaIras(hiba, e.szoveg());
+        ok = false;
+    }
+    k.bontas();
+    if (!ok) eredmeny.eldobas();
+    return ok;
+}
+
+QString pgNev(const QString &nev)
+{
+    return u'"' + Azonosito(nev) + u'"';
+}
+
+bool pgCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba, bool *hasznalatban)
+{
+    for (const CsereTetel &t : tetelek)
+        if (t.bontas) KapcsolatokBontasa(szerver, t.adatbazis);
+    std::vector<QString> felrerakott;
+    try {
+        // Renaming a database works inside a transaction: every name changes or none.
+        Tranzakcio tr(szerver);
+        for (const CsereTetel &t : tetelek) {
+            if (AdatbazisLetezik(szerver, t.adatbazis)) {
+                const QString felre = ideiglenesNev('r');
+                szerver.koteg(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(pgNev(t.adatbazis), pgNev(felre)));
+                felrerakott.push_back(felre);
+            }
+            if (t.uj) szerver.koteg(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(pgNev(t.uj->nev()), pgNev(t.adatbazis)));
+        }
+        tr.jovahagyas();
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        // 55006: the database is being accessed by other users.
+        if (e.kod() == 55006) *hasznalatban = true;
+        hibaIras(hiba, e.szoveg());
+        return false;
+    }
+    for (CsereTetel &t : tetelek)
+        if (t.uj) t.uj->elengedes();
+    for (const QString &f : felrerakott) {
+        if (!AdatbazisTorles(szerver, f)) szerver.probal(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgNev(f)));
+    }
+    return true;
+}
+
+} // namespace
+
+MentesFormatum MentesFajlFormatum(const QString &fajl)
+{
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly)) return MentesFormatum::Ismeretlen;
+    const QByteArray fej = f.read(16);
+    if (fej == QByteArray("SQLite format 3\0", 16)) return MentesFormatum::Sqlite;
+    if (fej.startsWith("PGDMP")) return MentesFormatum::Postgres;
+    return MentesFormatum::Ismeretlen;
+}
+
+QString MotorMegnevezes(Motor m)
+{
+    return m == Motor::Sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
+QString MotorVerzio(Kapcsolat &k)
+{
+    if (k.motor() == Motor::Sqlite) return QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion());
+    try {
+        return QStringLiteral("PostgreSQL ") + k.egyErtek(QStringLiteral("SELECT current_setting('server_version_num')")).toString();
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        return QString();
+    }
+}
+
+QString FajlEllenorzoOsszeg(const QString &fajl)
+{
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    Osszegzo o;
+    QByteArray puffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(puffer.data(), puffer.size());
+        if (n < 0) return QString();
+        if (n == 0) break;
+        o.adat(puffer.constData(), n);
+    }
+    return o.hex();
+}
+
+bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *ellenorzoOsszeg, QString *hiba)
+{
+    if (!ErvenyesAdatbazisNev(nev)) {
+        hibaIras(hiba, QStringLiteral("Érvénytelen adatbázisnév: ") + nev);
+        return false;
+    }
+    Homokora h;
+    return a.szerver.motor == Motor::Sqlite ? sqliteMentes(a, nev, cel, ellenorzoOsszeg, hiba) : pgMentes(a, nev, cel, ellenorzoOsszeg, hiba);
+}
+
+IdeiglenesFajl::IdeiglenesFajl(const QString &cel) : m_cel(cel)
+{
+    const QFileInfo fi(cel);
+    // Hidden and without the final extension: an interrupted write never looks like a finished file.
+    m_fajl = std::make_unique<QTemporaryFile>(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    m_nyitva = m_fajl->open();
+    if (!m_nyitva) m_hiba = m_fajl->errorString();
+}
+
+IdeiglenesFajl::~IdeiglenesFajl() = default;
+
+QString IdeiglenesFajl::ut() const { return m_fajl->fileName(); }
+
+bool IdeiglenesFajl::iras(const QByteArray &adat)
+{
+    if (!m_nyitva || m_fajl->write(adat) != adat.size()) {
+        m_hiba = m_fajl->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool IdeiglenesFajl::kozzetetel()
+{
+    if (!m_nyitva) return false;
+    if (!m_fajl->flush()) {
+        m_hiba = m_fajl->errorString();
+        return false;
+    }
+    m_fajl->close();
+    if (!szinkron(m_fajl->fileName()) || !atnevezes(m_fajl->fileName(), m_cel)) {
+        m_hiba = QStringLiteral("A fájl nem írható: ") + m_cel;
+        return false;
+    }
+    m_fajl->setAutoRemove(false);
+    m_nyitva = false;
+    return true;
+}
+
+BetoltottMentes::~BetoltottMentes() { eldobas(); }
+
+BetoltottMentes::BetoltottMentes(BetoltottMentes &&o) noexcept : m_adatok(std::move(o.m_adatok)), m_nev(std::move(o.m_nev))
+{
+    o.m_nev.clear();
+}
+
+BetoltottMentes &BetoltottMentes::operator=(BetoltottMentes &&o) noexcept
+{
+    if (this != &o) {
+        eldobas();
+        m_adatok = std::move(o.m_adatok);
+        m_nev = std::move(o.m_nev);
+        o.m_nev.clear();
+    }
+    return *this;
+}
+
+void BetoltottMentes::atvetel(const KapcsolatAdatok &a, const QString &nev)
+{
+    eldobas();
+    m_adatok = a;
+    m_nev = nev;
+}
+
+void BetoltottMentes::eldobas()
+{
+    if (m_nev.isEmpty()) return;
+    const QString nev = m_nev;
+    m_nev.clear();
+    if (m_adatok.szerver.motor == Motor::Sqlite) {
+        sqliteFajlokTorlese(AdatbazisFajl(m_adatok.adatmappa, nev));
+        return;
+    }
+    try {
+        Kapcsolat k(KapcsolatSzerep::Szerver, qtNev("eldobas"));
+        if (k.kapcsolodas(m_adatok, QStringLiteral("master"))) AdatbazisTorles(k, nev);
+    } catch (const std::exception &) {
+        // Nothing more can be done here; the name shows it is no company's.
+    }
+}
+
+bool MentesBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, const QString &ellenorzoOsszeg,
+                    BetoltottMentes &eredmeny, QString *hiba)
+{
+    eredmeny.eldobas();
+    Homokora h;
+    const Motor m = szerver.motor();
+    if (MentesFajlFormatum(fajl) != MotorFormatuma(m)) {
+        hibaIras(hiba, QStringLiteral("A fájl nem ") + MotorMegnevezes(m) + QStringLiteral(" mentés: ") + fajl);
+        return false;
+    }
+    return m == Motor::Sqlite ? sqliteBetoltes(szerver.adatok(), fajl, jelzoTabla, ellenorzoOsszeg, eredmeny, hiba)
+                              : pgBetoltes(szerver, fajl, jelzoTabla, ellenorzoOsszeg, eredmeny, hiba);
+}
+
+bool AdatbazisCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba, bool *hasznalatban)
+{
+    bool sajat = false;
+    if (!hasznalatban) hasznalatban = &sajat;
+    *hasznalatban = false;
+    for (const CsereTetel &t : tetelek) {
+        if (!ErvenyesAdatbazisNev(t.adatbazis) || (t.uj && t.uj->ures())) {
+            hibaIras(hiba, QStringLiteral("Érvénytelen csere: ") + t.adatbazis);
+            return false;
+        }
+    }
+    Homokora h;
+    return szerver.motor() == Motor::Sqlite ? sqliteCsere(szerver.adatok(), tetelek, hiba, hasznalatban)
+                                           : pgCsere(szerver, tetelek, hiba, hasznalatban);
+}
+
+} // namespace zsk

@@ -1,0 +1,115 @@
+#pragma once
+// Backups of one database as a file of this computer, on either engine. The
+// embedded engine copies its database file page by page with SQLite's online
+// backup, so other connections may go on working meanwhile; the server engine
+// runs pg_dump (custom format) and pg_restore of the PostgreSQL client with the
+// installation's login, the password handed over in a password file readable
+// by its owner only.
+//
+// A backup file appears under its name only when it is complete. A restore
+// first loads the file under a temporary database name and checks it; only a
+// good copy is then swapped in for the current database.
+
+#include "kapcsolat.h"
+
+#include <QTemporaryFile>
+
+#include <memory>
+#include <vector>
+
+namespace zsk {
+
+enum class MentesFormatum { Ismeretlen, Sqlite, Postgres };
+// The engine whose backup the file is, read from its first bytes.
+MentesFormatum MentesFajlFormatum(const QString &fajl);
+inline MentesFormatum MotorFormatuma(Motor m) { return m == Motor::Sqlite ? MentesFormatum::Sqlite : MentesFormatum::Postgres; }
+// "SQLite" / "PostgreSQL".
+QString MotorMegnevezes(Motor m);
+
+// The engine's own version ("SQLite 3.40.1", "PostgreSQL 150018"); empty on failure.
+QString MotorVerzio(Kapcsolat &k);
+
+// The checksum of a file (BLAKE2b-256, hex); empty when it cannot be read.
+QString FajlEllenorzoOsszeg(const QString &fajl);
+
+// Writes a backup of database `nev` into `cel`, replacing a file of that name
+// only when the new one is complete. Nothing is left behind on failure.
+// `ellenorzoOsszeg` receives the checksum of the written file.
+bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *ellenorzoOsszeg = nullptr,
+                           QString *hiba = nullptr);
+
+// A file written under a temporary, hidden name beside its final place: it
+// takes its name only at `kozzetetel`, and is removed if that never comes.
+class IdeiglenesFajl {
+public:
+    explicit IdeiglenesFajl(const QString &cel);
+    ~IdeiglenesFajl();
+    IdeiglenesFajl(const IdeiglenesFajl &) = delete;
+    IdeiglenesFajl &operator=(const IdeiglenesFajl &) = delete;
+
+    // False when the folder did not take the file.
+    bool nyitva() const { return m_nyitva; }
+    const QString &hiba() const { return m_hiba; }
+    QString ut() const;
+    bool iras(const QByteArray &adat);
+    // Flushes the file to the disk and gives it its final name, replacing an older file.
+    bool kozzetetel();
+
+private:
+    QString m_cel;
+    std::unique_ptr<QTemporaryFile> m_fajl;
+    bool m_nyitva = false;
+    QString m_hiba;
+};
+
+// A backup loaded into a database of a temporary name, not yet in use. It is
+// dropped again when the object goes away without having been swapped in.
+class BetoltottMentes {
+public:
+    BetoltottMentes() = default;
+    ~BetoltottMentes();
+    BetoltottMentes(BetoltottMentes &&o) noexcept;
+    BetoltottMentes &operator=(BetoltottMentes &&o) noexcept;
+    BetoltottMentes(const BetoltottMentes &) = delete;
+    BetoltottMentes &operator=(const BetoltottMentes &) = delete;
+
+    bool ures() const { return m_nev.isEmpty(); }
+    const QString &nev() const { return m_nev; }
+    // Drops the temporary database now.
+    void eldobas();
+    // Takes charge of the temporary database `nev`.
+    void atvetel(const KapcsolatAdatok &a, const QString &nev);
+    // The database has got its final name: nothing to drop any more.
+    void elengedes() { m_nev.clear(); }
+
+private:
+    KapcsolatAdatok m_adatok;
+    QString m_nev;
+};
+
+// Checks the backup file and loads it under a temporary name. The file must
+// match `ellenorzoOsszeg`, the checksum taken when it was written (a backup
+// without one gets SQLite's structural check instead). Embedded engine: a copy
+// in the data folder, checked as it is copied; server engine: `pg_restore
+// --list` first, then a new database filled by pg_restore in one transaction.
+// The loaded database must hold the table `jelzoTabla` (CEGEK for the system
+// database, PENZMOZGASOK for a company). `szerver` is the engine's
+// administrative connection, open.
+bool MentesBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelzoTabla, const QString &ellenorzoOsszeg,
+                    BetoltottMentes &eredmeny, QString *hiba = nullptr);
+
+// One database of a swap: `uj` takes the place of `adatbazis`; without `uj`
+// the database is removed. With `bontas` the other sessions on it are ended
+// first; otherwise a database in use refuses the swap.
+struct CsereTetel {
+    QString adatbazis;
+    BetoltottMentes *uj = nullptr;
+    bool bontas = false;
+};
+
+// Swaps the loaded backups in. Either every database changes or none does
+// (`hasznalatban` tells when another connection held one of them); the
+// replaced databases are removed afterwards.
+bool AdatbazisCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba = nullptr, bool *hasznalatban = nullptr);
+
+} // namespace zsk

@@ -1,0 +1,451 @@
+// Company and installation backups: round trips compared row for row on both
+// engines, the information file, and every bad input refused before anything changes.
+#include "admin/cegek.h"
+#include "admin/cegmentes.h"
+#include "admin/cegszerkeszto.h"
+#include "bench/generator.h"
+#include "db/rekord.h"
+#include "db/sema.h"
+#include "db/szoveg.h"
+#include "tests/support/teszt.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <csignal>
+#include <map>
+#include <sys/resource.h>
+
+using namespace zsk;
+using namespace zsk::teszt;
+
+namespace {
+
+// Every table of a database, each row as one text, in key order.
+using Tartalom = std::map<QString, QStringList>;
+
+Tartalom tartalom(Kapcsolat &k)
+{
+    Tartalom t;
+    for (const QString &tabla : k.tablak()) {
+        if (tabla.startsWith(QStringLiteral("SQLITE"))) continue;
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + QStringLiteral(" ORDER BY 1"));
+        QStringList &sorok = t[tabla];
+        while (q.next()) {
+            QStringList s;
+            for (int i = 0; i < q.record().count(); ++i) s << (q.isNull(i) ? QStringLiteral("<NULL>") : q.value(i).toString());
+            sorok << s.join(u'|');
+        }
+    }
+    return t;
+}
+
+// The files of a folder, relative names, hidden ones too.
+QStringList fajlok(const QString &mappa)
+{
+    QStringList r;
+    QDirIterator it(mappa, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) r << QDir(mappa).relativeFilePath(it.next());
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+class CegMentesTeszt : public MotorTeszt {
+protected:
+    void SetUp() override
+    {
+        MotorTeszt::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        rendszerNyitas(*modul);
+        mentesMappa = ut(QStringLiteral("mentések"));
+        QDir().mkpath(mentesMappa);
+    }
+    // A company with its database and `n` vouchers over two years on two desks.
+    CegSor ceg(const QString &nev, int n, std::uint32_t kiindulas = 1)
+    {
+        CegSzerkeszto sz(*modul);
+        CegAdatok c{0, nev, QString(), 0};
+        EXPECT_TRUE(sz.mentes(c, {})) << uzenetek.szovegek().join(u'|').toStdString();
+        auto k = kapcsolat(c.adatbazis);
+        BizonylatGeneralas(*k, {.bizonylatok = n, .evek = 2, .kezdoEv = 2023, .penztarak = 2, .kiindulas = kiindulas});
+        k->vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('B', ?)"), {nev + QStringLiteral(" partnere")});
+        return {c.id, c.cegnev, c.adatbazis};
+    }
+    std::unique_ptr<Kapcsolat> kapcsolat(const QString &adatbazis)
+    {
+        auto k = std::make_unique<Kapcsolat>(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_%1_%2").arg(adatbazis).arg(++m_sorszam));
+        EXPECT_TRUE(k->kapcsolodas(modul->adatok, adatbazis));
+        return k;
+    }
+    Tartalom tartalomDb(const QString &adatbazis)
+    {
+        auto k = kapcsolat(adatbazis);
+        return tartalom(*k);
+    }
+    // The databases of the program that exist now (files or server databases).
+    QStringList adatbazisok()
+    {
+        QStringList r;
+        if (motor() == Motor::Sqlite) {
+            for (const QString &f : fajlok(modul->adatok.adatmappa)) r << f;
+        } else {
+            Kapcsolat k(KapcsolatSzerep::Szerver, QStringLiteral("zsk_teszt_lista"));
+            EXPECT_TRUE(k.kapcsolodas(modul->adatok, QStringLiteral("master")));
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'zs\\_kasszak\\_%' ORDER BY datname"));
+            while (q.next()) r << q.value(0).toString();
+        }
+        r.sort();
+        return r;
+    }
+    QString mentesMappa;
+    int m_sorszam = 0;
+};
+ZSK_MINDKET_MOTORON(CegMentesTeszt);
+
+TEST(CegMentesNevek, FileNamesAndTheInformationFilePath)
+{
+    // 120 characters with "/", ":" and accents: cut to 50, the signs made safe, the accents kept.
+    const QString nev = QStringLiteral("Árvíztűrő/Tükörfúró: Kft.") + QString(95, u'x');
+    ASSERT_EQ(nev.size(), 120);
+    const QString resz = MentesNevResz(nev);
+    EXPECT_EQ(resz.size(), 50);
+    EXPECT_TRUE(resz.startsWith(QStringLiteral("Árvíztűrő_Tükörfúró_ Kft.")));
+    EXPECT_EQ(CegMentesJavasoltNev(QStringLiteral("A/B")), QStringLiteral("mentés_zs_kasszak_A_B.grm"));
+    EXPECT_EQ(RendszerMentesCegFajlnev(QStringLiteral("A:B"), QStringLiteral("_20240307")), QStringLiteral("mentés_zs_kasszak_A_B_20240307.grm"));
+    EXPECT_EQ(InfoFajlUt(QStringLiteral("/m/x.grm")), QStringLiteral("/m/x.gri"));
+    EXPECT_EQ(InfoFajlUt(QStringLiteral("/m/x.grs")), QStringLiteral("/m/x.gri"));
+    EXPECT_EQ(InfoFajlUt(QStringLiteral("/m/x._GRM")), QStringLiteral("/m/x._gri"));
+}
+
+TEST(CegMentesNevek, RestoreFailureNamesANewerEngineOnlyWhenItIsNewer)
+{
+    const QString alap = QStringLiteral("A fájl (f.grm) visszatöltése során hiba lépett fel!\r\rLehetséges okok:\r"
+                                        "- más felhasználó is használja a felülírni kívánt adatbázist\r- a mentésállomány megsérült");
+    EXPECT_EQ(VisszatoltesHibaSzoveg(QStringLiteral("f.grm"), QString(), QStringLiteral("SQLite 3.40.1")),
+              alap + QStringLiteral("\r- a mentésállomány SQL verziója újabb, mint a jelenleg használt SQL szerver verziója"));
+    EXPECT_EQ(VisszatoltesHibaSzoveg(QStringLiteral("f.grm"), QStringLiteral("SQLite 3.45.0"), QStringLiteral("SQLite 3.40.1")),
+              alap + QStringLiteral("\r- a mentésállomány SQL verziója újabb (SQLite 3.45.0), mint a jelenleg használt SQL szerver verziója (SQLite 3.40.1)"));
+    EXPECT_EQ(VisszatoltesHibaSzoveg(QStringLiteral("f.grm"), QStringLiteral("PostgreSQL 150018"), QStringLiteral("PostgreSQL 160002")), alap);
+}
+
+TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa Kft."), 400, 1);
+    const CegSor b = ceg(QStringLiteral("Béta Bt."), 50, 2);
+    const Tartalom eredeti = tartalomDb(a.adatbazis);
+    ASSERT_EQ(eredeti.at(QStringLiteral("PENZMOZGASOK")).size(), 400);
+    const QString fajl = mentesMappa + u'/' + CegMentesJavasoltNev(a.cegnev);
+    auto ora = std::make_unique<TesztOra>();
+    OraBeallitas(ora.get());
+
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, false)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    // Only the backup and its information file; nothing temporary left.
+    EXPECT_EQ(fajlok(mentesMappa), (QStringList{QStringLiteral("mentés_zs_kasszak_Alfa Kft..gri"), QStringLiteral("mentés_zs_kasszak_Alfa Kft..grm")}));
+    EXPECT_EQ(MentesFajlFormatum(fajl), MotorFormatuma(motor()));
+    // The stamp goes to this company only.
+    QSqlQuery q = modul->rendszer().lekerdezes(QStringLiteral("SELECT ID, BUILDNO, UTOLSOMENTES FROM CEGEK ORDER BY ID"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(IdopontErtek(q.value(2)), QDateTime(QDate(2024, 3, 7), QTime(10, 0)));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_FALSE(IdopontErtek(q.value(2)).isValid());
+    q = QSqlQuery();
+
+    // The information file: its sections and keys in their order, the engine among them.
+    QFile gri(InfoFajlUt(fajl));
+    ASSERT_TRUE(gri.open(QIODevice::ReadOnly));
+    QStringList kulcsok;
+    for (const QString &s : QString::fromUtf8(gri.readAll()).split(u'\n', Qt::SkipEmptyParts)) kulcsok << s.section(u'=', 0, 0);
+    EXPECT_EQ(kulcsok, (QStringList{QStringLiteral("[Mentés információ]"), QStringLiteral("Program típus"), QStringLiteral("Program neve"),
+                                    QStringLiteral("Program verzió"), QStringLiteral("Mentett cég neve"), QStringLiteral("Adatbázis eredeti neve"),
+                                    QStringLiteral("Adatbázis motor"), QStringLiteral("Mentés dátuma"), QStringLiteral("Ellenőrzőösszeg"),
+                                    QStringLiteral("[SQL Version]"),
+                                    QStringLiteral("Master db version"), QStringLiteral("DB version")}));
+    const auto info = MentesInfoOlvasas(InfoFajlUt(fajl));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->programTipus, QStringLiteral("Z2"));
+    EXPECT_EQ(info->programVerzio, ProgramVerzio());
+    EXPECT_EQ(info->cegnev, a.cegnev);
+    EXPECT_EQ(info->eredetiNev, a.adatbazis);
+    EXPECT_EQ(info->motor, MotorMegnevezes(motor()));
+    EXPECT_EQ(info->datum, QStringLiteral("2024.03.07. 10:00:00"));
+    EXPECT_EQ(info->ellenorzoOsszeg, FajlEllenorzoOsszeg(fajl));
+    EXPECT_EQ(info->ellenorzoOsszeg.size(), 64);
+    EXPECT_FALSE(info->masterVerzio.isEmpty());
+
+    // A user deletes vouchers and renames a partner; the restore brings back every row.
+    {
+        auto k = kapcsolat(a.adatbazis);
+        k->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID % 3 = 0"));
+        k->vegrehajtas(QStringLiteral("UPDATE UGYFEL SET MEGNEVEZES = 'Átírt' WHERE ID = 1"));
+    }
+    const QStringList dbElotte = adatbazisok();
+    ASSERT_TRUE(AdatbazisVisszatoltes(*modul, fajl, a, false)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(tartalomDb(a.adatbazis) == eredeti);
+    EXPECT_EQ(adatbazisok(), dbElotte);
+
+    // Restoring the company in use: its connection is let go and stays closed for the restart.
+    const Tartalom bEredeti = tartalomDb(b.adatbazis);
+    const QString bFajl = mentesMappa + QStringLiteral("/b.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, bFajl, false, b.id, true));
+    kapcsolat(b.adatbazis)->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK"));
+    cegNyitas(*modul, b.adatbazis, false);
+    ASSERT_TRUE(AdatbazisVisszatoltes(*modul, bFajl, b, true)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_FALSE(modul->ceges().nyitva());
+    EXPECT_TRUE(tartalomDb(b.adatbazis) == bEredeti);
+    EXPECT_EQ(adatbazisok(), dbElotte);
+    EXPECT_EQ(fajlok(mentesMappa).size(), 4);
+}
+
+TEST_P(CegMentesTeszt, RestoringAnotherCompanysBackupAsksNamingIt)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 20, 1);
+    const CegSor b = ceg(QStringLiteral("Béta"), 30, 2);
+    const QString fajl = mentesMappa + QStringLiteral("/a.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
+    const Tartalom bEredeti = tartalomDb(b.adatbazis);
+    uzenetek.valaszok = {false};
+    EXPECT_FALSE(AdatbazisVisszatoltes(*modul, fajl, b, false));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    EXPECT_EQ(uzenetek.uzenetek[0].szoveg,
+              QStringLiteral("Figyelem! A mentésállomány \"Alfa\" adatait tartalmazza!\rBiztos folytatni kívánja az adatok visszatöltését?"));
+    EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("Figyelem"));
+    EXPECT_TRUE(tartalomDb(b.adatbazis) == bEredeti);
+    uzenetek.valaszok = {true};
+    ASSERT_TRUE(AdatbazisVisszatoltes(*modul, fajl, b, false));
+    EXPECT_TRUE(tartalomDb(b.adatbazis) == tartalomDb(a.adatbazis));
+}
+
+TEST_P(CegMentesTeszt, BadBackupsAreRefusedBeforeAnythingChanges)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 60, 1);
+    const QString jo = mentesMappa + QStringLiteral("/jo.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, jo, false, a.id, true));
+    QFile gf(InfoFajlUt(jo));
+    ASSERT_TRUE(gf.open(QIODevice::ReadOnly));
+    const QString joInfo = QString::fromUtf8(gf.readAll());
+    gf.close();
+    QFile mf(jo);
+    ASSERT_TRUE(mf.open(QIODevice::ReadOnly));
+    const QByteArray joMentes = mf.readAll();
+    mf.close();
+    const QString masikMotor = MotorMegnevezes(motor() == Motor::Sqlite ? Motor::Postgres : Motor::Sqlite);
+
+    // A user's later work that a refused restore must keep.
+    kapcsolat(a.adatbazis)->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID % 2 = 0"));
+    const Tartalom jelenlegi = tartalomDb(a.adatbazis);
+    const QStringList dbElotte = adatbazisok();
+
+    struct Eset {
+        const char *nev;
+        QByteArray mentes;   // the backup file's content
+        QString info;        // the information file's text; empty: none
+        QString uzenet;      // %1: the backup's path, %2: the information file's path
+    };
+    const QString hibaUzenet = VisszatoltesHibaSzoveg(QStringLiteral("%1"), QString(), QString()).section(u'\r', 0, 4);
+    const std::vector<Eset> esetek{
+        {"no information file", joMentes, QString(),
+         QStringLiteral("A mentésállományt kísérő GRI kiterjesztésű információs fájl hiányzik vagy érvénytelen!\r(%2)")},
+        {"another program type", joMentes, QString(joInfo).replace(QStringLiteral("Program típus=Z2"), QStringLiteral("Program típus=Z1")),
+         QStringLiteral("A mentésállomány (%1) nem kompatilibis ezzel a programmal!")},
+        {"a newer build", joMentes, QString(joInfo).replace(ProgramVerzio(), QStringLiteral("3.0.0.%1").arg(ProgramBuild() + 1)),
+         QStringLiteral("A mentésállomány (%1) nem tölthető be, mert a program egy frissebb verziójával készült!")},
+        {"the other engine", joMentes, QString(joInfo).replace(MotorMegnevezes(motor()), masikMotor),
+         QStringLiteral("A mentésállomány (%1) nem tölthető be, mert más adatbázis-kezelővel (") + masikMotor + QStringLiteral(") készült!")},
+        {"the other engine's file", motor() == Motor::Sqlite ? QByteArray("PGDMP\x01\x0e\x00", 8) : QByteArray("SQLite format 3\0\x10\x00", 18),
+         QString(joInfo).remove(QStringLiteral("Adatbázis motor=") + MotorMegnevezes(motor()) + u'\n'),
+         QStringLiteral("A mentésállomány (%1) nem tölthető be, mert más adatbázis-kezelővel (") + masikMotor + QStringLiteral(") készült!")},
+        {"truncated half-way", joMentes.left(joMentes.size() / 2), joInfo, hibaUzenet},
+        {"truncated, without a checksum", joMentes.left(joMentes.size() / 2),
+         QString(joInfo).remove(QRegularExpression(QStringLiteral("Ellenőrzőösszeg=[^\n]*\n"))), hibaUzenet},
+        {"one byte changed in the middle", QByteArray(joMentes).replace(joMentes.size() / 2, 1, QByteArray(1, char(joMentes[joMentes.size() / 2] ^ 0x20))),
+         joInfo, hibaUzenet},
+        {"not a backup at all", QByteArray("nem mentés"), joInfo, hibaUzenet},
+    };
+    for (const Eset &e : esetek) {
+        SCOPED_TRACE(e.nev);
+        const QString p = mentesMappa + QStringLiteral("/rossz.grm");
+        QFile::remove(InfoFajlUt(p));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(e.mentes);
+        f.close();
+        if (!e.info.isEmpty()) {
+            QFile g(InfoFajlUt(p));
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(e.info.toUtf8());
+        }
+        uzenetek.torles();
+        EXPECT_FALSE(AdatbazisVisszatoltes(*modul, p, a, false));
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(uzenetek.uzenetek[0].szoveg.section(u'\r', 0, 4), QString(e.uzenet).replace(QStringLiteral("%1"), p).replace(QStringLiteral("%2"), InfoFajlUt(p)));
+        EXPECT_TRUE(tartalomDb(a.adatbazis) == jelenlegi);
+        EXPECT_EQ(adatbazisok(), dbElotte);
+    }
+
+    // Another connection open on the company: refused, the data stay.
+    {
+        auto masik = kapcsolat(a.adatbazis);
+        ASSERT_EQ(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 2);
+        uzenetek.torles();
+        EXPECT_FALSE(AdatbazisVisszatoltes(*modul, jo, a, false));
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{VisszatoltesHibaSzoveg(jo, QString(), QString()).section(u'\r', 0, 4)});
+    }
+    EXPECT_TRUE(tartalomDb(a.adatbazis) == jelenlegi);
+    EXPECT_EQ(adatbazisok(), dbElotte);
+}
+
+TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 3000, 1);
+    // A folder path that runs through a file.
+    QFile fal(ut(QStringLiteral("fal")));
+    ASSERT_TRUE(fal.open(QIODevice::WriteOnly));
+    fal.close();
+    const QString rossz = ut(QStringLiteral("fal/a.grm"));
+    EXPECT_FALSE(AdatbazisMentes(*modul, rossz, false, a.id, false));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Hiba történt a mentés információs fájl (") + InfoFajlUt(rossz)
+                                               + QStringLiteral(") létrehozása közben!\rEllenőrizze, hogy valóban van-e írási jogosultsága a megadott könyvtárban!")});
+
+    // A full disk: files may not grow beyond a few kilobytes while the backup runs.
+    const QString fajl = mentesMappa + QStringLiteral("/a.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
+    const QByteArray regi = [&] { QFile f(fajl); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QStringList elotte = fajlok(mentesMappa);
+    uzenetek.torles();
+    rlimit eredeti{};
+    getrlimit(RLIMIT_FSIZE, &eredeti);
+    auto regiJelzes = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit kicsi = eredeti;
+    kicsi.rlim_cur = 16 * 1024;
+    setrlimit(RLIMIT_FSIZE, &kicsi);
+    const bool ok = AdatbazisMentes(*modul, fajl, false, a.id, false);
+    setrlimit(RLIMIT_FSIZE, &eredeti);
+    std::signal(SIGXFSZ, regiJelzes);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(uzenetek.szovegek(),
+              QStringList{QStringLiteral("A Alfa adatainak mentése során hiba lépett fel, a mentés nem sikerült!\r\rLehetséges okok:\r"
+                                         "- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni")});
+    // The earlier backup of that name is untouched and nothing temporary remains.
+    EXPECT_EQ(fajlok(mentesMappa), elotte);
+    QFile f(fajl);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), regi);
+}
+
+TEST_P(CegMentesTeszt, InstallationRoundTripWithThreeCompanies)
+{
+    std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 120, 1), ceg(QStringLiteral("Béta"), 80, 2), ceg(QStringLiteral("Gamma/Delta"), 40, 3)};
+    std::map<QString, Tartalom> eredeti;
+    for (const CegSor &c : cegek) eredeti[c.adatbazis] = tartalomDb(c.adatbazis);
+    const Tartalom rendszerEredeti = tartalom(modul->rendszer());
+    auto ora = std::make_unique<TesztOra>();
+    OraBeallitas(ora.get());
+    const QString grs = mentesMappa + u'/' + RendszerMentesJavasoltNev();
+    std::vector<std::pair<int, int>> lepesek;
+    ASSERT_TRUE(RendszerMentes(*modul, grs, cegek, [&](int e, int m) { lepesek.emplace_back(e, m); }))
+        << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(lepesek.back(), std::make_pair(3, 3));
+    EXPECT_EQ(fajlok(mentesMappa),
+              (QStringList{QStringLiteral("ORBIVANTEX Zsebkassza Standard rendszerállomány mentés.gri"),
+                           QStringLiteral("ORBIVANTEX Zsebkassza Standard rendszerállomány mentés.grs"),
+                           QStringLiteral("mentés_zs_kasszak_Alfa_20240307.gri"), QStringLiteral("mentés_zs_kasszak_Alfa_20240307.grm"),
+                           QStringLiteral("mentés_zs_kasszak_Béta_20240307.gri"), QStringLiteral("mentés_zs_kasszak_Béta_20240307.grm"),
+                           QStringLiteral("mentés_zs_kasszak_Gamma_Delta_20240307.gri"), QStringLiteral("mentés_zs_kasszak_Gamma_Delta_20240307.grm")}));
+    const auto info = MentesInfoOlvasas(InfoFajlUt(grs));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->rendszer);
+    EXPECT_EQ(info->eredetiNev, RendszerAdatbazisNev());
+    EXPECT_EQ(info->cegFajlok, (QStringList{QStringLiteral("mentés_zs_kasszak_Alfa_20240307.grm"), QStringLiteral("mentés_zs_kasszak_Béta_20240307.grm"),
+                                            QStringLiteral("mentés_zs_kasszak_Gamma_Delta_20240307.grm")}));
+
+    // Afterwards: vouchers deleted everywhere, a company renamed, a fourth one made.
+    for (const CegSor &c : cegek) kapcsolat(c.adatbazis)->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID % 4 = 1"));
+    modul->rendszer().vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = 'Átnevezett' WHERE ID = ?"), {cegek[1].id});
+    const CegSor negyedik = ceg(QStringLiteral("Negyedik"), 10, 4);
+    cegNyitas(*modul, cegek[0].adatbazis, false);
+
+    std::vector<QString> lepesSzovegek;
+    ASSERT_TRUE(RendszerVisszatoltes(*modul, grs, [&](const QString &s) { lepesSzovegek.push_back(s); }))
+        << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    EXPECT_EQ(lepesSzovegek.front(), QStringLiteral("Kapcsolódás a kiszolgálóhoz"));
+    EXPECT_FALSE(modul->rendszer().nyitva());
+    EXPECT_FALSE(modul->ceges().nyitva());
+    for (const CegSor &c : cegek) EXPECT_TRUE(tartalomDb(c.adatbazis) == eredeti[c.adatbazis]) << c.cegnev.toStdString();
+    EXPECT_TRUE(tartalomDb(RendszerAdatbazisNev()) == rendszerEredeti);
+    QStringList vart{RendszerAdatbazisNev()};
+    for (const CegSor &c : cegek) vart << c.adatbazis;
+    if (motor() == Motor::Sqlite)
+        for (QString &v : vart) v += QStringLiteral(".zskdb");
+    vart.sort();
+    EXPECT_EQ(adatbazisok(), vart) << negyedik.adatbazis.toStdString();
+}
+
+TEST_P(CegMentesTeszt, BadInstallationBackupsDropNothing)
+{
+    std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 30, 1), ceg(QStringLiteral("Béta"), 30, 2)};
+    const QString grs = mentesMappa + QStringLiteral("/teljes.grs");
+    ASSERT_TRUE(RendszerMentes(*modul, grs, cegek));
+    QFile gf(InfoFajlUt(grs));
+    ASSERT_TRUE(gf.open(QIODevice::ReadOnly));
+    const QString joInfo = QString::fromUtf8(gf.readAll());
+    gf.close();
+    std::map<QString, Tartalom> elotte;
+    for (const CegSor &c : cegek) {
+        kapcsolat(c.adatbazis)->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID < 5"));
+        elotte[c.adatbazis] = tartalomDb(c.adatbazis);
+    }
+    const Tartalom rendszerElotte = tartalom(modul->rendszer());
+    const QStringList dbElotte = adatbazisok();
+    const QString betaFajl = mentesMappa + u'/' + RendszerMentesCegFajlnev(QStringLiteral("Béta"), u'_' + DatumSzamjegyek(ora().ma()));
+    QFile beta(betaFajl);
+    ASSERT_TRUE(beta.open(QIODevice::ReadOnly));
+    const QByteArray betaJo = beta.readAll();
+    beta.close();
+
+    auto infoIras = [&](const QString &szoveg) {
+        QFile g(InfoFajlUt(grs));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        g.write(szoveg.toUtf8());
+    };
+    auto ellenoriz = [&](const QString &vart) {
+        uzenetek.torles();
+        EXPECT_FALSE(RendszerVisszatoltes(*modul, grs));
+        EXPECT_EQ(uzenetek.szovegek().join(u'|').section(u'\r', 0, 4), vart);
+        EXPECT_TRUE(modul->rendszer().nyitva());
+        EXPECT_TRUE(tartalom(modul->rendszer()) == rendszerElotte);
+        for (const CegSor &c : cegek) EXPECT_TRUE(tartalomDb(c.adatbazis) == elotte[c.adatbazis]);
+        EXPECT_EQ(adatbazisok(), dbElotte);
+    };
+    {
+        SCOPED_TRACE("empty company list");
+        QString i = joInfo;
+        i.replace(QRegularExpression(QStringLiteral("Fajl\\d=[^\n]*\n")), QString());
+        infoIras(i);
+        ellenoriz(QStringLiteral("A mentésállomány (") + grs
+                  + QStringLiteral(") nem tölthető be, mert a cégmentés fájlneveinek felsorolására vonatkozó bejegyzés hiányos!"));
+    }
+    {
+        SCOPED_TRACE("a listed file is missing");
+        infoIras(QString(joInfo).replace(QStringLiteral("Fajl2="), QStringLiteral("Fajl2=nincs_ilyen")));
+        ellenoriz(QStringLiteral("A mentésállomány (") + mentesMappa + QStringLiteral("/nincs_ilyen") + QFileInfo(betaFajl).fileName()
+                  + QStringLiteral(") nem található!"));
+    }
+    {
+        SCOPED_TRACE("the last company file is damaged");
+        infoIras(joInfo);
+        ASSERT_TRUE(beta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        beta.write(betaJo.left(betaJo.size() * 2 / 3));
+        beta.close();
+        ellenoriz(VisszatoltesHibaSzoveg(betaFajl, QString(), QString()).section(u'\r', 0, 4));
+    }
+}
