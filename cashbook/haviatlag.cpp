@@ -1,11 +1,15 @@
 #include "haviatlag.h"
 
 #include "db/kapcsolat.h"
+#include "db/magyar.h"
 #include "db/szoveg.h"
 #include "reports/idoszak.h"
 
+#include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace zsk {
 
@@ -42,16 +46,6 @@ QList<int> HaviAtlagEvek(Kapcsolat &k, int aktualisEv)
     return r;
 }
 
-QStringList ArfolyamNelkuliPenztarak(Kapcsolat &k, const QDate &ig)
-{
-    QStringList r;
-    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DISTINCT p.MEGNEVEZES FROM PENZMOZGASOK pm, PENZTARAK p WHERE p.ID = pm.PENZTARID "
-                                              "AND pm.RONTOTT IS NULL AND pm.ARFOLYAM = 0 AND pm.DATUM <= ? ORDER BY p.MEGNEVEZES"),
-                               {ig});
-    while (q.next()) r << q.value(0).toString();
-    return r;
-}
-
 QString ArfolyamHianyUzenet(const QStringList &penztarak, int ev)
 {
     QString s = QStringLiteral("Az alábbi valutás ") + (penztarak.size() == 1 ? QStringLiteral("pénztárban") : QStringLiteral("pénztárakban"))
@@ -79,34 +73,70 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
     e.ev = ev;
     const QDate tol(ev, 1, 1), ig(ev, 12, 31);
 
-    const QStringList nincsArfolyam = ArfolyamNelkuliPenztarak(k, ig);
-    if (!nincsArfolyam.isEmpty()) {
-        e.allapot = HaviAtlagEredmeny::ArfolyamHiany;
-        e.uzenet = ArfolyamHianyUzenet(nincsArfolyam, ev);
-        return e;
-    }
-
-    // The opening balance: the forint opening balances and every earlier
-    // voucher at its rate, summed per rate and rounded once.
+    // One pass over the earlier years gives the opening balance (the forint
+    // opening balances plus every voucher at its rate, rounded once) and
+    // tells whether any of them lacks a rate. Forint vouchers (rate 1) are
+    // summed as whole units; only the foreign ones go through the rate, on
+    // the server engine in exact decimals.
+    QSet<int> nincsArfolyam;
     long double nyito = static_cast<long double>(
         egesz(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK"))));
     {
-        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ARFOLYAM, CAST(sum(BEVETEL - KIADAS) AS BIGINT) FROM PENZMOZGASOK "
-                                                  "WHERE RONTOTT IS NULL AND DATUM < ? GROUP BY ARFOLYAM"),
+        const QString szorzat = k.motor() == Motor::Postgres ? QStringLiteral("CAST(BEVETEL - KIADAS AS numeric) * CAST(ARFOLYAM AS numeric)")
+                                                             : QStringLiteral("(BEVETEL - KIADAS) * ARFOLYAM");
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT CAST(sum(CASE WHEN ARFOLYAM = 1 THEN BEVETEL - KIADAS ELSE 0 END) AS BIGINT), "
+                                                  "sum(CASE WHEN ARFOLYAM = 1 THEN 0 ELSE %1 END), "
+                                                  "sum(CASE WHEN ARFOLYAM = 0 THEN 1 ELSE 0 END) "
+                                                  "FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND DATUM < ?")
+                                       .arg(szorzat),
                                    {tol});
-        while (q.next()) nyito += static_cast<long double>(egesz(q.value(1))) * static_cast<long double>(q.value(0).toDouble());
+        if (q.next()) {
+            nyito += static_cast<long double>(egesz(q.value(0)));
+            if (!q.value(1).isNull()) nyito += std::strtold(q.value(1).toString().toLatin1().constData(), nullptr);
+            if (egesz(q.value(2)) > 0) {
+                q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND ARFOLYAM = 0 AND DATUM < ?"),
+                                 {tol});
+                while (q.next()) nincsArfolyam.insert(q.value(0).toInt());
+            }
+        }
     }
     e.nyito = Penz::egeszbol(static_cast<std::int64_t>(std::roundl(nyito / Penz::Skala)));
 
-    // The year's vouchers in date order; the last query on the connection
-    // while it is read.
-    QSqlQuery ev_ = k.lekerdezes(QStringLiteral("SELECT DATUM, BEVETEL, KIADAS, ARFOLYAM FROM PENZMOZGASOK WHERE RONTOTT IS NULL "
-                                                "AND DATUM >= ? AND DATUM <= ? ORDER BY DATUM"),
-                                 {tol, ig});
-    if (!ev_.next()) {
+    // The year's vouchers in date order.
+    struct Tetel {
+        QDate datum;
+        Penz valtozas;
+    };
+    std::vector<Tetel> tetelek;
+    {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DATUM, BEVETEL, KIADAS, ARFOLYAM, PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL "
+                                                  "AND DATUM >= ? AND DATUM <= ? ORDER BY DATUM"),
+                                   {tol, ig});
+        while (q.next()) {
+            const double arfolyam = q.value(3).toDouble();
+            if (arfolyam == 0.0) nincsArfolyam.insert(q.value(4).toInt());
+            tetelek.push_back({DatumErtek(q.value(0)),
+                               BizonylatForintValtozas(Penz::egysegekbol(egesz(q.value(1))), Penz::egysegekbol(egesz(q.value(2))), arfolyam)});
+        }
+    }
+
+    if (!nincsArfolyam.isEmpty()) {
+        QStringList nevek;
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ID, MEGNEVEZES FROM PENZTARAK"));
+        while (q.next())
+            if (nincsArfolyam.contains(q.value(0).toInt())) nevek << q.value(1).toString();
+        std::sort(nevek.begin(), nevek.end(), [](const QString &x, const QString &y) { return MagyarOsszehasonlitas(x, y) < 0; });
+        e = HaviAtlagEredmeny();
+        e.ev = ev;
+        e.allapot = HaviAtlagEredmeny::ArfolyamHiany;
+        e.uzenet = ArfolyamHianyUzenet(nevek, ev);
+        return e;
+    }
+    if (tetelek.empty()) {
+        e = HaviAtlagEredmeny();
+        e.ev = ev;
         e.allapot = HaviAtlagEredmeny::NincsAdat;
         e.uzenet = HaviAtlagNincsAdatUzenet();
-        e.nyito = Penz();
         return e;
     }
 
@@ -114,16 +144,10 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
     const int napok = int(tol.daysTo(ig)) + 1;
     e.napiZaro.assign(size_t(napok), Penz());
     Penz b = e.nyito;
-    bool van = true;
-    QDate kov = DatumErtek(ev_.value(0));
+    size_t t = 0;
     for (int i = 0; i < napok; ++i) {
         const QDate nap = tol.addDays(i);
-        while (van && kov == nap) {
-            b += BizonylatForintValtozas(Penz::egysegekbol(egesz(ev_.value(1))), Penz::egysegekbol(egesz(ev_.value(2))),
-                                         ev_.value(3).toDouble());
-            van = ev_.next();
-            if (van) kov = DatumErtek(ev_.value(0));
-        }
+        for (; t < tetelek.size() && tetelek[t].datum == nap; ++t) b += tetelek[t].valtozas;
         e.napiZaro[size_t(i)] = b;
     }
 

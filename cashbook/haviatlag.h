@@ -20,8 +20,6 @@ class Kapcsolat;
 // year alone when there is none.
 QList<int> HaviAtlagEvek(Kapcsolat &k, int aktualisEv);
 
-// The desks with a voucher (not spoiled) without a rate dated on or before `ig`, by name.
-QStringList ArfolyamNelkuliPenztarak(Kapcsolat &k, const QDate &ig);
 // "Az alábbi valutás pénztárban 2024, illetve azelőtti időszakban ..." with the desk names.
 QString ArfolyamHianyUzenet(const QStringList &penztarak, int ev);
 inline QString HaviAtlagNincsAdatUzenet() { return QStringLiteral("Nincs a megadott tárgyévnek megfelelő adat!"); }
@@ -47,8 +45,10 @@ struct HaviAtlagEredmeny {
     std::vector<HoAtlag> honapok;   // 1..12
 };
 
-// The whole computation for year `ev`: the rate check, the year's vouchers,
-// the opening balance, the day walk and the monthly averages.
+// The whole computation for year `ev`: the rate check (any voucher that is
+// not spoiled, dated up to the end of the year, without a rate blocks it),
+// the year's vouchers, the opening balance, the day walk and the monthly
+// averages.
 HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev);
 
 // "2024. március"

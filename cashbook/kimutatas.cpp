@@ -140,7 +140,9 @@ QList<ListaOszlop> ForgalomOszlopok()
 
 void ForgalomOsszesito::epites(Kapcsolat &k, const ForgalomSzures &sz, const QList<qint64> &tiltott)
 {
-    Feltetelek f(k);
+    // The vouchers' conditions go into the per-desk sums, the desks' own
+    // after them: one grouped pass over the vouchers, then the desk rows.
+    Feltetelek f(k), pf(k);
     QStringList leiras;
     bool szurt = DatumTartomanySzures(f, leiras, QStringLiteral("pm.datum"), QStringLiteral("a dátum"), sz.ig, sz.tol);
     szurt |= SzovegSzures(f, leiras, sz.nev, QStringLiteral("a név"), QStringLiteral("pm.ugyfelnev"), sz.nevMod);
@@ -148,15 +150,18 @@ void ForgalomOsszesito::epites(Kapcsolat &k, const ForgalomSzures &sz, const QLi
                                      sz.bizonylatszamMod);
     szurt |= HaromOszlopSzovegSzures(f, leiras, sz.jogcim, QStringLiteral("a jogcím"), QStringLiteral("pm.jogcim"), sz.jogcimMod);
     szurt |= HaromOszlopSzovegSzures(f, leiras, sz.szoveg, QStringLiteral("a szöveg"), QStringLiteral("pm.szoveg"), sz.szovegMod);
-    szurt |= PenztarPenznemFeltetelek(f, leiras, sz, tiltott);
+    szurt |= PenztarPenznemFeltetelek(pf, leiras, sz, tiltott);
     SzuresLeirasLezaras(leiras);
 
     // Spoiled vouchers never count; a desk without a counted voucher has no row.
-    const QString sql = QStringLiteral("SELECT p.ID, p.MEGNEVEZES, p.PENZNEM, CAST(sum(pm.BEVETEL) AS BIGINT), CAST(sum(pm.KIADAS) AS BIGINT)\n"
-                                       "FROM PENZTARAK p, PENZMOZGASOK pm WHERE p.ID = pm.PENZTARID AND pm.RONTOTT IS NULL\n")
-        + f.sql() + QStringLiteral("\nGROUP BY p.ID, p.MEGNEVEZES, p.PENZNEM");
+    const QString sql = QStringLiteral("SELECT p.ID, p.MEGNEVEZES, p.PENZNEM, s.BEV, s.KIA FROM PENZTARAK p JOIN\n"
+                                       "(SELECT pm.PENZTARID, CAST(sum(pm.BEVETEL) AS BIGINT) AS BEV, CAST(sum(pm.KIADAS) AS BIGINT) AS KIA\n"
+                                       "FROM PENZMOZGASOK pm WHERE pm.RONTOTT IS NULL\n")
+        + f.sql() + QStringLiteral("\nGROUP BY pm.PENZTARID) s ON s.PENZTARID = p.ID\nWHERE p.ID > 0\n") + pf.sql();
+    QVariantList ertekek = f.ertekek();
+    ertekek += pf.ertekek();
     std::vector<ForgalomSor> sorok;
-    QSqlQuery q = k.lekerdezes(sql, f.ertekek());
+    QSqlQuery q = k.lekerdezes(sql, ertekek);
     while (q.next()) {
         ForgalomSor s;
         s.id = q.value(0).toInt();
@@ -249,7 +254,7 @@ QList<ListaOszlop> EgyenlegOszlopok()
     return o;
 }
 
-Penz EgyenlegForintban(const EgyenlegSor &s)
+Penz EgyenlegForintban(const EgyenlegAttekintesSor &s)
 {
     if (ForintPenznem(s.penznem)) return s.egyenleg;
     const double arfolyam = s.arfolyam.value_or(0.0);
@@ -273,10 +278,10 @@ void EgyenlegAttekintes::epites(Kapcsolat &k, const QDate &fordulonap, const Egy
         "FROM PENZTARAK p WHERE p.ID > 0\n") + f.sql();
     QVariantList ertekek{fordulonap, fordulonap, fordulonap};
     ertekek += f.ertekek();
-    std::vector<EgyenlegSor> sorok;
+    std::vector<EgyenlegAttekintesSor> sorok;
     QSqlQuery q = k.lekerdezes(sql, ertekek);
     while (q.next()) {
-        EgyenlegSor s;
+        EgyenlegAttekintesSor s;
         s.id = q.value(0).toInt();
         s.megnevezes = q.value(1).toString();
         s.penznem = q.value(2).toString();
@@ -290,7 +295,7 @@ void EgyenlegAttekintes::epites(Kapcsolat &k, const QDate &fordulonap, const Egy
         s.egyenlegBase = EgyenlegForintban(s);
         sorok.push_back(std::move(s));
     }
-    std::sort(sorok.begin(), sorok.end(), [](const EgyenlegSor &a, const EgyenlegSor &b) {
+    std::sort(sorok.begin(), sorok.end(), [](const EgyenlegAttekintesSor &a, const EgyenlegAttekintesSor &b) {
         return MagyarOsszehasonlitas(a.megnevezes, b.megnevezes) < 0;
     });
     m_sorok = std::move(sorok);
@@ -299,10 +304,10 @@ void EgyenlegAttekintes::epites(Kapcsolat &k, const QDate &fordulonap, const Egy
     m_nap = fordulonap;
 
     QStringList penznemek;
-    for (const EgyenlegSor &s : m_sorok) penznemek << s.penznem;
+    for (const EgyenlegAttekintesSor &s : m_sorok) penznemek << s.penznem;
     m_kozos = KozosPenznem(penznemek);
     m_egyenleg = m_forint = Penz();
-    for (const EgyenlegSor &s : m_sorok) {
+    for (const EgyenlegAttekintesSor &s : m_sorok) {
         if (!m_kozos.isEmpty()) m_egyenleg += s.egyenleg;
         m_forint += s.egyenlegBase;
     }
@@ -312,7 +317,7 @@ std::vector<QVariantList> EgyenlegAttekintes::ertekek() const
 {
     std::vector<QVariantList> r;
     r.reserve(m_sorok.size());
-    for (const EgyenlegSor &s : m_sorok) {
+    for (const EgyenlegAttekintesSor &s : m_sorok) {
         r.push_back({s.megnevezes, QVariant::fromValue(s.egyenleg), s.penznem, s.arfolyam ? QVariant(*s.arfolyam) : QVariant(),
                      s.arfolyamDatum.isValid() ? QVariant(s.arfolyamDatum) : QVariant(), QVariant::fromValue(s.egyenlegBase),
                      s.lezart.isValid() ? QVariant(s.lezart) : QVariant(), s.id, s.tizedesek});
@@ -347,14 +352,15 @@ ListaLeiras EgyenlegNyomtatasLeiras(const EgyenlegAttekintes &e, const std::vect
     const int oszlopok[] = {int(EO::Megnevezes), int(EO::Egyenleg), int(EO::Penznem), int(EO::Arfolyam), int(EO::ArfolyamDatum),
                             int(EO::EgyenlegBase), int(EO::Lezart)};
     for (int c : oszlopok) l.oszlopok << f[c];
-    l.oszlopok[0].szelesseg = 26;
+    l.oszlopok[0].szelesseg = 22;
     l.oszlopok[1].cim = QStringLiteral("Egyenleg");
-    l.oszlopok[1].szelesseg = 15;
+    l.oszlopok[1].szelesseg = 14;
     l.oszlopok[2].cim = QStringLiteral("Pénzn.");
     l.oszlopok[2].szelesseg = 6;
-    l.oszlopok[4].szelesseg = 11;
+    l.oszlopok[3].szelesseg = 10;
+    l.oszlopok[4].szelesseg = 16;
     l.oszlopok[5].szelesseg = 15;
-    l.oszlopok[6].szelesseg = 11;
+    l.oszlopok[6].szelesseg = 15;
     for (const QVariantList &s : sorrend) {
         QVariantList sor;
         for (int c : oszlopok) sor << s.value(c);

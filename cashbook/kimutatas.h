@@ -119,7 +119,7 @@ ListaLeiras ForgalomNyomtatasLeiras(const ForgalomOsszesito &o, const std::vecto
 
 using EgyenlegSzures = PenztarPenznemSzures;
 
-struct EgyenlegSor {
+struct EgyenlegAttekintesSor {
     int id = 0;
     QString megnevezes;
     Penz egyenleg;
@@ -138,14 +138,14 @@ QList<ListaOszlop> EgyenlegOszlopok();
 // The forint value of a desk's balance: forint desks their balance; without a
 // rate (or rate 0) and no movement the opening forint balance; otherwise the
 // balance times the rate (missing: 0) in whole forints.
-Penz EgyenlegForintban(const EgyenlegSor &s);
+Penz EgyenlegForintban(const EgyenlegAttekintesSor &s);
 
 class EgyenlegAttekintes {
 public:
     // Every desk that passes the filter, with its balance at the end of `fordulonap`.
     void epites(Kapcsolat &k, const QDate &fordulonap, const EgyenlegSzures &sz, const QList<qint64> &tiltott);
 
-    const std::vector<EgyenlegSor> &sorok() const { return m_sorok; }
+    const std::vector<EgyenlegAttekintesSor> &sorok() const { return m_sorok; }
     std::vector<QVariantList> ertekek() const;
     const QStringList &leiras() const { return m_leiras; }
     bool szurt() const { return m_szurt; }
@@ -158,7 +158,7 @@ public:
     QString cim() const;
 
 private:
-    std::vector<EgyenlegSor> m_sorok;
+    std::vector<EgyenlegAttekintesSor> m_sorok;
     QStringList m_leiras;
     bool m_szurt = false;
     QDate m_nap;

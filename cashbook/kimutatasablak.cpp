@@ -262,7 +262,11 @@ void KimutatasAblak::felepites(const QString &cim)
     rovid(QKeySequence(Qt::Key_F5), [this] { frissites(); });
     rovid(QKeySequence(Qt::Key_F9), [this] { nyomtatas(); });
     rovid(QKeySequence(Qt::ALT | Qt::Key_X), [this] { excelbe(); });
-    resize(900, 520);
+    // Wide enough for every column at first; the stored size wins afterwards.
+    int szelesseg = 0;
+    for (int c = 0; c < m_modell->columnCount(); ++c)
+        if (!h->isSectionHidden(c)) szelesseg += h->sectionSize(c);
+    resize(std::clamp(szelesseg + 60, 700, 1240), 560);
 }
 
 const std::vector<QVariantList> &KimutatasAblak::sorok() const { return m_modell->sorok(); }

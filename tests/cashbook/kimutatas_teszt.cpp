@@ -179,8 +179,8 @@ TEST_P(Kimutatas, BalancesOnTheReferenceDayWithTheLatestRate)
     e.epites(c(), QDate(2024, 3, 31), {}, {});
     EXPECT_EQ(e.cim(), QStringLiteral("Pénztár egyenlegek (2024.03.31.)"));
     ASSERT_EQ(e.sorok().size(), 4u);
-    std::map<int, EgyenlegSor> s;
-    for (const EgyenlegSor &r : e.sorok()) s[r.id] = r;
+    std::map<int, EgyenlegAttekintesSor> s;
+    for (const EgyenlegAttekintesSor &r : e.sorok()) s[r.id] = r;
     EXPECT_EQ(s[forint].egyenleg, ft(10000));
     EXPECT_EQ(s[forint].egyenlegBase, ft(10000));
     EXPECT_FALSE(s[forint].arfolyam.has_value());
@@ -286,8 +286,9 @@ TEST_P(Kimutatas, MonthlyAverageConvertsEachVoucherAndAMissingRateBlocks)
     EXPECT_EQ(e.allapot, HaviAtlagEredmeny::ArfolyamHiany);
     EXPECT_EQ(e.uzenet, QStringLiteral("Az alábbi valutás pénztárban 2023, illetve azelőtti időszakban egy vagy több tételhez "
                                        "nem lett árfolyam megadva!\r\rDollár\r"));
+    // One in the year itself too: both desks, by name.
     tetel(eur, 'B', QDate(2023, 12, 31), ft(1), 0.0);
-    EXPECT_EQ(ArfolyamNelkuliPenztarak(c(), QDate(2023, 12, 31)), (QStringList{QStringLiteral("Dollár"), QStringLiteral("Euró")}));
+    EXPECT_TRUE(HaviAtlagSzamitas(c(), 2023).uzenet.endsWith(QStringLiteral("!\r\rDollár\rEuró\r")));
     EXPECT_TRUE(ArfolyamHianyUzenet({QStringLiteral("A"), QStringLiteral("B")}, 2023).startsWith(QStringLiteral("Az alábbi valutás pénztárakban 2023,")));
     // A spoiled one does not block.
     c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET RONTOTT = 'T' WHERE ARFOLYAM = 0"));
