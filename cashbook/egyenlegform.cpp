@@ -10,6 +10,8 @@
 #include "reports/listanyomtatas.h"
 #include "reports/szuresgui.h"
 #include "settings/ablakmeret.h"
+#include "settings/datummezo.h"
+#include "settings/sugotemak.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -24,7 +26,7 @@
 namespace zsk {
 
 TEgyenlegSzuresForm::TEgyenlegSzuresForm(Munkamenet &m, EgyenlegSzures &sz, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Pénztárkészlet lista szűrése"), QStringLiteral("szures.htm"), szulo), m_sz(sz)
+    : AlapDialog(QStringLiteral("Pénztárkészlet lista szűrése"), SugoTema(Sugo::Szures), szulo), m_sz(sz)
 {
     setObjectName(QStringLiteral("EgyenlegSzuresForm"));
     auto *fo = new QHBoxLayout(torzs());
@@ -66,16 +68,17 @@ void TEgyenlegSzuresForm::rendben()
 // ---- overview ----
 
 TEgyenlegForm::TEgyenlegForm(Munkamenet &m, QWidget *szulo)
-    : KimutatasAblak(m, QStringLiteral("Pénztár egyenlegek áttekintése"), QStringLiteral("egyenleg.htm"),
+    : KimutatasAblak(m, QStringLiteral("Pénztár egyenlegek áttekintése"), SugoTema(Sugo::Egyenleg),
                      QStringLiteral("Penztar egyenlegek"), EgyenlegOszlopok(), int(EO::Id), szulo)
 {
     setObjectName(QStringLiteral("EgyenlegForm"));
     setMinimumWidth(824);
     m_nap = ora().ma();
     auto *cimke = new QLabel(QStringLiteral("Fordulónap:"), this);
-    m_fordulonap = KimutatasDatumMezo(this);
+    m_fordulonap = new DatumEdit(this);
     m_fordulonap->setObjectName(QStringLiteral("Fordulonap"));
-    m_fordulonap->setMaximumDate(m_nap);
+    m_fordulonap->setMaiFelsoHatar(QDate(1980, 1, 1));
+    m_fordulonap->setUresMezo(DatumEdit::UresMezo::Ma);
     m_fordulonap->setDatum(m_nap);
     m_fordulonap->installEventFilter(this);
     cimke->setBuddy(m_fordulonap);
@@ -91,11 +94,15 @@ TEgyenlegForm::~TEgyenlegForm() { m_fordulonap->removeEventFilter(this); }
 
 bool TEgyenlegForm::muveletElott()
 {
+    // A refused day (after today, impossible) leaves the list on the last accepted one.
+    if (!m_fordulonap->ervenyes()) return false;
     if (m_fordulonap->ures()) m_fordulonap->setDatum(ora().ma());
     if (m_fordulonap->datum() == m_nap) return false;
     m_nap = m_fordulonap->datum();
     return true;
 }
+
+bool TEgyenlegForm::mezokRendben() { return m_fordulonap->ellenorzes(); }
 
 void TEgyenlegForm::fordulonapElhagyas()
 {
@@ -148,7 +155,7 @@ void TEgyenlegForm::nyomtatasFuttatas()
     r.szuresLeiras = leiras();
     r.beallitas.dokumentumNev = m_e.cim();
     ListaNyomtatas(r, QStringLiteral("Egyenlegnyomtatás"), &m_m.ceges(), QStringLiteral("Pénztár egyenlegek nyomtatása"),
-                   QStringLiteral("egyenleg_nyomtatas.htm"));
+                   SugoTema(Sugo::EgyenlegNyomtatas));
 }
 
 void TEgyenlegForm::excelFuttatas()

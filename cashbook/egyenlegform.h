@@ -9,6 +9,7 @@
 
 namespace zsk {
 
+class DatumEdit;
 class PenztarPenznemListak;
 
 class TEgyenlegSzuresForm : public AlapDialog {
@@ -36,7 +37,7 @@ public:
     EgyenlegSzures &szuresAllapot() { return m_sz; }
     const EgyenlegAttekintes &attekintes() const { return m_e; }
     TEgyenlegSzuresForm *szuresForm() const { return m_szuresForm; }
-    DatumMezo *fordulonapMezo() const { return m_fordulonap; }
+    DatumEdit *fordulonapMezo() const { return m_fordulonap; }
     QDate fordulonap() const { return m_nap; }
     ListaLeiras nyomtatasLeiras() const;
     // The workbook's totals row for the columns as they are shown.
@@ -49,6 +50,7 @@ protected:
     void nyomtatasFuttatas() override;
     void excelFuttatas() override;
     bool muveletElott() override;
+    bool mezokRendben() override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -58,7 +60,7 @@ private:
     EgyenlegSzures m_sz;
     EgyenlegAttekintes m_e;
     TEgyenlegSzuresForm *m_szuresForm;
-    DatumMezo *m_fordulonap;
+    DatumEdit *m_fordulonap;
     QDate m_nap;
     QDate m_belepeskor;
 };

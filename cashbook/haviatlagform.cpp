@@ -6,6 +6,7 @@
 #include "reports/elokep.h"
 #include "reports/listariport.h"
 #include "reports/nyomtatas.h"
+#include "settings/sugotemak.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,7 @@ const QString kTorzs = QStringLiteral("Haviátlag");
 }
 
 THaviAtlagForm::THaviAtlagForm(Munkamenet &m, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Napi záró egyenlegek havi átlaga"), QStringLiteral("haviatlag.htm"), szulo), m_m(m)
+    : AlapDialog(QStringLiteral("Napi záró egyenlegek havi átlaga"), SugoTema(Sugo::HaviAtlag), szulo), m_m(m)
 {
     setObjectName(QStringLiteral("HaviAtlagForm"));
     auto *fo = new QVBoxLayout(torzs());

@@ -26,8 +26,6 @@
 
 namespace zsk {
 
-DatumMezo *KimutatasDatumMezo(QWidget *szulo) { return new DatumMezo(szulo); }
-
 // ---- model ----
 
 KimutatasModell::KimutatasModell(QList<ListaOszlop> oszlopok, int kulcsOszlop, QObject *szulo)
@@ -323,6 +321,7 @@ void KimutatasAblak::betoltes(qint64 kulcs)
 
 void KimutatasAblak::frissites()
 {
+    if (!mezokRendben()) return;
     muveletElott();
     betoltes(m_modell->kulcs(m_lista->currentIndex().row()));
 }
@@ -342,6 +341,7 @@ bool KimutatasAblak::szuresElore() { return szuresAblak(); }
 
 void KimutatasAblak::nyomtatas()
 {
+    if (!mezokRendben()) return;
     if (muveletElott()) betoltes(m_modell->kulcs(m_lista->currentIndex().row()));
     if (m_modell->rowCount() == 0) return;
     m_modell->aktualisBeallitas(-1);
@@ -351,6 +351,7 @@ void KimutatasAblak::nyomtatas()
 
 void KimutatasAblak::excelbe()
 {
+    if (!mezokRendben()) return;
     if (muveletElott()) betoltes(m_modell->kulcs(m_lista->currentIndex().row()));
     if (m_modell->rowCount() == 0) return;
     // The current-row colour belongs to the screen, not to the file.

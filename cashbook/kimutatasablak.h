@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -21,13 +20,8 @@ class QTableView;
 
 namespace zsk {
 
-class DatumMezo;
 class ListaKereses;
 struct Munkamenet;
-
-// The one place the summary screens make a date field (a shared date widget
-// will take its place).
-DatumMezo *KimutatasDatumMezo(QWidget *szulo);
 
 // Rows of typed cells shown in their display formats; the current row painted
 // in the colour "Aktuális sor".
@@ -100,6 +94,9 @@ protected:
     // Before "Frissítés", "Nyomtatás" and "Excelbe ment": true when a pending
     // change of the screen's own fields asks for a new build.
     virtual bool muveletElott() { return false; }
+    // The screen's own fields hold accepted values; otherwise the field says
+    // why and the action does not run.
+    virtual bool mezokRendben() { return true; }
 
     Munkamenet &m_m;
     QHBoxLayout *felsoSor() const { return m_felso; }

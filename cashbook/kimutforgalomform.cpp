@@ -11,6 +11,8 @@
 #include "reports/listanyomtatas.h"
 #include "reports/szuresgui.h"
 #include "settings/ablakmeret.h"
+#include "settings/datummezo.h"
+#include "settings/sugotemak.h"
 #include "settings/mezok.h"
 
 #include <QComboBox>
@@ -31,9 +33,6 @@
 namespace zsk {
 
 namespace {
-
-const QDate kElsoNap(1980, 1, 1);
-const QDate kUtolsoNap(2099, 12, 31);
 
 QPushButton *SegedGomb(const QString &felirat, QWidget *sz, const QString &nev)
 {
@@ -129,7 +128,7 @@ void PenztarPenznemListak::visszatoltes()
 // ---- filter screen ----
 
 TKimutForgalomSzuresForm::TKimutForgalomSzuresForm(Munkamenet &m, ForgalomSzures &sz, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Pénztárforgalom szűrése"), QStringLiteral("szures.htm"), szulo), m_m(m), m_sz(sz)
+    : AlapDialog(QStringLiteral("Pénztárforgalom szűrése"), SugoTema(Sugo::Szures), szulo), m_m(m), m_sz(sz)
 {
     setObjectName(QStringLiteral("KimutForgalomSzuresForm"));
     QWidget *t = torzs();
@@ -159,11 +158,10 @@ TKimutForgalomSzuresForm::TKimutForgalomSzuresForm(Munkamenet &m, ForgalomSzures
     };
 
     cimke(QStringLiteral("Dátum:"));
-    m_tol = KimutatasDatumMezo(t);
+    m_tol = SzuresDatumMezo(t);
     m_tol->setObjectName(QStringLiteral("DatumTol"));
-    m_ig = KimutatasDatumMezo(t);
+    m_ig = SzuresDatumMezo(t);
     m_ig->setObjectName(QStringLiteral("DatumIg"));
-    for (DatumMezo *d : {m_tol, m_ig}) d->setMaximumDate(kUtolsoNap);
     g->addWidget(m_tol, sor, Tol);
     g->addWidget(new QLabel(QStringLiteral("-tól"), t), sor, TolJel);
     g->addWidget(m_ig, sor, Ig);
@@ -211,12 +209,6 @@ TKimutForgalomSzuresForm::TKimutForgalomSzuresForm(Munkamenet &m, ForgalomSzures
     connect(ki, &QPushButton::clicked, this, [this] { SzuresTorlese(); });
     auto *shiftF4 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4), this);
     connect(shiftF4, &QShortcut::activated, this, [this] { SzuresTorlese(); });
-    // The empty value sits below every date; earlier dates are lifted on leaving.
-    for (DatumMezo *d : {m_tol, m_ig}) {
-        connect(d, &QAbstractSpinBox::editingFinished, this, [d] {
-            if (!d->ures() && d->datum() < kElsoNap) d->setDatum(kElsoNap);
-        });
-    }
     betoltes();
     enterNavigacioBeallitas(m_m.enterNavigacio);
 }
@@ -245,8 +237,6 @@ void TKimutForgalomSzuresForm::betoltes()
 
 void TKimutForgalomSzuresForm::kiiras()
 {
-    for (DatumMezo *d : {m_tol, m_ig})
-        if (!d->ures() && d->datum() < kElsoNap) d->setDatum(kElsoNap);
     m_sz.tol = m_tol->datum();
     m_sz.ig = m_ig->datum();
     m_sz.nevMod = m_nevMod->currentIndex();
@@ -292,6 +282,8 @@ void TKimutForgalomSzuresForm::showEvent(QShowEvent *e)
 
 void TKimutForgalomSzuresForm::rendben()
 {
+    // A refused date is never read as another day, nor as no date at all.
+    if (!m_tol->ellenorzes() || !m_ig->ellenorzes()) return;
     kiiras();
     accept();
 }
@@ -299,7 +291,7 @@ void TKimutForgalomSzuresForm::rendben()
 // ---- summary screen ----
 
 TKimutForgalomForm::TKimutForgalomForm(Munkamenet &m, QWidget *szulo)
-    : KimutatasAblak(m, QStringLiteral("Pénztár forgalom összesítő"), QStringLiteral("kimutforgalom.htm"),
+    : KimutatasAblak(m, QStringLiteral("Pénztár forgalom összesítő"), SugoTema(Sugo::KimutForgalom),
                      QStringLiteral("Penztar forgalom osszesito"), ForgalomOszlopok(), int(FO::Id), szulo)
 {
     setObjectName(QStringLiteral("KimutForgalomForm"));
@@ -343,7 +335,7 @@ void TKimutForgalomForm::nyomtatasFuttatas()
     r.szuresLeiras = leiras();
     r.beallitas.dokumentumNev = QStringLiteral("Pénztár forgalom összesítő");
     ListaNyomtatas(r, QStringLiteral("Forgalomnyomtatás"), &m_m.ceges(), QStringLiteral("Pénztár forgalom összesítő nyomtatása"),
-                   QStringLiteral("kimutforgalom_nyomtatas.htm"));
+                   SugoTema(Sugo::KimutForgalomNyomtatas));
 }
 
 void TKimutForgalomForm::excelFuttatas()

@@ -14,7 +14,7 @@ class QListWidget;
 
 namespace zsk {
 
-class DatumMezo;
+class DatumEdit;
 class GyorsIdoszakMenu;
 class TorzsKereso;
 
@@ -63,7 +63,7 @@ private:
 
     Munkamenet &m_m;
     ForgalomSzures &m_sz;
-    DatumMezo *m_tol, *m_ig;
+    DatumEdit *m_tol, *m_ig;
     GyorsIdoszakMenu *m_idoszakMenu;
     QComboBox *m_nevMod, *m_bizszamMod, *m_jogcimMod, *m_szovegMod;
     TorzsKereso *m_nev, *m_jogcim, *m_szoveg;

@@ -32,10 +32,4 @@ private:
 bool ListaNyomtatas(ListaRiport &r, const QString &torzs, Kapcsolat *ceges = nullptr, const QString &cim = QString(),
                     const QString &sugoTema = QString());
 
-// The demonstration list of this folder: every period code of the years
-// `tolEv`..`igEv` with its caption, bounds and length in days.
-ListaLeiras IdoszakTablaLeiras(int tolEv, int igEv);
-// Its printout through the whole path.
-bool IdoszakTablaNyomtatas(int tolEv, int igEv);
-
 } // namespace zsk

@@ -9,6 +9,7 @@
 #include "db/kapcsolat.h"
 #include "reports/elokep.h"
 #include "reports/szuresgui.h"
+#include "settings/datummezo.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "tests/support/teszt.h"
 
@@ -244,7 +245,41 @@ TEST_P(OsszegzesAblak, FilterFirstOpensOnlyOnConfirmationWithTheDefaultPeriod)
     f.frissites();
     // 2024 only: Központi's voucher is of 2023.
     EXPECT_EQ(nevek(f), (QStringList{QStringLiteral("Bolt"), QStringLiteral("Valuta")}));
-    EXPECT_EQ(f.osszesito().leiras().last(), QStringLiteral("a név: \"Kovács\" ."));
+    EXPECT_EQ(f.osszesito().leiras().last(), QStringLiteral("a név: \"Kovács\"."));
+}
+
+// The period typed in the filter screen as a bookkeeper types it; an
+// impossible day keeps the screen open with its message and changes nothing.
+TEST_P(OsszegzesAblak, TurnoverPeriodIsTypedInTheFilter)
+{
+    TKimutForgalomForm f(*mm);
+    f.frissites();
+    mutat(f);
+    const auto beir = [](QWidget *d, const char *nev, const QString &szoveg) {
+        auto *m = d->findChild<DatumEdit *>(QString::fromLatin1(nev));
+        m->setFocus();
+        m->selectAll();
+        QTest::keyClick(m, Qt::Key_Delete);
+        QTest::keyClicks(m, szoveg);
+    };
+    modalis([&] { QTest::keyClick(f.lista(), Qt::Key_F4); },
+            [&](QWidget *d) {
+                beir(d, "DatumTol", QStringLiteral("2023.12.31"));
+                beir(d, "DatumIg", QStringLiteral("2024.02.30"));
+                QTest::keyClick(d, Qt::Key_F10);
+                EXPECT_TRUE(d->isVisible());
+                ASSERT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A megadott dátum nem létezik: „2024.02.30”!")});
+                EXPECT_EQ(f.szuresAllapot().ig, QDate(2024, 12, 31));
+                beir(d, "DatumIg", QStringLiteral("0131"));
+                QTest::keyClick(d, Qt::Key_F10);
+                EXPECT_FALSE(d->isVisible());
+            });
+    EXPECT_EQ(f.szuresAllapot().tol, QDate(2023, 12, 31));
+    EXPECT_EQ(f.szuresAllapot().ig, QDate(2024, 1, 31));
+    // Bolt's expense of 1 February and the euro voucher of March fall outside.
+    EXPECT_EQ(nevek(f), (QStringList{QStringLiteral("Bolt"), QStringLiteral("Központi")}));
+    EXPECT_EQ(olvas(f.lablec(int(FO::SumForgalom))), QStringLiteral("1 200,00 Ft"));
+    EXPECT_EQ(f.osszesito().leiras().first(), QStringLiteral("a dátum 2023.12.31. - 2024.01.31."));
 }
 
 TEST_P(OsszegzesAblak, BalancesFollowTheReferenceDay)
@@ -259,7 +294,7 @@ TEST_P(OsszegzesAblak, BalancesFollowTheReferenceDay)
     if (!kepMappa().isEmpty()) f.grab().save(kepMappa() + QStringLiteral("/egyenleg_") + MotorNev(motor()) + QStringLiteral(".png"));
 
     // Typing an earlier day and leaving the field rebuilds.
-    DatumMezo *nap = f.fordulonapMezo();
+    DatumEdit *nap = f.fordulonapMezo();
     nap->setFocus();
     nap->selectAll();
     QTest::keyClicks(nap, QStringLiteral("2024.01.31"));
@@ -286,7 +321,22 @@ TEST_P(OsszegzesAblak, BalancesFollowTheReferenceDay)
     EXPECT_TRUE(nap->ures());
     f.lista()->setFocus();
     EXPECT_EQ(f.fordulonap(), QDate(2024, 3, 7));
-    EXPECT_EQ(nap->maximumDate(), QDate(2024, 3, 7));
+    EXPECT_EQ(nap->felsoHatar(), QDate(2024, 3, 7));
+
+    // A day after today is refused: F5 names it and the list stays on today.
+    nap->setFocus();
+    nap->selectAll();
+    QTest::keyClicks(nap, QStringLiteral("2024.03.08"));
+    f.lista()->setFocus();
+    EXPECT_EQ(f.fordulonap(), QDate(2024, 3, 7));
+    QTest::keyClick(f.lista(), Qt::Key_F5);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A dátum nem lehet későbbi a mai napnál (2024.03.07.)!")});
+    EXPECT_TRUE(nap->hasFocus());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Pénztár egyenlegek (2024.03.07.)"));
+    uzenetek.torles();
+    QTest::keyClick(nap, Qt::Key_Backspace);
+    QTest::keyClicks(nap, QStringLiteral("7"));
+    f.lista()->setFocus();
 
     // The workbook: the proposed name loses the points; the forint column summed by formula.
     ModalisRogzito rog;
