@@ -3,6 +3,9 @@
 #include "kilepes.h"
 
 #include "admin/cegekform.h"
+#include "cashbook/egyenlegform.h"
+#include "cashbook/haviatlagform.h"
+#include "cashbook/kimutforgalomform.h"
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszaszerkform.h"
 #include "admin/felhasznalokform.h"
@@ -267,9 +270,19 @@ void TMainForm::felepites()
             continue;
         }
         QAction *a = m_osszegzes->addAction(QString::fromUtf8(t));
-        a->setEnabled(false);
-        a->setToolTip(NemElerhetoTipp());
+        if (qstrcmp(t, "Grafikonos kimutatások") == 0) {
+            a->setEnabled(false);
+            a->setToolTip(NemElerhetoTipp());
+        }
     }
+    const QList<QAction *> osszegzes = m_osszegzes->actions();
+    connect(osszegzes[0], &QAction::triggered, this, [this] { osszegzesMegnyitas<TKimutForgalomForm>(Jog::ForgalomOsszesito()); });
+    connect(osszegzes[1], &QAction::triggered, this, [this] { osszegzesMegnyitas<TEgyenlegForm>(Jog::EgyenlegKimutatas()); });
+    connect(osszegzes[5], &QAction::triggered, this, [this] {
+        if (!JogEllenorzes(m_m, Jog::ZsebatlagNyomtatas())) return;
+        THaviAtlagForm f(m_m, this);
+        f.exec();
+    });
     m_osszegzes->setToolTipsVisible(true);
     connect(findChild<QPushButton *>(QStringLiteral("OsszegzesGomb")), &QPushButton::clicked, this, [this] {
         m_idozito.futtatas(m_m, false);
@@ -355,6 +368,15 @@ void TMainForm::regiszter()
     f.frissites();
     f.exec();
     egyenlegFrissites();
+}
+
+template <class Ablak> void TMainForm::osszegzesMegnyitas(const QString &jog)
+{
+    if (!JogEllenorzes(m_m, jog)) return;
+    Ablak f(m_m, this);
+    if (SzuresElobb() && !f.szuresElore()) return;
+    f.frissites();
+    f.exec();
 }
 
 void TMainForm::cegnevIllesztes()

@@ -53,6 +53,8 @@ private:
     QPushButton *gomb(const QString &felirat, const QString &billentyu, const QString &nev);
     void nemElerheto(QWidget *w);
     void regiszter();
+    // A summary of the "Ö&sszegzés" menu: its right, the filter first when asked for, then the list.
+    template <class Ablak> void osszegzesMegnyitas(const QString &jog);
     void cegnevIllesztes();
     void hatterkepBetoltes();
     void hatterkepValasztas();

@@ -45,19 +45,23 @@ std::vector<GeneraltPenztar> BizonylatGeneralas(Kapcsolat &k, const GeneralasBea
         {"Főpénztár", "Ft", 0, 1}, {"Valuta pénztár", "EUR", 2, 0}, {"Fiók pénztár", "Ft", 0, 0},
         {"Dollár pénztár", "USD", 2, 1},
     };
-    for (int i = 0; i < std::clamp(b.penztarak, 1, int(std::size(minta))); ++i) {
+    // Beyond the four named desks: "Pénztár 5" and on, in forint, euro and dollar by turns.
+    const char *tobbiPenznem[] = {"Ft", "EUR", "USD"};
+    for (int i = 0; i < std::clamp(b.penztarak, 1, 99); ++i) {
+        const bool nevesitett = i < int(std::size(minta));
+        const auto m = nevesitett ? minta[i] : std::remove_cvref_t<decltype(minta[0])>{nullptr, tobbiPenznem[i % 3], i % 3 == 0 ? 0 : 2, i % 2};
         GeneraltPenztar p;
-        p.nev = QString::fromUtf8(minta[i].nev);
-        p.penznem = QString::fromUtf8(minta[i].penznem);
+        p.nev = nevesitett ? QString::fromUtf8(m.nev) : QStringLiteral("Pénztár %1").arg(i + 1);
+        p.penznem = QString::fromUtf8(m.penznem);
         const QVariant van = k.egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK WHERE MEGNEVEZES = ?"), {p.nev});
         if (van.isValid()) {
             p.id = van.toInt();
             p.kulonSorszam = k.egyErtek(QStringLiteral("SELECT BKKULONSORSZAM FROM PENZTARAK WHERE ID = ?"), {p.id}).toInt() == 1;
         } else {
-            p.kulonSorszam = minta[i].kulon == 1;
+            p.kulonSorszam = m.kulon == 1;
             p.id = int(k.beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, BKKULONSORSZAM, CIMLETEK) "
                                                  "VALUES (?, ?, ?, ?, ?)"),
-                                  {p.nev, p.penznem, minta[i].tizedes, minta[i].kulon,
+                                  {p.nev, p.penznem, m.tizedes, m.kulon,
                                    QStringLiteral("20000,10000,5000,2000,1000,500,200,100,50,20,10,5")}));
         }
         penztarak.push_back(p);

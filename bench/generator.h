@@ -16,7 +16,7 @@ struct GeneralasBeallitas {
     int bizonylatok = 10000;      // vouchers in all
     int evek = 10;                // spread over this many years
     int kezdoEv = 2015;
-    int penztarak = 3;            // 1: every voucher on "Főpénztár"
+    int penztarak = 3;            // 1: every voucher on "Főpénztár"; at most 99
     std::uint32_t kiindulas = 20240307; // starting value of the pseudo-random sequence
 };
 

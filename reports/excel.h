@@ -1,7 +1,8 @@
 #pragma once
 // The workbook export of list screens (.xlsx through libxlsxwriter): one sheet
 // "Munka1", the headings in row 1, typed values from row 2, the display
-// formats as number formats, an optional emphasised totals row.
+// formats as number formats, an optional emphasised totals row (where a text
+// beginning with "=" is written as a formula).
 
 #include "listaleiras.h"
 

@@ -11,8 +11,10 @@
 
 namespace zsk {
 
-TListaNyomtOpcioForm::TListaNyomtOpcioForm(const QString &kulcsTorzs, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Lista nyomtatása"), SugoTema(Sugo::NyomtatasLista), szulo), m_kulcsTorzs(kulcsTorzs)
+TListaNyomtOpcioForm::TListaNyomtOpcioForm(const QString &kulcsTorzs, QWidget *szulo, const QString &cim, const QString &sugoTema)
+    : AlapDialog(cim.isEmpty() ? QStringLiteral("Lista nyomtatása") : cim,
+                 sugoTema.isEmpty() ? SugoTema(Sugo::NyomtatasLista) : sugoTema, szulo),
+      m_kulcsTorzs(kulcsTorzs)
 {
     setObjectName(QStringLiteral("ListaNyomtOpcioForm"));
     const ListaNyomtatasOpciok o = ListaNyomtatasOpciok::betoltes(kulcsTorzs);
@@ -46,10 +48,10 @@ void TListaNyomtOpcioForm::rendben()
     accept();
 }
 
-bool ListaNyomtatas(ListaRiport &r, const QString &torzs, Kapcsolat *ceges)
+bool ListaNyomtatas(ListaRiport &r, const QString &torzs, Kapcsolat *ceges, const QString &cim, const QString &sugoTema)
 {
     {
-        TListaNyomtOpcioForm d(torzs);
+        TListaNyomtOpcioForm d(torzs, nullptr, cim, sugoTema);
         if (modalisFelulet().dialogusFuttatas(d) != QDialog::Accepted) return false;
         r.opciok = d.opciok();
     }

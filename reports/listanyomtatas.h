@@ -14,8 +14,10 @@ class Kapcsolat;
 class TListaNyomtOpcioForm : public AlapDialog {
     Q_OBJECT
 public:
-    // `kulcsTorzs`: the stem of the settings keys of the list's report.
-    explicit TListaNyomtOpcioForm(const QString &kulcsTorzs, QWidget *szulo = nullptr);
+    // `kulcsTorzs`: the stem of the settings keys of the list's report; a
+    // list may give its own caption and help topic.
+    explicit TListaNyomtOpcioForm(const QString &kulcsTorzs, QWidget *szulo = nullptr, const QString &cim = QString(),
+                                  const QString &sugoTema = QString());
     ListaNyomtatasOpciok opciok() const;
     // "&Rendben" (F10): stores the boxes and accepts.
     void rendben() override;
@@ -27,6 +29,7 @@ private:
 
 // Options screen, then the font rule, the document name, the stored printer
 // settings and the preview. True when the list was printed.
-bool ListaNyomtatas(ListaRiport &r, const QString &torzs, Kapcsolat *ceges = nullptr);
+bool ListaNyomtatas(ListaRiport &r, const QString &torzs, Kapcsolat *ceges = nullptr, const QString &cim = QString(),
+                    const QString &sugoTema = QString());
 
 } // namespace zsk

@@ -24,6 +24,11 @@ QString SugoTema(Sugo s)
     case Sugo::Felhasznalok: return QStringLiteral("felhasznalok.htm");
     case Sugo::FelhasznalokRogzites: return QStringLiteral("felhasznalok_rogzites.htm");
     case Sugo::FelhasznalokJogosultsag: return QStringLiteral("felhasznalok_jogosultsag.htm");
+    case Sugo::KimutForgalom: return QStringLiteral("kimutforgalom.htm");
+    case Sugo::KimutForgalomNyomtatas: return QStringLiteral("kimutforgalom_nyomtatas.htm");
+    case Sugo::Egyenleg: return QStringLiteral("egyenleg.htm");
+    case Sugo::EgyenlegNyomtatas: return QStringLiteral("egyenleg_nyomtatas.htm");
+    case Sugo::HaviAtlag: return QStringLiteral("haviatlag.htm");
     }
     return {};
 }
@@ -50,6 +55,11 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::Felhasznalok,
         Sugo::FelhasznalokRogzites,
         Sugo::FelhasznalokJogosultsag,
+        Sugo::KimutForgalom,
+        Sugo::KimutForgalomNyomtatas,
+        Sugo::Egyenleg,
+        Sugo::EgyenlegNyomtatas,
+        Sugo::HaviAtlag,
     };
     return t;
 }

@@ -10,7 +10,8 @@ namespace zsk {
 enum class Sugo {
     Fokepernyo, Zsebkassza, ZsebkasszaRogzites, Szures, Cegek, CegekRogzites, Torzsadatok, TorzsadatArfolyam,
     TorzsadatPenztarak, TorzsadatPartnerek, TorzsadatJogcimek, TorzsadatSzovegtorzs, TorzsadatImport,
-    NyomtatasBeallitasok, NyomtatasElokep, NyomtatasLista, Felhasznalok, FelhasznalokRogzites, FelhasznalokJogosultsag,
+    NyomtatasBeallitasok, NyomtatasElokep, NyomtatasLista, Felhasznalok, FelhasznalokRogzites,
+    FelhasznalokJogosultsag, KimutForgalom, KimutForgalomNyomtatas, Egyenleg, EgyenlegNyomtatas, HaviAtlag,
 };
 
 // The page of a topic in the help folder ("fokepernyo.htm").

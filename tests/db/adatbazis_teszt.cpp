@@ -96,8 +96,10 @@ TEST_P(Adatbazis, CompanyDatabaseGetsTablesRowsIndexesAndStamp)
               (QStringList{QStringLiteral("BEgyéb kp. bevét-"), QStringLiteral("BKp. felvét bankból-"), QStringLiteral("BKimenő számla kiegy.T"),
                            QStringLiteral("KEgyéb kp. kiadás-"), QStringLiteral("KBérfizetés-"), QStringLiteral("KBejövő számla kiegy.T"),
                            QStringLiteral("MKölcsön-"), QStringLiteral("MElőleg-")}));
-    // The three indexes of the record layout, and one for walking a desk in date order.
-    EXPECT_EQ(indexek(c), (QStringList{QStringLiteral("IX_PENZMOZGASOK_DATUM"), QStringLiteral("IX_PENZMOZGASOK_PENZTARID"),
+    // The three indexes of the record layout, one for walking a desk in date
+    // order, one that carries the amounts for the company-wide sums by date.
+    EXPECT_EQ(indexek(c), (QStringList{QStringLiteral("IX_PENZMOZGASOK_DATUM"), QStringLiteral("IX_PENZMOZGASOK_DATUM_OSSZEG"),
+                                       QStringLiteral("IX_PENZMOZGASOK_PENZTARID"),
                                        QStringLiteral("IX_PENZMOZGASOK_PENZTARID_DATUM"), QStringLiteral("IX_PENZMOZGASOK_SORSZAM")}));
     EXPECT_EQ(BeallitasOlvasas(c, QStringLiteral("build")), QString::number(ProgramBuild()));
 
@@ -186,7 +188,7 @@ TEST_P(Adatbazis, OlderDatabasesAreUpgraded)
                                                "AND column_name LIKE 'bizonylatszam%' ORDER BY column_name")),
                       (QStringList{QStringLiteral("hu_ci"), QStringLiteral("hu_ci"), QStringLiteral("hu_ci")}));
         }
-        EXPECT_EQ(indexek(c).size(), 4);
+        EXPECT_EQ(indexek(c).size(), 5);
         EXPECT_EQ(BeallitasOlvasas(c, QStringLiteral("Build")), QString::number(ProgramBuild()));
         EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
     }
@@ -311,7 +313,7 @@ TEST_P(Adatbazis, ScriptRunnerSplitsOnGoOnly)
     EXPECT_FALSE(TablaLetezik(c, QStringLiteral("ROSSZ")));
     // A second run of the index script succeeds and creates nothing new.
     EXPECT_TRUE(ScriptFuttatas(c, Szkript(c.motor(), QStringLiteral("IndexekUpgrade")), false));
-    EXPECT_EQ(indexek(c).size(), 4);
+    EXPECT_EQ(indexek(c).size(), 5);
 }
 
 // Inside the caller's transaction the script runner joins it: its batches

@@ -1,0 +1,183 @@
+#include "haviatlag.h"
+
+#include "db/kapcsolat.h"
+#include "db/magyar.h"
+#include "db/szoveg.h"
+#include "reports/idoszak.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace zsk {
+
+namespace {
+
+qint64 egesz(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok) return n;
+    return static_cast<qint64>(std::llround(v.toDouble()));
+}
+
+// Half away from zero.
+qint64 kerekitettHanyados(qint64 osztando, qint64 oszto)
+{
+    qint64 h = osztando / oszto;
+    qint64 m = osztando % oszto;
+    if (m < 0) m = -m;
+    if (m * 2 >= oszto) h += osztando < 0 ? -1 : 1;
+    return h;
+}
+
+} // namespace
+
+QList<int> HaviAtlagEvek(Kapcsolat &k, int aktualisEv)
+{
+    QList<int> r;
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DISTINCT %1 AS EVEK FROM PENZMOZGASOK WHERE RONTOTT IS NULL ORDER BY EVEK")
+                                   .arg(k.ev(QStringLiteral("DATUM"))));
+    while (q.next()) r << q.value(0).toInt();
+    if (r.isEmpty()) r << aktualisEv;
+    return r;
+}
+
+QString ArfolyamHianyUzenet(const QStringList &penztarak, int ev)
+{
+    QString s = QStringLiteral("Az alábbi valutás ") + (penztarak.size() == 1 ? QStringLiteral("pénztárban") : QStringLiteral("pénztárakban"))
+        + u' ' + QString::number(ev)
+        + QStringLiteral(", illetve azelőtti időszakban egy vagy több tételhez nem lett árfolyam megadva!\r\r");
+    for (const QString &p : penztarak) s += p + u'\r';
+    return s;
+}
+
+Penz BizonylatForintValtozas(Penz bevetel, Penz kiadas, double arfolyam)
+{
+    const long double forint = static_cast<long double>((bevetel - kiadas).egysegek()) * static_cast<long double>(arfolyam) / Penz::Skala;
+    return Penz::egeszbol(static_cast<std::int64_t>(std::roundl(forint)));
+}
+
+Penz HoAtlag::atlag() const
+{
+    if (napok <= 0) return Penz();
+    return Penz::egeszbol(kerekitettHanyados(osszeg.egysegek(), qint64(napok) * Penz::Skala));
+}
+
+HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
+{
+    HaviAtlagEredmeny e;
+    e.ev = ev;
+    const QDate tol(ev, 1, 1), ig(ev, 12, 31);
+
+    // One pass over the earlier years gives the opening balance (the forint
+    // opening balances plus every voucher at its rate, rounded once) and
+    // tells whether any of them lacks a rate. Forint vouchers (rate 1) are
+    // summed as whole units; only the foreign ones go through the rate, on
+    // the server engine in exact decimals.
+    QSet<int> nincsArfolyam;
+    long double nyito = static_cast<long double>(
+        egesz(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK"))));
+    {
+        const QString szorzat = k.motor() == Motor::Postgres ? QStringLiteral("CAST(BEVETEL - KIADAS AS numeric) * CAST(ARFOLYAM AS numeric)")
+                                                             : QStringLiteral("(BEVETEL - KIADAS) * ARFOLYAM");
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT CAST(sum(CASE WHEN ARFOLYAM = 1 THEN BEVETEL - KIADAS ELSE 0 END) AS BIGINT), "
+                                                  "sum(CASE WHEN ARFOLYAM = 1 THEN 0 ELSE %1 END), "
+                                                  "sum(CASE WHEN ARFOLYAM = 0 THEN 1 ELSE 0 END) "
+                                                  "FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND DATUM < ?")
+                                       .arg(szorzat),
+                                   {tol});
+        if (q.next()) {
+            nyito += static_cast<long double>(egesz(q.value(0)));
+            if (!q.value(1).isNull()) nyito += std::strtold(q.value(1).toString().toLatin1().constData(), nullptr);
+            if (egesz(q.value(2)) > 0) {
+                q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND ARFOLYAM = 0 AND DATUM < ?"),
+                                 {tol});
+                while (q.next()) nincsArfolyam.insert(q.value(0).toInt());
+            }
+        }
+    }
+    e.nyito = Penz::egeszbol(static_cast<std::int64_t>(std::roundl(nyito / Penz::Skala)));
+
+    // The year's vouchers in date order.
+    struct Tetel {
+        QDate datum;
+        Penz valtozas;
+    };
+    std::vector<Tetel> tetelek;
+    {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DATUM, BEVETEL, KIADAS, ARFOLYAM, PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL "
+                                                  "AND DATUM >= ? AND DATUM <= ? ORDER BY DATUM"),
+                                   {tol, ig});
+        while (q.next()) {
+            const double arfolyam = q.value(3).toDouble();
+            if (arfolyam == 0.0) nincsArfolyam.insert(q.value(4).toInt());
+            tetelek.push_back({DatumErtek(q.value(0)),
+                               BizonylatForintValtozas(Penz::egysegekbol(egesz(q.value(1))), Penz::egysegekbol(egesz(q.value(2))), arfolyam)});
+        }
+    }
+
+    if (!nincsArfolyam.isEmpty()) {
+        QStringList nevek;
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ID, MEGNEVEZES FROM PENZTARAK"));
+        while (q.next())
+            if (nincsArfolyam.contains(q.value(0).toInt())) nevek << q.value(1).toString();
+        std::sort(nevek.begin(), nevek.end(), [](const QString &x, const QString &y) { return MagyarOsszehasonlitas(x, y) < 0; });
+        e = HaviAtlagEredmeny();
+        e.ev = ev;
+        e.allapot = HaviAtlagEredmeny::ArfolyamHiany;
+        e.uzenet = ArfolyamHianyUzenet(nevek, ev);
+        return e;
+    }
+    if (tetelek.empty()) {
+        e = HaviAtlagEredmeny();
+        e.ev = ev;
+        e.allapot = HaviAtlagEredmeny::NincsAdat;
+        e.uzenet = HaviAtlagNincsAdatUzenet();
+        return e;
+    }
+
+    // The day walk: every day gets the balance after its own vouchers.
+    const int napok = int(tol.daysTo(ig)) + 1;
+    e.napiZaro.assign(size_t(napok), Penz());
+    Penz b = e.nyito;
+    size_t t = 0;
+    for (int i = 0; i < napok; ++i) {
+        const QDate nap = tol.addDays(i);
+        for (; t < tetelek.size() && tetelek[t].datum == nap; ++t) b += tetelek[t].valtozas;
+        e.napiZaro[size_t(i)] = b;
+    }
+
+    for (int h = 1; h <= 12; ++h) e.honapok.push_back({h, Penz(), 0});
+    for (int i = 0; i < napok; ++i) {
+        HoAtlag &h = e.honapok[size_t(tol.addDays(i).month() - 1)];
+        h.osszeg += e.napiZaro[size_t(i)];
+        ++h.napok;
+    }
+    return e;
+}
+
+QString HaviAtlagHonap(int ev, int honap) { return QString::number(ev) + QStringLiteral(". ") + HonapNev(honap); }
+
+QString HaviAtlagIdoszak(int ev)
+{
+    return QStringLiteral("( ") + QDate(ev, 1, 1).toString(RovidDatumFormatum()) + QStringLiteral(" - ")
+        + QDate(ev, 12, 31).toString(RovidDatumFormatum()) + QStringLiteral(" )");
+}
+
+ListaLeiras HaviAtlagLeiras(const HaviAtlagEredmeny &e)
+{
+    ListaLeiras l;
+    l.cim = QStringLiteral("Napi záró egyenlegek havi átlaga");
+    l.oszlopok = {
+        {QStringLiteral("HONAP"), QStringLiteral("Hónap"), 30, Qt::AlignLeft, QString()},
+        {QStringLiteral("HAVIATLAG"), QStringLiteral("Átlag napi záró egyenleg"), 30, Qt::AlignRight, PenzFormatum(0, true)},
+    };
+    for (const HoAtlag &h : e.honapok) l.sorok.push_back({HaviAtlagHonap(e.ev, h.honap), QVariant::fromValue(h.atlag())});
+    return l;
+}
+
+} // namespace zsk
