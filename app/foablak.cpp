@@ -8,6 +8,7 @@
 #include "db/jogok.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/beallitasfoform.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
 #include "settings/sugotemak.h"
@@ -246,7 +247,8 @@ void TMainForm::felepites()
     auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     connect(altH, &QShortcut::activated, this, [this] { findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb"))->click(); });
     connect(findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb")), &QPushButton::clicked, this, [this] { regiszter(); });
-    for (const char *n : {"ZarasGomb", "BeallitasokGomb"}) nemElerheto(findChild<QPushButton *>(QString::fromLatin1(n)));
+    nemElerheto(findChild<QPushButton *>(QStringLiteral("ZarasGomb")));
+    connect(findChild<QPushButton *>(QStringLiteral("BeallitasokGomb")), &QPushButton::clicked, this, [this] { beallitasok(); });
     connect(findChild<QPushButton *>(QStringLiteral("TorzsadatokGomb")), &QPushButton::clicked, this, [this] {
         tippElrejtes();
         m_idozito.futtatas(m_m, false);
@@ -434,6 +436,13 @@ void TMainForm::nevjegy()
     l->addWidget(bezar, 0, Qt::AlignRight);
     SzinekBeallitasa(&d);
     d.exec();
+}
+
+void TMainForm::beallitasok()
+{
+    tippElrejtes();
+    TBeallitasFoForm f(m_m, this);
+    f.exec();
 }
 
 void TMainForm::tippElrejtes()

@@ -34,6 +34,8 @@ public:
     // backup reminder. False keeps the program open. Empty until the company
     // backup is part of the program.
     std::function<bool(Munkamenet &)> kilepesMentes;
+    // "B&eállítások": the first-use hint goes, the settings window opens.
+    void beallitasok();
 
 protected:
     void showEvent(QShowEvent *e) override;

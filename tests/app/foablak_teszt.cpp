@@ -5,6 +5,7 @@
 #include "cashbook/bizonylat.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
+#include "settings/beallitasfoform.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
@@ -165,4 +166,26 @@ TEST_P(Foablak, ExitAsksFirstAndTheHintStaysUntilMasterDataOrSettings)
     f.close();
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(uzenetek.uzenetek.empty());
+}
+
+TEST_P(Foablak, SettingsButtonDismissesTheHintAndOpensTheSettings)
+{
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(eredmeny, false, QStringLiteral("3.0.0.1500"));
+    f.show();
+    auto *tipp = f.findChild<QLabel *>(QStringLiteral("ElsoInditasTipp"));
+    ASSERT_TRUE(tipp->isVisibleTo(&f));
+    auto *gomb = f.findChild<QPushButton *>(QStringLiteral("BeallitasokGomb"));
+    ASSERT_TRUE(gomb->isEnabled());
+    bool megnyilt = false;
+    QTimer::singleShot(0, &f, [&megnyilt] {
+        if (auto *b = qobject_cast<TBeallitasFoForm *>(QApplication::activeModalWidget())) {
+            megnyilt = true;
+            b->reject();
+        }
+    });
+    gomb->click();
+    EXPECT_TRUE(megnyilt);
+    EXPECT_FALSE(tipp->isVisibleTo(&f));
+    EXPECT_EQ(BeallitasOlvasas(mm->ceges(), QStringLiteral("Elso indulas figyelmeztetes")), QStringLiteral("0"));
 }
