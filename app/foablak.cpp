@@ -1,5 +1,6 @@
 #include "foablak.h"
 #include "foablaklogika.h"
+#include "frissites.h"
 
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszaszerkform.h"
@@ -91,9 +92,8 @@ void TMainForm::felepites()
     m_cim->setFont(f);
     auto *verzioSor = new QHBoxLayout;
     verzioSor->addWidget(new QLabel(QStringLiteral("Verziószám:"), fej));
-    m_verzio = new QLabel(fej);
-    m_verzio->setObjectName(QStringLiteral("VerzioLink"));
-    m_verzio->setToolTip(NemElerhetoTipp());
+    m_verzio = link(QString(), QStringLiteral("VerzioLink"), fej);
+    m_verzio->installEventFilter(this);
     verzioSor->addWidget(m_verzio);
     verzioSor->addSpacing(12);
     auto *nevjegyLink = link(QStringLiteral("Névjegy"), QStringLiteral("NevjegyLink"), fej);
@@ -445,6 +445,22 @@ void TMainForm::beallitasok()
     f.exec();
 }
 
+void TMainForm::verzioMenuFeltoltes(QMenu *menu)
+{
+    menu->addAction(QStringLiteral("Új verzió keresése az Interneten"), this, [this] {
+        const FrissitesKornyezet sajat;
+        FrissitesKeresese(m_m, frissitesKornyezet ? *frissitesKornyezet : sajat, false, true, false);
+    });
+    if (FrissitesekKeresesKikapcsolva())
+        menu->addAction(QStringLiteral("Frissítések automatikus keresésének bekapcsolása"), this, [] { FrissitesekKereseseBeallitas(true); });
+    else
+        menu->addAction(QStringLiteral("Frissítések automatikus keresésének kikapcsolása"), this, [] { FrissitesekKereseseBeallitas(false); });
+    if (RendszeruzenetekLetiltva())
+        menu->addAction(QStringLiteral("Távoli rendszerüzenetek engedélyezése"), this, [] { RendszeruzenetekBeallitas(true); });
+    else
+        menu->addAction(QStringLiteral("Távoli rendszerüzenetek letiltása"), this, [] { RendszeruzenetekBeallitas(false); });
+}
+
 void TMainForm::tippElrejtes()
 {
     if (!m_tippElrejtheto) return;
@@ -461,6 +477,12 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
             if (n == u"NevjegyLink") nevjegy();
             else if (n == u"FrissitesLink") frissites();
             else if (n == u"CegValasztasLink") cegValtas();
+            else if (n == u"VerzioLink") {
+                QMenu menu(this);
+                menu.setObjectName(QStringLiteral("VerzioMenu"));
+                verzioMenuFeltoltes(&menu);
+                menu.exec(QCursor::pos());
+            }
         }
     } else if (o == m_hatter && e->type() == QEvent::MouseButtonDblClick) {
         hatterkepValasztas();
