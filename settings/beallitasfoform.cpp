@@ -367,7 +367,6 @@ QWidget *TBeallitasFoForm::bizonylatPanel()
     szines->setObjectName(QStringLiteral("SzinesNyomtatasGomb"));
     auto *fekete = new QPushButton(QStringLiteral("Fekete-fehér nyomtatás"), g2);
     fekete->setObjectName(QStringLiteral("FeketeFeherGomb"));
-    // Only "&Mentés" may be the default button; these answer Enter while they have the focus.
     szines->setAutoDefault(false);
     fekete->setAutoDefault(false);
     connect(szines, &QPushButton::clicked, this, [bev, kiad] {
@@ -791,17 +790,13 @@ void TBeallitasFoForm::closeEvent(QCloseEvent *e)
 
 void TBeallitasFoForm::keyPressEvent(QKeyEvent *e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        // A focused button does what it says; with Enter navigation every other control hands over to the next.
-        if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget()); b && b->window() == this && b->isVisible()) {
+    // Only "&Mentés" may be the default button; without Enter navigation a
+    // focused category or colour button still answers Enter.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget()); b && b->window() == this && b->isVisible() && b->isEnabled()) {
             b->click();
             return;
         }
-        if (m_aktualis && m_m.enterNavigacio) {
-            focusNextChild();
-            return;
-        }
-    }
     AlapDialog::keyPressEvent(e);
 }
 

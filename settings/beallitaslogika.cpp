@@ -1,4 +1,5 @@
 #include "beallitaslogika.h"
+#include "sugotemak.h"
 #include "szinsema.h"
 
 #include "db/beallitasok.h"
@@ -60,15 +61,17 @@ bool szinKulcs(const BeallitasKulcs &k) { return !k.ceges && k.szakasz == Szakas
 const std::array<KategoriaAdat, 6> &BeallitasKategoriak()
 {
     static const std::array<KategoriaAdat, 6> t = {{
-        {K::Cimadatok, QStringLiteral("Céges címadatok"), Jog::BeallitCegescimadatok(), QStringLiteral("beallitasok_cimadatok.htm"), true},
-        {K::Altalanos, QStringLiteral("Általános beállítások"), Jog::BeallitAltalanos(), QStringLiteral("beallitasok_altalanos.htm"), true},
-        {K::Bizonylat, QStringLiteral("Bizonylat beállításai"), Jog::BeallitBizonylat(), QStringLiteral("beallitasok_bizonylat.htm"), true},
-        {K::Kezeles, QStringLiteral("Kezelési beállítások"), Jog::BeallitKezeles(), QStringLiteral("beallitasok_kezeles.htm"), false},
-        {K::Nyomtato, QStringLiteral("Nyomtató beállítások"), Jog::BeallitNyomtato(), QStringLiteral("beallitasok_nyomtato.htm"), false},
-        {K::Szinek, QStringLiteral("Színek testre szabása"), Jog::BeallitSzinek(), QStringLiteral("beallitasok_szinek.htm"), false},
+        {K::Cimadatok, QStringLiteral("Céges címadatok"), Jog::BeallitCegescimadatok(), SugoTema(Sugo::BeallitasokCimadatok), true},
+        {K::Altalanos, QStringLiteral("Általános beállítások"), Jog::BeallitAltalanos(), SugoTema(Sugo::BeallitasokAltalanos), true},
+        {K::Bizonylat, QStringLiteral("Bizonylat beállításai"), Jog::BeallitBizonylat(), SugoTema(Sugo::BeallitasokBizonylat), true},
+        {K::Kezeles, QStringLiteral("Kezelési beállítások"), Jog::BeallitKezeles(), SugoTema(Sugo::BeallitasokKezeles), false},
+        {K::Nyomtato, QStringLiteral("Nyomtató beállítások"), Jog::BeallitNyomtato(), SugoTema(Sugo::BeallitasokNyomtato), false},
+        {K::Szinek, QStringLiteral("Színek testre szabása"), Jog::BeallitSzinek(), SugoTema(Sugo::BeallitasokSzinek), false},
     }};
     return t;
 }
+
+QString BeallitasokSugoTema() { return SugoTema(Sugo::Beallitasok); }
 
 const KategoriaAdat &KategoriaAdatai(BeallitasKategoria k) { return BeallitasKategoriak()[size_t(k)]; }
 

@@ -26,7 +26,7 @@ struct KategoriaAdat {
 const std::array<KategoriaAdat, 6> &BeallitasKategoriak();
 const KategoriaAdat &KategoriaAdatai(BeallitasKategoria k);
 // Help page of the start panel.
-inline QString BeallitasokSugoTema() { return QStringLiteral("beallitasok.htm"); }
+QString BeallitasokSugoTema();
 
 // Where a key is kept: the company's BEALLITASOK or a per-user section.
 struct BeallitasKulcs {

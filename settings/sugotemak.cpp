@@ -20,17 +20,26 @@ QString SugoTema(Sugo s)
     case Sugo::NyomtatasBeallitasok: return QStringLiteral("nyomtatas_beallitasok.htm");
     case Sugo::NyomtatasElokep: return QStringLiteral("nyomtatas_elokep.htm");
     case Sugo::NyomtatasLista: return QStringLiteral("nyomtatas_lista.htm");
+    case Sugo::Beallitasok: return QStringLiteral("beallitasok.htm");
+    case Sugo::BeallitasokCimadatok: return QStringLiteral("beallitasok_cimadatok.htm");
+    case Sugo::BeallitasokAltalanos: return QStringLiteral("beallitasok_altalanos.htm");
+    case Sugo::BeallitasokBizonylat: return QStringLiteral("beallitasok_bizonylat.htm");
+    case Sugo::BeallitasokKezeles: return QStringLiteral("beallitasok_kezeles.htm");
+    case Sugo::BeallitasokNyomtato: return QStringLiteral("beallitasok_nyomtato.htm");
+    case Sugo::BeallitasokSzinek: return QStringLiteral("beallitasok_szinek.htm");
     }
     return {};
 }
 
-const std::array<Sugo, 15> &SugoTemak()
+const std::array<Sugo, 22> &SugoTemak()
 {
-    static const std::array<Sugo, 15> t = {
+    static const std::array<Sugo, 22> t = {
         Sugo::Fokepernyo, Sugo::Zsebkassza, Sugo::ZsebkasszaRogzites, Sugo::Szures, Sugo::CegekRogzites,
         Sugo::Torzsadatok, Sugo::TorzsadatArfolyam, Sugo::TorzsadatPenztarak, Sugo::TorzsadatPartnerek,
         Sugo::TorzsadatJogcimek, Sugo::TorzsadatSzovegtorzs, Sugo::TorzsadatImport, Sugo::NyomtatasBeallitasok,
-        Sugo::NyomtatasElokep, Sugo::NyomtatasLista,
+        Sugo::NyomtatasElokep, Sugo::NyomtatasLista, Sugo::Beallitasok, Sugo::BeallitasokCimadatok,
+        Sugo::BeallitasokAltalanos, Sugo::BeallitasokBizonylat, Sugo::BeallitasokKezeles, Sugo::BeallitasokNyomtato,
+        Sugo::BeallitasokSzinek,
     };
     return t;
 }
