@@ -8,6 +8,7 @@
 #include "db/uzenet.h"
 #include "reports/modalis.h"
 #include "reports/nyomtatas.h"
+#include "reports/riport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -230,6 +231,8 @@ QComboBox *TBeallitasFoForm::valasztoMezo(const QString &kulcs, const Valasztek 
 
 QComboBox *TBeallitasFoForm::betuMezo(const QString &kulcs, QWidget *szulo)
 {
+    // "Palatino Linotype" is drawn in the face that prints for it.
+    BetukeszletBeallitas();
     QComboBox *c = valasztoMezo(kulcs, Valasztekok::Betutipus(), szulo);
     // Each name is drawn in the face the font system gives for it; one that is
     // not installed says what prints in its place.

@@ -280,6 +280,10 @@ TEST_P(BeallitasAblak, GeneralPanelStoresTheTickedMasterEntries)
     f->kategoriaMegnyitas(BeallitasKategoria::Altalanos);
     for (const char *n : {"AutomataNev", "AutomataJogcim", "AutomataSzoveg"})
         EXPECT_FALSE(f->findChild<QCheckBox *>(QString::fromLatin1(n))->isChecked()) << n;
+    // Ticked in any order, they are written in the fixed one.
+    for (const char *n : {"AutomataSzoveg", "AutomataNev", "AutomataJogcim"}) billentyu(f->findChild<QCheckBox *>(QString::fromLatin1(n)), Qt::Key_Space);
+    mentes(*f);
+    EXPECT_EQ(BeallitasOlvasas(c(), QStringLiteral("Automata törzsfelvitel")), QStringLiteral("NEV;JOGCIM;SZOVEG;"));
 }
 
 TEST_P(BeallitasAblak, MarginsAndFontSizeAreChecked)
