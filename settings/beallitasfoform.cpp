@@ -439,6 +439,8 @@ QWidget *TBeallitasFoForm::kezelesPanel()
     m_mentesHely->setMinimumWidth(240);
     m_mentesHely->setCursor(Qt::PointingHandCursor);
     m_mentesHely->installEventFilter(this);
+    // A long folder does not fit; the whole of it shows on hovering.
+    connect(m_mentesHely, &QLineEdit::textChanged, m_mentesHely, &QWidget::setToolTip);
     mentes->addWidget(m_mentesHely, 1, 3);
     mentes->setColumnStretch(3, 1);
     l->addLayout(mentes);

@@ -190,6 +190,8 @@ TEST_P(BeallitasAblak, DefaultsOfAFreshCompanyAndUser)
     EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Mentés figyelmeztetés nap"))->currentText(), QStringLiteral("7 naponta"));
     EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Automatamentés útvonal"))->text(),
               QDir::toNativeSeparators(mm->programMappa + QStringLiteral("/Automatikus mentés")));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Automatamentés útvonal"))->toolTip(),
+              QDir::toNativeSeparators(mm->programMappa + QStringLiteral("/Automatikus mentés")));
     f->reject();
     f->kategoriaMegnyitas(BeallitasKategoria::Nyomtato);
     EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Nyomtató"))->currentText(), QStringLiteral("Alapértelmezett"));
@@ -238,6 +240,30 @@ TEST_P(BeallitasAblak, EveryKeyRoundTripsThroughTheWindow)
     EXPECT_EQ(AktualisSzinsema().szin(Szin::BevetelBizonylatBrush), valasztottSzin);
     EXPECT_EQ(AktualisSzinsema().listaBetumeret, 12);
     EXPECT_FALSE(mm->enterNavigacio);
+}
+
+TEST_P(BeallitasAblak, ACategoryOpenedFromTheKeyboardFocusesItsFirstField)
+{
+    const std::pair<BeallitasKategoria, const char *> esetek[] = {
+        {BeallitasKategoria::Cimadatok, "CEG_ORSZAG"},
+        {BeallitasKategoria::Altalanos, "Árfolyamok rögzítése"},
+        {BeallitasKategoria::Bizonylat, "Zsebkassza papírtípus"},
+        {BeallitasKategoria::Kezeles, "NavigalasEnter"},
+        {BeallitasKategoria::Nyomtato, "Lista nyomtatás brush"},
+        {BeallitasKategoria::Szinek, "Ablak"},
+    };
+    auto f = ablak();
+    for (const auto &[k, mezo] : esetek) {
+        SCOPED_TRACE(mezo);
+        // The first category button has the focus; Tab moves along the buttons, Enter opens one.
+        ASSERT_EQ(QApplication::focusWidget(), f->findChild<QPushButton *>(QStringLiteral("Kategoria0")));
+        for (int i = 0; i < int(k); ++i) QTest::keyClick(fokusz(*f), Qt::Key_Tab);
+        QTest::keyClick(fokusz(*f), Qt::Key_Return);
+        EXPECT_EQ(f->aktualisKategoria(), k);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromUtf8(mezo));
+        QTest::keyClick(fokusz(*f), Qt::Key_Escape);
+    }
 }
 
 TEST_P(BeallitasAblak, VoucherPanel)
