@@ -1,6 +1,7 @@
 #include "foablak.h"
 #include "foablaklogika.h"
 #include "kilepes.h"
+#include "frissites.h"
 
 #include "admin/cegekform.h"
 #include "cashbook/egyenlegform.h"
@@ -15,6 +16,7 @@
 #include "db/jogok.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/beallitasfoform.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
 #include "settings/sugotemak.h"
@@ -97,9 +99,8 @@ void TMainForm::felepites()
     m_cim->setFont(f);
     auto *verzioSor = new QHBoxLayout;
     verzioSor->addWidget(new QLabel(QStringLiteral("Verziószám:"), fej));
-    m_verzio = new QLabel(fej);
-    m_verzio->setObjectName(QStringLiteral("VerzioLink"));
-    m_verzio->setToolTip(NemElerhetoTipp());
+    m_verzio = link(QString(), QStringLiteral("VerzioLink"), fej);
+    m_verzio->installEventFilter(this);
     verzioSor->addWidget(m_verzio);
     verzioSor->addSpacing(12);
     auto *nevjegyLink = link(QStringLiteral("Névjegy"), QStringLiteral("NevjegyLink"), fej);
@@ -252,7 +253,8 @@ void TMainForm::felepites()
     auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     connect(altH, &QShortcut::activated, this, [this] { findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb"))->click(); });
     connect(findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb")), &QPushButton::clicked, this, [this] { regiszter(); });
-    for (const char *n : {"ZarasGomb", "BeallitasokGomb"}) nemElerheto(findChild<QPushButton *>(QString::fromLatin1(n)));
+    nemElerheto(findChild<QPushButton *>(QStringLiteral("ZarasGomb")));
+    connect(findChild<QPushButton *>(QStringLiteral("BeallitasokGomb")), &QPushButton::clicked, this, [this] { beallitasok(); });
     connect(findChild<QPushButton *>(QStringLiteral("TorzsadatokGomb")), &QPushButton::clicked, this, [this] {
         tippElrejtes();
         m_idozito.futtatas(m_m, false);
@@ -490,6 +492,29 @@ void TMainForm::nevjegy()
     d.exec();
 }
 
+void TMainForm::beallitasok()
+{
+    tippElrejtes();
+    TBeallitasFoForm f(m_m, this);
+    f.exec();
+}
+
+void TMainForm::verzioMenuFeltoltes(QMenu *menu)
+{
+    menu->addAction(QStringLiteral("Új verzió keresése az Interneten"), this, [this] {
+        const FrissitesKornyezet sajat;
+        FrissitesKeresese(m_m, frissitesKornyezet ? *frissitesKornyezet : sajat, false, true, false);
+    });
+    if (FrissitesekKeresesKikapcsolva())
+        menu->addAction(QStringLiteral("Frissítések automatikus keresésének bekapcsolása"), this, [] { FrissitesekKereseseBeallitas(true); });
+    else
+        menu->addAction(QStringLiteral("Frissítések automatikus keresésének kikapcsolása"), this, [] { FrissitesekKereseseBeallitas(false); });
+    if (RendszeruzenetekLetiltva())
+        menu->addAction(QStringLiteral("Távoli rendszerüzenetek engedélyezése"), this, [] { RendszeruzenetekBeallitas(true); });
+    else
+        menu->addAction(QStringLiteral("Távoli rendszerüzenetek letiltása"), this, [] { RendszeruzenetekBeallitas(false); });
+}
+
 void TMainForm::tippElrejtes()
 {
     if (!m_tippElrejtheto) return;
@@ -509,6 +534,12 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
             else if (n == u"FelhasznaloiFiokokLink") felhasznaloiFiokok();
             else if (n == u"JelszoLink") jelszoValtoztatas();
             else if (n == u"CegekKarbantartasaLink") cegekKarbantartasa();
+            else if (n == u"VerzioLink") {
+                QMenu menu(this);
+                menu.setObjectName(QStringLiteral("VerzioMenu"));
+                verzioMenuFeltoltes(&menu);
+                menu.exec(QCursor::pos());
+            }
         }
     } else if (o == m_hatter && e->type() == QEvent::MouseButtonDblClick) {
         hatterkepValasztas();

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace zsk {
 
+struct FrissitesKornyezet;
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -37,6 +39,12 @@ public:
     // backup reminder. False keeps the program open. Empty until the company
     // backup is part of the program.
     std::function<bool(Munkamenet &)> kilepesMentes;
+    // The download helper and browser of the update check; the program's own when not set.
+    const FrissitesKornyezet *frissitesKornyezet = nullptr;
+    // The items of the version link's menu as they stand now.
+    void verzioMenuFeltoltes(QMenu *menu);
+    // "B&eállítások": the first-use hint goes, the settings window opens.
+    void beallitasok();
 
     // The company list ("Cégek karbantartása"); a restore there may end the program.
     void cegekKarbantartasa();

@@ -2,6 +2,7 @@
 #include "alkalmazas.h"
 #include "bejelentkezesform.h"
 #include "foablak.h"
+#include "frissites.h"
 #include "hibakezelo.h"
 #include "inditas.h"
 #include "kilepes.h"
@@ -106,6 +107,15 @@ int main(int argc, char **argv)
     } catch (...) {
         hibakezelo.kezel(std::current_exception());
         ok = false;
+    }
+    // Once a day the maker's update list: a newer version and the remote messages.
+    // Whatever goes wrong there, the program starts.
+    if (ok) {
+        try {
+            NapiFrissitesKapcsolat(munkamenet, FrissitesKornyezet(), [&splash](const QString &s) { if (splash) splash->uzenet(s); });
+        } catch (...) {
+            hibakezelo.kezel(std::current_exception());
+        }
     }
     splash.reset();
     if (!ok) return 1;

@@ -101,16 +101,49 @@ QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcsNev, const QString &a
     return q.value(0).isNull() ? QString() : q.value(0).toString();
 }
 
+namespace {
+void beallitasIras(Kapcsolat &k, const QString &kulcsNev, const QString &ertek)
+{
+    if (k.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = ? WHERE CIM = ?"), {ertek, kulcsNev}) == 0)
+        k.vegrehajtas(QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES (?, ?)"), {kulcsNev, ertek});
+}
+
+void mentesiHiba(const QString &kulcsNev)
+{
+    Figyelmeztetes(QStringLiteral("A beállítást (") + kulcsNev + QStringLiteral(") nem sikerült elmenteni!"));
+}
+} // namespace
+
 bool BeallitasMentes(Kapcsolat &k, const QString &kulcsNev, const QString &ertek)
 {
     try {
         Tranzakcio t(k);
-        if (k.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = ? WHERE CIM = ?"), {ertek, kulcsNev}) == 0)
-            k.vegrehajtas(QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES (?, ?)"), {kulcsNev, ertek});
+        beallitasIras(k, kulcsNev, ertek);
         t.jovahagyas();
         return true;
     } catch (const ZskHiba &) {
-        Figyelmeztetes(QStringLiteral("A beállítást (") + kulcsNev + QStringLiteral(") nem sikerült elmenteni!"));
+        mentesiHiba(kulcsNev);
+        return false;
+    }
+}
+
+bool BeallitasokMentese(Kapcsolat &k, const std::vector<std::pair<QString, QString>> &ertekek)
+{
+    QString aktualis;
+    try {
+        Tranzakcio t(k);
+        for (const auto &[kulcsNev, ertek] : ertekek) {
+            aktualis = kulcsNev;
+            beallitasIras(k, kulcsNev, ertek);
+        }
+        t.jovahagyas();
+        return true;
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        mentesiHiba(aktualis);
+        return false;
+    } catch (const ZskHiba &) {
+        mentesiHiba(aktualis);
         return false;
     }
 }

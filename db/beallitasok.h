@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zsk {
 
@@ -32,6 +34,10 @@ void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QStrin
 QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcs, const QString &alap = QString());
 // Inserts or updates; on failure warns "A beállítást (<kulcs>) nem sikerült elmenteni!".
 bool BeallitasMentes(Kapcsolat &k, const QString &kulcs, const QString &ertek);
+// Several company settings in one transaction: all of them are written or none.
+// A failure warns as above for the key that failed; a lost connection goes on
+// to the program-wide handler.
+bool BeallitasokMentese(Kapcsolat &k, const std::vector<std::pair<QString, QString>> &ertekek);
 
 // Section names used across the program.
 namespace Szakasz {

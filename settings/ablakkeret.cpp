@@ -106,6 +106,7 @@ AlapDialog::AlapDialog(const QString &cim, const QString &sugoTema, QWidget *szu
     m_rendben = new QPushButton(QStringLiteral("&Rendben"), gombsor);
     m_rendben->setObjectName(QStringLiteral("rendbenGomb"));
     auto *f10 = new QLabel(QStringLiteral("[ F10 ]"), gombsor);
+    f10->setObjectName(QStringLiteral("f10Cimke"));
     m_megse = new QPushButton(QStringLiteral("Mégse"), gombsor);
     m_megse->setObjectName(QStringLiteral("megseGomb"));
     auto *esc = new QLabel(QStringLiteral("[ Esc ]"), gombsor);

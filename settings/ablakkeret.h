@@ -51,6 +51,8 @@ public:
     QPushButton *megseGomb() const { return m_megse; }
     QHBoxLayout *gombsor() const { return m_gombsorElrendezes; }
     void cimBeallitas(const QString &cim);
+    // The help topic of F1 and "Segítség [F1]" from now on.
+    void sugoTemaBeallitas(const QString &tema) { m_sugoTema = tema; }
     // With Enter navigation on, Enter in a field moves the focus on and the OK
     // button is not the default; off, Enter presses OK.
     void enterNavigacioBeallitas(bool be);

@@ -29,6 +29,13 @@ QString SugoTema(Sugo s)
     case Sugo::Egyenleg: return QStringLiteral("egyenleg.htm");
     case Sugo::EgyenlegNyomtatas: return QStringLiteral("egyenleg_nyomtatas.htm");
     case Sugo::HaviAtlag: return QStringLiteral("haviatlag.htm");
+    case Sugo::Beallitasok: return QStringLiteral("beallitasok.htm");
+    case Sugo::BeallitasokCimadatok: return QStringLiteral("beallitasok_cimadatok.htm");
+    case Sugo::BeallitasokAltalanos: return QStringLiteral("beallitasok_altalanos.htm");
+    case Sugo::BeallitasokBizonylat: return QStringLiteral("beallitasok_bizonylat.htm");
+    case Sugo::BeallitasokKezeles: return QStringLiteral("beallitasok_kezeles.htm");
+    case Sugo::BeallitasokNyomtato: return QStringLiteral("beallitasok_nyomtato.htm");
+    case Sugo::BeallitasokSzinek: return QStringLiteral("beallitasok_szinek.htm");
     }
     return {};
 }
@@ -60,6 +67,13 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::Egyenleg,
         Sugo::EgyenlegNyomtatas,
         Sugo::HaviAtlag,
+        Sugo::Beallitasok,
+        Sugo::BeallitasokCimadatok,
+        Sugo::BeallitasokAltalanos,
+        Sugo::BeallitasokBizonylat,
+        Sugo::BeallitasokKezeles,
+        Sugo::BeallitasokNyomtato,
+        Sugo::BeallitasokSzinek,
     };
     return t;
 }

@@ -12,6 +12,8 @@ enum class Sugo {
     TorzsadatPenztarak, TorzsadatPartnerek, TorzsadatJogcimek, TorzsadatSzovegtorzs, TorzsadatImport,
     NyomtatasBeallitasok, NyomtatasElokep, NyomtatasLista, Felhasznalok, FelhasznalokRogzites,
     FelhasznalokJogosultsag, KimutForgalom, KimutForgalomNyomtatas, Egyenleg, EgyenlegNyomtatas, HaviAtlag,
+    Beallitasok, BeallitasokCimadatok, BeallitasokAltalanos, BeallitasokBizonylat, BeallitasokKezeles,
+    BeallitasokNyomtato, BeallitasokSzinek,
 };
 
 // The page of a topic in the help folder ("fokepernyo.htm").

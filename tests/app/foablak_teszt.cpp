@@ -4,9 +4,12 @@
 #include "db/jelszo.h"
 #include "app/foablak.h"
 #include "app/foablaklogika.h"
+#include "app/frissites.h"
 #include "cashbook/bizonylat.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
+#include "masterdata/letolto.h"
+#include "settings/beallitasfoform.h"
 #include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -223,4 +227,78 @@ TEST_P(Foablak, AccountsLinkForTheAdministrator)
     });
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(cim, QStringLiteral("Felhasználói fiókok karbantartása"));
+}
+
+TEST_P(Foablak, SettingsButtonDismissesTheHintAndOpensTheSettings)
+{
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(eredmeny, false, QStringLiteral("3.0.0.1500"));
+    f.show();
+    auto *tipp = f.findChild<QLabel *>(QStringLiteral("ElsoInditasTipp"));
+    ASSERT_TRUE(tipp->isVisibleTo(&f));
+    auto *gomb = f.findChild<QPushButton *>(QStringLiteral("BeallitasokGomb"));
+    ASSERT_TRUE(gomb->isEnabled());
+    bool megnyilt = false;
+    QTimer::singleShot(0, &f, [&megnyilt] {
+        if (auto *b = qobject_cast<TBeallitasFoForm *>(QApplication::activeModalWidget())) {
+            megnyilt = true;
+            b->reject();
+        }
+    });
+    gomb->click();
+    EXPECT_TRUE(megnyilt);
+    EXPECT_FALSE(tipp->isVisibleTo(&f));
+    EXPECT_EQ(BeallitasOlvasas(mm->ceges(), QStringLiteral("Elso indulas figyelmeztetes")), QStringLiteral("0"));
+}
+
+namespace {
+// Gives a prepared update list as the download helper would.
+class ListaLetolto : public Letolto {
+public:
+    QByteArray lista;
+    QStringList cimek;
+    LetoltesEredmeny letoltes(const QString &cim, const QString &, const QString &) override
+    {
+        cimek << cim;
+        LetoltesEredmeny e;
+        e.tartalom = lista;
+        return e;
+    }
+};
+} // namespace
+
+TEST_P(Foablak, VersionMenu)
+{
+    RegIras(Hatokor::Gep, QString(), FrissitesTelepites::Webcim(), QStringLiteral("https://frissites.example.hu"));
+    ListaLetolto l;
+    l.lista = "7|3.0.0.1500\nSYSMSG:7|1-9999||1||Nem olvassa|\n";
+    FrissitesKornyezet k;
+    k.letolto = &l;
+    k.programBuild = 1500;
+    TMainForm f(*mm, idozito);
+    f.frissitesKornyezet = &k;
+    f.cegBeallitas(eredmeny, false, QStringLiteral("3.0.0.1500"));
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("VerzioLink"))->text(), QStringLiteral("3.0.0.1500"));
+    const auto elemek = [&f] {
+        QMenu m;
+        f.verzioMenuFeltoltes(&m);
+        QStringList r;
+        for (QAction *a : m.actions()) r << a->text();
+        return r;
+    };
+    EXPECT_EQ(elemek(), (QStringList{QStringLiteral("Új verzió keresése az Interneten"),
+                                     QStringLiteral("Frissítések automatikus keresésének bekapcsolása"),
+                                     QStringLiteral("Távoli rendszerüzenetek letiltása")}));
+    QMenu m;
+    f.verzioMenuFeltoltes(&m);
+    m.actions()[1]->trigger();
+    m.actions()[2]->trigger();
+    EXPECT_EQ(elemek(), (QStringList{QStringLiteral("Új verzió keresése az Interneten"),
+                                     QStringLiteral("Frissítések automatikus keresésének kikapcsolása"),
+                                     QStringLiteral("Távoli rendszerüzenetek engedélyezése")}));
+    // The search by hand reads the version lines only.
+    uzenetek.torles();
+    m.actions()[0]->trigger();
+    EXPECT_EQ(l.cimek, QStringList{QStringLiteral("https://frissites.example.hu/letoltes/frissitesek/!fajlinfo.txt")});
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Jelenleg Ön a program legfrissebb verzióját használja!")});
 }

@@ -1,0 +1,359 @@
+// The update check and the remote messages: the lines of the list as rules,
+// then the whole check through the real download helper against a local web
+// server on both engines, with the outside input at its worst.
+#include "app/frissites.h"
+#include "db/beallitasok.h"
+#include "masterdata/letolto.h"
+#include "tests/support/teszt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace zsk;
+using namespace zsk::teszt;
+
+TEST(FrissitesLista, LinesOfTheList)
+{
+    struct Eset {
+        const char *sor;
+        FrissitesSor::Tipus tipus;
+        int build, min, max, szam;
+        const char *link, *szoveg;
+    };
+    const Eset esetek[] = {
+        {"7|3.0.0.1500", FrissitesSor::Verzio, 1500, 0, 0, 0, "", ""},
+        {"7|3.0.0.1501|", FrissitesSor::Verzio, 1501, 0, 0, 0, "", ""},
+        {"3|3.0.0.9999", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""},         // another program
+        {"7|", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""},                    // no version
+        {"7", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""},
+        {"7|3.0.0.x", FrissitesSor::Hibas, 0, 0, 0, 0, "", ""},             // build is no number
+        {"SYSMSG:7|1400-1500|NAVBEKOT_1|12|https://a.hu/b|Új szabály|", FrissitesSor::Uzenet, 0, 1400, 1500, 12, "https://a.hu/b", "Új szabály"},
+        {"SYSMSG:7|1400-1500||13||Záró jel nélkül", FrissitesSor::Uzenet, 0, 1400, 1500, 13, "", ""},
+        {"SYSMSG:7|1400-1500||14|", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""}, // fields missing
+        {"SYSMSG:7|1400-15x0||15||Szöveg|", FrissitesSor::Hibas, 0, 0, 0, 0, "", ""},
+        {"SYSMSG:7|1400||15||Szöveg|", FrissitesSor::Hibas, 0, 0, 0, 0, "", ""},
+        {"SYSMSG:7|1400-1500||tizenöt||Szöveg|", FrissitesSor::Hibas, 0, 0, 0, 0, "", ""},
+        {"SYSMSG:5|1400-15x0||15||Szöveg|", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""}, // another program's line is not read
+        {"sysmsg:7|1400-1500||16||Szöveg|", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""},
+    };
+    for (const Eset &e : esetek) {
+        SCOPED_TRACE(e.sor);
+        const FrissitesSor s = FrissitesSorErtelmezes(QString::fromUtf8(e.sor));
+        EXPECT_EQ(s.tipus, e.tipus);
+        if (s.tipus == FrissitesSor::Verzio) {
+            EXPECT_EQ(s.build, e.build);
+        }
+        if (s.tipus == FrissitesSor::Uzenet) {
+            EXPECT_EQ(s.minBuild, e.min);
+            EXPECT_EQ(s.maxBuild, e.max);
+            EXPECT_EQ(s.szam, e.szam);
+            EXPECT_EQ(s.link, QString::fromUtf8(e.link));
+            EXPECT_EQ(s.szoveg, QString::fromUtf8(e.szoveg));
+        }
+    }
+
+    EXPECT_TRUE(UzenetFeltetelek(QString(), false));
+    EXPECT_TRUE(UzenetFeltetelek(QStringLiteral("NAVBEKOT_1"), true));
+    EXPECT_FALSE(UzenetFeltetelek(QStringLiteral("NAVBEKOT_1"), false));
+    EXPECT_TRUE(UzenetFeltetelek(QStringLiteral("NAVBEKOT_0"), false));
+    EXPECT_FALSE(UzenetFeltetelek(QStringLiteral("NAVBEKOT_0"), true));
+    EXPECT_FALSE(UzenetFeltetelek(QStringLiteral("NAVBEKOT_1;EGYEB"), true));
+    EXPECT_FALSE(UzenetFeltetelek(QStringLiteral("NAVBEKOT_1 NAVBEKOT_0"), true));
+
+    EXPECT_TRUE(WebCimMegnyithato(QStringLiteral("https://www.example.hu/a?b=1")));
+    EXPECT_TRUE(WebCimMegnyithato(QStringLiteral("HTTP://example.hu")));
+    for (const char *c : {"", "ftp://example.hu/a", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.hu", "https://", "www.example.hu",
+                          "http://exa mple.hu"})
+        EXPECT_FALSE(WebCimMegnyithato(QString::fromLatin1(c))) << c;
+
+    // Windows-1250 text reads right, CR LF ends lines, a line cut by the size limit is not read.
+    const QByteArray ansi = "SYSMSG:7|1-2||1||\xC1rv\xEDzt\xFBr\xF5|\r\n7|3.0.0.1500\r\n7|3.0.0.15";
+    const QStringList sorok = FrissitesListaSorai(ansi, true);
+    ASSERT_EQ(sorok.size(), 2);
+    EXPECT_EQ(FrissitesSorErtelmezes(sorok[0]).szoveg, QStringLiteral("Árvíztűrő"));
+    EXPECT_EQ(sorok[1], QStringLiteral("7|3.0.0.1500"));
+    EXPECT_EQ(FrissitesListaSorai(QByteArray("a\nb")).size(), 2);
+    QByteArray sok;
+    for (int i = 0; i < 10000; ++i) sok += "3|1.0.0." + QByteArray::number(i) + '\n';
+    EXPECT_EQ(FrissitesListaSorai(sok).size(), FrissitesListaMaxSor);
+}
+
+namespace {
+
+// A web server on 127.0.0.1 answering every request with `oldal` (or 404).
+class ListaSzerver : public QTcpServer {
+public:
+    QByteArray oldal;
+    bool nincs = false;
+    QList<QByteArray> keresek;
+    ListaSzerver()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray keres = s->readAll();
+                    keresek << keres.left(keres.indexOf('\r'));
+                    const QByteArray torzs = nincs ? QByteArray() : oldal;
+                    s->write(QByteArray(nincs ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK")
+                             + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " + QByteArray::number(torzs.size())
+                             + "\r\n\r\n" + torzs);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+};
+
+} // namespace
+
+class Frissitesek : public CegTeszt {
+protected:
+    void SetUp() override
+    {
+        CegTeszt::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const QString netkapo = QStringLiteral(ZSK_NETKAPO);
+        if (!QFile::exists(netkapo)) GTEST_SKIP() << "the download helper is not built";
+        ASSERT_TRUE(szerver.isListening());
+        mm->programMappa = ut(QStringLiteral("program"));
+        QDir().mkpath(mm->programMappa + QStringLiteral("/SSL"));
+        ASSERT_TRUE(QFile::copy(netkapo, mm->programMappa + QStringLiteral("/SSL/netkapo")));
+        letolto = std::make_unique<NetkapoLetolto>(mm->programMappa);
+        webcim = QStringLiteral("http://127.0.0.1:%1").arg(szerver.serverPort());
+        RegIras(Hatokor::Gep, QString(), FrissitesTelepites::Webcim(), webcim + u'/');
+        k.letolto = letolto.get();
+        k.programBuild = 1456;
+        k.bongeszo = [this](const QUrl &u) {
+            megnyitott << u.toString();
+            return bongeszoMukodik;
+        };
+    }
+    bool futtat(bool automata, bool frissitesek, bool uzenetek) { return FrissitesKeresese(*mm, k, automata, frissitesek, uzenetek); }
+    QString olvasott(int n)
+    {
+        return RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Olvasott uzenet_%1").arg(n), QStringLiteral("0"));
+    }
+    QString letoltoOldal() const { return webcim + QStringLiteral("/frissites.php?programid=7"); }
+
+    ListaSzerver szerver;
+    std::unique_ptr<NetkapoLetolto> letolto;
+    FrissitesKornyezet k;
+    QString webcim;
+    QStringList megnyitott;
+    bool bongeszoMukodik = true;
+};
+ZSK_MINDKET_MOTORON(Frissitesek);
+
+TEST_P(Frissitesek, VersionLines)
+{
+    szerver.oldal = "3|3.0.0.9999\r\n7|3.0.0.1456\r\n";
+    // The same build: nothing automatically, the information by hand.
+    EXPECT_TRUE(futtat(true, true, true));
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    EXPECT_TRUE(futtat(false, true, false));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Jelenleg Ön a program legfrissebb verzióját használja!")});
+    ASSERT_EQ(szerver.keresek.size(), 2);
+    EXPECT_EQ(szerver.keresek[0], "GET /letoltes/frissitesek/!fajlinfo.txt HTTP/1.1");
+
+    // A newer build: No leaves it, Yes warns and opens the download page.
+    uzenetek.torles();
+    szerver.oldal = "7|3.0.0.1457\n7|3.0.0.1458\n";
+    uzenetek.valaszok = {false, true};
+    futtat(true, true, true);
+    futtat(false, true, false);
+    const QString kerdes = QStringLiteral("Figyelem!\r\rAz Internetről már letölthető a program új verziója (verziószám: 3.0.0.1457)!\r\r"
+                                          "Kívánja most megnyitni a frissítés letöltésére szolgáló weboldalt?");
+    EXPECT_EQ(uzenetek.szovegek(), (QStringList{kerdes, kerdes, QStringLiteral("A frissítés telepítése előtt feltétlen lépjen ki a programból!")}));
+    EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("Frissítés"));
+    EXPECT_EQ(megnyitott, QStringList{letoltoOldal()});
+
+    // The download page may live elsewhere; a browser that does not start names the maker's site.
+    RegIras(Hatokor::Gep, QString(), FrissitesTelepites::LetoltoOldal(), QStringLiteral("https://letoltes.example.hu/zsk"));
+    uzenetek.torles();
+    uzenetek.valaszok = {true};
+    bongeszoMukodik = false;
+    mm->modul.weboldal = QStringLiteral("www.orbivantex.hu");
+    futtat(false, true, false);
+    EXPECT_EQ(megnyitott.last(), QStringLiteral("https://letoltes.example.hu/zsk/frissites.php?programid=7"));
+    EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
+                                                         "A frissítés letöltéséhez látogasson el honlapunkra:\rwww.orbivantex.hu"));
+}
+
+TEST_P(Frissitesek, MessagesForThisBuild)
+{
+    szerver.oldal = "SYSMSG:7|1400-1500||12||Fontos jogszabályváltozás!|\n"
+                    "SYSMSG:7|1400-1500||13||Záró jel nélküli szöveg\n"
+                    "SYSMSG:7|1400-1500||12||Ugyanaz a szám még egyszer|\n"
+                    "SYSMSG:5|1400-1500||14||Másik program|\n"
+                    "SYSMSG:7|1457-1600||15||Újabb verzióknak|\n";
+    const QString kerdes = QStringLiteral("\r\rSzeretné, hogy ez az üzenet legközelebb is megjelenjen?");
+    uzenetek.valaszok = {true, false};
+    EXPECT_TRUE(futtat(true, false, true));
+    ASSERT_EQ(uzenetek.szovegek(), (QStringList{QStringLiteral("Fontos jogszabályváltozás!") + kerdes, kerdes}));
+    EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("Rendszerüzenet"));
+    // Yes keeps the message coming; No marks it read for this user.
+    EXPECT_EQ(olvasott(12), QStringLiteral("0"));
+    EXPECT_EQ(olvasott(13), QStringLiteral("1"));
+
+    uzenetek.torles();
+    uzenetek.valaszok = {false};
+    futtat(true, false, true);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Fontos jogszabályváltozás!") + kerdes});
+    EXPECT_EQ(olvasott(12), QStringLiteral("1"));
+    uzenetek.torles();
+    futtat(true, false, true);
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+
+    // Build 1501 is past the range of both.
+    RegIras(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Olvasott uzenet_12"), QStringLiteral("0"));
+    k.programBuild = 1501;
+    uzenetek.valaszok = {true};
+    futtat(true, false, true);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Újabb verzióknak") + kerdes});
+    uzenetek.torles();
+
+    // With messages off a manual check reads the version lines only.
+    k.programBuild = 1456;
+    szerver.oldal = "SYSMSG:7|1400-1500||20||Nem jelenik meg|\n7|3.0.0.1456\n";
+    futtat(false, true, false);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Jelenleg Ön a program legfrissebb verzióját használja!")});
+}
+
+TEST_P(Frissitesek, ConditionsAndLinks)
+{
+    szerver.oldal = "SYSMSG:7|1-9999|NAVBEKOT_1|30|https://nav.example.hu/a|Bekötött|\n"
+                    "SYSMSG:7|1-9999|NAVBEKOT_0|31|file:///etc/passwd|Nincs bekötve|\n"
+                    "SYSMSG:7|1-9999|NAVBEKOT_1 MAS|32||Ismeretlen feltétel|\n";
+    uzenetek.valaszok = {true};
+    futtat(true, false, true);
+    // No NAV online user: the second one; its link is not a web page, so it is neither offered nor opened.
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nincs bekötve\r\rSzeretné, hogy ez az üzenet legközelebb is megjelenjen?")});
+    EXPECT_TRUE(megnyitott.isEmpty());
+
+    ASSERT_TRUE(BeallitasMentes(c(), QStringLiteral("NAVONLINE-USER"), QStringLiteral("felhasznalo1")));
+    uzenetek.torles();
+    uzenetek.valaszok = {true};
+    bongeszoMukodik = false;
+    futtat(true, false, true);
+    ASSERT_EQ(uzenetek.szovegek().size(), 2);
+    EXPECT_EQ(uzenetek.szovegek()[0], QStringLiteral("Bekötött\r\rAz üzenet elolvasása után a program fel fogja navigálni erre az oldalra:\r"
+                                                     "https://nav.example.hu/a\r\rSzeretné, hogy ez az üzenet legközelebb is megjelenjen?"));
+    EXPECT_EQ(uzenetek.szovegek()[1], QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
+                                                     "Látogassa meg az alábbi linket:\rhttps://nav.example.hu/a"));
+    EXPECT_EQ(megnyitott, QStringList{QStringLiteral("https://nav.example.hu/a")});
+}
+
+TEST_P(Frissitesek, OutsideInputAtItsWorst)
+{
+    QByteArray sok;
+    for (int i = 0; i < 10000; ++i) sok += "7|3.0.0.1456\n";
+    // 20 MB: the helper still takes it (its own limit is 20 MiB); the reading stops at its limit.
+    QByteArray nagy = "7|3.0.0.1456\n" + QByteArray(20 * 1000 * 1000, 'x');
+    QByteArray szemet(256 * 1024, '\0');
+    QRandomGenerator g(42);
+    for (char &b : szemet) b = char(g.bounded(256));
+    const QByteArray rossz[] = {
+        "7\n7|\nSYSMSG:7|\nSYSMSG:7|1400-1500|\n|||\n\n",
+        "7|3.0.0.abc\n",
+        "SYSMSG:7|ezer-1500||1||Szöveg|\n",
+        sok,
+        nagy,
+        szemet,
+        "SYSMSG:7|1-9999||40||" + QByteArray(9000, 'a') + "|\n", // a line past the length limit
+    };
+    // Nothing is said in an automatic run, whatever came.
+    for (const QByteArray &b : rossz) {
+        szerver.oldal = b;
+        futtat(true, true, true);
+        EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').left(200).toStdString();
+        uzenetek.torles();
+    }
+
+    // By hand: many version lines ask once; a huge file is read only as far as the limit.
+    for (const QByteArray &b : {sok, nagy}) {
+        szerver.oldal = b;
+        EXPECT_TRUE(futtat(false, true, false));
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Jelenleg Ön a program legfrissebb verzióját használja!")});
+        uzenetek.torles();
+    }
+    // A build that is no number ends the reading as a failed contact.
+    szerver.oldal = "7|3.0.0.abc\n7|3.0.0.1456\n";
+    uzenetek.valaszok = {false};
+    EXPECT_FALSE(futtat(false, true, false));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nem sikerült az Interneten keresztül történő kapcsolódás!\r\r"
+                                                              "Kívánja megnyitni a frissítés letöltésére szolgáló weboldalt?")});
+}
+
+TEST_P(Frissitesek, NoListArrives)
+{
+    szerver.nincs = true;
+    EXPECT_FALSE(futtat(true, true, true));
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    uzenetek.valaszok = {true};
+    EXPECT_FALSE(futtat(false, true, false));
+    EXPECT_EQ(uzenetek.szovegek(), (QStringList{QStringLiteral("Nem sikerült az Interneten keresztül történő kapcsolódás!\r\r"
+                                                               "Kívánja megnyitni a frissítés letöltésére szolgáló weboldalt?"),
+                                                QStringLiteral("A frissítés telepítése előtt feltétlen lépjen ki a programból!")}));
+    EXPECT_EQ(megnyitott, QStringList{letoltoOldal()});
+    // Without the maker's address nothing is fetched at all.
+    RegIras(Hatokor::Gep, QString(), FrissitesTelepites::Webcim(), QStringLiteral("ftp://127.0.0.1"));
+    const auto elotte = szerver.keresek.size();
+    EXPECT_FALSE(futtat(true, true, true));
+    EXPECT_EQ(szerver.keresek.size(), elotte);
+}
+
+TEST_P(Frissitesek, DailyContactOncePerDay)
+{
+    TesztOra o;
+    OraBeallitas(&o);
+    szerver.oldal = "7|3.0.0.1456\n";
+    const auto nap = [] { return HelyiBeallitas(QStringLiteral("LastTryConnectToOrbivantex")); };
+    // Both switches off: no contact, the day stays unwritten.
+    RegIras(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Rendszeruzenetek engedelyezese"), QStringLiteral("0"));
+    EXPECT_FALSE(NapiFrissitesKapcsolat(*mm, k));
+    EXPECT_TRUE(nap().isEmpty());
+    EXPECT_TRUE(szerver.keresek.isEmpty());
+
+    // Messages on: the first start of the day makes contact, the second does not.
+    RegIras(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Rendszeruzenetek engedelyezese"), QStringLiteral("1"));
+    QStringList allapot;
+    EXPECT_TRUE(NapiFrissitesKapcsolat(*mm, k, [&allapot](const QString &s) { allapot << s; }));
+    EXPECT_EQ(nap(), QString::number(NapSzam(QDate(2024, 3, 7))));
+    EXPECT_EQ(allapot, QStringList{QStringLiteral("Kapcsolódás (") + webcim + u')'});
+    EXPECT_EQ(szerver.keresek.size(), 1);
+    EXPECT_FALSE(NapiFrissitesKapcsolat(*mm, k));
+    EXPECT_EQ(szerver.keresek.size(), 1);
+    // The next day, with the update check on too: the automatic run stays silent on the same build.
+    o.ido = o.ido.addDays(1);
+    RegIras(Hatokor::Felhasznalo, QStringLiteral("Beállítások"), QStringLiteral("Frissítések keresése"), QStringLiteral("1"));
+    EXPECT_TRUE(NapiFrissitesKapcsolat(*mm, k));
+    EXPECT_EQ(szerver.keresek.size(), 2);
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+}
+
+TEST_F(AlapTeszt, VersionMenuSwitches)
+{
+    EXPECT_TRUE(FrissitesekKeresesKikapcsolva());
+    EXPECT_FALSE(RendszeruzenetekLetiltva());
+    FrissitesekKereseseBeallitas(true);
+    RendszeruzenetekBeallitas(false);
+    EXPECT_FALSE(FrissitesekKeresesKikapcsolva());
+    EXPECT_TRUE(RendszeruzenetekLetiltva());
+    EXPECT_EQ(HelyiBeallitas(QStringLiteral("Frissítések keresése")), QStringLiteral("1"));
+    FrissitesekKereseseBeallitas(false);
+    RendszeruzenetekBeallitas(true);
+    EXPECT_EQ(RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Rendszeruzenetek engedelyezese")),
+              QStringLiteral("1"));
+    const QStringList sz = uzenetek.szovegek();
+    ASSERT_EQ(sz.size(), 4);
+    EXPECT_TRUE(sz[0].startsWith(QStringLiteral("Frissítések automatikus keresése bekapcsolva!\r")));
+    EXPECT_TRUE(sz[1].startsWith(QStringLiteral("Távoli rendszerüzenetek letiltva!\rFIGYELEM!")));
+    EXPECT_TRUE(sz[2].startsWith(QStringLiteral("Frissítések automatikus keresése kikapcsolva!\r")));
+    EXPECT_TRUE(sz[3].startsWith(QStringLiteral("Távoli rendszerüzenetek engedélyezve!\r")));
+    for (const Uzenet &u : uzenetek.uzenetek) EXPECT_EQ(u.cim, QStringLiteral("Információ"));
+}
