@@ -10,6 +10,7 @@
 #include "db/munkamenet.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -105,8 +106,11 @@ public:
     BizMezo ellenorzes(BizonylatUrlap &u);
     // Stores the voucher with its number; false after the save-error message.
     bool mentes(BizonylatUrlap &u);
-    // The steps after a successful save (last date, master entries, daily limit).
+    // The steps after a successful save (last date, master entries, the offer
+    // to print, daily limit).
     void mentesUtan(const BizonylatUrlap &u);
+    // Prints the stored voucher (id, through the preview); the window sets it.
+    std::function<void(qint64 id, bool elokep)> nyomtatas;
     qint64 utolsoMentett() const { return m_utolso; }
 
     // Closing: a new voucher asks first; true when the screen may close.
