@@ -1,6 +1,7 @@
 #include "cegekmodform.h"
 
 #include "settings/varakozo.h"
+#include "settings/sugotemak.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,7 @@
 namespace zsk {
 
 TCegekModForm::TCegekModForm(AdatModul &m, int id, bool enterNavigacio, QWidget *szulo)
-    : AlapDialog(id == 0 ? QStringLiteral("Új cég rögzítése") : QStringLiteral("Cég módosítása"), QStringLiteral("cegek_rogzites.htm"), szulo)
+    : AlapDialog(id == 0 ? QStringLiteral("Új cég rögzítése") : QStringLiteral("Cég módosítása"), SugoTema(Sugo::CegekRogzites), szulo)
     , m_szerk(m)
 {
     setObjectName(QStringLiteral("CegekModForm"));

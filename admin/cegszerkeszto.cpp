@@ -58,14 +58,25 @@ bool CegSzerkeszto::mentes(CegAdatok &c, const CegMasolas &masolas, const Allapo
         }
     }
     try {
+        Tranzakcio t(r);
         if (uj) {
             c.adatbazis = AdatbazisNevKepzes(r, c.cegnev);
             c.id = int(r.beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES (?, ?)"), {c.cegnev, c.adatbazis}));
             c.buildno = 0;
         } else {
-            r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = ?, BUILDNO = ? WHERE ID = ?"), {c.cegnev, ujBuildno, c.id});
+            // Only the row as it was read: a save or a deletion since the check updates nothing.
+            if (r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = ?, BUILDNO = BUILDNO + 1 WHERE ID = ? AND BUILDNO = ?"),
+                              {c.cegnev, c.id, c.buildno})
+                != 1) {
+                const bool torolve = !RekordLetezik(r, c.id, QStringLiteral("CEGEK"), QStringLiteral("ID"));
+                t.visszavonas();
+                Figyelmeztetes(torolve ? QStringLiteral("Ezt a céget egy másik felhasználó kitörölte, így a mentés nem lehetséges!")
+                                       : QStringLiteral("A cég adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
+                return false;
+            }
             c.buildno = ujBuildno;
         }
+        t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
         if (e.kapcsolatMegszakadt()) throw;
         if (uj) c.id = 0;
@@ -84,9 +95,12 @@ void CegSzerkeszto::letrehozas(const CegAdatok &c, const CegMasolas &masolas, co
         for (const Forras &f : cegek())
             if (f.id == masolas.forrasCegId) forrasDb = f.adatbazis;
         // Without the source the database is made at the company's first entry.
-        if (forrasDb.isEmpty()
-            || !SzerverKapcsolodas(m_m, forras, m_m.adatok.jelszo, m_m.adatok.felhasznalo, false, forrasDb))
+        if (forrasDb.isEmpty()) {
+            Figyelmeztetes(QStringLiteral("Az adatok átvételének forrásául választott céget időközben egy másik felhasználó törölte, "
+                                          "így az adatok átvétele nem lehetséges!\rAz új cég adatbázisa az első belépéskor jön létre."));
             return;
+        }
+        if (!SzerverKapcsolodas(m_m, forras, m_m.adatok.jelszo, m_m.adatok.felhasznalo, false, forrasDb)) return;
     }
     Kapcsolat uj(KapcsolatSzerep::Ceges, QStringLiteral("zsk_ceg_uj_%1").arg(c.id));
     if (!AdatbazisMegnyitas(m_m, uj, c.adatbazis, l)) return;
@@ -94,9 +108,8 @@ void CegSzerkeszto::letrehozas(const CegAdatok &c, const CegMasolas &masolas, co
     if (!masolas.be) return;
 
     if (masolas.penztarak
-        && CopySQLTable(forras, uj, QStringLiteral("ID"), QStringLiteral("PENZTARAK"), QStringLiteral("Pénztárak"), l, folyamat)) {
-        // Closed periods are not taken over.
-        uj.probal(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = NULL"));
+        && CopySQLTable(forras, uj, QStringLiteral("ID"), QStringLiteral("PENZTARAK"), QStringLiteral("Pénztárak"), l, folyamat)
+        && LezartIdoszakokTorlese(uj)) {
         if (masolas.arfolyamok) CopySQLTable(forras, uj, QString(), QStringLiteral("ARFOLYAM"), QStringLiteral("Árfolyamok"), l, folyamat);
     }
     if (masolas.ugyfel) CopySQLTable(forras, uj, QString(), QStringLiteral("UGYFEL"), QStringLiteral("Törzsadatok - Nevek"), l, folyamat);
@@ -126,6 +139,20 @@ void kiurites(Kapcsolat &k, const QString &tabla)
 }
 
 } // namespace
+
+bool LezartIdoszakokTorlese(Kapcsolat &uj)
+{
+    if (uj.probal(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = NULL"))) return true;
+    // Desks that kept a closed period of another company must not stay.
+    try {
+        kiurites(uj, QStringLiteral("PENZTARAK"));
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+    }
+    Figyelmeztetes(QStringLiteral("A pénztárak lezárt időszakának törlése az új cégben nem sikerült, ezért a pénztárak (és az árfolyamok) "
+                                  "nem lettek átvéve!"));
+    return false;
+}
 
 bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const QString &tabla, const QString &felirat,
                   const AllapotSor &l, const Folyamat &folyamat)

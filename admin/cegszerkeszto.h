@@ -57,6 +57,10 @@ private:
     AdatModul &m_m;
 };
 
+// Clears the closed periods of the desks copied into a new company. On a
+// failure the copied desks are removed again, with a warning; false then.
+bool LezartIdoszakokTorlese(Kapcsolat &uj);
+
 // Copies table `tabla` from `forras` to `cel`: the target is emptied, the two
 // structures must agree, every row is copied with BUILDNO 0; with `kulcs` the
 // rows keep that key, otherwise they get new ones. A failure leaves the target empty.

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <functional>
 
+class QTranslator;
+
 namespace zsk {
 
 class ZskAlkalmazas : public QApplication {
@@ -13,5 +15,9 @@ public:
     bool notify(QObject *cel, QEvent *esemeny) override;
     std::function<void(std::exception_ptr)> hibakezelo;
 };
+
+// Qt's own texts (file, print and colour dialogs, the edit menu of text fields)
+// in Hungarian, from Qt's translations folder; false when they are not installed.
+bool QtForditasTelepites(QCoreApplication &app, QTranslator &forditas);
 
 } // namespace zsk

@@ -56,10 +56,11 @@ std::optional<Fiok> FiokEllenorzes(Kapcsolat &rendszer, const QString &login, co
 std::vector<std::pair<int, QString>> BelephetoCegek(Kapcsolat &rendszer, int felhasznaloId)
 {
     std::vector<std::pair<int, QString>> r;
-    QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT c.ID, c.CEGNEV FROM CEGEK c WHERE c.ID NOT IN "
+    // The administrator (ID 1) is never denied anything, whatever rows the rights table holds.
+    QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT c.ID, c.CEGNEV FROM CEGEK c WHERE ? = 1 OR c.ID NOT IN "
                                                      "(SELECT j.CEGID FROM JOGOSULTSAGOK j WHERE j.FELHASZNALOID = ? AND j.LETILTOTTFUNKCIO = ?) "
                                                      "ORDER BY c.CEGNEV"),
-                                      {felhasznaloId, Jog::CegBelepes()});
+                                      {felhasznaloId, felhasznaloId, Jog::CegBelepes()});
     while (q.next()) r.emplace_back(q.value(0).toInt(), q.value(1).toString());
     return r;
 }

@@ -10,6 +10,7 @@
 #include "settings/ablakmeret.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
+#include "settings/sugotemak.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,7 +121,7 @@ void TMainForm::felepites()
     sugo->setToolTip(QStringLiteral("Segítség az ablak használatához"));
     sugo->setFocusPolicy(Qt::NoFocus);
     sugo->setCursor(Qt::PointingHandCursor);
-    connect(sugo, &QPushButton::clicked, this, [] { SugoMegnyitas(QStringLiteral("fokepernyo.htm")); });
+    connect(sugo, &QPushButton::clicked, this, [] { SugoMegnyitas(SugoTema(Sugo::Fokepernyo)); });
     linkSor->addWidget(sugo);
     fejL->addLayout(linkSor, 0, 1);
     m_cegnev = new QLabel(fej);
@@ -329,7 +330,6 @@ void TMainForm::ujBizonylat(const QString &tipus)
 
 void TMainForm::regiszter()
 {
-    tippElrejtes();
     if (!PenztarFunkcioEngedelyezett(m_m, Jog::ZsebkasszaBelep())) return;
     m_idozito.futtatas(m_m, false);
     TZsebkasszanyilvForm f(m_m, this);
@@ -464,7 +464,7 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
 void TMainForm::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F1) {
-        SugoMegnyitas(QStringLiteral("fokepernyo.htm"));
+        SugoMegnyitas(SugoTema(Sugo::Fokepernyo));
         return;
     }
     if (e->key() == Qt::Key_Escape) {
@@ -494,6 +494,10 @@ void TMainForm::resizeEvent(QResizeEvent *e)
 
 void TMainForm::closeEvent(QCloseEvent *e)
 {
+    if (!KilepesJovahagyva() || (kilepesMentes && !kilepesMentes(m_m))) {
+        e->ignore();
+        return;
+    }
     AblakMeretMentes(this);
     QMainWindow::closeEvent(e);
 }

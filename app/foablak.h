@@ -30,6 +30,10 @@ public:
 
     // Opens the company switch (the login screen in company mode); set by the program.
     std::function<bool(Munkamenet &)> cegValaszto;
+    // The steps of leaving after the question: the automatic backup and the
+    // backup reminder. False keeps the program open. Empty until the company
+    // backup is part of the program.
+    std::function<bool(Munkamenet &)> kilepesMentes;
 
 protected:
     void showEvent(QShowEvent *e) override;

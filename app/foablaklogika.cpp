@@ -28,6 +28,12 @@ bool SzuresElobb()
     return HelyiBeallitas(QStringLiteral("Kimutatások előtt mindig legyen szűrés"), QStringLiteral("0")) != u"0";
 }
 
+bool KilepesJovahagyva()
+{
+    if (HelyiBeallitas(QStringLiteral("Program kilépéskor üzenet"), QStringLiteral("1")) != u"1") return true;
+    return Kerdes(QStringLiteral("Biztos benne, hogy ki szeretne lépni a programból?"), QStringLiteral("Kilépés"));
+}
+
 QString HatterkepUtvonal(const QString &programMappa, const std::function<bool(const QString &)> &betoltheto)
 {
     const QString tarolt = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Háttérkép"));

@@ -18,5 +18,7 @@ bool PenztarValasztas(Munkamenet &m, int id);
 // "Ez a funkció ..." — the hint of functions that are not part of this version yet.
 // "Kimutatások előtt mindig legyen szűrés": the register shows its filter first.
 bool SzuresElobb();
+// The first step of leaving: with "Program kilépéskor üzenet" = "1" (the default) the user is asked.
+bool KilepesJovahagyva();
 
 } // namespace zsk

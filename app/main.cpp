@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSysInfo>
+#include <QTranslator>
 
 using namespace zsk;
 
@@ -57,6 +58,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Zsebkassza"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ORBIVANTEX Zsebkassza Standard"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    QTranslator qtForditas;
+    QtForditasTelepites(app, qtForditas);
 
     AblakFelulet felulet;
     UzenetFeluletBeallitas(&felulet);

@@ -2,6 +2,7 @@
 #include "penztar.h"
 
 #include "db/beallitasok.h"
+#include "db/hiba.h"
 #include "db/kapcsolat.h"
 
 #include <QSqlQuery>
@@ -50,9 +51,12 @@ bool ArfolyamMezo::dialogusKell(double belepeskor, double most) const
 QString ArfolyamMezo::forintEgyenertek(double arfolyam, Penz osszesen) const
 {
     if (arfolyam == 0.0) return QString();
-    const auto ft = osszesen.szorozva(arfolyam);
-    if (!ft) return QString();
-    return u'(' + ForintSzoveg(*ft) + u')';
+    try {
+        return u'(' + ForintSzoveg(osszesen.szorozva(arfolyam)) + u')';
+    } catch (const TulcsordulasHiba &) {
+        // Said so, never left blank: the amount times the rate does not fit.
+        return u'(' + TulNagyOsszegSzoveg() + u')';
+    }
 }
 
 QString ArfolyamMezo::mentesElottiHiba(double arfolyam) const

@@ -1,7 +1,10 @@
 #include "bizonylat.h"
+#include "egyenleg.h"
+#include "penztar.h"
 #include "sorszam.h"
 
 #include "db/kapcsolat.h"
+#include "db/ora.h"
 
 #include <QSqlQuery>
 
@@ -61,13 +64,40 @@ std::optional<Bizonylat> BizonylatOlvasas(Kapcsolat &k, qint64 id)
     return b;
 }
 
-MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<Eredeti> &eredeti)
+bool PenztarZarolas(Kapcsolat &k, int penztarId)
+{
+    // One writer at a time changes numbers on a desk: the desk row is locked
+    // until the transaction ends (the embedded engine holds its write lock already).
+    return k.egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK WHERE ID = ?") + k.zarolas(), {penztarId}).isValid();
+}
+
+namespace {
+
+// The desk's closed period and strict mode, as they are under the lock.
+QString szabalyEllenorzes(Kapcsolat &k, const Bizonylat &b, const std::optional<Eredeti> &eredeti)
+{
+    const auto p = PenztarOlvasas(k, b.penztarId);
+    if (!p) return PenztarTorolveUzenet();
+    const QDate lezart = p->lezartIdoszak;
+    if (lezart.isValid()) {
+        if (eredeti && eredeti->datum <= lezart)
+            return QStringLiteral("Ez a tétel lezárt időszakot érint, így semmilyen adata nem módosítható!");
+        if (b.datum <= lezart) return QStringLiteral("A megadott dátum lezárt időszakot érint!\rKérem, adjon meg egy másik dátumot!");
+    }
+    if (p->szigoru) {
+        if (eredeti) return QStringLiteral("Szigorú üzemmódban a módosítás nem lehetséges!");
+        const Penz elotte = EgyenlegDatumig(k, b.penztarId, Eddig::datumig(b.datum));
+        return SzigoruUjBizonylatEllenorzes(k, *p, b.datum, b.bevetel() ? elotte + b.osszesen : elotte - b.osszesen, ora().ma());
+    }
+    return QString();
+}
+
+} // namespace
+
+MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<Eredeti> &eredeti, QString *elutasitas)
 {
     Tranzakcio t(k);
-    // One writer at a time takes numbers on a desk: the desk row is locked
-    // until the transaction ends (the embedded engine holds its write lock already).
-    if (!k.egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK WHERE ID = ?") + k.zarolas(), {b.penztarId}).isValid())
-        return MentesEredmeny::PenztarTorolve;
+    if (!PenztarZarolas(k, b.penztarId)) return MentesEredmeny::PenztarTorolve;
     if (eredeti) {
         const QVariant most = k.egyErtek(QStringLiteral("SELECT BUILDNO FROM PENZMOZGASOK WHERE ID = ?") + k.zarolas(), {b.id});
         if (!most.isValid()) return MentesEredmeny::Torolve;
@@ -75,6 +105,11 @@ MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<E
         b.buildno = most.toInt() + 1;
     } else {
         b.buildno = 0;
+    }
+    // Two saves that each passed the screen's checks must not together break them.
+    if (const QString h = szabalyEllenorzes(k, b, eredeti); !h.isEmpty()) {
+        if (elutasitas) *elutasitas = h;
+        return MentesEredmeny::Elutasitva;
     }
     b.sorszam = MentendoSorszam(k, b.tipus, b.penztarId, b.datum, eredeti ? eredeti->datum : QDate(), eredeti ? eredeti->sorszam : 0);
     const QVariantList e = ertekek(b);
@@ -103,9 +138,13 @@ bool BizonylatTorles(Kapcsolat &k, qint64 id)
 {
     try {
         Tranzakcio t(k);
+        const QVariant penztar = k.egyErtek(QStringLiteral("SELECT PENZTARID FROM PENZMOZGASOK WHERE ID = ?"), {id});
+        if (!penztar.isValid()) return false;
+        // The desk first, then the voucher as it is under the lock: a delete
+        // or save that went before may have moved its number.
+        PenztarZarolas(k, penztar.toInt());
         const auto b = BizonylatOlvasas(k, id);
         if (!b) return false;
-        k.egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK WHERE ID = ?") + k.zarolas(), {b->penztarId});
         k.vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID = ?"), {id});
         QString sql = QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM - 1, BUILDNO = BUILDNO + 1 "
                                      "WHERE PENZTARID = ? AND DATUM >= ? AND DATUM <= ?");

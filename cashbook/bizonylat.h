@@ -48,17 +48,26 @@ struct Eredeti {
     int buildno = 0;
 };
 
-enum class MentesEredmeny { Rendben, PenztarTorolve, Torolve, Modositva };
+enum class MentesEredmeny { Rendben, PenztarTorolve, Torolve, Modositva, Elutasitva };
 
 // Stores a new voucher (`eredeti` empty) or a modification: takes the number,
 // writes the row and shifts the other numbers in one transaction, with the
-// desk's numbering held by one writer at a time. The change counter of a
-// modification is compared inside the same transaction. Fills `b.id`,
-// `b.sorszam`, `b.buildno`. Database errors throw (nothing is left half-done).
-MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<Eredeti> &eredeti = std::nullopt);
+// desk's numbering held by one writer at a time. Under that lock the change
+// counter of a modification is compared and the desk's closed period and strict
+// mode are checked again as they are now (Elutasitva, with the message in
+// `elutasitas`). Fills `b.id`, `b.sorszam`, `b.buildno`. Database errors throw
+// (nothing is left half-done).
+MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<Eredeti> &eredeti = std::nullopt,
+                               QString *elutasitas = nullptr);
 
-// Deletes a voucher and closes the gap in its sequence in one transaction.
-// False (and nothing changed) when the voucher is gone or a statement failed.
+// Deletes a voucher and closes the gap in its sequence in one transaction, the
+// voucher read again under the desk's lock. False (and nothing changed) when
+// the voucher is gone or a statement failed.
 bool BizonylatTorles(Kapcsolat &k, qint64 id);
+
+// Takes the numbering lock of a desk for the open transaction: every change of
+// voucher numbers takes it first, before it reads or locks any voucher. False
+// when the desk is gone.
+bool PenztarZarolas(Kapcsolat &k, int penztarId);
 
 } // namespace zsk

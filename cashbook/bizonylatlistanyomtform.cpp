@@ -5,6 +5,7 @@
 #include "db/munkamenet.h"
 #include "reports/elokep.h"
 #include "reports/nyomtatas.h"
+#include "settings/sugotemak.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,7 +15,7 @@
 namespace zsk {
 
 TBizonylatlistanyomtForm::TBizonylatlistanyomtForm(Munkamenet &m, const Regiszter &r, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Bizonylat lista nyomtatása"), QStringLiteral("zsebkassza_bizonylatlista.htm"), szulo), m_m(m), m_r(r)
+    : AlapDialog(QStringLiteral("Bizonylat lista nyomtatása"), SugoTema(Sugo::ZsebkasszaBizonylatlista), szulo), m_m(m), m_r(r)
 {
     setObjectName(QStringLiteral("BizonylatlistanyomtForm"));
     const BizonylatListaBeallitas b = BizonylatListaBeallitas::betoltes();

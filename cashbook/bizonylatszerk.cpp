@@ -14,7 +14,6 @@
 namespace zsk {
 
 namespace {
-const QDate kLegkorabbi(1980, 1, 1);
 
 QString torlesUzenet() { return QStringLiteral("A tétel adatait egy másik felhasználó kitörölte, így a mentés nem lehetséges!"); }
 QString modositasUzenet() { return QStringLiteral("A tétel adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"); }
@@ -95,7 +94,7 @@ QDate BizonylatSzerkeszto::datumFelajanlas() const
         const int n = HelyiBeallitas(utolsoDatumKulcs(), QString::number(NapSzam(ma))).toInt(&ok);
         if (ok) d = NapSzambol(n);
     }
-    if (!d.isValid() || d > ma || d < kLegkorabbi) d = ma;
+    if (!d.isValid() || d > ma || d < BizonylatLegkorabbiDatum()) d = ma;
     return d;
 }
 
@@ -240,6 +239,15 @@ BizMezo BizonylatSzerkeszto::ellenorzes(BizonylatUrlap &u)
     const Osszesites o = osszesites(u);
     if (penztarBeallitasokMegvaltoztak()) return BizMezo::Datum;
     if (!u.datum.isValid()) return hiba(BizMezo::Datum, QStringLiteral("Kérem, töltse ki a dátum mezőt!"));
+    // From 1980 up to today as it is now; a modification may keep the date it was stored with.
+    if (!(m_eredeti && u.datum == m_eredeti->datum)) {
+        const QDate ma = ora().ma();
+        if (u.datum > ma)
+            return hiba(BizMezo::Datum, QStringLiteral("A dátum nem lehet későbbi a mai napnál (") + ma.toString(RovidDatumFormatum()) + QStringLiteral(")!"));
+        if (u.datum < BizonylatLegkorabbiDatum())
+            return hiba(BizMezo::Datum, QStringLiteral("A dátum nem lehet korábbi, mint ") + BizonylatLegkorabbiDatum().toString(RovidDatumFormatum())
+                                            + u'!');
+    }
     if (u.ugyfel.trimmed().isEmpty()) return hiba(BizMezo::Ugyfel, QStringLiteral("Kérem, töltse ki a név mezőt!"));
     if (u.sorok[0].jogcim.trimmed().isEmpty()) return hiba(BizMezo::Jogcim1, QStringLiteral("Kérem, töltse ki a jogcím mezőt!"));
     if (u.sorok[0].bizonylatszam.trimmed().isEmpty())
@@ -306,10 +314,17 @@ bool BizonylatSzerkeszto::mentes(BizonylatUrlap &u)
     b.felhasznalonev = m_m.be.rendszergazda() ? QString() : m_m.be.login;
     std::optional<Eredeti> e;
     if (m_eredeti) e = Eredeti{m_eredeti->datum, m_eredeti->sorszam, m_eredeti->buildno};
+    m_hibasMezo = BizMezo::Nincs;
     try {
-        switch (BizonylatMentes(m_m.ceges(), b, e)) {
+        QString elutasitas;
+        switch (BizonylatMentes(m_m.ceges(), b, e, &elutasitas)) {
         case MentesEredmeny::Rendben:
             break;
+        case MentesEredmeny::Elutasitva:
+            // Another workstation's save or closing since the checks: refused as the checks would have.
+            m_hibasMezo = BizMezo::Datum;
+            Figyelmeztetes(elutasitas);
+            return false;
         case MentesEredmeny::Torolve:
             Figyelmeztetes(torlesUzenet());
             return false;

@@ -17,6 +17,9 @@
 
 namespace zsk {
 
+// The earliest date a voucher may be given.
+inline QDate BizonylatLegkorabbiDatum() { return QDate(1980, 1, 1); }
+
 // The fields of the screen, for focus after a refusal.
 enum class BizMezo {
     Nincs, Datum, Ugyfel,
@@ -106,6 +109,8 @@ public:
     BizMezo ellenorzes(BizonylatUrlap &u);
     // Stores the voucher with its number; false after the save-error message.
     bool mentes(BizonylatUrlap &u);
+    // The field a refused save points at (the date after a rule refused under the lock).
+    BizMezo hibasMezo() const { return m_hibasMezo; }
     // The steps after a successful save (last date, master entries, the offer
     // to print, daily limit).
     void mentesUtan(const BizonylatUrlap &u);
@@ -138,6 +143,7 @@ private:
     std::vector<TorzsElem> m_ugyfelek, m_jogcimek, m_szovegek;
     std::optional<Bizonylat> m_eredeti; // the voucher being modified, as loaded
     qint64 m_utolso = 0;
+    BizMezo m_hibasMezo = BizMezo::Nincs;
 };
 
 } // namespace zsk

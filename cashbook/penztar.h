@@ -73,6 +73,8 @@ QString OsszegSzoveg(Penz osszeg, int tizedesek, const QString &penznem);
 QString SzamSzoveg(Penz osszeg, int tizedesek);
 // Forint equivalents: whole forints, grouped, " Ft".
 QString ForintSzoveg(Penz osszeg);
+// Shown in place of a forint equivalent that lies beyond the money range.
+inline QString TulNagyOsszegSzoveg() { return QStringLiteral("túl nagy összeg"); }
 // Exchange rates: 4 decimals.
 QString ArfolyamSzoveg(double arfolyam);
 

@@ -9,7 +9,8 @@
 #include <QCollator>
 #include <QLocale>
 #include <QSqlQuery>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 
 namespace zsk {
@@ -21,39 +22,47 @@ const std::array<RegiszterOszlop, RegiszterOszlopDarab> &oszlopTabla()
     auto o = [](RO a, const char *mezo, const char *felirat, int sz, bool szam = false) {
         return RegiszterOszlop{a, QString::fromLatin1(mezo), QString::fromUtf8(felirat), sz, szam};
     };
+    // Every column is a stored column of the built list, so each sorts and searches.
     static const std::array<RegiszterOszlop, RegiszterOszlopDarab> t = {
         o(RO::Datum, "DATUM", "Dátum", 12),
-        o(RO::CalcSorszam, "CALCSORSZAM", "Sorszám", 11, true),
+        o(RO::CalcSorszam, "CALCSORSZAM", "Sorszám", 11),
         o(RO::Ugyfelnev, "UGYFELNEV", "Név", 27),
         o(RO::Jogcim1, "JOGCIM1", "Jogcím", 18),
         o(RO::Bizonylatszam1, "BIZONYLATSZAM1", "Bizonylatszám", 15),
         o(RO::Szoveg1, "SZOVEG1", "Szöveg", 31),
         o(RO::Bevetel, "BEVETEL", "Bevétel", 14),
         o(RO::Kiadas, "KIADAS", "Kiadás", 14),
-        o(RO::Egyenleg, "EGYENLEG", "Egyenleg", 14, true),
+        o(RO::Egyenleg, "EGYENLEG", "Egyenleg", 14),
         o(RO::Arfolyam, "ARFOLYAM", "Árfolyam", 10),
-        o(RO::Kerekites, "KEREKITES", "Kerekítés", 9, true),
+        o(RO::Kerekites, "KEREKITES", "Kerekítés", 9),
         o(RO::Melleklet, "MELLEKLET", "Mell.", 1),
         o(RO::Osszeg1, "OSSZEG1", "Összeg (1)", 14),
-        o(RO::Osszeg1Base, "OSSZEG1BASE", "Ft összeg (1)", 14, true),
+        o(RO::Osszeg1Base, "OSSZEG1BASE", "Ft összeg (1)", 14),
         o(RO::Jogcim2, "JOGCIM2", "Jogcím (2)", 18),
         o(RO::Bizonylatszam2, "BIZONYLATSZAM2", "Bizonylatszám (2)", 18),
         o(RO::Szoveg2, "SZOVEG2", "Szöveg (2)", 35),
         o(RO::Osszeg2, "OSSZEG2", "Összeg (2)", 14),
-        o(RO::Osszeg2Base, "OSSZEG2BASE", "Ft összeg (2)", 14, true),
+        o(RO::Osszeg2Base, "OSSZEG2BASE", "Ft összeg (2)", 14),
         o(RO::Jogcim3, "JOGCIM3", "Jogcím (3)", 18),
         o(RO::Bizonylatszam3, "BIZONYLATSZAM3", "Bizonylatszám (3)", 18),
         o(RO::Szoveg3, "SZOVEG3", "Szöveg (3)", 35),
         o(RO::Osszeg3, "OSSZEG3", "Összeg (3)", 14),
-        o(RO::Osszeg3Base, "OSSZEG3BASE", "Ft összeg (3)", 14, true),
-        o(RO::OsszegFullBase, "OSSZEGFULLBASE", "Ft összeg", 14, true),
+        o(RO::Osszeg3Base, "OSSZEG3BASE", "Ft összeg (3)", 14),
+        o(RO::OsszegFullBase, "OSSZEGFULLBASE", "Ft összeg", 14),
     };
     return t;
 }
 
-Penz alapOsszeg(Penz osszeg, double arfolyam, int tizedesek)
+// The forint value of an amount; invalid (never 0) when it does not fit the money range.
+QVariant alapOsszeg(const std::array<Penz, 3> &osszegek, int tol, int ig, double arfolyam, int tizedesek)
 {
-    return osszeg.szorozva(arfolyam).value_or(Penz()).kerekitve(tizedesek);
+    try {
+        Penz osszeg;
+        for (int i = tol; i <= ig; ++i) osszeg += osszegek[size_t(i)];
+        return QVariant::fromValue(osszeg.szorozva(arfolyam).kerekitve(tizedesek));
+    } catch (const TulcsordulasHiba &) {
+        return QVariant();
+    }
 }
 
 const QString kOszlopok = QStringLiteral(
@@ -129,21 +138,35 @@ QVariant RegiszterErtek(const RegiszterSor &s, RO o, const Penztar &p)
     case RO::Kerekites: return penz(s.kerekites);
     case RO::Melleklet: return s.melleklet;
     case RO::Osszeg1: return penz(s.osszeg[0]);
-    case RO::Osszeg1Base: return penz(alapOsszeg(s.osszeg[0], s.arfolyam, p.tizedesek));
+    case RO::Osszeg1Base: return alapOsszeg(s.osszeg, 0, 0, s.arfolyam, p.tizedesek);
     case RO::Jogcim2: return s.jogcim[1];
     case RO::Bizonylatszam2: return s.bizonylatszam[1];
     case RO::Szoveg2: return s.szoveg[1];
     case RO::Osszeg2: return penz(s.osszeg[1]);
-    case RO::Osszeg2Base: return penz(alapOsszeg(s.osszeg[1], s.arfolyam, p.tizedesek));
+    case RO::Osszeg2Base: return alapOsszeg(s.osszeg, 1, 1, s.arfolyam, p.tizedesek);
     case RO::Jogcim3: return s.jogcim[2];
     case RO::Bizonylatszam3: return s.bizonylatszam[2];
     case RO::Szoveg3: return s.szoveg[2];
     case RO::Osszeg3: return penz(s.osszeg[2]);
-    case RO::Osszeg3Base: return penz(alapOsszeg(s.osszeg[2], s.arfolyam, p.tizedesek));
-    case RO::OsszegFullBase: return penz(alapOsszeg(s.osszeg[0] + s.osszeg[1] + s.osszeg[2], s.arfolyam, 0));
+    case RO::Osszeg3Base: return alapOsszeg(s.osszeg, 2, 2, s.arfolyam, p.tizedesek);
+    case RO::OsszegFullBase: return alapOsszeg(s.osszeg, 0, 2, s.arfolyam, 0);
     case RO::Darab: break;
     }
     return {};
+}
+
+void VarakozasEsemenyekkel(int ms)
+{
+    // The window keeps painting and other users' changes may land meanwhile.
+    QEventLoop hurok;
+    QTimer::singleShot(ms, &hurok, &QEventLoop::quit);
+    hurok.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString NaponBeluliSorrendUzenet()
+{
+    return QStringLiteral("A napon belüli sorrend csak folyamatos sorszámozású pénztárnál állítható, mert ennél a pénztárnál "
+                          "a bevételek és a kiadások külön sorszámot kapnak!");
 }
 
 QString AtsorszamozasFigyelmeztetes()
@@ -219,11 +242,27 @@ bool Regiszter::egyenlegszamitas(const RegiszterSzures &sz)
     m_zaro = b;
 
     if (!m_csakDatum) return true;
+    // The closed period is never renumbered, so a gap there is no reason for a
+    // repair: the check starts after it, the counters going on from its last
+    // numbers of the same year.
+    size_t elso = 0;
+    if (p.lezartIdoszak.isValid())
+        while (elso < m_sorok.size() && m_sorok[elso].datum <= p.lezartIdoszak) ++elso;
     std::vector<SorszamSor> szamok;
-    szamok.reserve(m_sorok.size());
-    for (const RegiszterSor &s : m_sorok) szamok.push_back({s.datum, s.tipus, s.sorszam});
-    return FolytonossagEllenorzes(szamok, p.kulonSorszam, sz.tol.isValid(), p.indSorszamBev,
-                                  p.kulonSorszam ? p.indSorszamKia : p.indSorszamBev);
+    szamok.reserve(m_sorok.size() - elso);
+    for (size_t i = elso; i < m_sorok.size(); ++i) szamok.push_back({m_sorok[i].datum, m_sorok[i].tipus, m_sorok[i].sorszam});
+    if (elso == 0)
+        return FolytonossagEllenorzes(szamok, p.kulonSorszam, sz.tol.isValid(), p.indSorszamBev,
+                                      p.kulonSorszam ? p.indSorszamKia : p.indSorszamBev);
+    if (szamok.empty()) return true;
+    int bev = 1, kia = 1;
+    for (size_t i = 0; i < elso; ++i) {
+        const RegiszterSor &s = m_sorok[i];
+        if (s.datum.year() != szamok.front().datum.year()) continue;
+        if (!p.kulonSorszam || s.tipus == u'B') bev = std::max(bev, s.sorszam + 1);
+        if (!p.kulonSorszam || s.tipus == u'K') kia = std::max(kia, s.sorszam + 1);
+    }
+    return FolytonossagEllenorzes(szamok, p.kulonSorszam, false, bev, p.kulonSorszam ? kia : bev);
 }
 
 void Regiszter::osszesites()
@@ -254,7 +293,7 @@ bool Regiszter::epites(const RegiszterSzures &sz, const std::function<void(int)>
     for (int kiserlet = 0; !rendben && kiserlet < 3; ++kiserlet) {
         if (kiserlet > 0) {
             if (varakozas) varakozas(1500);
-            else QThread::msleep(1500);
+            else VarakozasEsemenyekkel(1500);
         }
         if (!Atsorszamozas(m_k, m_penztarId)) continue;
         if (const auto uj = PenztarOlvasas(m_k, m_penztarId)) m_penztar = *uj;

@@ -66,6 +66,12 @@ QVariant RegiszterErtek(const RegiszterSor &s, RO o, const Penztar &p);
 // "2024-PT-K00017"
 QString RegiszterSorszam(const RegiszterSor &s, const Penztar &p);
 
+// Waits `ms` milliseconds while the events of the program go on (painting, timers), without user input.
+void VarakozasEsemenyekkel(int ms);
+
+// Why the order within a day cannot be changed on a desk numbering receipts and expenses apart.
+QString NaponBeluliSorrendUzenet();
+
 // The messages of the numbering repair that failed.
 QString AtsorszamozasFigyelmeztetes();
 
@@ -74,8 +80,9 @@ public:
     Regiszter(Kapcsolat &k, int penztarId) : m_k(k), m_penztarId(penztarId) {}
 
     // Builds the list. False when the desk is gone. `varakozas` waits before a
-    // repeated numbering repair (ms). `figyelmeztetes` is set when the numbering
-    // stayed broken after three repairs.
+    // repeated numbering repair (ms; by default with the events going on).
+    // `figyelmeztetes` is set when the numbering stayed broken after three
+    // repairs. Numbers inside the closed period are not checked: nothing may renumber them.
     bool epites(const RegiszterSzures &sz, const std::function<void(int)> &varakozas = {}, bool *figyelmeztetes = nullptr);
 
     const Penztar &penztar() const { return m_penztar; }

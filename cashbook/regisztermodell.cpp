@@ -29,7 +29,10 @@ QString RegiszterModell::szoveg(const RegiszterSor &s, RO o) const
 {
     const Penztar &p = m_r.penztar();
     if (penzOszlop(o)) return OsszegSzoveg(RegiszterErtek(s, o, m_r.penztar()).value<Penz>(), p.tizedesek, p.penznem);
-    if (alapOszlop(o)) return ForintSzoveg(RegiszterErtek(s, o, m_r.penztar()).value<Penz>().kerekitve(0));
+    if (alapOszlop(o)) {
+        const QVariant v = RegiszterErtek(s, o, m_r.penztar());
+        return v.isValid() ? ForintSzoveg(v.value<Penz>().kerekitve(0)) : TulNagyOsszegSzoveg();
+    }
     switch (o) {
     case RO::Datum: return s.datum.toString(QStringLiteral("yyyy.MM.dd."));
     case RO::Arfolyam: return ArfolyamSzoveg(s.arfolyam);
@@ -62,14 +65,15 @@ QVariant RegiszterModell::data(const QModelIndex &i, int szerep) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole: {
         const Szinsema &sz = AktualisSzinsema();
-        if (m_aktualis != 0 && s.id == m_aktualis && sz.szin(Szin::AktualisSor) != QColor(Qt::white)) return sz.szin(Szin::AktualisSor);
+        if (m_aktualis != 0 && s.id == m_aktualis)
+            if (QVariant v = AktualisSorAdat(szerep, sz); v.isValid()) return v;
         if (m_r.lezart(s)) return sz.szin(Szin::ZsebkasszaZaras);
         if (s.rontott) return sz.szin(Szin::ZsebkasszaRontott);
         if (s.egyenleg.negativ() || s.limitJel) return sz.szin(Szin::ZsebkasszaFigyelmeztetes);
         return {};
     }
     case Qt::ForegroundRole:
-        if (m_aktualis != 0 && s.id == m_aktualis && AktualisSzinsema().szin(Szin::AktualisSor) != QColor(Qt::white)) return QColor(Qt::black);
+        if (m_aktualis != 0 && s.id == m_aktualis) return AktualisSorAdat(szerep);
         return {};
     default: return {};
     }
@@ -111,9 +115,19 @@ void RegiszterModell::aktualisBeallitas(qint64 id)
 
 int RegiszterModell::kereses(RO oszlop, const QString &minta) const
 {
-    if (minta.isEmpty()) return -1;
-    for (int i = 0; i < m_r.darab(); ++i)
-        if (szoveg(m_r.sor(i), oszlop).startsWith(minta, Qt::CaseInsensitive)) return i;
+    // Amounts are grouped with non-breaking blanks; the typed "1 234" means the same.
+    const auto egysegesit = [](QString s) { return s.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); };
+    const QString keresett = egysegesit(minta);
+    if (keresett.isEmpty()) return -1;
+    // Digits alone in the number column are the voucher's own number, without
+    // year, prefix and padding: "17" finds 2024-PT-K00017.
+    bool szam = false;
+    if (oszlop == RO::CalcSorszam) keresett.toInt(&szam);
+    for (int i = 0; i < m_r.darab(); ++i) {
+        const RegiszterSor &s = m_r.sor(i);
+        if (szam ? QString::number(s.sorszam).startsWith(keresett) : egysegesit(szoveg(s, oszlop)).startsWith(keresett, Qt::CaseInsensitive))
+            return i;
+    }
     return -1;
 }
 

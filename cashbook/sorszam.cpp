@@ -1,4 +1,5 @@
 #include "sorszam.h"
+#include "bizonylat.h"
 #include "egyenleg.h"
 #include "penztar.h"
 
@@ -115,9 +116,9 @@ bool Atsorszamozas(Kapcsolat &k, int penztarId)
 {
     try {
         Tranzakcio t(k);
+        if (!PenztarZarolas(k, penztarId)) return false;
         const auto p = PenztarOlvasas(k, penztarId);
         if (!p) return false;
-        k.egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK WHERE ID = ?") + k.zarolas(), {penztarId});
         const QDate elso = ElsoTetelDatuma(k, penztarId);
         QDate d = p->lezartIdoszak;
         if (elso.isValid() && d.isValid() && elso > d) d = QDate();
@@ -198,41 +199,48 @@ CsereEredmeny SorszamCsere(Kapcsolat &k, int penztarId, qint64 id, int listazott
 {
     auto hiba = [](const QString &u) { return CsereEredmeny{false, u}; };
     const QString lezart = QStringLiteral("A kijelölt tétel lezárt időszakot érint, ezért sorszáma nem módosítható!");
-    const auto p = PenztarOlvasas(k, penztarId);
+    const QString torolve = QStringLiteral("A tételt időközben egy másik felhasználó törölte!");
+    const QString valtozott = QStringLiteral("A tétel adatai időközben megváltoztak, ezért az átsorszámozás nem lehetséges!");
+    // The checks that may ask or warn run before the lock is taken.
+    auto p = PenztarOlvasas(k, penztarId);
     if (!p) return hiba(PenztarTorolveUzenet());
     if (p->szigoru) return hiba(SzigoruModFunkcioUzenet());
-    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DATUM, SORSZAM, TIPUS, BUILDNO FROM PENZMOZGASOK WHERE ID = ?"), {id});
-    if (!q.next()) return hiba(QStringLiteral("A tételt időközben egy másik felhasználó törölte!"));
-    const QDate datum = DatumErtek(q.value(0));
-    const int szam = q.value(1).toInt();
-    const QString tipus = q.value(2).toString();
-    const int buildno = q.value(3).toInt();
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DATUM, TIPUS, BUILDNO FROM PENZMOZGASOK WHERE ID = ?"), {id});
+    if (!q.next()) return hiba(torolve);
+    QDate datum = DatumErtek(q.value(0));
+    const QString tipus = q.value(1).toString();
+    const int buildno = q.value(2).toInt();
     q.finish();
     if (jogEllenorzes && !jogEllenorzes(tipus)) return hiba(QString());
     if (p->lezartIdoszak.isValid() && datum <= p->lezartIdoszak) return hiba(lezart);
     if (!csakDatumSzures)
         return hiba(QStringLiteral("A funkció használatához törölje a szűrő ablakban a dátumon kívül megadott egyéb szűrőfeltételeket!"));
-    if (listazottBuildno < buildno) return hiba(QStringLiteral("A tétel adatai időközben megváltoztak, ezért az átsorszámozás nem lehetséges!"));
-
-    QString sql = QStringLiteral("SELECT ID FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM = ? AND SORSZAM = ?");
-    QVariantList e{penztarId, datum, korabbra ? szam - 1 : szam + 1};
-    if (p->kulonSorszam) {
-        sql += QStringLiteral(" AND TIPUS = ?");
-        e << tipus;
-    }
-    const QVariant szomszed = k.egyErtek(sql + QStringLiteral(" LIMIT 1"), e);
-    if (!szomszed.isValid())
-        return hiba(korabbra ? QStringLiteral("A kijelölt tétel a napon belül már nem állítható korábbra az időrendi sorrendben!")
-                             : QStringLiteral("A kijelölt tétel a napon belül már nem állítható későbbre az időrendi sorrendben!"));
-    const QVariant ujLezart = k.egyErtek(QStringLiteral("SELECT LEZARTIDOSZAK FROM PENZTARAK WHERE ID = ?"), {penztarId});
-    const QDate l = DatumErtek(ujLezart);
-    if (l.isValid() && datum <= l) return hiba(lezart);
+    if (listazottBuildno < buildno) return hiba(valtozott);
     try {
         Tranzakcio t(k);
-        // The voucher must still be the one the list showed.
-        const int most = BuildnoLekerdezes(k, id, QStringLiteral("PENZMOZGASOK"));
-        if (most == -1) return hiba(QStringLiteral("A tételt időközben egy másik felhasználó törölte!"));
-        if (listazottBuildno < most) return hiba(QStringLiteral("A tétel adatai időközben megváltoztak, ezért az átsorszámozás nem lehetséges!"));
+        // The desk's numbering lock first, as every other numbering change takes
+        // it; then the voucher, its neighbour and the closed period as they are now.
+        if (!PenztarZarolas(k, penztarId)) return hiba(PenztarTorolveUzenet());
+        p = PenztarOlvasas(k, penztarId);
+        if (!p) return hiba(PenztarTorolveUzenet());
+        if (p->szigoru) return hiba(SzigoruModFunkcioUzenet());
+        QSqlQuery u = k.lekerdezes(QStringLiteral("SELECT DATUM, SORSZAM, BUILDNO FROM PENZMOZGASOK WHERE ID = ?"), {id});
+        if (!u.next()) return hiba(torolve);
+        datum = DatumErtek(u.value(0));
+        const int szam = u.value(1).toInt();
+        if (listazottBuildno < u.value(2).toInt()) return hiba(valtozott);
+        u.finish();
+        if (p->lezartIdoszak.isValid() && datum <= p->lezartIdoszak) return hiba(lezart);
+        QString sql = QStringLiteral("SELECT ID FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM = ? AND SORSZAM = ?");
+        QVariantList e{penztarId, datum, korabbra ? szam - 1 : szam + 1};
+        if (p->kulonSorszam) {
+            sql += QStringLiteral(" AND TIPUS = ?");
+            e << tipus;
+        }
+        const QVariant szomszed = k.egyErtek(sql + QStringLiteral(" LIMIT 1"), e);
+        if (!szomszed.isValid())
+            return hiba(korabbra ? QStringLiteral("A kijelölt tétel a napon belül már nem állítható korábbra az időrendi sorrendben!")
+                                 : QStringLiteral("A kijelölt tétel a napon belül már nem állítható későbbre az időrendi sorrendben!"));
         const QString fel = QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM %1 1, BUILDNO = BUILDNO + 1 WHERE ID = ?");
         k.vegrehajtas(fel.arg(korabbra ? QStringLiteral("-") : QStringLiteral("+")), {id});
         k.vegrehajtas(fel.arg(korabbra ? QStringLiteral("+") : QStringLiteral("-")), {szomszed});

@@ -20,6 +20,7 @@
 #include "settings/listakereses.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
+#include "settings/sugotemak.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zsk {
@@ -59,7 +61,7 @@ void TZsebkasszanyilvForm::felepites()
     auto *fo = new QVBoxLayout(this);
     fo->setContentsMargins(0, 0, 0, 0);
     fo->setSpacing(0);
-    fo->addWidget(FejlecSav(this, QStringLiteral("Zsebkassza áttekintése"), &m_cim, [] { return QStringLiteral("zsebkassza.htm"); }));
+    fo->addWidget(FejlecSav(this, QStringLiteral("Zsebkassza áttekintése"), &m_cim, [] { return SugoTema(Sugo::Zsebkassza); }));
     fo->addWidget(FejlecCsik(this));
 
     auto *test = new QVBoxLayout;
@@ -75,7 +77,13 @@ void TZsebkasszanyilvForm::felepites()
     m_szurt = new QLabel(SzurtListaFelirat(), this);
     m_szurt->setObjectName(QStringLiteral("SzurtFelirat"));
     m_szurt->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Figyelem));
+    // Its room stays when it is hidden, so the list does not jump.
+    QSizePolicy szp = m_szurt->sizePolicy();
+    szp.setRetainSizeWhenHidden(true);
+    m_szurt->setSizePolicy(szp);
+    felso->addSpacing(12);
     felso->addWidget(m_szurt);
+    felso->addSpacing(12);
     m_lezarva = new QLabel(this);
     m_lezarva->setObjectName(QStringLiteral("LezarvaFelirat"));
     felso->addWidget(m_lezarva);
@@ -92,6 +100,12 @@ void TZsebkasszanyilvForm::felepites()
     felso->addWidget(m_kereses);
     m_keresesInfo = new QLabel(this);
     m_keresesInfo->setObjectName(QStringLiteral("KeresesInfo"));
+    // As wide as its longest text, so the search field stays where it is.
+    int infoSzelesseg = m_keresesInfo->fontMetrics().horizontalAdvance(ListaKereses::alapInfo());
+    for (int c = 0; c < RegiszterOszlopDarab; ++c)
+        infoSzelesseg = std::max(infoSzelesseg, m_keresesInfo->fontMetrics().horizontalAdvance(
+                                                    QStringLiteral("(Keresés ") + RegiszterOszlopLeiras(RO(c)).felirat + QStringLiteral(" (1) szerint.)")));
+    m_keresesInfo->setFixedWidth(infoSzelesseg + 8);
     felso->addWidget(m_keresesInfo);
     test->addLayout(felso);
 
@@ -127,13 +141,17 @@ void TZsebkasszanyilvForm::felepites()
         QFont f = cim->font();
         f.setBold(true);
         cim->setFont(f);
-        menu.addAction(QStringLiteral("Módosítás"), this, [this] { modositas(); });
-        menu.addAction(QStringLiteral("Másolás"), this, [this] { masolas(); });
-        menu.addAction(szigoru() ? QStringLiteral("Rontás") : QStringLiteral("Törlés"), this, [this] { torlesVagyRontas(); });
-        menu.addAction(QStringLiteral("Pénztárbizonylat nyomtatása"), this, [this] { bizonylatNyomtatas(); });
+        MenuBillentyu(menu.addAction(QStringLiteral("Módosítás"), this, [this] { modositas(); }), QKeySequence(Qt::Key_Return));
+        MenuBillentyu(menu.addAction(QStringLiteral("Másolás"), this, [this] { masolas(); }), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+        MenuBillentyu(menu.addAction(szigoru() ? QStringLiteral("Rontás") : QStringLiteral("Törlés"), this, [this] { torlesVagyRontas(); }),
+                      QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        MenuBillentyu(menu.addAction(QStringLiteral("Pénztárbizonylat nyomtatása"), this, [this] { bizonylatNyomtatas(); }),
+                      QKeySequence(Qt::Key_F9));
         if (!m_r.penztar().kulonSorszam && !szigoru()) {
-            menu.addAction(QStringLiteral("Időrendben eggyel korábbi"), this, [this] { sorrendCsere(true); });
-            menu.addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); });
+            MenuBillentyu(menu.addAction(QStringLiteral("Időrendben eggyel korábbi"), this, [this] { sorrendCsere(true); }),
+                          QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+            MenuBillentyu(menu.addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); }),
+                          QKeySequence(Qt::CTRL | Qt::Key_PageDown));
         }
         menu.exec(m_lista->viewport()->mapToGlobal(p));
     });
@@ -186,8 +204,10 @@ void TZsebkasszanyilvForm::felepites()
     };
     auto *uj = gomb(QStringLiteral("Új tétel"), "UjGomb", QStringLiteral("Ins"));
     auto *ujMenu = new QMenu(uj);
-    ujMenu->addAction(QStringLiteral("Új bevétel rögzítése"), this, [this] { this->uj(QStringLiteral("B")); });
-    ujMenu->addAction(QStringLiteral("Új kiadás rögzítése"), this, [this] { this->uj(QStringLiteral("K")); });
+    MenuBillentyu(ujMenu->addAction(QStringLiteral("Új bevétel rögzítése"), this, [this] { this->uj(QStringLiteral("B")); }),
+                  QKeySequence(Qt::ALT | Qt::Key_B));
+    MenuBillentyu(ujMenu->addAction(QStringLiteral("Új kiadás rögzítése"), this, [this] { this->uj(QStringLiteral("K")); }),
+                  QKeySequence(Qt::ALT | Qt::Key_K));
     uj->setMenu(ujMenu);
     connect(gomb(QStringLiteral("Módosítás"), "ModositasGomb", QStringLiteral("Enter")), &QPushButton::clicked, this, [this] { modositas(); });
     connect(gomb(QStringLiteral("Másolás"), "MasolasGomb", QStringLiteral("Ctrl+Ins")), &QPushButton::clicked, this, [this] { masolas(); });
@@ -200,7 +220,8 @@ void TZsebkasszanyilvForm::felepites()
     auto *nyomtatas = gomb(QStringLiteral("Nyomtatás"), "NyomtatasGomb", QStringLiteral("Alt+N"));
     auto *nyomtatasMenu = new QMenu(nyomtatas);
     nyomtatasMenu->setObjectName(QStringLiteral("NyomtatasMenu"));
-    nyomtatasMenu->addAction(QStringLiteral("Kiválasztott pénztárbizonylat nyomtatása\tF9"), this, [this] { bizonylatNyomtatas(); });
+    MenuBillentyu(nyomtatasMenu->addAction(QStringLiteral("Kiválasztott pénztárbizonylat nyomtatása"), this, [this] { bizonylatNyomtatas(); }),
+                  QKeySequence(Qt::Key_F9));
     nyomtatasMenu->addAction(QStringLiteral("Táblázatban látható pénztárbizonylatok nyomtatása"), this, [this] { listaBizonylatNyomtatas(); });
     nyomtatas->setMenu(nyomtatasMenu);
     auto *kimutatasok = gomb(QStringLiteral("Kimutatások"), "KimutatasokGomb", QStringLiteral("Alt+U"));
@@ -218,8 +239,10 @@ void TZsebkasszanyilvForm::felepites()
     auto *egyeb = gomb(QStringLiteral("Egyéb"), "EgyebGomb", QStringLiteral("F12"));
     m_egyeb = new QMenu(egyeb);
     QMenu *sorrendMenu = m_egyeb->addMenu(QStringLiteral("Napon belüli sorrend állítása"));
-    sorrendMenu->addAction(QStringLiteral("Időrendben eggyel korábbi"), this, [this] { sorrendCsere(true); });
-    sorrendMenu->addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); });
+    MenuBillentyu(sorrendMenu->addAction(QStringLiteral("Időrendben eggyel korábbi"), this, [this] { sorrendCsere(true); }),
+                  QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    MenuBillentyu(sorrendMenu->addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); }),
+                  QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     QMenu *fogadas = m_egyeb->addMenu(QStringLiteral("Adatfogadás külső rendszerből"));
     fogadas->setEnabled(false);
     fogadas->setToolTip(NemElerhetoTipp());
@@ -375,8 +398,13 @@ void TZsebkasszanyilvForm::sorrendMenu()
     for (const RegiszterOszlop &o : RegiszterOszlopok(m_valtozat)) {
         if (o.szamitott) continue;
         const QString felirat = m_modell->headerData(int(o.azon), Qt::Horizontal, Qt::DisplayRole).toString();
-        menu.addAction(felirat + QStringLiteral(" (növekvő)"), this, [this, o] { rendezes(o.azon, false); });
-        menu.addAction(felirat + QStringLiteral(" (csökkenő)"), this, [this, o] { rendezes(o.azon, true); });
+        for (const bool csokkeno : {false, true}) {
+            QAction *a = menu.addAction(felirat + (csokkeno ? QStringLiteral(" (csökkenő)") : QStringLiteral(" (növekvő)")), this,
+                                        [this, o, csokkeno] { rendezes(o.azon, csokkeno); });
+            // The order in force is ticked.
+            a->setCheckable(true);
+            a->setChecked(o.azon == m_r.rendezoOszlop() && csokkeno == m_r.csokkeno());
+        }
     }
     menu.exec(m_sorrend->mapToGlobal(QPoint(0, m_sorrend->height())));
 }
@@ -451,7 +479,10 @@ void TZsebkasszanyilvForm::sorrendCsere(bool korabbra)
 {
     const RegiszterSor *s = kijelolt();
     if (!s) return;
-    if (m_r.penztar().kulonSorszam) return; // only for continuous numbering
+    if (m_r.penztar().kulonSorszam) {
+        Figyelmeztetes(NaponBeluliSorrendUzenet());
+        return;
+    }
     const qint64 id = s->id;
     const CsereEredmeny e = SorszamCsere(m_m.ceges(), m_r.penztarId(), id, s->buildno, korabbra,
                                          [this](const QString &t) { return JogEllenorzes(m_m, Jog::ZsebkasszaModositas(t)); },
@@ -539,7 +570,7 @@ bool TZsebkasszanyilvForm::eventFilter(QObject *o, QEvent *e)
 void TZsebkasszanyilvForm::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F1) {
-        SugoMegnyitas(QStringLiteral("zsebkassza.htm"));
+        SugoMegnyitas(SugoTema(Sugo::Zsebkassza));
         return;
     }
     if (e->key() == Qt::Key_Escape && m_keresesKezelo->aktiv()) return;
@@ -549,12 +580,11 @@ void TZsebkasszanyilvForm::keyPressEvent(QKeyEvent *e)
 void TZsebkasszanyilvForm::showEvent(QShowEvent *e)
 {
     SzinekBeallitasa(this);
-    // The current row has its own colour in the model; the selected cell keeps the system's highlight.
-    QPalette lp = m_lista->palette();
-    lp.setColor(QPalette::Highlight, QApplication::palette().color(QPalette::Highlight));
-    lp.setColor(QPalette::HighlightedText, QApplication::palette().color(QPalette::HighlightedText));
-    m_lista->setPalette(lp);
     QDialog::showEvent(e);
+    // Scrolled before the window had its size the last row would stand under the scroll bar.
+    QTimer::singleShot(0, this, [this] {
+        if (m_lista->currentIndex().isValid()) m_lista->scrollTo(m_lista->currentIndex());
+    });
     m_lista->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include "reports/elokep.h"
 #include "reports/modalis.h"
 #include "reports/nyomtatas.h"
+#include "settings/sugotemak.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -68,7 +69,7 @@ bool SzimplaBizonylatNyomtatas(Munkamenet &m, qint64 id, bool elokep)
 }
 
 TZsebkasszanyomtForm::TZsebkasszanyomtForm(Munkamenet &m, const Regiszter &r, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Pénztárbizonylat nyomtatás"), QStringLiteral("zsebkassza_bizonylatnyomtatas.htm"), szulo),
+    : AlapDialog(QStringLiteral("Pénztárbizonylat nyomtatás"), SugoTema(Sugo::ZsebkasszaBizonylatnyomtatas), szulo),
       m_m(m), m_r(r), m_beallitas(BizonylatNyomtatasBeallitas::betoltes(m.ceges()))
 {
     setObjectName(QStringLiteral("ZsebkasszanyomtForm"));

@@ -4,10 +4,12 @@
 #include "db/jogok.h"
 #include "db/ora.h"
 #include "db/szoveg.h"
+#include "settings/datummezo.h"
 #include "settings/mezok.h"
 #include "settings/szinsema.h"
+#include "settings/sugotemak.h"
 
-#include <QDateEdit>
+#include <vector>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,7 +42,7 @@ QStringList nevek(const std::vector<TorzsElem> &l)
 void TZsebkasszaszerkForm::arfolyamSzerkesztoBeallitas(ArfolyamSzerkeszto sz) { arfolyamSzerkeszto() = std::move(sz); }
 
 TZsebkasszaszerkForm::TZsebkasszaszerkForm(Munkamenet &m, BizonylatSzerkeszto::Mod mod, QWidget *szulo)
-    : AlapDialog(QString(), QStringLiteral("zsebkassza_rogzites.htm"), szulo), m_m(m), m_szerk(m, std::move(mod))
+    : AlapDialog(QString(), SugoTema(Sugo::ZsebkasszaRogzites), szulo), m_m(m), m_szerk(m, std::move(mod))
 {
     setObjectName(QStringLiteral("ZsebkasszaszerkForm"));
     rendbenGomb()->setText(QStringLiteral("&Mentés"));
@@ -52,6 +54,13 @@ TZsebkasszaszerkForm::TZsebkasszaszerkForm(Munkamenet &m, BizonylatSzerkeszto::M
     felepites();
     m_megnyithato = true;
     betoltes();
+}
+
+TZsebkasszaszerkForm::~TZsebkasszaszerkForm()
+{
+    // Closing takes the focus from the field being edited; its leave handling
+    // must not run on a half-destroyed window.
+    for (QLineEdit *e : torzs()->findChildren<QLineEdit *>()) e->disconnect(this);
 }
 
 void TZsebkasszaszerkForm::felepites()
@@ -79,11 +88,11 @@ void TZsebkasszaszerkForm::felepites()
     urlap->setHorizontalSpacing(10);
     m_datumCimke = new QLabel(m_szerk.datumCimke(), torzs());
     m_datumCimke->setFont(vastag);
-    m_datum = new QDateEdit(torzs());
+    m_datum = new DatumEdit(torzs());
     m_datum->setObjectName(QStringLiteral("DatumEdit"));
-    m_datum->setDisplayFormat(RovidDatumFormatum());
-    m_datum->setCalendarPopup(true);
-    m_datum->setDateRange(QDate(1980, 1, 1), ora().ma());
+    // Up to today as it is at each check: continuous entry goes on past midnight.
+    m_datum->setMaiFelsoHatar(BizonylatLegkorabbiDatum());
+    m_datum->setUresMezo(DatumEdit::UresMezo::Ma);
     m_datum->setEnabled(m_szerk.datumSzerkesztheto());
     m_egyenleg = new QLabel(torzs());
     m_egyenleg->setObjectName(QStringLiteral("EgyenlegLabel"));
@@ -209,6 +218,14 @@ void TZsebkasszaszerkForm::felepites()
     also->setColumnStretch(3, 1);
     fo->addLayout(also);
     fo->addStretch();
+    // The labels of the three blocks share one width, so the fields' left edges line up.
+    std::vector<QWidget *> cimkek{m_datumCimke, m_ugyfelCimke, m_arfolyamCimke, mellCimke};
+    for (QWidget *mezo : std::initializer_list<QWidget *>{m_jogcimE, m_bizszamE, m_szovegE})
+        if (QWidget *c = egyL->labelForField(mezo)) cimkek.push_back(c);
+    if (QWidget *c = egyL->labelForField(osszegSor)) cimkek.push_back(c);
+    int cimkeSzelesseg = 0;
+    for (QWidget *c : cimkek) cimkeSzelesseg = std::max(cimkeSzelesseg, c->sizeHint().width());
+    for (QWidget *c : cimkek) c->setMinimumWidth(cimkeSzelesseg);
 
     m_nezetGomb = new QPushButton(torzs());
     m_nezetGomb->setObjectName(QStringLiteral("NezetGomb"));
@@ -223,7 +240,7 @@ void TZsebkasszaszerkForm::felepites()
     // Dates and rates remember their value on entering, act on leaving.
     m_datum->installEventFilter(this);
     m_arfolyam->installEventFilter(this);
-    connect(m_datum, &QDateEdit::editingFinished, this, [this] { datumElhagyva(); });
+    connect(m_datum, &QLineEdit::editingFinished, this, [this] { datumElhagyva(); });
     connect(m_arfolyam, &QLineEdit::editingFinished, this, [this] { arfolyamElhagyva(); });
     connect(m_arfolyamGomb, &QPushButton::clicked, this, [this] { arfolyamRogzites(); });
 
@@ -259,7 +276,7 @@ void TZsebkasszaszerkForm::betoltes()
 
 void TZsebkasszaszerkForm::urlapba(const BizonylatUrlap &u)
 {
-    m_datum->setDate(u.datum);
+    m_datum->setDatum(u.datum);
     m_ugyfel->setSzoveg(u.ugyfel);
     for (int s = 0; s < 3; ++s) {
         m_jogcim[s]->setSzoveg(u.sorok[size_t(s)].jogcim);
@@ -277,7 +294,7 @@ void TZsebkasszaszerkForm::urlapba(const BizonylatUrlap &u)
 BizonylatUrlap TZsebkasszaszerkForm::urlapbol() const
 {
     BizonylatUrlap u;
-    u.datum = m_datum->date();
+    u.datum = m_datum->datum();
     u.ugyfel = m_ugyfel->szoveg();
     for (int s = 0; s < 3; ++s) {
         u.sorok[size_t(s)] = {m_bizszam[s]->text(), m_jogcim[s]->szoveg(), m_szoveg[s]->szoveg(), m_osszeg[s]->penz()};
@@ -350,8 +367,8 @@ void TZsebkasszaszerkForm::osszegFrissites()
 
 void TZsebkasszaszerkForm::datumElhagyva()
 {
-    const QDate d = m_datum->date();
-    if (d == m_belepesiDatum) return;
+    const QDate d = m_datum->datum();
+    if (!d.isValid() || d == m_belepesiDatum) return;
     const bool elozoUres = !m_belepesiDatum.isValid();
     m_belepesiDatum = d;
     if (!m_szerk.modositas()) m_sorszam->setText(m_szerk.sorszamFelirat(d));
@@ -370,7 +387,7 @@ void TZsebkasszaszerkForm::arfolyamElhagyva()
 void TZsebkasszaszerkForm::arfolyamRogzites()
 {
     if (!arfolyamSzerkeszto() || !JogEllenorzes(m_m, Jog::ArfolyamUj())) return;
-    if (const auto r = arfolyamSzerkeszto()(m_datum->date(), m_szerk.penztar().penznem, m_arfolyam->ertek())) m_arfolyam->setErtek(*r);
+    if (const auto r = arfolyamSzerkeszto()(m_datum->datum(), m_szerk.penztar().penznem, m_arfolyam->ertek())) m_arfolyam->setErtek(*r);
     m_belepesiArfolyam = m_arfolyam->ertek();
     osszegFrissites();
 }
@@ -403,6 +420,8 @@ void TZsebkasszaszerkForm::fokusz(BizMezo m)
 void TZsebkasszaszerkForm::rendben()
 {
     rendbenGomb()->setFocus();
+    // A typed date the field refuses is never saved as another day.
+    if (m_datum->isEnabled() && !m_datum->ellenorzes()) return;
     BizonylatUrlap u = urlapbol();
     osszegFrissites();
     const BizMezo hibas = m_szerk.ellenorzes(u);
@@ -410,7 +429,10 @@ void TZsebkasszaszerkForm::rendben()
         fokusz(hibas);
         return;
     }
-    if (!m_szerk.mentes(u)) return;
+    if (!m_szerk.mentes(u)) {
+        fokusz(m_szerk.hibasMezo());
+        return;
+    }
     m_szerk.mentesUtan(u);
     if (mentesUtan) mentesUtan();
     if (m_szerk.folyamatos()) {
@@ -434,7 +456,7 @@ void TZsebkasszaszerkForm::keyPressEvent(QKeyEvent *e)
 bool TZsebkasszaszerkForm::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusIn) {
-        if (o == m_datum) m_belepesiDatum = m_datum->date();
+        if (o == m_datum && m_datum->datum().isValid()) m_belepesiDatum = m_datum->datum();
         else if (o == m_arfolyam) m_belepesiArfolyam = m_arfolyam->ertek();
     }
     return AlapDialog::eventFilter(o, e);

@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -18,6 +17,7 @@ class QStackedWidget;
 namespace zsk {
 
 class ArfolyamEdit;
+class DatumEdit;
 class PenzEdit;
 class TorzsKereso;
 
@@ -25,6 +25,7 @@ class TZsebkasszaszerkForm : public AlapDialog {
     Q_OBJECT
 public:
     TZsebkasszaszerkForm(Munkamenet &m, BizonylatSzerkeszto::Mod mod, QWidget *szulo = nullptr);
+    ~TZsebkasszaszerkForm() override;
     // False when the screen could not open (desk or voucher gone); exec() then returns Rejected at once.
     bool megnyithato() const { return m_megnyithato; }
     qint64 utolsoMentett() const { return m_szerk.utolsoMentett(); }
@@ -68,7 +69,7 @@ private:
     QLabel *m_penztarNev = nullptr;
     QLabel *m_sorszam = nullptr;
     QLabel *m_datumCimke = nullptr;
-    QDateEdit *m_datum = nullptr;
+    DatumEdit *m_datum = nullptr;
     QLabel *m_egyenleg = nullptr;
     QLabel *m_ugyfelCimke = nullptr;
     TorzsKereso *m_ugyfel = nullptr;

@@ -10,6 +10,7 @@
 #include "reports/idoszak.h"
 #include "reports/szuresgui.h"
 #include "settings/mezok.h"
+#include "settings/sugotemak.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,16 +32,6 @@
 namespace zsk {
 
 namespace {
-const QDate kElsoNap(1980, 1, 1);
-const QDate kUtolsoNap(2099, 12, 31);
-
-// The empty value of a date field sits below every real date, so only the
-// upper bound can be the field's own; earlier dates are lifted on leaving.
-void DatumKorlat(DatumMezo *d)
-{
-    if (!d->ures() && d->datum() < kElsoNap) d->setDatum(kElsoNap);
-}
-
 QComboBox *ModValaszto(QWidget *sz, const QString &nev)
 {
     auto *c = new QComboBox(sz);
@@ -90,12 +81,12 @@ QPushButton *SegedGomb(const QString &felirat, QWidget *sz, const QString &nev)
 
 TZsebkasszaSzuresForm::TZsebkasszaSzuresForm(Munkamenet &m, RegiszterSzures &szures, int tizedesek,
                                              const QString &penznem, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Pénztárforgalom szűrése"), QStringLiteral("szures.htm"), szulo), m_m(m), m_sz(szures)
+    : AlapDialog(QStringLiteral("Pénztárforgalom szűrése"), SugoTema(Sugo::Szures), szulo), m_m(m), m_sz(szures)
 {
     setObjectName(QStringLiteral("ZsebkasszaSzuresForm"));
     felepites();
     penztarBeallitas(tizedesek, penznem);
-    betoltes();
+    betoltes(m_sz);
     enterNavigacioBeallitas(m_m.enterNavigacio);
 }
 
@@ -145,11 +136,10 @@ void TZsebkasszaSzuresForm::felepites()
     };
 
     cimke(QStringLiteral("Dátum:"));
-    m_tol = new DatumMezo(t);
+    m_tol = SzuresDatumMezo(t);
     m_tol->setObjectName(QStringLiteral("DatumTol"));
-    m_ig = new DatumMezo(t);
+    m_ig = SzuresDatumMezo(t);
     m_ig->setObjectName(QStringLiteral("DatumIg"));
-    for (DatumMezo *d : {m_tol, m_ig}) d->setMaximumDate(kUtolsoNap);
     tartomany(m_tol, m_ig);
     m_idoszakMenu = new GyorsIdoszakMenu(this);
     g->addWidget(m_idoszakMenu->gomb(1, m_tol, m_ig, t), sor, Gomb);
@@ -260,11 +250,9 @@ void TZsebkasszaSzuresForm::felepites()
     m_bevetel->installEventFilter(this);
     m_kiadas->installEventFilter(this);
 
-    connect(m_tol, &QAbstractSpinBox::editingFinished, this, [this] {
-        DatumKorlat(m_tol);
+    connect(m_tol, &QLineEdit::editingFinished, this, [this] {
         if (m_sz.egyNapos) m_ig->setDatum(m_tol->datum());
     });
-    connect(m_ig, &QAbstractSpinBox::editingFinished, this, [this] { DatumKorlat(m_ig); });
 }
 
 TZsebkasszaSzuresForm::~TZsebkasszaSzuresForm()
@@ -331,70 +319,69 @@ void TZsebkasszaSzuresForm::torzsListakToltes()
     m_szoveg->setElemek(TorzsNevek(k, QStringLiteral("SZOVEGTORZS")));
 }
 
-void TZsebkasszaSzuresForm::betoltes()
+void TZsebkasszaSzuresForm::betoltes(const RegiszterSzures &f)
 {
-    m_tol->setDatum(m_sz.tol);
-    m_ig->setDatum(m_sz.ig);
-    m_sorszamTol->setText(m_sz.sorszamTol);
-    m_sorszamIg->setText(m_sz.sorszamIg);
-    m_nevMod->setCurrentIndex(m_sz.nevMod);
-    m_nev->setSzoveg(m_sz.nev);
-    m_bizszamMod->setCurrentIndex(m_sz.bizonylatszamMod);
-    m_bizszam->setText(m_sz.bizonylatszam);
-    m_jogcimMod->setCurrentIndex(m_sz.jogcimMod);
-    m_jogcim->setSzoveg(m_sz.jogcim);
-    m_szovegMod->setCurrentIndex(m_sz.szovegMod);
-    m_szoveg->setSzoveg(m_sz.szoveg);
-    m_mellTol->setValue(m_sz.mellekletTol);
-    m_mellIg->setValue(m_sz.mellekletIg);
+    m_tol->setDatum(f.tol);
+    m_ig->setDatum(f.ig);
+    m_sorszamTol->setText(f.sorszamTol);
+    m_sorszamIg->setText(f.sorszamIg);
+    m_nevMod->setCurrentIndex(f.nevMod);
+    m_nev->setSzoveg(f.nev);
+    m_bizszamMod->setCurrentIndex(f.bizonylatszamMod);
+    m_bizszam->setText(f.bizonylatszam);
+    m_jogcimMod->setCurrentIndex(f.jogcimMod);
+    m_jogcim->setSzoveg(f.jogcim);
+    m_szovegMod->setCurrentIndex(f.szovegMod);
+    m_szoveg->setSzoveg(f.szoveg);
+    m_mellTol->setValue(f.mellekletTol);
+    m_mellIg->setValue(f.mellekletIg);
     // The switch first: switching off zeroes its amounts.
-    m_bevetel->setChecked(m_sz.bevetel);
-    m_bevTol->setEnabled(m_sz.bevetel);
-    m_bevIg->setEnabled(m_sz.bevetel);
-    m_bevTol->setPenz(m_sz.bevetelTol);
-    m_bevIg->setPenz(m_sz.bevetelIg);
-    m_kiadas->setChecked(m_sz.kiadas);
-    m_kiaTol->setEnabled(m_sz.kiadas);
-    m_kiaIg->setEnabled(m_sz.kiadas);
-    m_kiaTol->setPenz(m_sz.kiadasTol);
-    m_kiaIg->setPenz(m_sz.kiadasIg);
-    m_rontott->setCurrentIndex(static_cast<int>(m_sz.rontott));
-    m_arfolyam->setCurrentIndex(static_cast<int>(m_sz.arfolyam));
-    CsoportAllapotVisszatoltes(m_sz.felhasznalok, m_felhasznalok);
+    m_bevetel->setChecked(f.bevetel);
+    m_bevTol->setEnabled(f.bevetel);
+    m_bevIg->setEnabled(f.bevetel);
+    m_bevTol->setPenz(f.bevetelTol);
+    m_bevIg->setPenz(f.bevetelIg);
+    m_kiadas->setChecked(f.kiadas);
+    m_kiaTol->setEnabled(f.kiadas);
+    m_kiaIg->setEnabled(f.kiadas);
+    m_kiaTol->setPenz(f.kiadasTol);
+    m_kiaIg->setPenz(f.kiadasIg);
+    m_rontott->setCurrentIndex(static_cast<int>(f.rontott));
+    m_arfolyam->setCurrentIndex(static_cast<int>(f.arfolyam));
+    CsoportAllapotVisszatoltes(f.felhasznalok, m_felhasznalok);
 }
 
-void TZsebkasszaSzuresForm::kiiras()
+void TZsebkasszaSzuresForm::kiiras(RegiszterSzures &c)
 {
-    DatumKorlat(m_tol);
-    DatumKorlat(m_ig);
-    m_sz.tol = m_tol->datum();
-    m_sz.ig = m_ig->datum();
-    m_sz.sorszamTol = m_sorszamTol->text().trimmed();
-    m_sz.sorszamIg = m_sorszamIg->text().trimmed();
-    m_sz.nevMod = m_nevMod->currentIndex();
-    m_sz.nev = m_nev->szoveg();
-    m_sz.bizonylatszamMod = m_bizszamMod->currentIndex();
-    m_sz.bizonylatszam = m_bizszam->text();
-    m_sz.jogcimMod = m_jogcimMod->currentIndex();
-    m_sz.jogcim = m_jogcim->szoveg();
-    m_sz.szovegMod = m_szovegMod->currentIndex();
-    m_sz.szoveg = m_szoveg->szoveg();
-    m_sz.mellekletTol = m_mellTol->value();
-    m_sz.mellekletIg = m_mellIg->value();
-    m_sz.bevetel = m_bevetel->isChecked();
-    m_sz.bevetelTol = m_bevetel->isChecked() ? m_bevTol->penz() : Penz();
-    m_sz.bevetelIg = m_bevetel->isChecked() ? m_bevIg->penz() : Penz();
-    m_sz.kiadas = m_kiadas->isChecked();
-    m_sz.kiadasTol = m_kiadas->isChecked() ? m_kiaTol->penz() : Penz();
-    m_sz.kiadasIg = m_kiadas->isChecked() ? m_kiaIg->penz() : Penz();
-    m_sz.rontott = static_cast<RontottAllapot>(m_rontott->currentIndex());
-    m_sz.arfolyam = static_cast<ArfolyamAllapot>(m_arfolyam->currentIndex());
+    c.tol = m_tol->datum();
+    c.ig = m_ig->datum();
+    c.sorszamTol = m_sorszamTol->text().trimmed();
+    c.sorszamIg = m_sorszamIg->text().trimmed();
+    c.nevMod = m_nevMod->currentIndex();
+    c.nev = m_nev->szoveg();
+    c.bizonylatszamMod = m_bizszamMod->currentIndex();
+    c.bizonylatszam = m_bizszam->text();
+    c.jogcimMod = m_jogcimMod->currentIndex();
+    c.jogcim = m_jogcim->szoveg();
+    c.szovegMod = m_szovegMod->currentIndex();
+    c.szoveg = m_szoveg->szoveg();
+    c.mellekletTol = m_mellTol->value();
+    c.mellekletIg = m_mellIg->value();
+    c.bevetel = m_bevetel->isChecked();
+    c.bevetelTol = m_bevetel->isChecked() ? m_bevTol->penz() : Penz();
+    c.bevetelIg = m_bevetel->isChecked() ? m_bevIg->penz() : Penz();
+    c.kiadas = m_kiadas->isChecked();
+    c.kiadasTol = m_kiadas->isChecked() ? m_kiaTol->penz() : Penz();
+    c.kiadasIg = m_kiadas->isChecked() ? m_kiaIg->penz() : Penz();
+    c.rontott = static_cast<RontottAllapot>(m_rontott->currentIndex());
+    c.arfolyam = static_cast<ArfolyamAllapot>(m_arfolyam->currentIndex());
 }
 
 void TZsebkasszaSzuresForm::SzuresTorlese()
 {
     m_sz.torles();
-    betoltes();
+    m_vazlat.reset();
+    betoltes(m_sz);
 }
 
 void TZsebkasszaSzuresForm::InduloElsoalaphelyzet(const QDate &ma)
@@ -403,6 +390,10 @@ void TZsebkasszaSzuresForm::InduloElsoalaphelyzet(const QDate &ma)
     if (!IdoszakHatarok(tol, ig, SzuresDatumIntervallum())) tol = ig = QDate(); // "Nincs dátum szűrés"
     m_sz.tol = tol;
     m_sz.ig = ig;
+    if (m_vazlat) {
+        m_vazlat->tol = tol;
+        m_vazlat->ig = ig;
+    }
     m_tol->setDatum(tol);
     m_ig->setDatum(ig);
 }
@@ -414,9 +405,11 @@ void TZsebkasszaSzuresForm::showEvent(QShowEvent *e)
     if (!e->spontaneous()) {
         if (!m_inditva) Init();
         penztarBeallitas(m_tizedesek, m_penznem);
-        betoltes();
+        betoltes(m_vazlat ? *m_vazlat : m_sz);
         m_mutatottTol = m_sz.tol;
         m_mutatottIg = m_sz.ig;
+        m_tol->setDatum(m_sz.tol);
+        m_ig->setDatum(m_sz.ig);
         torzsListakToltes();
         if (m_sz.egyNapos) {
             SzuresTorlese();
@@ -431,18 +424,25 @@ void TZsebkasszaSzuresForm::showEvent(QShowEvent *e)
 
 void TZsebkasszaSzuresForm::rendben()
 {
+    // A refused date is never read as another day, nor as no date at all.
+    if (!m_tol->ellenorzes() || !m_ig->ellenorzes()) return;
     CsoportAllapotMentes(m_sz.felhasznalok, m_felhasznalok);
-    kiiras();
+    kiiras(m_sz);
+    m_vazlat.reset();
     accept();
 }
 
 void TZsebkasszaSzuresForm::reject()
 {
-    // The dates return to those of the opening; what else was typed stays for the next build.
+    // Only "&Rendben" changes the list. What was typed is kept for the next
+    // opening, with the dates of this opening.
     if (isVisible()) {
         m_tol->setDatum(m_mutatottTol);
         m_ig->setDatum(m_mutatottIg);
-        kiiras();
+        RegiszterSzures v = m_sz;
+        CsoportAllapotMentes(v.felhasznalok, m_felhasznalok);
+        kiiras(v);
+        m_vazlat = std::move(v);
     }
     AlapDialog::reject();
 }

@@ -7,6 +7,7 @@
 #include "settings/ablakkeret.h"
 
 #include <QDate>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,7 @@ class QSpinBox;
 
 namespace zsk {
 
-class DatumMezo;
+class DatumEdit;
 class GyorsIdoszakMenu;
 class PenzEdit;
 class TorzsKereso;
@@ -56,19 +57,21 @@ private:
     void felepites();
     void felhasznaloListaToltes();
     void torzsListakToltes();
-    void betoltes();
-    void kiiras();
+    void betoltes(const RegiszterSzures &forras);
+    void kiiras(RegiszterSzures &cel);
     void osszegKapcsolas(QCheckBox *kapcsolo, PenzEdit *tol, PenzEdit *ig);
 
     Munkamenet &m_m;
     RegiszterSzures &m_sz;
+    // What was typed before "Mégse": shown at the next opening, applied only after "&Rendben".
+    std::optional<RegiszterSzures> m_vazlat;
     int m_tizedesek = 0;
     QString m_penznem;
     bool m_inditva = false;
     QDate m_mutatottTol, m_mutatottIg;
 
-    DatumMezo *m_tol = nullptr;
-    DatumMezo *m_ig = nullptr;
+    DatumEdit *m_tol = nullptr;
+    DatumEdit *m_ig = nullptr;
     GyorsIdoszakMenu *m_idoszakMenu = nullptr;
     QLineEdit *m_sorszamTol = nullptr;
     QLineEdit *m_sorszamIg = nullptr;

@@ -26,6 +26,18 @@ QString gepiErtek(const QString &nev, const QString &alap = QString())
     return RegOlvasas(Hatokor::Gep, QString(), nev, alap);
 }
 
+// Removes the write-ahead log, its index and a rollback journal beside an
+// embedded database file; false when one of them stays.
+bool naplokTorlese(const QString &fajl)
+{
+    bool ok = true;
+    for (const char *vege : {"-wal", "-shm", "-journal"}) {
+        const QString f = fajl + QLatin1String(vege);
+        if (QFileInfo::exists(f) && !QFile::remove(f)) ok = false;
+    }
+    return ok;
+}
+
 // Quoted identifier of a database name that ErvenyesAdatbazisNev accepted.
 QString pgNev(const QString &nev)
 {
@@ -78,7 +90,7 @@ QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &s)
         + QStringLiteral("Lehetséges okok:") + nl;
     const QString zaro = QStringLiteral("További információk a Súgóban, illetve a ") + m.weboldal
         + QStringLiteral(" oldalon olvashatók!");
-    const bool helyi = !m.adatok.szamitogep.isEmpty() && s.contains(m.adatok.szamitogep);
+    const bool helyi = SzerverNormalizalas(s, m.adatok.szamitogep).helyi;
     if (!helyi) {
         t += QStringLiteral("- a kiszolgáló tűzfala blokkolja a számítógép hálózaton keresztül történő kapcsolódását") + nl
             + QStringLiteral("- a kiszolgáló gép neve nem megfelelően lett megadva a telepítés során") + nl
@@ -104,28 +116,34 @@ void KapcsolodasiHibaUzenet(const AdatModul &m, const QString &szerver)
     Figyelmeztetes(KapcsolodasiHibaSzoveg(m, szerver));
 }
 
+static QString HibaOka(const QString &ok)
+{
+    return ok.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n\r\nA hiba oka: ") + ok.trimmed();
+}
+
+static QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok)
+{
+    switch (szerep) {
+    case KapcsolatSzerep::Szerver: return KapcsolodasiHibaSzoveg(m, m.adatok.szerver.szoveg) + HibaOka(ok);
+    case KapcsolatSzerep::Rendszer:
+        return QStringLiteral("Nem sikerült a kapcsolódás a rendszeradatbázishoz (") + adatbazis + QStringLiteral(")!") + HibaOka(ok);
+    case KapcsolatSzerep::Ceges: break;
+    }
+    return QStringLiteral("Nem sikerült a kapcsolódás az adatbázishoz (") + adatbazis + QStringLiteral(")!") + HibaOka(ok);
+}
+
 bool SzerverKapcsolodas(AdatModul &m, Kapcsolat &k, const QString &jelszo, const QString &felhasznalo,
-                        bool csendes, const QString &adatbazis)
+                        bool csendes, const QString &adatbazis, QString *hiba)
 {
     Homokora h;
     KapcsolatAdatok a = m.adatok;
     a.jelszo = jelszo;
     a.felhasznalo = felhasznalo;
-    const bool ok = k.kapcsolodas(a, adatbazis);
-    if (!ok) {
-        if (!csendes) {
-            switch (k.szerep()) {
-            case KapcsolatSzerep::Szerver:
-                KapcsolodasiHibaUzenet(m, m.adatok.szerver.szoveg);
-                break;
-            case KapcsolatSzerep::Rendszer:
-                Figyelmeztetes(QStringLiteral("Nem sikerült a kapcsolódás a rendszeradatbázishoz (") + adatbazis + QStringLiteral(")!"));
-                break;
-            case KapcsolatSzerep::Ceges:
-                Figyelmeztetes(QStringLiteral("Nem sikerült a kapcsolódás az adatbázishoz (") + adatbazis + QStringLiteral(")!"));
-                break;
-            }
-        }
+    QString ok;
+    if (!k.kapcsolodas(a, adatbazis, &ok)) {
+        if (hiba) *hiba = ok;
+        // The documented text first, then what the engine said.
+        if (!csendes) Figyelmeztetes(KapcsolodasiHibaSzerepSzerint(m, k.szerep(), adatbazis, ok));
         return false;
     }
     // Both engines take "." as the decimal separator in statement text.
@@ -149,7 +167,7 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
             RegIras(Hatokor::Gep, QString(), Telepites::OldSqlPass(), QStringLiteral("0"));
             r = true;
         } else if (t0.msecsTo(ora().most()) > 8640) {
-            KapcsolodasiHibaUzenet(m, m.adatok.szerver.szoveg);
+            Figyelmeztetes(KapcsolodasiHibaSzoveg(m, m.adatok.szerver.szoveg));
             r = false;
         } else {
             const QString korabbi = gepiErtek(Telepites::KorabbiJelszo());
@@ -171,8 +189,16 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
     const QString fajta = nev == RendszerAdatbazisNev() ? QStringLiteral("Rendszeradatbázis") : QStringLiteral("Céges adatbázis");
     while (!k.nyitva() && r) {
         AllapotIras(l, QStringLiteral("Kapcsolódás a ") + fajta + QStringLiteral("hoz"));
-        if (SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, true, nev)) {
+        QString ok;
+        if (SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, true, nev, &ok)) {
             r = EkezetVizsgalat(k);
+            break;
+        }
+        // An existing database that cannot be opened (refused login, damaged
+        // file) is not created again: the user learns why it did not open.
+        if (AdatbazisLetezik(m.szerver(), nev) && !(m.reset && nev != RendszerAdatbazisNev())) {
+            Figyelmeztetes(KapcsolodasiHibaSzerepSzerint(m, k.szerep(), nev, ok));
+            r = false;
             break;
         }
         AllapotIras(l, fajta + QStringLiteral(" létrehozása"));
@@ -189,8 +215,9 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
                        QStringLiteral("Figyelem"), false))
                 AdatbazisTorles(m.szerver(), nev);
         }
-        r = AdatbazisLetrehozas(m.szerver(), nev);
-        if (!r) Figyelmeztetes(QStringLiteral("Nem sikerült a ") + fajta + QStringLiteral(" létrehozása!"));
+        QString letrehozasHiba;
+        r = AdatbazisLetrehozas(m.szerver(), nev, &letrehozasHiba);
+        if (!r) Figyelmeztetes(QStringLiteral("Nem sikerült a ") + fajta + QStringLiteral(" létrehozása!") + HibaOka(letrehozasHiba));
     }
     m.szerver().bontas();
     return r;
@@ -215,6 +242,29 @@ bool EkezetVizsgalat(Kapcsolat &k)
     return false;
 }
 
+namespace {
+
+// A name a new company may not take: the system database, a name in CEGEK, or a
+// database or file of that name already on the engine (any letter case: the
+// names differ only by case on some engines and file systems).
+bool foglaltNev(Kapcsolat &rendszer, const QString &nev)
+{
+    if (nev.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0) return true;
+    if (rendszer.egyErtek(QStringLiteral("SELECT count(ID) FROM CEGEK WHERE ADATBAZIS = ?"), {nev}).toLongLong() > 0) return true;
+    if (rendszer.motor() == Motor::Postgres)
+        return rendszer.egyErtek(QStringLiteral("SELECT 1 FROM pg_database WHERE lower(datname) = lower(?)"), {nev}).isValid();
+    const QString fajl = QFileInfo(AdatbazisFajl(rendszer.adatok().adatmappa, nev)).fileName();
+    const QDir mappa(rendszer.adatok().adatmappa);
+    for (const QString &f : mappa.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // The database file itself or what the engine leaves beside it.
+        for (const char *vege : {"", "-wal", "-shm", "-journal"})
+            if (f.compare(fajl + QLatin1String(vege), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev)
 {
     QString alap;
@@ -227,8 +277,7 @@ QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev)
     alap = QStringLiteral("zs_kasszak_") + alap;
     for (int i = 1;; ++i) {
         const QString nev = i == 1 ? alap : alap + QString::number(i);
-        const qint64 db = rendszer.egyErtek(QStringLiteral("SELECT count(ID) FROM CEGEK WHERE ADATBAZIS = ?"), {nev}).toLongLong();
-        if (db == 0) return nev;
+        if (!foglaltNev(rendszer, nev)) return nev;
     }
 }
 
@@ -312,6 +361,12 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
             if (hiba) *hiba = QStringLiteral("Az adatbázis már létezik: ") + nev;
             return false;
         }
+        // Logs left by an earlier file of this name belong to no database now;
+        // the new file must never meet them.
+        if (!naplokTorlese(fajl)) {
+            if (hiba) *hiba = QStringLiteral("Egy korábbi adatbázis naplófájlja nem törölhető: ") + nev;
+            return false;
+        }
         {
             QFile f(fajl);
             if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
@@ -323,6 +378,7 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         if (!uj.kapcsolodas(szerver.adatok(), nev, hiba) || !ScriptFuttatas(uj, szkript, false, hiba)) {
             uj.bontas();
             QFile::remove(fajl);
+            naplokTorlese(fajl);
             return false;
         }
         return true;
@@ -338,12 +394,13 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
 
 bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)
 {
-    if (!ErvenyesAdatbazisNev(nev)) return false;
+    // The system database is never dropped as a company's, whatever a row says.
+    if (!ErvenyesAdatbazisNev(nev) || nev.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0) return false;
     if (szerver.motor() == Motor::Sqlite) {
         const QString fajl = AdatbazisFajl(szerver.adatok().adatmappa, nev);
-        QFile::remove(fajl + QStringLiteral("-wal"));
-        QFile::remove(fajl + QStringLiteral("-shm"));
-        return QFile::remove(fajl) || !QFileInfo::exists(fajl);
+        // The logs go only with their file: they may hold its last committed changes.
+        if (!QFile::remove(fajl) && QFileInfo::exists(fajl)) return false;
+        return naplokTorlese(fajl);
     }
     try {
         szerver.koteg(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgNev(nev)));

@@ -59,7 +59,7 @@ QString AlapAdatmappa();
 // Closes `k`, connects it to `adatbazis` with the given login; on failure and
 // not `csendes` shows the message for that connection.
 bool SzerverKapcsolodas(AdatModul &m, Kapcsolat &k, const QString &jelszo, const QString &felhasznalo,
-                        bool csendes, const QString &adatbazis);
+                        bool csendes, const QString &adatbazis, QString *hiba = nullptr);
 // The server failure message for the server text.
 QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &szerver);
 void KapcsolodasiHibaUzenet(const AdatModul &m, const QString &szerver);
@@ -68,7 +68,9 @@ void KapcsolodasiHibaUzenet(const AdatModul &m, const QString &szerver);
 bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const AllapotSor &l = {});
 // The accent check; false when the user chose to stop.
 bool EkezetVizsgalat(Kapcsolat &k);
-// "zs_kasszak_" + up to 15 ASCII letters and digits of the name, made unique in CEGEK.
+// "zs_kasszak_" + up to 15 ASCII letters and digits of the name, made unique:
+// never the system database, a name in CEGEK or a database or file that
+// already exists on the engine (letter case ignored).
 QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev);
 // The data folder of the engine; empty on failure.
 QString AdatUtvonal(Kapcsolat &szerver);
@@ -81,7 +83,8 @@ bool FajlAdatbazisa(Kapcsolat &szerver, const QString &ut);
 // Drops every table of the connection's database in one transaction.
 bool OsszesTablaTorlese(Kapcsolat &k);
 
-// Whether a database exists, and the two engine operations behind CREATE and DROP DATABASE.
+// Whether a database exists, and the two engine operations behind CREATE and DROP
+// DATABASE. The system database is never dropped.
 bool AdatbazisLetezik(Kapcsolat &szerver, const QString &nev);
 bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba = nullptr);
 bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev);

@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include <atomic>
+
 namespace zsk {
 
 namespace {
@@ -36,25 +38,45 @@ bool JelszoHashForma(const QString &tarolt)
     return tarolt.startsWith(QStringLiteral("$argon2id$"));
 }
 
+namespace {
+
+std::atomic<quint64> g_ellenorzesek{0};
+
+bool hashEgyezik(const QString &tarolt, const QString &megadott)
+{
+    inicializalas();
+    ++g_ellenorzesek;
+    const QByteArray h = tarolt.toLatin1();
+    const QByteArray be = megadott.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), be.constData(), static_cast<unsigned long long>(be.size())) == 0;
+}
+
+// A hash of the program's own limits that matches nothing a user can type.
+const QString &mintaHash()
+{
+    static const QString minta = JelszoTarolt(QStringLiteral("nincs ilyen fiók"));
+    return minta;
+}
+
+} // namespace
+
 JelszoEgyezes JelszoEllenorzes(const QString &tarolt, const QString &megadott)
 {
+    if (JelszoHashForma(tarolt)) return hashEgyezik(tarolt, megadott) ? JelszoEgyezes::Igen : JelszoEgyezes::Nem;
+    // An empty or plain stored value is compared at once, but only after one
+    // verification as slow as a real one: the answer time never tells which
+    // logins still have an empty or plain password.
+    hashEgyezik(mintaHash(), megadott);
     if (tarolt.isEmpty()) return megadott.isEmpty() ? JelszoEgyezes::Igen : JelszoEgyezes::Nem;
-    if (JelszoHashForma(tarolt)) {
-        inicializalas();
-        const QByteArray h = tarolt.toLatin1();
-        const QByteArray be = megadott.toUtf8();
-        return crypto_pwhash_str_verify(h.constData(), be.constData(), static_cast<unsigned long long>(be.size())) == 0
-            ? JelszoEgyezes::Igen
-            : JelszoEgyezes::Nem;
-    }
     // Plain text of an earlier installation, compared as the database compares texts.
     return MagyarOsszehasonlitas(tarolt, megadott) == 0 ? JelszoEgyezes::IgenCsere : JelszoEgyezes::Nem;
 }
 
 void JelszoUresEllenorzes(const QString &megadott)
 {
-    static const QString minta = JelszoTarolt(QStringLiteral("nincs ilyen fiók"));
-    JelszoEllenorzes(minta, megadott);
+    hashEgyezik(mintaHash(), megadott);
 }
+
+quint64 JelszoEllenorzesekSzama() { return g_ellenorzesek.load(); }
 
 } // namespace zsk

@@ -4,6 +4,7 @@
 // plain text of an earlier installation.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace zsk {
 
@@ -15,9 +16,12 @@ bool JelszoHashForma(const QString &tarolt);
 enum class JelszoEgyezes { Nem, Igen, IgenCsere };
 // Compares an entered password with its stored value. IgenCsere: it matched a
 // plain value of an earlier installation (letter case ignored), which should now
-// be replaced by the hash form.
+// be replaced by the hash form. Every stored form costs exactly one Argon2id
+// verification, so the answer time does not tell them apart.
 JelszoEgyezes JelszoEllenorzes(const QString &tarolt, const QString &megadott);
 // Spends the time of one verification, so that a missing account answers as slowly as a wrong password.
 void JelszoUresEllenorzes(const QString &megadott);
+// The Argon2id verifications run so far (the sign-in tests count them per path).
+quint64 JelszoEllenorzesekSzama();
 
 } // namespace zsk

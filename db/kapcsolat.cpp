@@ -28,7 +28,8 @@ sqlite3 *sqliteKezelo(const QSqlDatabase &db)
 PGconn *pgKezelo(const QSqlDatabase &db)
 {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0) return nullptr;
+    // Qt 6 names the type after the struct behind libpq's typedef.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0)) return nullptr;
     return *static_cast<PGconn *const *>(v.data());
 }
 
@@ -55,6 +56,41 @@ void huLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         vedo = vs[0];
     }
     sqlite3_result_int(ctx, MagyarLike(QString::fromUtf8(minta), QString::fromUtf8(szoveg), vedo) ? 1 : 0);
+}
+
+// The indexes over texts are ordered by the Hungarian comparison of the program
+// that wrote them. The database keeps the comparison's version (user_version);
+// when it differs the indexes are rebuilt once, under the write lock, so that a
+// change of the rules or of Qt's Unicode tables never leaves an index out of order.
+bool rendezesVerzioEllenorzes(const QSqlDatabase &d, QString *hiba)
+{
+    const int verzio = MagyarRendezesVerzio();
+    QSqlQuery q(d);
+    auto tarolt = [&q]() -> int { return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1; };
+    auto hibas = [&](const QSqlQuery &h) {
+        if (hiba) *hiba = h.lastError().text();
+        return false;
+    };
+    const int most = tarolt();
+    if (most == -1) return hibas(q);
+    if (most == verzio) return true;
+    q.finish();
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return hibas(q);
+    // Another connection may have rebuilt them while this one waited for the lock.
+    const int ujra = tarolt();
+    q.finish();
+    if (ujra != verzio
+        && (ujra == -1 || !q.exec(QStringLiteral("REINDEX HU")) || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(verzio)))) {
+        const bool ok = hibas(q);
+        QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+        return ok;
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const bool ok = hibas(q);
+        QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+        return ok;
+    }
+    return true;
 }
 
 QString pgKapcsolatNev(const QString &adatbazis)
@@ -124,7 +160,9 @@ SzerverCim SzerverNormalizalas(const QString &szerver, const QString &szamitogep
         c.gep = s.left(p);
         c.peldany = s.mid(p + 1);
     }
-    c.helyi = !gep.isEmpty() && c.szoveg.contains(gep);
+    // Only this computer's own name means the embedded engine; a host whose name
+    // merely contains it ("DEVVM" on "VM") is another computer.
+    c.helyi = !gep.isEmpty() && c.gep.compare(gep, Qt::CaseInsensitive) == 0;
     c.motor = c.helyi ? Motor::Sqlite : Motor::Postgres;
     c.pgHoszt = c.gep.toLower();
     c.pgPort = 5432;
@@ -258,6 +296,7 @@ bool Kapcsolat::beallitas(QString *hiba)
                     return false;
                 }
             }
+            if (!rendezesVerzioEllenorzes(d, hiba)) return false;
         }
         return true;
     }
@@ -302,7 +341,12 @@ void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
     if (!ok) kod = static_cast<int>(e.type());
     QString szoveg = e.databaseText().trimmed();
     if (szoveg.isEmpty()) szoveg = e.text();
-    throw AdatbazisHiba(szoveg, kod, kapcsolatElveszett());
+    // The server ending the session (classes 08 and 57P) is a lost connection
+    // even while libpq still reports the connection as open.
+    const QString allapot = e.nativeErrorCode();
+    const bool elveszett = kapcsolatElveszett()
+        || (motor() == Motor::Postgres && (allapot.startsWith(QStringLiteral("08")) || allapot.startsWith(QStringLiteral("57P"))));
+    throw AdatbazisHiba(szoveg, kod, elveszett);
 }
 
 QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
@@ -406,6 +450,16 @@ void Kapcsolat::tranzakcioKezdes()
 void Kapcsolat::jovahagyas()
 {
     if (!m_tranzakcio) return;
+    if (motor() == Motor::Postgres) {
+        // The server answers COMMIT of a transaction a failed statement broke with
+        // a silent rollback; the caller must hear that nothing was stored.
+        PGconn *c = pgKezelo(db());
+        if (c && PQtransactionStatus(c) == PQTRANS_INERROR) {
+            visszavonas();
+            throw AdatbazisHiba(QStringLiteral("A tranzakció egy korábbi hiba miatt nem hagyható jóvá, az adatok nem lettek elmentve."), -1,
+                                kapcsolatElveszett());
+        }
+    }
     m_tranzakcio = false;
     koteg(QStringLiteral("COMMIT"));
 }

@@ -21,7 +21,7 @@ struct SzerverCim {
     QString szoveg;     // e.g. "PC1\ORBIVANTEX"
     QString gep;        // host part
     QString peldany;    // instance part, may be empty
-    bool helyi = false; // the text contains this computer's name: embedded engine
+    bool helyi = false; // the host part is this computer's name: embedded engine
     Motor motor = Motor::Sqlite;
     QString pgHoszt;    // server engine: host and port
     int pgPort = 5432;
@@ -136,6 +136,13 @@ public:
     void jovahagyas()
     {
         if (!m_kulso) m_k.jovahagyas();
+        m_kesz = true;
+    }
+    // Rolls back at once, e.g. before a message is shown (a joined outer
+    // transaction is left to its owner).
+    void visszavonas()
+    {
+        if (!m_kesz && !m_kulso) m_k.visszavonas();
         m_kesz = true;
     }
     Tranzakcio(const Tranzakcio &) = delete;

@@ -162,6 +162,28 @@ int MagyarOsszehasonlitas(QStringView a, QStringView b)
     return 0;
 }
 
+QByteArray MagyarKulcs(QStringView s)
+{
+    // Primary weights first (a leading 1 byte each, so that a shorter text sorts
+    // before its longer continuation at the 0 separator), then the accents.
+    const Elemek e = elemekre(s);
+    QByteArray k;
+    k.reserve(e.size() * 7 + 1);
+    for (const Elem &x : e) {
+        k += char(1);
+        k += char((x.elso >> 16) & 0xFF);
+        k += char((x.elso >> 8) & 0xFF);
+        k += char(x.elso & 0xFF);
+    }
+    k += char(0);
+    for (const Elem &x : e) {
+        k += char((x.masodik >> 16) & 0xFF);
+        k += char((x.masodik >> 8) & 0xFF);
+        k += char(x.masodik & 0xFF);
+    }
+    return k;
+}
+
 bool MagyarLike(QStringView minta, QStringView szoveg, QChar vedo)
 {
     // Iterative matcher with one backtrack point per '%', on case-folded characters.
@@ -190,6 +212,11 @@ bool MagyarLike(QStringView minta, QStringView szoveg, QChar vedo)
     }
     while (pi < p.size() && p[pi] == u'%') ++pi;
     return pi == p.size();
+}
+
+int MagyarRendezesVerzio()
+{
+    return kMagyarSzabalyVerzio * 1000 + int(QChar::currentUnicodeVersion());
 }
 
 } // namespace zsk

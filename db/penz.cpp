@@ -73,13 +73,14 @@ std::optional<Penz> Penz::szovegbol(const QString &szoveg)
     return egysegekbol(static_cast<std::int64_t>(ertek));
 }
 
-std::optional<Penz> Penz::szorozva(double tenyezo) const
+Penz Penz::szorozva(double tenyezo) const
 {
-    if (!std::isfinite(tenyezo)) return std::nullopt;
+    if (!std::isfinite(tenyezo)) throw TulcsordulasHiba();
     const long double r = std::roundl(static_cast<long double>(m_e) * static_cast<long double>(tenyezo));
-    if (r > static_cast<long double>(std::numeric_limits<std::int64_t>::max())
+    // 2^63 itself is exactly representable and already out of range.
+    if (!(r < static_cast<long double>(std::numeric_limits<std::int64_t>::max()) + 1.0L)
         || r < static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
-        return std::nullopt;
+        throw TulcsordulasHiba();
     return egysegekbol(static_cast<std::int64_t>(r));
 }
 
@@ -88,7 +89,9 @@ Penz Penz::kerekitve(int tizedesek) const
     if (tizedesek >= 4) return *this;
     if (tizedesek < 0) tizedesek = 0;
     const std::int64_t oszto = hatvany10(4 - tizedesek);
-    return egysegekbol(kerekitOsztas(m_e, oszto) * oszto);
+    std::int64_t r;
+    if (__builtin_mul_overflow(kerekitOsztas(m_e, oszto), oszto, &r)) throw TulcsordulasHiba();
+    return egysegekbol(r);
 }
 
 QString Penz::gepiSzoveg() const

@@ -24,15 +24,17 @@ public:
     static std::optional<Penz> szovegbol(const QString &szoveg);
 
     // Product with a double factor (an exchange rate), rounded half away from zero
-    // to the fourth decimal. nullopt on overflow or a non-finite factor.
-    std::optional<Penz> szorozva(double tenyezo) const;
+    // to the fourth decimal. Throws TulcsordulasHiba when the product does not fit
+    // or the factor is not finite.
+    Penz szorozva(double tenyezo) const;
 
     constexpr std::int64_t egysegek() const { return m_e; }
     // Whole part, truncated towards zero.
     constexpr std::int64_t egeszResz() const { return m_e / Skala; }
     double kozelitoErtek() const { return static_cast<double>(m_e) / Skala; }
 
-    // Rounded half away from zero to `tizedesek` decimals (0..4).
+    // Rounded half away from zero to `tizedesek` decimals (0..4). Throws
+    // TulcsordulasHiba when the rounded value lies beyond the range.
     Penz kerekitve(int tizedesek) const;
 
     // Plain machine form: "-1232.5", no grouping, only the decimals needed.

@@ -90,7 +90,7 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
                 if (k.motor() == Motor::Sqlite)
                     sqliteAtepites(k, QStringLiteral("FELHASZNALOK"), QStringLiteral("CreateTableRendszerFelhasznalok"));
                 else
-                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ALTER COLUMN PASSWORD TYPE varchar(%1)").arg(JelszoMezoHossz));
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ALTER COLUMN PASSWORD TYPE varchar(%1) COLLATE hu_ci").arg(JelszoMezoHossz));
             });
             if (!ok) {
                 Figyelmeztetes(QStringLiteral("A FELHASZNALOK tábla frissítése (PASSWORD mező szélesítése) nem sikerült!"));
@@ -191,9 +191,10 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
                         if (k.motor() == Motor::Sqlite) {
                             sqliteAtepites(k, QStringLiteral("PENZMOZGASOK"), QStringLiteral("CreateTablePenzmozgasok"));
                         } else {
-                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM1 TYPE varchar(22)"));
-                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM2 TYPE varchar(22)"));
-                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM3 TYPE varchar(22)"));
+                            // A new type without COLLATE would fall back to the database's byte order.
+                            k.koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK ALTER COLUMN BIZONYLATSZAM1 TYPE varchar(22) COLLATE hu_ci, "
+                                                   "ALTER COLUMN BIZONYLATSZAM2 TYPE varchar(22) COLLATE hu_ci, "
+                                                   "ALTER COLUMN BIZONYLATSZAM3 TYPE varchar(22) COLLATE hu_ci"));
                         }
                     });
                     if (!sikerult) {
@@ -216,11 +217,11 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             }
         }
         if (ok && !TablaLetezik(k, QStringLiteral("JOGCIM"))) {
-            ok = letrehoz(k, QStringLiteral("JOGCIM"), QStringLiteral("CreateTableJogcim"));
-            if (ok && feltoltes) {
-                AllapotIras(l, QStringLiteral("Jogcímek feltöltése"));
-                ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("FeltoltesJogcim")), true);
-            }
+            // The table and its initial titles come together: a stop in between
+            // must not leave an empty table that no later check would fill.
+            if (feltoltes) AllapotIras(l, QStringLiteral("Jogcímek feltöltése"));
+            ok = TablaLetrehozas(k, QStringLiteral("JOGCIM"), Szkript(k.motor(), QStringLiteral("CreateTableJogcim")),
+                                 feltoltes ? Szkript(k.motor(), QStringLiteral("FeltoltesJogcim")) : QStringList());
         }
         if (ok) {
             AllapotIras(l, QStringLiteral("Indexállományok ellenőrzése"));

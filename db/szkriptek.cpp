@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace zsk {
 
@@ -35,8 +36,12 @@ QStringList SzkriptNevek()
 
 bool ScriptFuttatas(Kapcsolat &k, const QStringList &sorok, bool tranzakcioban, QString *hiba)
 {
+    // Inside a transaction the caller holds, the batches join it and a failure
+    // reaches the caller as it is: its guard rolls back, never a half of it here.
+    const bool kulso = k.tranzakcioban();
     try {
-        if (tranzakcioban) k.tranzakcioKezdes();
+        std::optional<Tranzakcio> t;
+        if (tranzakcioban) t.emplace(k);
         QString koteg;
         for (const QString &sor : sorok) {
             if (sor.trimmed() == u"GO") {
@@ -47,22 +52,29 @@ bool ScriptFuttatas(Kapcsolat &k, const QStringList &sorok, bool tranzakcioban, 
                 koteg += QStringLiteral("\r\n");
             }
         }
-        if (tranzakcioban) k.jovahagyas();
+        if (t) t->jovahagyas();
         return true;
-    } catch (const AdatbazisHiba &e) {
-        if (tranzakcioban) k.visszavonas();
-        if (hiba) *hiba = e.szoveg();
-        return false;
     } catch (const ZskHiba &e) {
-        if (tranzakcioban) k.visszavonas();
+        if (kulso) throw;
         if (hiba) *hiba = e.szoveg();
         return false;
     }
 }
 
-bool TablaLetrehozas(Kapcsolat &k, const QString &tabla, const QStringList &sorok)
+bool TablaLetrehozas(Kapcsolat &k, const QString &tabla, const QStringList &sorok, const QStringList &feltoltes)
 {
-    if (ScriptFuttatas(k, sorok, true)) return true;
+    bool ok = false;
+    try {
+        Tranzakcio t(k);
+        ok = ScriptFuttatas(k, sorok, true) && (feltoltes.isEmpty() || ScriptFuttatas(k, feltoltes, true));
+        if (ok) t.jovahagyas();
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        ok = false;
+    } catch (const ZskHiba &) {
+        ok = false;
+    }
+    if (ok) return true;
     Figyelmeztetes(QStringLiteral("Nem sikerült a ") + tabla + QStringLiteral(" tábla létrehozása!"));
     return false;
 }

@@ -6,57 +6,19 @@
 #include "db/rekord.h"
 
 #include <QDir>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QStandardPaths>
-#include <QTimer>
 
 namespace zsk {
-
-NetkapoLetolto::NetkapoLetolto(QString programMappa)
-    : m_program(QDir(programMappa).filePath(QStringLiteral("SSL/netkapo")))
-{
-}
-
-void NetkapoLetolto::letoltes(const QString &cim, const QString &fajl)
-{
-    QProcess p;
-    p.setProgram(m_program);
-    QStringList args{QStringLiteral("FILE:") + fajl, QStringLiteral("URL:") + cim};
-    const QString kapcs = RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("Letöltés kapcsolódási időkorlát"), QStringLiteral("15"));
-    const QString teljes = RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("Letöltés időkorlát"), QStringLiteral("60"));
-    args << QStringLiteral("CONNECTTIMEOUT:") + kapcs << QStringLiteral("TIMEOUT:") + teljes;
-    args << tovabbiArgumentumok;
-    p.setArguments(args);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QEventLoop hurok;
-    QObject::connect(&p, &QProcess::finished, &hurok, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &hurok, [&hurok](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) hurok.quit();
-    });
-    p.start();
-    // The windows keep painting while the helper works; its own time limits end the wait.
-    if (p.state() != QProcess::NotRunning) hurok.exec(QEventLoop::ExcludeUserInputEvents);
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(2000);
-    }
-}
 
 QString MnbSzerver()
 {
     return RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("MNB cím"), QStringLiteral("https://www.mnb.hu"));
 }
 
-QString ArfolyamMentesHelye(const QString &programMappa)
+QString ArfolyamMentesHelye()
 {
     const QString beallitott = RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("ArfolyamImport"), QStringLiteral("Mentés helye")).trimmed();
-    if (!beallitott.isEmpty()) return beallitott;
-    if (!programMappa.isEmpty() && QFileInfo(programMappa).isWritable()) return programMappa;
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return beallitott.isEmpty() ? QDir::tempPath() : beallitott;
 }
 
 QStringList ArfolyamDevizak(Kapcsolat &ceges)
@@ -71,11 +33,14 @@ QStringList ArfolyamDevizak(Kapcsolat &ceges)
     return r;
 }
 
-int ArfolyamTarolas(Kapcsolat &ceges, const QByteArray &oldal)
+ArfolyamTarolasEredmeny ArfolyamTarolas(Kapcsolat &ceges, const QByteArray &oldal)
 {
     const ArfolyamTabla t = ArfolyamOldalErtelmezes(oldal);
-    if (t.hibasEgyseg) return -1;
-    int uj = 0;
+    ArfolyamTarolasEredmeny e;
+    e.hiba = t.hiba;
+    e.hibasCella = t.hibasCella;
+    e.kihagyasok = t.kihagyasok;
+    if (t.hiba != ArfolyamOldalHiba::Nincs) return e;
     Tranzakcio tr(ceges);
     for (const ArfolyamNap &nap : t.napok) {
         if (!nap.datum.isValid()) continue;
@@ -86,13 +51,46 @@ int ArfolyamTarolas(Kapcsolat &ceges, const QByteArray &oldal)
                               {o.kod, nap.datum}) > 0)
                 continue;
             // Another workstation may store the same rate meanwhile: the unique index keeps one.
-            uj += ceges.vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"),
-                                    {o.kod.left(3), nap.datum, nap.ertekek[c] / o.egyseg});
+            e.uj += ceges.vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"),
+                                      {o.kod, nap.datum, nap.ertekek[c] / o.egyseg});
         }
     }
     tr.jovahagyas();
-    return uj;
+    return e;
 }
+
+QString ArfolyamOldalHibaSzoveg(ArfolyamOldalHiba hiba, const QString &hibasCella)
+{
+    switch (hiba) {
+    case ArfolyamOldalHiba::Nincs: break;
+    case ArfolyamOldalHiba::NincsTabla:
+        return QStringLiteral("A letöltött oldal formátuma nem ismerhető fel: nem található rajta az árfolyamtáblázat!");
+    case ArfolyamOldalHiba::NemZart:
+        return QStringLiteral("A letöltött árfolyamtáblázat csonka (az oldal a táblázat vége előtt megszakad), "
+                              "ezért a program egyetlen árfolyamot sem rögzített!");
+    case ArfolyamOldalHiba::NincsEgyseg:
+        return QStringLiteral("A letöltött árfolyamtáblázatból hiányzik az egységek sora, vagy kevesebb egységet tartalmaz, "
+                              "mint ahány pénznem szerepel benne, ezért a program egyetlen árfolyamot sem rögzített!");
+    case ArfolyamOldalHiba::HibasEgyseg:
+        return QStringLiteral("A letöltött árfolyamtáblázat egységei között hibás érték szerepel (\"%1\"), "
+                              "ezért a program egyetlen árfolyamot sem rögzített!")
+            .arg(hibasCella);
+    }
+    return QString();
+}
+
+namespace {
+
+QString kihagyasokSzovege(const QStringList &k)
+{
+    constexpr int legfeljebb = 10;
+    QString s = QStringLiteral("Az árfolyamtáblázat egyes adatai hibásak, ezeket a program nem rögzítette:");
+    for (int i = 0; i < k.size() && i < legfeljebb; ++i) s += QStringLiteral("\r- ") + k[i];
+    if (k.size() > legfeljebb) s += QStringLiteral("\r(és további %1 hiba)").arg(k.size() - legfeljebb);
+    return s;
+}
+
+} // namespace
 
 bool ArfolyamLetoltes(Munkamenet &m, int ev, bool csendes, Letolto &letolto, const AllapotSor &l)
 {
@@ -101,45 +99,34 @@ bool ArfolyamLetoltes(Munkamenet &m, int ev, bool csendes, Letolto &letolto, con
     const QStringList devizak = ArfolyamDevizak(m.ceges());
     if (devizak.isEmpty()) return false;
     const QString cim = ArfolyamKeres(MnbSzerver(), ev, devizak);
-    const QString mappa = ArfolyamMentesHelye(m.programMappa);
-    const QString fajl = QDir(mappa).filePath(QStringLiteral("arfolyam%1.htm").arg(ev));
-    QFile::remove(fajl);
-    letolto.letoltes(cim, fajl);
-    if (!QFileInfo::exists(fajl)) {
+    const LetoltesEredmeny le = letolto.letoltes(cim, QStringLiteral("arfolyam%1.htm").arg(ev), ArfolyamMentesHelye());
+    const QString nemLehetseges = QStringLiteral("Az árfolyam frissítés a letöltött táblázat alapján nem lehetséges!\r");
+    if (le.hiba == LetoltesEredmeny::Mappa || le.hiba == LetoltesEredmeny::Letoltes) {
         if (!csendes)
             Figyelmeztetes(QStringLiteral("Az árfolyam frissítéshez szükséges fájl letöltése nem sikerült!\r\rLehetséges okok:\r"
                                           "- nincs aktív internetkapcsolat\r- a számítógép tűzfala blokkolja a kapcsolódást\r"
                                           "- a weboldal (")
-                           + cim + QStringLiteral(") nem elérhető\r- a ") + mappa
+                           + cim + QStringLiteral(") nem elérhető\r- a ") + le.mappa
                            + QStringLiteral(" könyvtárba nem rendelkezik írási jogosultsággal\r"
                                             "- az Internet Explorer böngésző Kapcsolat nélküli módba van állítva"));
         return false;
     }
-    int uj = 0;
-    QFile f(fajl);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (!csendes)
-            Figyelmeztetes(QStringLiteral("Az árfolyam frissítés a letöltött táblázat alapján nem lehetséges!\rA ") + fajl
-                           + QStringLiteral(" fájl sérült, vagy formátuma nem megfelelő!"));
-    } else {
-        const QByteArray oldal = f.readAll();
-        f.close();
-        try {
-            uj = ArfolyamTarolas(m.ceges(), oldal);
-        } catch (const AdatbazisHiba &e) {
-            QFile::remove(fajl);
-            if (csendes && !e.kapcsolatMegszakadt()) return false;
-            throw;
-        }
-        if (uj < 0) {
-            uj = 0;
-            if (!csendes)
-                Figyelmeztetes(QStringLiteral("Az árfolyam frissítés a letöltött táblázat alapján nem lehetséges!\rA ") + fajl
-                               + QStringLiteral(" fájl sérült, vagy formátuma nem megfelelő!"));
-        }
+    if (le.hiba == LetoltesEredmeny::Olvasas) {
+        if (!csendes) Figyelmeztetes(nemLehetseges + QStringLiteral("A ") + le.fajl + QStringLiteral(" fájl sérült, vagy formátuma nem megfelelő!"));
+        return false;
     }
-    QFile::remove(fajl);
-    return uj > 0;
+    ArfolyamTarolasEredmeny e;
+    try {
+        e = ArfolyamTarolas(m.ceges(), le.tartalom);
+    } catch (const AdatbazisHiba &hiba) {
+        if (csendes && !hiba.kapcsolatMegszakadt()) return false;
+        throw;
+    }
+    if (!csendes) {
+        if (e.hiba != ArfolyamOldalHiba::Nincs) Figyelmeztetes(nemLehetseges + ArfolyamOldalHibaSzoveg(e.hiba, e.hibasCella));
+        else if (!e.kihagyasok.isEmpty()) Figyelmeztetes(kihagyasokSzovege(e.kihagyasok));
+    }
+    return e.uj > 0;
 }
 
 bool ArfolyamLetoltesKezi(Munkamenet &m, int ev, Letolto &letolto, const AllapotSor &l)

@@ -3,9 +3,11 @@
 #include "db/szoveg.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 #include <cmath>
+#include <optional>
 
 namespace zsk {
 
@@ -44,7 +46,7 @@ QString entitasok(QString s)
     return s;
 }
 
-// The tag's name in upper case and whether its attributes hold `attr`.
+// The tag's name in upper case.
 QString tagNev(const QString &tag)
 {
     qsizetype i = 0;
@@ -54,20 +56,83 @@ QString tagNev(const QString &tag)
     return tag.mid(i, j - i).toUpper();
 }
 
-bool vanOsztaly(const QString &tag, const QString *tartalmaz = nullptr)
+// The value of the attribute `nev` of a tag (the text between "<" and ">");
+// nullopt when the tag has no such attribute.
+std::optional<QString> attributum(const QString &tag, QStringView nev)
 {
-    const QString f = tag.toUpper();
-    const qsizetype p = f.indexOf(QStringLiteral("CLASS"));
-    if (p < 0) return false;
-    if (!tartalmaz) return true;
-    return f.indexOf(*tartalmaz, p) >= 0;
+    const qsizetype n = tag.size();
+    qsizetype i = 0;
+    while (i < n && !tag[i].isSpace() && tag[i] != u'/') ++i; // the tag's name
+    while (i < n) {
+        while (i < n && (tag[i].isSpace() || tag[i] == u'/')) ++i;
+        const qsizetype a = i;
+        while (i < n && !tag[i].isSpace() && tag[i] != u'=' && tag[i] != u'/') ++i;
+        if (i == a) break;
+        const QStringView attr = QStringView(tag).mid(a, i - a);
+        while (i < n && tag[i].isSpace()) ++i;
+        QString ertek;
+        if (i < n && tag[i] == u'=') {
+            ++i;
+            while (i < n && tag[i].isSpace()) ++i;
+            if (i < n && (tag[i] == u'"' || tag[i] == u'\'')) {
+                const QChar idezo = tag[i++];
+                const qsizetype v = i;
+                while (i < n && tag[i] != idezo) ++i;
+                ertek = tag.mid(v, i - v);
+                if (i < n) ++i;
+            } else {
+                const qsizetype v = i;
+                while (i < n && !tag[i].isSpace()) ++i;
+                ertek = tag.mid(v, i - v);
+            }
+        }
+        if (attr.compare(nev, Qt::CaseInsensitive) == 0) return ertek;
+    }
+    return std::nullopt;
 }
 
-QString normalizalt(const QString &s)
+// The rate table is the one whose class list names "pricetable".
+bool arfolyamTabla(const QString &tag)
+{
+    const auto osztaly = attributum(tag, u"class");
+    if (!osztaly) return false;
+    const QStringList nevek = osztaly->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return nevek.contains(QStringLiteral("pricetable"), Qt::CaseInsensitive);
+}
+
+QString tiszta(const QString &s)
 {
     QString t = entitasok(s);
     t.remove(u'\t');
-    return QLocale(QLocale::Hungarian).toUpper(t).simplified();
+    t.replace(QChar(0x00A0), u' ');
+    return t.simplified();
+}
+
+QString normalizalt(const QString &s) { return QLocale(QLocale::Hungarian).toUpper(tiszta(s)); }
+
+bool penznemKod(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Z]{3}$"));
+    return re.match(s).hasMatch();
+}
+
+enum class ErtekFajta { Ures, Szam, Hibas };
+
+// A rate cell: empty or a dash means no rate that day; anything else must be a number.
+ErtekFajta ertekCella(const QString &cella, double *v)
+{
+    QString s = entitasok(cella);
+    s.remove(u' ');
+    s.remove(QChar(0x00A0));
+    s = s.trimmed();
+    bool kotojel = true;
+    for (QChar c : s)
+        if (c != u'-' && c != QChar(0x2013) && c != QChar(0x2014)) kotojel = false;
+    if (kotojel) return ErtekFajta::Ures;
+    s.replace(u',', u'.');
+    bool ok = false;
+    *v = s.toDouble(&ok);
+    return ok && std::isfinite(*v) ? ErtekFajta::Szam : ErtekFajta::Hibas;
 }
 
 } // namespace
@@ -76,10 +141,10 @@ ArfolyamTabla ArfolyamOldalErtelmezes(const QByteArray &oldal)
 {
     ArfolyamTabla t;
     const QString s = dekodolas(oldal);
-    const QString pricetable = QStringLiteral("PRICETABLE");
 
     // Walk the markup: find the marked table, then collect its header and body rows.
     enum class Resz { Kivul, Tablaban, Fej, Torzs } resz = Resz::Kivul;
+    bool megvan = false, zart = false;
     std::vector<Sor> fej, torzs;
     Sor *sor = nullptr;
     Cella *cella = nullptr;
@@ -112,14 +177,22 @@ ArfolyamTabla ArfolyamOldalErtelmezes(const QByteArray &oldal)
             i = veg < 0 ? n : veg;
             continue;
         }
-        if (resz == Resz::Kivul) {
-            if (nev == u"TABLE" && !zaro && vanOsztaly(tag, &pricetable)) resz = Resz::Tablaban;
+        if (!megvan) {
+            if (nev == u"TABLE" && !zaro && arfolyamTabla(tag)) {
+                megvan = true;
+                resz = Resz::Tablaban;
+            }
             continue;
         }
         if (nev == u"TABLE") {
-            if (!zaro) ++melyseg;
-            else if (melyseg > 0) --melyseg;
-            else break; // the end of the marked table
+            if (!zaro) {
+                ++melyseg;
+            } else if (melyseg > 0) {
+                --melyseg;
+            } else {
+                zart = true; // the end of the marked table: every row before it is whole
+                break;
+            }
             continue;
         }
         if (melyseg > 0) continue;
@@ -128,8 +201,7 @@ ArfolyamTabla ArfolyamOldalErtelmezes(const QByteArray &oldal)
             sor = nullptr;
             cella = nullptr;
         } else if (nev == u"TBODY") {
-            if (zaro) break;
-            resz = Resz::Torzs;
+            resz = zaro ? Resz::Kivul : Resz::Torzs; // rows after the body are not rates
             sor = nullptr;
             cella = nullptr;
         } else if (nev == u"TR") {
@@ -142,53 +214,107 @@ ArfolyamTabla ArfolyamOldalErtelmezes(const QByteArray &oldal)
             } else if (resz == Resz::Torzs) {
                 torzs.emplace_back();
                 sor = &torzs.back();
+            } else {
+                sor = nullptr;
             }
         } else if (nev == u"TH" || nev == u"TD") {
             if (zaro) {
                 cella = nullptr;
             } else if (sor) {
-                sor->cellak.push_back({nev, vanOsztaly(tag), QString()});
+                sor->cellak.push_back({nev, attributum(tag, u"class").has_value(), QString()});
                 cella = &sor->cellak.back();
             }
         } else if (nev == u"BR" && cella) {
             cella->szoveg += u' ';
         }
     }
+    if (!megvan) {
+        t.hiba = ArfolyamOldalHiba::NincsTabla;
+        return t;
+    }
+    if (!zart) {
+        t.hiba = ArfolyamOldalHiba::NemZart;
+        return t;
+    }
 
     // Header: rows that open with an empty header cell are counted; row 1 names
     // the currencies (its cells with a class), row 3 gives their units.
-    int fejSor = 0;
-    for (const Sor &r : fej) {
-        if (r.cellak.empty() || r.cellak.front().tag != u"TH" || !normalizalt(r.cellak.front().szoveg).isEmpty()) continue;
-        ++fejSor;
-        if (fejSor == 1) {
-            for (size_t c = 1; c < r.cellak.size(); ++c) {
-                if (!r.cellak[c].osztaly) continue;
-                if (int(t.oszlopok.size()) >= ArfolyamMaxOszlop) break;
-                t.oszlopok.push_back({normalizalt(r.cellak[c].szoveg), 1});
-            }
-        } else if (fejSor == 3) {
-            for (size_t c = 0; c < t.oszlopok.size(); ++c) {
-                const size_t cc = c + 1;
-                if (cc >= r.cellak.size()) break;
-                bool ok = false;
-                const int e = normalizalt(r.cellak[cc].szoveg).remove(u' ').toInt(&ok);
-                if (!ok || e < 1 || e > 255) {
-                    t.hibasEgyseg = true;
-                    return t;
-                }
-                t.oszlopok[c].egyseg = e;
+    std::vector<const Sor *> fejSorok;
+    for (const Sor &r : fej)
+        if (!r.cellak.empty() && r.cellak.front().tag == u"TH" && tiszta(r.cellak.front().szoveg).isEmpty()) fejSorok.push_back(&r);
+    if (!fejSorok.empty()) {
+        const Sor &r = *fejSorok.front();
+        for (size_t c = 1; c < r.cellak.size(); ++c) {
+            if (!r.cellak[c].osztaly) continue;
+            if (int(t.oszlopok.size()) >= ArfolyamMaxOszlop) break;
+            const QString kod = normalizalt(r.cellak[c].szoveg);
+            if (!penznemKod(kod)) {
+                // "Japán jen (JPY)" is no code; its first letters would name another currency.
+                t.kihagyasok << QStringLiteral("Az árfolyamtáblázat \"%1\" fejlécű oszlopa nem pénznemkódot tartalmaz, ezért kimaradt!")
+                                    .arg(tiszta(r.cellak[c].szoveg));
+                t.oszlopok.push_back({QString(), 1, int(c)});
+            } else {
+                t.oszlopok.push_back({kod, 1, int(c)});
             }
         }
     }
-    if (t.oszlopok.empty()) return t;
+    if (t.oszlopok.empty()) {
+        t.hiba = ArfolyamOldalHiba::NincsTabla;
+        return t;
+    }
+    // Without its unit a rate quoted per 100 would be stored a hundred times too high.
+    const size_t kellCella = size_t(t.oszlopok.back().cella) + 1;
+    if (fejSorok.size() < 3 || fejSorok[2]->cellak.size() < kellCella) {
+        t.hiba = ArfolyamOldalHiba::NincsEgyseg;
+        return t;
+    }
+    for (ArfolyamOszlop &o : t.oszlopok) {
+        if (o.kod.isEmpty()) continue;
+        const QString szoveg = tiszta(fejSorok[2]->cellak[size_t(o.cella)].szoveg);
+        bool ok = false;
+        const int e = QString(szoveg).remove(u' ').toInt(&ok);
+        if (!ok) {
+            t.hiba = ArfolyamOldalHiba::HibasEgyseg;
+            t.hibasCella = szoveg;
+            return t;
+        }
+        if (e < 1 || e > ArfolyamMaxEgyseg) {
+            t.kihagyasok << QStringLiteral("A(z) %1 egysége (%2) nem 1 és %3 közötti szám, ezért a pénznem árfolyamai kimaradtak!")
+                                .arg(o.kod).arg(e).arg(ArfolyamMaxEgyseg);
+            o.kod.clear();
+            continue;
+        }
+        o.egyseg = e;
+    }
 
     for (const Sor &r : torzs) {
         if (r.cellak.empty()) continue;
         ArfolyamNap nap;
         nap.datum = ArfolyamDatum(normalizalt(r.cellak.front().szoveg));
         nap.ertekek.assign(t.oszlopok.size(), 0.0);
-        for (size_t c = 0; c < t.oszlopok.size() && c + 1 < r.cellak.size(); ++c) nap.ertekek[c] = ArfolyamErtek(r.cellak[c + 1].szoveg);
+        if (nap.datum.isValid()) {
+            const QString datum = nap.datum.toString(QStringLiteral("yyyy.MM.dd."));
+            if (r.cellak.size() < kellCella) {
+                // Cells would fall under other currencies.
+                t.kihagyasok << QStringLiteral("A(z) %1 napi sor hiányos, ezért kimaradt!").arg(datum);
+            } else {
+                for (size_t c = 0; c < t.oszlopok.size(); ++c) {
+                    const ArfolyamOszlop &o = t.oszlopok[c];
+                    if (o.kod.isEmpty()) continue;
+                    const QString &cellaSzoveg = r.cellak[size_t(o.cella)].szoveg;
+                    double v = 0;
+                    const ErtekFajta f = ertekCella(cellaSzoveg, &v);
+                    if (f == ErtekFajta::Ures) continue;
+                    const double egy = v / o.egyseg;
+                    if (f == ErtekFajta::Hibas || !(egy >= ArfolyamLegkisebb && egy <= ArfolyamLegnagyobb)) {
+                        t.kihagyasok << QStringLiteral("A(z) %1 %2 napi árfolyama (\"%3\") érvénytelen, ezért kimaradt!")
+                                            .arg(o.kod, datum, tiszta(cellaSzoveg));
+                        continue;
+                    }
+                    nap.ertekek[c] = v;
+                }
+            }
+        }
         t.napok.push_back(std::move(nap));
     }
     return t;

@@ -4,12 +4,20 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTimer>
 
 #include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace zsk {
 
@@ -24,7 +32,15 @@ QString szamSzoveg(double v)
 // The cells as the reader process printed them.
 class KiirtTablazat final : public Tablazat {
 public:
-    void tesz(int sor, int oszlop, Cella c) { m_cellak.insert(qint64(sor) << 16 | oszlop, std::move(c)); }
+    // False when the cell was there already.
+    bool tesz(int sor, int oszlop, Cella c)
+    {
+        const qint64 kulcs = qint64(sor) << 16 | oszlop;
+        if (m_cellak.contains(kulcs)) return false;
+        m_cellak.insert(kulcs, std::move(c));
+        return true;
+    }
+    qsizetype darab() const { return m_cellak.size(); }
     Cella cella(int sor, int oszlop) const override
     {
         if (sor < 1 || oszlop < 0 || oszlop > 0xFFFF) return Cella();
@@ -35,25 +51,120 @@ private:
     QHash<qint64, Cella> m_cellak;
 };
 
-QString &olvasoProgram()
+struct OlvasoBeallitas {
+    QString program;
+    TablazatKorlatok korlatok;
+};
+OlvasoBeallitas &olvaso()
 {
-    static QString ut;
-    return ut;
+    static OlvasoBeallitas b;
+    return b;
 }
 
-QString visszaalakitas(const QByteArray &b)
+// The largest row and column index the reader may print (the .xlsx grid).
+constexpr int MaxSor = 1048575;
+constexpr int MaxOszlop = 16383;
+
+// A whole number of at most 7 digits, nothing else, up to `max`.
+bool indexOlvasas(QByteArrayView b, int max, int *ertek)
+{
+    if (b.isEmpty() || b.size() > 7) return false;
+    int v = 0;
+    for (char c : b) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    *ertek = v;
+    return v <= max;
+}
+
+bool szovegOlvasas(QByteArrayView b, QString *ki)
 {
     QByteArray r;
     r.reserve(b.size());
     for (qsizetype i = 0; i < b.size(); ++i) {
-        if (b[i] == '\\' && i + 1 < b.size()) {
-            const char k = b[++i];
-            r += k == 't' ? '\t' : k == 'n' ? '\n' : k == 'r' ? '\r' : k;
-        } else {
-            r += b[i];
+        const char c = b[i];
+        if (c == '\r') return false;
+        if (c != '\\') {
+            r += c;
+            continue;
+        }
+        if (++i == b.size()) return false;
+        switch (b[i]) {
+        case '\\': r += '\\'; break;
+        case 't': r += '\t'; break;
+        case 'n': r += '\n'; break;
+        case 'r': r += '\r'; break;
+        default: return false;
         }
     }
-    return QString::fromUtf8(r);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    *ki = utf8.decode(r);
+    return !utf8.hasError();
+}
+
+bool szamOlvasas(QByteArrayView b, double *v)
+{
+    if (b.isEmpty()) return false;
+    for (char c : b)
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) return false;
+    bool ok = false;
+    *v = b.toByteArray().toDouble(&ok);
+    return ok && std::isfinite(*v);
+}
+
+enum class Kimenet { Rendben, Hibas, TulNagy };
+
+// The reader's output is taken only in its exact form: one cell a line, every
+// line ended, four fields, known types, numbers and dates that read, each cell once.
+Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
+{
+    static const QRegularExpression datumMinta(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
+    if (!k.isEmpty() && !k.endsWith('\n')) return Kimenet::Hibas;
+    qsizetype eleje = 0;
+    while (eleje < k.size()) {
+        const qsizetype veg = k.indexOf('\n', eleje);
+        const QByteArrayView sor = QByteArrayView(k).sliced(eleje, veg - eleje);
+        eleje = veg + 1;
+        QByteArrayView mezok[4];
+        qsizetype m = 0, p = 0;
+        for (; m < 3; ++m) {
+            const qsizetype tab = sor.indexOf('\t', p);
+            if (tab < 0) return Kimenet::Hibas;
+            mezok[m] = sor.sliced(p, tab - p);
+            p = tab + 1;
+        }
+        mezok[3] = sor.sliced(p);
+        if (mezok[3].contains('\t')) return Kimenet::Hibas;
+        int r = 0, o = 0;
+        if (!indexOlvasas(mezok[0], MaxSor, &r) || !indexOlvasas(mezok[1], MaxOszlop, &o) || mezok[2].size() != 1) return Kimenet::Hibas;
+        Cella c;
+        switch (mezok[2][0]) {
+        case 'N':
+            if (!szamOlvasas(mezok[3], &c.szam)) return Kimenet::Hibas;
+            c.tipus = Cella::Szam;
+            c.szoveg = szamSzoveg(c.szam);
+            break;
+        case 'D': {
+            const QString ertek = QString::fromLatin1(mezok[3]);
+            if (!datumMinta.match(ertek).hasMatch()) return Kimenet::Hibas;
+            // A day the calendar does not have (Excel's 29 February 1900) stays text.
+            const QDate d = QDate::fromString(ertek.left(10), Qt::ISODate);
+            c.tipus = d.isValid() ? Cella::Datum : Cella::Szoveg;
+            c.szam = d.isValid() ? NapSzam(d) : 0;
+            c.szoveg = ertek;
+            break;
+        }
+        case 'T':
+            if (!szovegOlvasas(mezok[3], &c.szoveg)) return Kimenet::Hibas;
+            c.tipus = Cella::Szoveg;
+            break;
+        default: return Kimenet::Hibas;
+        }
+        if (!t.tesz(r, o, std::move(c))) return Kimenet::Hibas;
+        if (t.darab() > TablazatMaxCella) return Kimenet::TulNagy;
+    }
+    return Kimenet::Rendben;
 }
 
 QString nemTablazat() { return QStringLiteral("A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"); }
@@ -62,14 +173,34 @@ QString tulNagy() { return QStringLiteral("A megadott táblázat túl nagy (legf
 
 } // namespace
 
-void TablazatOlvasoBeallitas(const QString &program) { olvasoProgram() = program; }
+void TablazatOlvasoBeallitas(const QString &program, TablazatKorlatok korlatok) { olvaso() = {program, korlatok}; }
 
 std::unique_ptr<Tablazat> Tablazat::Megnyitas(const QString &ut, QString *hiba)
 {
+    TablazatOlvasas o;
+    return o.futtatas(ut, hiba);
+}
+
+TablazatOlvasas::TablazatOlvasas() = default;
+TablazatOlvasas::~TablazatOlvasas() = default;
+
+void TablazatOlvasas::megszakitas()
+{
+    if (!m_hurok) return;
+    m_megszakitva = true;
+    if (m_folyamat) m_folyamat->kill();
+    m_hurok->quit();
+}
+
+std::unique_ptr<Tablazat> TablazatOlvasas::futtatas(const QString &ut, QString *hiba)
+{
+    m_megszakitva = false;
+    if (hiba) hiba->clear();
     auto hibaval = [hiba](const QString &s) -> std::unique_ptr<Tablazat> {
         if (hiba) *hiba = s;
         return nullptr;
     };
+    if (m_hurok) return hibaval(QStringLiteral("A táblázat beolvasása már folyamatban van!"));
     QFile f(ut);
     if (!f.open(QIODevice::ReadOnly)) return hibaval(QStringLiteral("A táblázat nem nyitható meg: ") + f.errorString());
     if (f.size() == 0) return hibaval(QStringLiteral("A megadott fájl üres!"));
@@ -79,24 +210,76 @@ std::unique_ptr<Tablazat> Tablazat::Megnyitas(const QString &ut, QString *hiba)
     if (!eleje.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) && !eleje.startsWith("PK\x03\x04")) return hibaval(nemTablazat());
 
     // The spreadsheet libraries are not trusted with outside files in this
-    // process: a reader process of their own, with its memory capped, does the work.
-    QString program = qEnvironmentVariable("ZSK_TABLAZATOLVASO", olvasoProgram());
+    // process: a reader process of their own, with its memory and processor
+    // time capped, does the work, and the program does not wait for it forever.
+    const OlvasoBeallitas be = olvaso();
+    QString program = qEnvironmentVariable("ZSK_TABLAZATOLVASO", be.program);
     if (program.isEmpty()) program = QCoreApplication::applicationDirPath() + QStringLiteral("/tablazatolvaso");
     QProcess p;
-    p.start(program, {ut});
-    if (!p.waitForStarted(10000)) return hibaval(QStringLiteral("A táblázatok olvasója nem indítható el!"));
+    p.setProgram(program);
+    p.setArguments({ut});
+    // What a failing library prints is of no use to the user.
+    p.setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    const rlim_t cpu = rlim_t(std::max(1, be.korlatok.processzor));
+    // Runs in the child between fork and exec: setrlimit only.
+    p.setChildProcessModifier([cpu] {
+        const rlimit r{cpu, cpu + 2};
+        setrlimit(RLIMIT_CPU, &r);
+    });
+#endif
     QByteArray kimenet;
-    while (p.state() != QProcess::NotRunning) {
-        p.waitForReadyRead(1000);
+    bool tulSok = false, idoTullepes = false;
+    QEventLoop hurok;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, &hurok, [&] {
         kimenet += p.readAllStandardOutput();
         if (kimenet.size() > TablazatMaxMeret * 4) {
+            tulSok = true;
             p.kill();
-            p.waitForFinished(2000);
-            return hibaval(tulNagy());
         }
+    });
+    QObject::connect(&p, &QProcess::finished, &hurok, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &hurok, [&hurok](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) hurok.quit();
+    });
+    QTimer ora;
+    ora.setSingleShot(true);
+    QObject::connect(&ora, &QTimer::timeout, &hurok, [&] {
+        idoTullepes = true;
+        p.kill();
+        hurok.quit();
+    });
+    p.start();
+    if (p.state() != QProcess::NotRunning) {
+        ora.start(std::chrono::seconds(std::max(1, be.korlatok.varakozas)));
+        m_hurok = &hurok;
+        m_folyamat = &p;
+        hurok.exec();
+        m_hurok = nullptr;
+        m_folyamat = nullptr;
     }
+    ora.stop();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(2000);
+    }
+    if (m_megszakitva) return nullptr;
+    if (p.error() == QProcess::FailedToStart) return hibaval(QStringLiteral("A táblázatok olvasója nem indítható el!"));
+    if (idoTullepes)
+        return hibaval(QStringLiteral("A táblázat olvasója %1 másodperc alatt sem végzett, ezért a program leállította!")
+                           .arg(be.korlatok.varakozas));
+    if (tulSok) return hibaval(tulNagy());
     kimenet += p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit) return hibaval(serult());
+    if (p.exitStatus() != QProcess::NormalExit) {
+#ifdef Q_OS_UNIX
+        // A crashed process's code is the signal that ended it.
+        if (p.exitCode() == SIGXCPU || p.exitCode() == SIGKILL)
+            return hibaval(QStringLiteral("A táblázat olvasása túl sok gépidőt igényelt (több mint %1 másodpercet), "
+                                          "ezért a program leállította!")
+                               .arg(be.korlatok.processzor));
+#endif
+        return hibaval(serult());
+    }
     switch (p.exitCode()) {
     case 0: break;
     case 3: return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!"));
@@ -106,27 +289,12 @@ std::unique_ptr<Tablazat> Tablazat::Megnyitas(const QString &ut, QString *hiba)
     default: return hibaval(serult());
     }
     auto t = std::make_unique<KiirtTablazat>();
-    for (const QByteArray &sor : kimenet.split('\n')) {
-        const QList<QByteArray> r = sor.split('\t');
-        if (r.size() != 4) continue;
-        Cella c;
-        const QString ertek = visszaalakitas(r[3]);
-        if (r[2] == "N") {
-            c.tipus = Cella::Szam;
-            c.szam = ertek.toDouble();
-            c.szoveg = szamSzoveg(c.szam);
-        } else if (r[2] == "D") {
-            const QDate d = QDate::fromString(ertek.left(10), Qt::ISODate);
-            c.tipus = d.isValid() ? Cella::Datum : Cella::Szoveg;
-            c.szam = d.isValid() ? NapSzam(d) : 0;
-            c.szoveg = ertek;
-        } else {
-            c.tipus = Cella::Szoveg;
-            c.szoveg = ertek;
-        }
-        t->tesz(r[0].toInt(), r[1].toInt(), std::move(c));
+    switch (kimenetErtelmezes(kimenet, *t)) {
+    case Kimenet::Rendben: return t;
+    case Kimenet::TulNagy: return hibaval(tulNagy());
+    case Kimenet::Hibas: break;
     }
-    return t;
+    return hibaval(QStringLiteral("A táblázat olvasója érvénytelen adatot adott vissza, ezért a táblázat nem olvasható be!"));
 }
 
 Cella Tablazat::cella(const QString &nev) const

@@ -1,12 +1,16 @@
 #pragma once
 // Reading spreadsheet files: cells of the first worksheet by name (such as C7),
 // from .xls (FreeXL) and .xlsx / .ods (liborcus), recognised by their content.
-// The libraries run in a reader process of their own (tablazatolvaso).
+// The libraries run in a reader process of their own (tablazatolvaso), with a
+// limit on its processor time and on the time the program waits for it.
 
 #include <QString>
 #include <memory>
 #include <optional>
 #include <utility>
+
+class QEventLoop;
+class QProcess;
 
 namespace zsk {
 
@@ -19,8 +23,10 @@ struct Cella {
 class Tablazat {
 public:
     virtual ~Tablazat() = default;
-    // Opens the file; nullptr with a Hungarian message in `hiba` when it is no
-    // readable spreadsheet (damaged, encrypted, empty, too large, another format).
+    // Opens the file and waits for the reader while the windows keep painting;
+    // nullptr with a Hungarian message in `hiba` when it is no readable
+    // spreadsheet (damaged, encrypted, empty, too large, another format, or the
+    // reader went over its limits).
     static std::unique_ptr<Tablazat> Megnyitas(const QString &ut, QString *hiba);
     // Row from 1, column from 0 (A = 0), of the first worksheet.
     virtual Cella cella(int sor, int oszlop) const = 0;
@@ -28,15 +34,46 @@ public:
     Cella cella(const QString &nev) const;
 };
 
+// One read of a workbook by the reader process. `futtatas` returns when the
+// reader is done, went over a limit, or `megszakitas` was called (from a
+// button, say: the event loop runs, user input included, while it waits).
+class TablazatOlvasas {
+public:
+    TablazatOlvasas();
+    ~TablazatOlvasas();
+    TablazatOlvasas(const TablazatOlvasas &) = delete;
+    TablazatOlvasas &operator=(const TablazatOlvasas &) = delete;
+
+    // nullptr on failure (message in `hiba`) or when cancelled (`hiba` empty).
+    std::unique_ptr<Tablazat> futtatas(const QString &ut, QString *hiba);
+    void megszakitas();
+    bool fut() const { return m_hurok != nullptr; }
+    bool megszakitva() const { return m_megszakitva; }
+
+private:
+    QEventLoop *m_hurok = nullptr;
+    QProcess *m_folyamat = nullptr;
+    bool m_megszakitva = false;
+};
+
 // "C7" -> (7, 2); nullopt for anything else.
 std::optional<std::pair<int, int>> CellaCim(const QString &nev);
 // 0 -> "A", 25 -> "Z", 26 -> "AA", 255 -> "IV".
 QString OszlopBetu(int oszlop);
 
-// The reader process (default: "tablazatolvaso" beside the program; ZSK_TABLAZATOLVASO overrides).
-void TablazatOlvasoBeallitas(const QString &program);
+// The limits of one read: processor seconds of the reader, and seconds the program waits for it.
+struct TablazatKorlatok {
+    int processzor = 60;
+    int varakozas = 120;
+};
+
+// The reader process (default: "tablazatolvaso" beside the program; ZSK_TABLAZATOLVASO
+// overrides) and its limits.
+void TablazatOlvasoBeallitas(const QString &program, TablazatKorlatok korlatok = {});
 
 // The largest file the reader takes.
 inline constexpr qint64 TablazatMaxMeret = 64LL * 1024 * 1024;
+// The most cells of a first worksheet (the reader refuses larger ones).
+inline constexpr qint64 TablazatMaxCella = 2'000'000;
 
 } // namespace zsk

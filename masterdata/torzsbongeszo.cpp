@@ -4,6 +4,7 @@
 #include "db/magyar.h"
 #include "db/rekord.h"
 #include "settings/ablakmeret.h"
+#include "settings/szinsema.h"
 
 #include <QFont>
 #include <QSqlQuery>
@@ -130,6 +131,9 @@ QVariant TorzsModell::data(const QModelIndex &i, int szerep) const
         return v.toString();
     case Qt::EditRole: return v;
     case Qt::TextAlignmentRole: return QVariant::fromValue(o.igazitas);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+        return m_aktualis != 0 && azonosito(i.row()) == m_aktualis ? AktualisSorAdat(szerep) : QVariant();
     case Qt::FontRole:
         if (alapertelmezett(i.row())) {
             QFont f;
@@ -139,6 +143,15 @@ QVariant TorzsModell::data(const QModelIndex &i, int szerep) const
         return {};
     default: return {};
     }
+}
+
+void TorzsModell::aktualisBeallitas(qint64 id)
+{
+    if (id == m_aktualis) return;
+    const int regi = sorAzonositobol(m_aktualis);
+    m_aktualis = id;
+    for (int sor : {regi, sorAzonositobol(id)})
+        if (sor >= 0) Q_EMIT dataChanged(index(sor, 0), index(sor, columnCount() - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 QVariant TorzsModell::headerData(int s, Qt::Orientation o, int szerep) const

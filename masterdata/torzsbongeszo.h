@@ -44,6 +44,8 @@ public:
     // The first row whose value in `oszlop` begins with `szoveg` (letter case ignored); -1 for none.
     int kereses(int oszlop, const QString &szoveg) const;
     QString rendezoMezo() const { return m_rendezo; }
+    // The row last made current, drawn in the current-row colour (0: none).
+    void aktualisBeallitas(qint64 id);
     bool csokkeno() const { return m_csokkeno; }
 
     int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_sorok.size()); }
@@ -60,6 +62,7 @@ private:
     std::vector<QVariantMap> m_sorok;
     QString m_rendezo;
     bool m_csokkeno = false;
+    qint64 m_aktualis = 0;
 };
 
 // Deleting the row `sor` of the model with every check of its category; true when it was deleted.

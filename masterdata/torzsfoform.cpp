@@ -12,6 +12,7 @@
 #include "settings/listakereses.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
+#include "settings/sugotemak.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +45,7 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     fo->setSpacing(0);
 
     auto *fej = FejlecSav(this, QString(), &m_cim, [this] {
-        return m_letoltesPanel->isVisible() ? QStringLiteral("torzsadat_arfolyam.htm") : QStringLiteral("torzsadatok.htm");
+        return m_letoltesPanel->isVisible() ? SugoTema(Sugo::TorzsadatArfolyam) : SugoTema(Sugo::Torzsadatok);
     });
     fo->addWidget(fej);
     fo->addWidget(FejlecCsik(this));
@@ -57,7 +58,8 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     m_fa->setObjectName(QStringLiteral("KategoriaFa"));
     m_fa->setHeaderHidden(true);
     m_fa->setRootIsDecorated(false);
-    m_fa->setMaximumWidth(190);
+    // The tree keeps its width whatever the list beside it needs.
+    m_fa->setFixedWidth(std::max(170, m_fa->fontMetrics().horizontalAdvance(QStringLiteral("Válasszon kategóriát!")) + 24));
     for (const TorzsKategoria &k : TorzsKategoriak()) new QTreeWidgetItem(m_fa, {k.nev});
     connect(m_fa, &QTreeWidget::currentItemChanged, this, [this] { kategoria(m_fa->indexOfTopLevelItem(m_fa->currentItem())); });
     bal->addWidget(m_fa);
@@ -84,6 +86,8 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     m_lista->setModel(m_modell);
     ListaNezetBeallitas(m_lista);
     m_lista->setWordWrap(true);
+    connect(m_lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &i) { m_modell->aktualisBeallitas(m_modell->azonosito(i.row())); });
     m_keresesKezelo = new ListaKereses(m_lista, m_kereses, m_keresesInfo, this);
     m_keresesKezelo->modositas = [this] { modositas(); };
     m_keresesKezelo->belepes = [this] { keresesBelepes(); };
@@ -101,8 +105,8 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
         QFont f = cim->font();
         f.setBold(true);
         cim->setFont(f);
-        menu.addAction(QStringLiteral("Módosítás"), this, [this] { modositas(); });
-        menu.addAction(QStringLiteral("Törlés"), this, [this] { torles(); });
+        MenuBillentyu(menu.addAction(QStringLiteral("Módosítás"), this, [this] { modositas(); }), QKeySequence(Qt::Key_Return));
+        MenuBillentyu(menu.addAction(QStringLiteral("Törlés"), this, [this] { torles(); }), QKeySequence(Qt::CTRL | Qt::Key_Delete));
         menu.exec(m_lista->viewport()->mapToGlobal(p));
     });
     auto layoutMentes = [this] { GridParameterMentes(m_lista, QStringLiteral("Torzsadatok_") + aktualis().komponens); };
@@ -112,11 +116,15 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
 
     m_letoltesPanel = new QGroupBox(QStringLiteral("Árfolyamok frissítése"), this);
     m_letoltesPanel->setObjectName(QStringLiteral("LetoltesPanel"));
-    auto *lp = new QHBoxLayout(m_letoltesPanel);
+    // Two rows: the button and the year, then the check box with its whole text.
+    auto *lpFo = new QVBoxLayout(m_letoltesPanel);
+    auto *lp = new QHBoxLayout;
+    lpFo->addLayout(lp);
     auto *letolt = new QPushButton(QStringLiteral("MNB árfolyamok letöltése internetről"), m_letoltesPanel);
     letolt->setObjectName(QStringLiteral("LetoltesGomb"));
     connect(letolt, &QPushButton::clicked, this, [this] { rateLetoltes(); });
     lp->addWidget(letolt);
+    lp->addSpacing(16);
     lp->addWidget(new QLabel(QStringLiteral("Tárgyév:"), m_letoltesPanel));
     m_ev = new QComboBox(m_letoltesPanel);
     m_ev->setObjectName(QStringLiteral("EvCombo"));
@@ -130,7 +138,8 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
         RegIras(Hatokor::Felhasznalo, QStringLiteral("ArfolyamImport"), QStringLiteral("Automatikus arfolyam frissites CEG") + QString::number(m_m.be.cegId),
                 be ? QStringLiteral("1") : QStringLiteral("0"));
     });
-    lp->addWidget(m_automata, 1);
+    lp->addStretch(1);
+    lpFo->addWidget(m_automata);
     jobb->addWidget(m_letoltesPanel);
     test->addLayout(jobb, 1);
     fo->addLayout(test, 1);
@@ -159,8 +168,11 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     m_excel = gomb("Excelbe ment", "Alt+X", "ExcelGomb", &m_excelCimke);
     connect(m_excel, &QPushButton::clicked, this, [this] {
         if (m_modell->rowCount() == 0 || !JogEllenorzes(m_m, Jog::Torzs(TorzsTablaNev(aktualis().tabla), QStringLiteral("EXCELEXPORT")))) return;
+        // The current-row colour belongs to the screen, not to the file.
+        m_modell->aktualisBeallitas(0);
         ListaExcelbe(m_lista, QStringLiteral("Törzsadatok - ") + aktualis().nev, std::nullopt, m_kereses);
         if (m_modell->rowCount() > 0) m_lista->setCurrentIndex(m_modell->index(0, 0));
+        m_modell->aktualisBeallitas(m_modell->azonosito(m_lista->currentIndex().row()));
     });
     m_import = gomb("Excel import", "Alt+I", "ImportGomb", &m_importCimke);
     connect(m_import, &QPushButton::clicked, this, [this] {
@@ -189,8 +201,17 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     setMinimumSize(int(702 * dpi / 96), int(511 * dpi / 96));
     resize(900, 600);
     AblakMeretBetoltes(this);
+    // Enter moves on from the tree, the year and the check box when the user asked for it.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_fa, m_ev, m_automata}) w->installEventFilter(this);
     m_fa->setCurrentItem(m_fa->topLevelItem(0));
     m_fa->setFocus();
+}
+
+bool TTorzsfoForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (m_m.enterNavigacio && (o == m_fa || o == m_ev || o == m_automata) && EnterNavigacioBillentyu(static_cast<QWidget *>(o), e, [this] { focusNextChild(); }))
+        return true;
+    return QDialog::eventFilter(o, e);
 }
 
 TTorzsfoForm::~TTorzsfoForm() = default;
@@ -210,8 +231,14 @@ void TTorzsfoForm::kategoria(int index)
                                           QStringLiteral("Automatikus arfolyam frissites CEG") + QString::number(m_m.be.cegId), QStringLiteral("0")) == u"1");
     }
     m_modell->betoltes(m_m.ceges(), k.tabla, arfolyam ? QStringLiteral("DATUM") : QStringLiteral("MEGNEVEZES"), arfolyam);
-    for (int c = 0; c < m_modell->columnCount(); ++c)
-        m_lista->setColumnWidth(c, m_modell->oszlopok()[size_t(c)].szelesseg * m_lista->fontMetrics().averageCharWidth() + 8);
+    // Wide enough for the bold title and the sort mark as well ("Pénznem" of the rates is short).
+    QFont cimBetu = m_lista->horizontalHeader()->font();
+    cimBetu.setBold(true);
+    const QFontMetrics cimMeret(cimBetu);
+    for (int c = 0; c < m_modell->columnCount(); ++c) {
+        const TorzsOszlop &o = m_modell->oszlopok()[size_t(c)];
+        m_lista->setColumnWidth(c, std::max(o.szelesseg * m_lista->fontMetrics().averageCharWidth() + 8, cimMeret.horizontalAdvance(o.cim) + 28));
+    }
     GridParameterBetoltes(m_lista, QStringLiteral("Torzsadatok_") + k.komponens);
     for (QWidget *w : std::initializer_list<QWidget *>{m_excel, m_import, m_excelCimke, m_importCimke}) w->setVisible(k.excel);
     m_cim->setText(windowTitle() + QStringLiteral(" (") + k.nev + u')');
@@ -293,7 +320,7 @@ void TTorzsfoForm::keresesBelepes()
 void TTorzsfoForm::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F1) {
-        SugoMegnyitas(m_letoltesPanel->isVisible() ? QStringLiteral("torzsadat_arfolyam.htm") : QStringLiteral("torzsadatok.htm"));
+        SugoMegnyitas(m_letoltesPanel->isVisible() ? SugoTema(Sugo::TorzsadatArfolyam) : SugoTema(Sugo::Torzsadatok));
         return;
     }
     if (e->key() == Qt::Key_Escape && m_keresesKezelo->aktiv()) return;

@@ -39,6 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void done(int r) override;
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     const TorzsKategoria &aktualis() const;

@@ -5,7 +5,9 @@
 #include "db/magyar.h"
 #include "db/rekord.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 
 namespace zsk {
 
@@ -21,6 +23,8 @@ QString tablaSzakasz(TorzsTabla t)
 } // namespace
 
 TorzsImport::TorzsImport(Munkamenet &m, TorzsTabla tabla) : m_m(m), m_tabla(tabla) {}
+
+TorzsImport::~TorzsImport() = default;
 
 QString TorzsImport::cim() const
 {
@@ -86,12 +90,17 @@ void TorzsImport::mappaMentes(const QString &fajl) const
     RegIras(Hatokor::Felhasznalo, QStringLiteral("Törzsimport"), QStringLiteral("XLSutvonal"), QFileInfo(fajl).absolutePath());
 }
 
-QString TorzsImport::fajlEllenorzes(const QString &ut) const
+QString TorzsImport::fajlEllenorzes(const QString &ut, TablazatOlvasas *olvasas)
 {
+    m_tablazat.reset();
+    m_tablazatUt.clear();
     if (ut.trimmed().isEmpty()) return QStringLiteral("Kérem, adja meg, hogy mely Excel fájl adatait szeretné beemelni!");
     // Any spreadsheet the reader knows is taken, whatever its name ends in.
+    TablazatOlvasas sajat;
     QString hiba;
-    return Tablazat::Megnyitas(ut, &hiba) ? QString() : hiba;
+    m_tablazat = (olvasas ? *olvasas : sajat).futtatas(ut, &hiba);
+    if (m_tablazat) m_tablazatUt = ut;
+    return hiba;
 }
 
 QString TorzsImport::oszlopEllenorzes(const QString &oszlop) const
@@ -103,42 +112,59 @@ bool TorzsImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
 {
     m_naplo.clear();
     m_elonezet.clear();
-    QString hiba;
-    const auto t = Tablazat::Megnyitas(b.ut, &hiba);
-    if (!t) {
-        Figyelmeztetes(hiba);
-        return false;
+    if (!m_tablazat || m_tablazatUt != b.ut) {
+        QString hiba;
+        m_tablazat = Tablazat::Megnyitas(b.ut, &hiba);
+        m_tablazatUt = m_tablazat ? b.ut : QString();
+        if (!m_tablazat) {
+            Figyelmeztetes(hiba);
+            return false;
+        }
     }
     Homokora h;
     const auto cim = CellaCim(b.oszlop + QStringLiteral("1"));
     const int oszlop = cim ? cim->second : 0;
     const int n = std::max(0, b.utolsoSor - b.elsoSor + 1);
     const QString tipus = FelajanlasTipus(b.felajanlas);
+    // One sort key per name: the same key is the same name for the database
+    // (letter case ignored, accents kept), so a set finds the repeats.
+    std::vector<std::pair<QByteArray, Sor>> sorok;
+    QSet<QByteArray> kulcsok;
+    QElapsedTimer ora;
+    ora.start();
+    qint64 utolsoHaladas = -1000;
     for (int r = b.elsoSor; r <= b.utolsoSor; ++r) {
-        if (haladas && ((r - b.elsoSor) % 50 == 0 || r == b.utolsoSor))
+        if (haladas && (ora.elapsed() - utolsoHaladas >= 100 || r == b.utolsoSor)) {
             haladas(QStringLiteral("Sorok beolvasása folyamatban (%1/%2)").arg(r - b.elsoSor + 1).arg(n));
+            utolsoHaladas = ora.elapsed();
+        }
         const QString cella = b.oszlop + QString::number(r);
-        QString nev = t->cella(r, oszlop).szoveg;
-        if (nev.trimmed().size() > szelesseg())
+        const QString eredeti = m_tablazat->cella(r, oszlop).szoveg;
+        QString nev = MegnevezesTisztitas(eredeti);
+        if (nev != eredeti && !nev.isEmpty())
+            m_naplo << QStringLiteral("Javított cella (%1): a megnevezés széléről a szóközök, belsejéből a sortörések és tabulátorok eltávolítva!")
+                           .arg(cella);
+        if (nev.size() > szelesseg()) {
             m_naplo << QStringLiteral("Csonkított cella (%1): %2 betűnél hosszabb megnevezés!").arg(cella).arg(szelesseg());
-        nev = nev.left(szelesseg());
-        if (nev.trimmed().isEmpty()) {
+            nev = nev.left(szelesseg()).trimmed();
+        }
+        if (nev.isEmpty()) {
             m_naplo << QStringLiteral("Hibás cella (%1): hiányzó/érvénytelen megnevezés!").arg(cella);
             // An empty name is refused like the table refuses it.
             m_naplo << QStringLiteral("A táblázat %1. sora hiba miatt kihagyva!").arg(r);
             continue;
         }
-        bool duplan = false;
-        for (const Sor &s : m_elonezet)
-            if (MagyarOsszehasonlitas(s.megnevezes, nev) == 0) duplan = true;
-        if (duplan) {
+        QByteArray kulcs = MagyarKulcs(nev);
+        if (kulcsok.contains(kulcs)) {
             m_naplo << QStringLiteral("Kihagyott cella (%1): a tartományban duplán szereplő megnevezés!").arg(cella);
             continue;
         }
-        m_elonezet.push_back({nev, tipus});
+        kulcsok.insert(kulcs);
+        sorok.push_back({std::move(kulcs), {nev, tipus}});
     }
-    std::stable_sort(m_elonezet.begin(), m_elonezet.end(),
-                     [](const Sor &a, const Sor &c) { return MagyarOsszehasonlitas(a.megnevezes, c.megnevezes) < 0; });
+    std::sort(sorok.begin(), sorok.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    m_elonezet.reserve(sorok.size());
+    for (auto &s : sorok) m_elonezet.push_back(std::move(s.second));
     if (haladas) haladas(QStringLiteral("Sorok beolvasása kész (%1 db)").arg(n));
     return true;
 }

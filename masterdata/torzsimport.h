@@ -7,9 +7,13 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zsk {
+
+class Tablazat;
+class TablazatOlvasas;
 
 class TorzsImport {
 public:
@@ -27,6 +31,7 @@ public:
     using Haladas = std::function<void(const QString &)>;
 
     TorzsImport(Munkamenet &m, TorzsTabla tabla);
+    ~TorzsImport();
 
     QString cim() const;          // "Partnerek beemelése Excel-ből"
     QString oszlopCimke() const;  // "Partner neve:"
@@ -40,11 +45,15 @@ public:
     QString utolsoMappa() const;
     void mappaMentes(const QString &fajl) const;
 
-    // Page 1 and 2 checks: the message to show, empty when it may go on.
-    QString fajlEllenorzes(const QString &ut) const;
+    // Page 1: the file is read here, once, through `olvasas` (which a cancel
+    // button may stop) and kept for the read of the rows. The message to show;
+    // empty when it may go on, or when the read was cancelled.
+    QString fajlEllenorzes(const QString &ut, TablazatOlvasas *olvasas = nullptr);
+    // Page 2: the message to show, empty when it may go on.
     QString oszlopEllenorzes(const QString &oszlop) const;
 
-    // Reads the rows into the preview; problems go to the log. False when the file cannot be read (message shown).
+    // Reads the rows into the preview, from the workbook of page 1 when it is
+    // the same file; problems go to the log. False when the file cannot be read (message shown).
     bool beolvasas(const Beallitasok &b, const Haladas &haladas = {});
     const QStringList &naplo() const { return m_naplo; }
     const std::vector<Sor> &elonezet() const { return m_elonezet; }
@@ -57,6 +66,8 @@ private:
     TorzsTabla m_tabla;
     QStringList m_naplo;
     std::vector<Sor> m_elonezet;
+    std::unique_ptr<Tablazat> m_tablazat;
+    QString m_tablazatUt;
 };
 
 } // namespace zsk

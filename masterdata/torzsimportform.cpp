@@ -1,6 +1,8 @@
 #include "torzsimportform.h"
+#include "tablazatsav.h"
 
 #include "settings/szinsema.h"
+#include "settings/sugotemak.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +41,7 @@ QLabel *cimke(const QString &szoveg, QWidget *sz)
 } // namespace
 
 TTorzsImportForm::TTorzsImportForm(Munkamenet &m, TorzsTabla tabla, QWidget *szulo)
-    : AlapDialog(QString(), QStringLiteral("torzsadat_import.htm"), szulo), m_imp(m, tabla)
+    : AlapDialog(QString(), SugoTema(Sugo::TorzsadatImport), szulo), m_imp(m, tabla)
 {
     setObjectName(QStringLiteral("TorzsImportForm"));
     cimBeallitas(m_imp.cim());
@@ -65,7 +67,7 @@ TTorzsImportForm::TTorzsImportForm(Munkamenet &m, TorzsTabla tabla, QWidget *szu
     m_fajl = new QLineEdit(l1);
     m_fajl->setObjectName(QStringLiteral("FajlEdit"));
     m_fajl->setReadOnly(true);
-    auto *tall = new QPushButton(QStringLiteral("T&allózás"), l1);
+    auto *tall = m_tallozas = new QPushButton(QStringLiteral("T&allózás"), l1);
     tall->setObjectName(QStringLiteral("TallozasGomb"));
     connect(tall, &QPushButton::clicked, this, [this] { tallozas(); });
     fs->addWidget(m_fajl);
@@ -86,7 +88,9 @@ TTorzsImportForm::TTorzsImportForm(Munkamenet &m, TorzsTabla tabla, QWidget *szu
     m_elso = sorMezo(QStringLiteral("ElsoSorEdit"));
     m_utolso = sorMezo(QStringLiteral("UtolsoSorEdit"));
     f1->addRow(QStringLiteral("A táblázat hányadik sorától induljon a beolvasás?"), m_elso);
-    f1->addRow(QString(), new QLabel(QStringLiteral("(Amennyiben a táblázat első sora fejlécet tartalmaz, úgy adja meg, hogy legalább a 2. sortól induljon a beolvasás!)"), l1));
+    auto *megjegyzes = new QLabel(QStringLiteral("(Amennyiben a táblázat első sora fejlécet tartalmaz, úgy adja meg, hogy legalább a 2. sortól induljon a beolvasás!)"), l1);
+    megjegyzes->setWordWrap(true);
+    f1->addRow(megjegyzes);
     f1->addRow(QStringLiteral("A táblázat hányadik soráig tartson a beolvasás?"), m_utolso);
     v1->addLayout(f1);
     v1->addWidget(new QLabel(QStringLiteral("A folytatáshoz kattintson a Tovább gombra!"), l1));
@@ -147,6 +151,9 @@ TTorzsImportForm::TTorzsImportForm(Munkamenet &m, TorzsTabla tabla, QWidget *szu
     v4->addWidget(m_elonezet, 1);
     m_lapok->addWidget(l4);
 
+    m_sav = new TablazatOlvasasSav(torzs());
+    l->addWidget(m_sav);
+
     const TorzsImport::Beallitasok b = m_imp.betoltes();
     m_elso->setText(QString::number(b.elsoSor));
     m_utolso->setText(QString::number(b.utolsoSor));
@@ -197,9 +204,19 @@ void TTorzsImportForm::rendben()
     rendbenGomb()->setFocus();
     switch (lap()) {
     case 0: {
-        const QString h = m_imp.fajlEllenorzes(m_fajl->text());
+        // The workbook is read here, once; the window paints and the read can be cancelled meanwhile.
+        QString h;
+        m_elfoglalt = true;
+        m_sav->futtatas({m_lapok, rendbenGomb(), m_vissza, megseGomb()},
+                        [&] { h = m_imp.fajlEllenorzes(m_fajl->text(), &m_sav->olvasas()); });
+        m_elfoglalt = false;
         if (!h.isEmpty()) {
             Figyelmeztetes(h);
+            m_tallozas->setFocus();
+            return;
+        }
+        if (m_sav->olvasas().megszakitva()) {
+            m_tallozas->setFocus();
             return;
         }
         lapra(1);
@@ -270,6 +287,11 @@ void TTorzsImportForm::vissza()
 
 void TTorzsImportForm::reject()
 {
+    // Esc while the workbook is read ends the read, not the wizard.
+    if (m_sav->fut()) {
+        m_sav->megszakitas();
+        return;
+    }
     if (m_elfoglalt) return;
     AlapDialog::reject();
 }

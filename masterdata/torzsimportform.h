@@ -14,6 +14,8 @@ class QStackedWidget;
 
 namespace zsk {
 
+class TablazatOlvasasSav;
+
 class TTorzsImportForm : public AlapDialog {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     int lap() const;
     // The file chosen on page 1 (the browse dialog sets it; tests may too).
     void fajlBeallitas(const QString &ut);
+    // The strip shown while the workbook is read.
+    TablazatOlvasasSav *olvasasSav() const { return m_sav; }
 
 protected:
     void rendben() override; // "&Tovább"
@@ -37,6 +41,8 @@ private:
     bool m_elfoglalt = false;
     QStackedWidget *m_lapok = nullptr;
     QPushButton *m_vissza = nullptr;
+    QPushButton *m_tallozas = nullptr;
+    TablazatOlvasasSav *m_sav = nullptr;
     QLineEdit *m_fajl = nullptr;
     QLineEdit *m_elso = nullptr;
     QLineEdit *m_utolso = nullptr;

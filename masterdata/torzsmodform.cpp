@@ -2,11 +2,12 @@
 
 #include "db/ora.h"
 #include "db/szoveg.h"
+#include "settings/datummezo.h"
 #include "settings/mezok.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -111,10 +112,27 @@ void TTorzsModForm::penztarPanel(QWidget *p)
     m_base = new PenzEdit(egyeb);
     m_base->setObjectName(QStringLiteral("NyitoBaseEdit"));
     m_baseCimke = new QLabel(QStringLiteral("Ft-ban kifejezve:"), egyeb);
+    // Every amount shows its currency beside it.
+    auto penzSor = [egyeb](PenzEdit *e, const QString &nev) {
+        auto *sor = new QHBoxLayout;
+        sor->addWidget(e);
+        auto *jel = new QLabel(egyeb);
+        jel->setObjectName(nev);
+        jel->setMinimumWidth(jel->fontMetrics().horizontalAdvance(QStringLiteral("WWW")));
+        sor->addWidget(jel);
+        sor->addStretch(1);
+        return std::pair{sor, jel};
+    };
+    const auto [maxSor, maxJel] = penzSor(m_maxNapi, QStringLiteral("MaxNapiPenznem"));
+    const auto [nyitoSor, nyitoJel] = penzSor(m_nyito, QStringLiteral("NyitoPenznem"));
+    const auto [baseSor, baseJel] = penzSor(m_base, QStringLiteral("NyitoBasePenznem"));
+    m_penznemJelek = {maxJel, nyitoJel};
+    baseJel->setText(QStringLiteral("Ft"));
     el->addRow(QStringLiteral("Zsebkassza használatának módja:"), m_mod);
-    el->addRow(QStringLiteral("Maximum napi záró egyenleg:"), m_maxNapi);
-    el->addRow(QStringLiteral("Nyitó egyenleg:"), m_nyito);
-    el->addRow(m_baseCimke, m_base);
+    el->addRow(QStringLiteral("Maximum napi záró egyenleg:"), maxSor);
+    el->addRow(QStringLiteral("Nyitó egyenleg:"), nyitoSor);
+    el->addRow(m_baseCimke, baseSor);
+    m_baseJel = baseJel;
     l->addWidget(egyeb);
 
     auto *penz = new QGroupBox(QStringLiteral("Pénznem és címletek"), p);
@@ -147,11 +165,10 @@ void TTorzsModForm::penztarPanel(QWidget *p)
 void TTorzsModForm::arfolyamPanel(QWidget *p)
 {
     auto *l = new QFormLayout(p);
-    m_datum = new QDateEdit(p);
+    m_datum = new DatumEdit(p);
     m_datum->setObjectName(QStringLiteral("DatumEdit"));
-    m_datum->setDisplayFormat(RovidDatumFormatum());
-    m_datum->setCalendarPopup(true);
-    m_datum->setDateRange(QDate(1980, 1, 1), ora().ma());
+    m_datum->setMaiFelsoHatar(QDate(1980, 1, 1));
+    m_datum->setUresMezo(DatumEdit::UresMezo::Ma);
     m_deviza = new QComboBox(p);
     m_deviza->setObjectName(QStringLiteral("DevizaCombo"));
     m_deviza->addItems(m_szerk.devizak());
@@ -188,6 +205,8 @@ void TTorzsModForm::penznemFrissites()
     const bool base = m_szerk.baseLathato(m_adat);
     m_baseCimke->setVisible(base);
     m_base->setVisible(base);
+    m_baseJel->setVisible(base);
+    for (QLabel *j : m_penznemJelek) j->setText(m_adat.penznem);
     m_valto->setEnabled(m_szerk.valtopenzSzerkesztheto(m_adat));
     const int t = m_szerk.tizedesek(m_adat);
     for (PenzEdit *e : {m_nyito, m_maxNapi}) e->setTizedesek(t);
@@ -228,8 +247,18 @@ void TTorzsModForm::urlapba()
         break;
     }
     case TorzsTabla::Arfolyam:
-        m_datum->setDate(m_adat.datum);
-        m_deviza->setCurrentIndex(std::max(0, m_deviza->findText(m_adat.devizanem)));
+        m_datum->setDatum(m_adat.datum);
+        {
+            // The row's currency as the rest of the program compares it; one whose
+            // desk is gone is shown as it is (the save refuses it), never another.
+            int i = DevizaHelye(m_szerk.devizak(), m_adat.devizanem);
+            if (i < 0 && !m_adat.devizanem.isEmpty()) {
+                m_deviza->addItem(m_adat.devizanem);
+                i = m_deviza->count() - 1;
+            }
+            m_deviza->setCurrentIndex(std::max(0, i));
+            m_betoltottDeviza = m_deviza->currentIndex();
+        }
         m_ertek->setErtek(m_adat.ertek);
         break;
     default:
@@ -259,8 +288,9 @@ void TTorzsModForm::urlapbol()
         m_adat.cimletek = m_cimletek->text();
         break;
     case TorzsTabla::Arfolyam:
-        m_adat.datum = m_datum->date();
-        m_adat.devizanem = m_deviza->currentText();
+        m_adat.datum = m_datum->datum();
+        // A currency the user did not choose keeps its stored spelling.
+        if (m_deviza->currentIndex() != m_betoltottDeviza) m_adat.devizanem = m_deviza->currentText();
         m_adat.ertek = m_ertek->ertek();
         break;
     default:
@@ -303,6 +333,7 @@ void TTorzsModForm::showEvent(QShowEvent *e)
 void TTorzsModForm::rendben()
 {
     rendbenGomb()->setFocus();
+    if (m_datum && !m_datum->ellenorzes()) return;
     urlapbol();
     const TorzsMezo h = m_szerk.ellenorzes(m_adat);
     if (m_cimletek) m_cimletek->setText(m_adat.cimletek);

@@ -5,9 +5,10 @@
 
 #include "settings/ablakkeret.h"
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -15,6 +16,7 @@ class QStackedWidget;
 namespace zsk {
 
 class ArfolyamEdit;
+class DatumEdit;
 class PenzEdit;
 
 class TTorzsModForm : public AlapDialog {
@@ -61,11 +63,14 @@ private:
     QLabel *m_baseCimke = nullptr;
     PenzEdit *m_base = nullptr;
     QLineEdit *m_penznem = nullptr;
+    std::array<QLabel *, 2> m_penznemJelek{};  // the currency beside the desk's amounts
+    QLabel *m_baseJel = nullptr;
     QCheckBox *m_valto = nullptr;
     QLineEdit *m_cimletek = nullptr;
     // Rate
-    QDateEdit *m_datum = nullptr;
+    DatumEdit *m_datum = nullptr;
     QComboBox *m_deviza = nullptr;
+    int m_betoltottDeviza = -1;
     ArfolyamEdit *m_ertek = nullptr;
     // Partner, title, text
     QLabel *m_sNevCimke = nullptr;

@@ -2,8 +2,10 @@
 
 #include "cashbook/egyenleg.h"
 #include "cashbook/penztar.h"
+#include "db/magyar.h"
 #include "db/ora.h"
 #include "db/rekord.h"
+#include "settings/sugotemak.h"
 
 #include <QSqlQuery>
 
@@ -63,8 +65,24 @@ QString TorzsTablaNev(TorzsTabla t)
     return QString();
 }
 
+int DevizaHelye(const QStringList &devizak, const QString &devizanem)
+{
+    for (int i = 0; i < devizak.size(); ++i)
+        if (MagyarOsszehasonlitas(devizak[i], devizanem) == 0) return i;
+    return -1;
+}
+
 QString FelajanlasTipus(int f) { return f == 1 ? QStringLiteral("B") : f == 2 ? QStringLiteral("K") : QStringLiteral("M"); }
 int FelajanlasIndex(const QString &t) { return t == u"B" ? 1 : t == u"K" ? 2 : 0; }
+
+QString MegnevezesTisztitas(const QString &nev)
+{
+    QString s = nev;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : s)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x2028) || c == QChar(0x2029)) c = u' ';
+    return s.trimmed();
+}
 
 TorzsSzerkeszto::TorzsSzerkeszto(Munkamenet &m, Bemenet be) : m_m(m), m_be(std::move(be)) {}
 
@@ -78,11 +96,11 @@ QString TorzsSzerkeszto::sugoTema() const { return TorzsSugoTema(m_be.tabla); }
 QString TorzsSugoTema(TorzsTabla t)
 {
     switch (t) {
-    case TorzsTabla::Penztarak: return QStringLiteral("torzsadat_penztarak.htm");
-    case TorzsTabla::Arfolyam: return QStringLiteral("torzsadat_arfolyam.htm");
-    case TorzsTabla::Ugyfel: return QStringLiteral("torzsadat_partnerek.htm");
-    case TorzsTabla::Jogcim: return QStringLiteral("torzsadat_jogcimek.htm");
-    case TorzsTabla::Szovegtorzs: return QStringLiteral("torzsadat_szovegtorzs.htm");
+    case TorzsTabla::Penztarak: return SugoTema(Sugo::TorzsadatPenztarak);
+    case TorzsTabla::Arfolyam: return SugoTema(Sugo::TorzsadatArfolyam);
+    case TorzsTabla::Ugyfel: return SugoTema(Sugo::TorzsadatPartnerek);
+    case TorzsTabla::Jogcim: return SugoTema(Sugo::TorzsadatJogcimek);
+    case TorzsTabla::Szovegtorzs: return SugoTema(Sugo::TorzsadatSzovegtorzs);
     }
     return QString();
 }
@@ -150,9 +168,8 @@ bool TorzsSzerkeszto::megnyitas(TorzsAdat &a)
         case TorzsTabla::Arfolyam:
             if (m_be.bizonylatbol) {
                 a.ertek = m_be.ertek;
-                a.devizanem = m_devizak.contains(m_be.devizanem, Qt::CaseInsensitive) ? m_be.devizanem : m_devizak.front();
-                for (const QString &d : m_devizak)
-                    if (d.compare(m_be.devizanem, Qt::CaseInsensitive) == 0) a.devizanem = d;
+                const int i = DevizaHelye(m_devizak, m_be.devizanem);
+                a.devizanem = m_devizak[i < 0 ? 0 : i];
                 a.datum = m_be.datum.isValid() ? m_be.datum : ora().ma();
             } else {
                 a.devizanem = m_devizak.front();
@@ -286,7 +303,7 @@ TorzsMezo TorzsSzerkeszto::arfolyamEllenorzes(TorzsAdat &a)
 TorzsMezo TorzsSzerkeszto::szovegEllenorzes(TorzsAdat &a)
 {
     const SzovegTabla sz = szovegek(m_be.tabla);
-    a.megnevezes = a.megnevezes.trimmed();
+    a.megnevezes = MegnevezesTisztitas(a.megnevezes);
     if (a.megnevezes.isEmpty()) return hiba(TorzsMezo::Megnevezes, QString::fromUtf8(sz.nevUres));
     if (a.alapertelmezett && a.felajanlas == 0 && !Kerdes(QString::fromUtf8(sz.kerdes), QStringLiteral("Kérdés"))) return TorzsMezo::Megnevezes;
     if (RekordokSzama(m_m.ceges(), QStringLiteral("ID"), TorzsTablaNev(m_be.tabla), QStringLiteral("ID <> ? AND MEGNEVEZES = ?"), {m_be.id, a.megnevezes}) > 0)
@@ -346,8 +363,17 @@ bool TorzsSzerkeszto::mentes(const TorzsAdat &a)
         } else {
             QStringList sets;
             for (const QString &m : mezok) sets << m + QStringLiteral(" = ?");
-            ertekek << buildno << m_be.id;
-            k.vegrehajtas(QStringLiteral("UPDATE %1 SET %2, BUILDNO = ? WHERE ID = ?").arg(tabla, sets.join(QStringLiteral(", "))), ertekek);
+            ertekek << buildno << m_be.id << m_buildno;
+            // Only the row as it was read: another save or a deletion since the check leaves nothing to update.
+            const int db = k.vegrehajtas(QStringLiteral("UPDATE %1 SET %2, BUILDNO = ? WHERE ID = ? AND BUILDNO = ?").arg(tabla, sets.join(QStringLiteral(", "))),
+                                         ertekek);
+            if (db != 1) {
+                const bool torolve = !RekordLetezik(k, m_be.id, tabla, QStringLiteral("ID"));
+                t.visszavonas();
+                Figyelmeztetes(torolve ? QStringLiteral("Ezt a tételt egy másik felhasználó kitörölte, így a mentés nem lehetséges!")
+                                       : QStringLiteral("A tétel adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
+                return false;
+            }
         }
         if (a.alapertelmezett && m_be.tabla != TorzsTabla::Arfolyam) {
             QString sql = QStringLiteral("UPDATE %1 SET ALAPERTELMEZETT = NULL, BUILDNO = BUILDNO + 1 WHERE ID <> ? AND ALAPERTELMEZETT IS NOT NULL").arg(tabla);

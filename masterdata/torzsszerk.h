@@ -42,8 +42,14 @@ struct TorzsAdat {
 
 enum class TorzsMezo { Nincs, Megnevezes, Penznem, Cimletek, IndBev, IndKia, Nyito, NyitoBase, MaxNapiZaro, Ertek, Datum, Devizanem };
 
+// The place of a currency in the desks' currency list, compared as the
+// database compares texts (Hungarian, without letter case); -1 when absent.
+int DevizaHelye(const QStringList &devizak, const QString &devizanem);
+
 // The offering place of an item: 0 both, 1 receipts, 2 expenses.
 QString FelajanlasTipus(int felajanlas);
+// A name as it is stored: line breaks and tabs become a blank, blanks at both ends go.
+QString MegnevezesTisztitas(const QString &nev);
 int FelajanlasIndex(const QString &tipus);
 
 class TorzsSzerkeszto {

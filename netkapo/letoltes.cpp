@@ -8,7 +8,13 @@
 #include <openssl/x509.h>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace netkapo {
@@ -107,6 +113,8 @@ bool Beallitas(CURL* c, const Parameterek& p, const std::string& url, curl_slist
     return ok;
 }
 
+// Creates the file for this run only: a file or link already at the path (planted
+// by someone else, or left over) is refused, never followed or overwritten.
 std::FILE* Megnyitas(const std::string& utvonal)
 {
 #ifdef _WIN32
@@ -116,9 +124,22 @@ std::FILE* Megnyitas(const std::string& utvonal)
         return nullptr;
     std::wstring szeles(static_cast<size_t>(hossz), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utvonal.c_str(), -1, szeles.data(), hossz);
-    return _wfopen(szeles.c_str(), L"wb");
+    // CREATE_NEW semantics: an existing file or link fails.
+    const int fd = _wopen(szeles.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f)
+        _close(fd);
+    return f;
 #else
-    return std::fopen(utvonal.c_str(), "wb");
+    const int fd = open(utvonal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f)
+        close(fd);
+    return f;
 #endif
 }
 
@@ -173,7 +194,7 @@ bool FajlIras(const std::string& utvonal, const std::string& torzs)
     bool ok = std::fwrite(torzs.data(), 1, torzs.size(), f) == torzs.size();
     ok = std::fwrite("\r\n", 1, 2, f) == 2 && ok;
     ok = std::fclose(f) == 0 && ok;
-    // The caller takes any file as success, so a half-written one must not stay.
+    // A half-written file must not stay; this run created it, so it is ours to remove.
     if (!ok)
         Torles(utvonal);
     return ok;

@@ -16,7 +16,8 @@ inline constexpr std::size_t LegnagyobbTorzs = 20u * 1024u * 1024u;
 // then holds the body. Every failure is silent.
 bool Letoltes(const Parameterek& p, std::string& torzs);
 
-// Writes the body followed by CR LF. A failed write leaves no file behind.
+// Creates the file (never one that exists, never through a link) and writes the
+// body followed by CR LF. A failed write leaves no file behind.
 bool FajlIras(const std::string& utvonal, const std::string& torzs);
 
 }  // namespace netkapo

@@ -1,6 +1,7 @@
 // netkapo: fetches one web address into one file for the main program.
-// The caller waits for the process and treats the file's existence as success,
-// so network and file errors end silently; only wrong arguments are reported.
+// The caller waits for the process and takes exit code 0 (Letoltve) as the only
+// success; the file is created new, never over one that exists. Network and file
+// errors end silently with another code; only wrong arguments are reported.
 
 #include <cstdio>
 #include <exception>

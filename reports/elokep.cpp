@@ -3,16 +3,19 @@
 #include "db/beallitasok.h"
 #include "db/uzenet.h"
 #include "modalis.h"
+#include "nyomtatas.h"
 #include "nyomtbeall.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
 #include "settings/szinsema.h"
+#include "settings/sugotemak.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -108,7 +111,7 @@ TPreviewForm::TPreviewForm(QWidget *szulo) : QDialog(szulo)
     billentyu(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), &TPreviewForm::kicsinyites);
     billentyu(QKeySequence(Qt::Key_F9), &TPreviewForm::nyomtatas);
     auto *sugo = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(sugo, &QShortcut::activated, this, [] { SugoMegnyitas(QStringLiteral("nyomtatas_elokep.htm")); });
+    connect(sugo, &QShortcut::activated, this, [] { SugoMegnyitas(SugoTema(Sugo::NyomtatasElokep)); });
 
     const qreal arany = logicalDpiX() / 96.0;
     setMinimumWidth(qRound(1024 * arany));
@@ -257,6 +260,15 @@ void TPreviewForm::nyomtatas()
     f.papir = m_riport->papir();
     f.beallitas = m_riport->beallitas;
     f.oldalSzamok = OldalValasztasLista(m_oldalValasztas, oldalakSzama());
+    // A selection without any page of the document prints nothing rather than everything.
+    if (const QString h = OldalValasztasHiba(m_oldalValasztas, oldalakSzama()); !h.isEmpty()) {
+        m_nyomtatas->setEnabled(true);
+        Figyelmeztetes(h);
+        return;
+    }
+    QString uzenet;
+    f.beallitas.nyomtato = NyomtatoFeloldas(f.beallitas.nyomtato, NyomtatokListaja(), QPrinterInfo::defaultPrinterName(), &uzenet);
+    if (!uzenet.isEmpty()) Tajekoztatas(uzenet);
     QString hiba;
     bool ok = false;
     {

@@ -52,21 +52,32 @@ public:
 
     lxw_format *formatum(int i, Sor sor, const QColor &szin, bool datum)
     {
-        const QString kulcs = QStringLiteral("%1|%2|%3|%4").arg(i).arg(int(sor)).arg(szin.isValid() ? szin.rgb() : 0u).arg(datum);
+        // Asked for every cell: a number key, no text built.
+        const quint64 kulcs = (quint64(quint32(i)) << 32) | (quint64(sor) << 28) | (quint64(datum) << 26)
+                            | (quint64(szin.isValid()) << 25) | (szin.isValid() ? quint64(szin.rgb() & 0xFFFFFF) : 0);
         if (lxw_format *f = m_cache.value(kulcs)) return f;
-        lxw_format *f = workbook_add_format(m_wb);
         const ListaOszlop &o = m_l.oszlopok[m_o[i]];
         const Qt::Alignment a = o.igazitas & Qt::AlignHorizontal_Mask;
-        format_set_align(f, a.testFlag(Qt::AlignRight) ? LXW_ALIGN_RIGHT : a.testFlag(Qt::AlignHCenter) ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
+        const lxw_format_alignments igazitas = a.testFlag(Qt::AlignRight) ? LXW_ALIGN_RIGHT : a.testFlag(Qt::AlignHCenter) ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT;
+        QString nf;
         if (sor != Sor::Fejlec) {
-            QString nf = ExcelFormatum(o.formatum);
+            nf = ExcelFormatum(o.formatum);
             if (datum && !datumFormatum(nf)) nf = QStringLiteral("yyyy.mm.dd.");
-            if (!nf.isEmpty()) format_set_num_format(f, nf.toUtf8().constData());
         }
-        if (sor != Sor::Adat) format_set_bold(f);
-        if (sor == Sor::Osszesen) format_set_top(f, LXW_BORDER_THIN);
-        if (sor == Sor::Fejlec) format_set_bottom(f, LXW_BORDER_THIN);
-        if (szin.isValid()) format_set_bg_color(f, lxw_color_t(szin.rgb() & 0xFFFFFF));
+        // One format object per distinct look: the writer keeps the index of a
+        // format only for the first of equal ones and hashes the others at every cell.
+        const QString tulajdonsag = QStringLiteral("%1|%2|%3|%4").arg(int(igazitas)).arg(int(sor)).arg(szin.isValid() ? QString::number(szin.rgb() & 0xFFFFFF) : QString(), nf);
+        lxw_format *f = m_egyedi.value(tulajdonsag);
+        if (!f) {
+            f = workbook_add_format(m_wb);
+            format_set_align(f, igazitas);
+            if (!nf.isEmpty()) format_set_num_format(f, nf.toUtf8().constData());
+            if (sor != Sor::Adat) format_set_bold(f);
+            if (sor == Sor::Osszesen) format_set_top(f, LXW_BORDER_THIN);
+            if (sor == Sor::Fejlec) format_set_bottom(f, LXW_BORDER_THIN);
+            if (szin.isValid()) format_set_bg_color(f, lxw_color_t(szin.rgb() & 0xFFFFFF));
+            m_egyedi.insert(tulajdonsag, f);
+        }
         m_cache.insert(kulcs, f);
         return f;
     }
@@ -75,7 +86,8 @@ private:
     lxw_workbook *m_wb;
     const ListaLeiras &m_l;
     const QList<int> &m_o;
-    QHash<QString, lxw_format *> m_cache;
+    QHash<quint64, lxw_format *> m_cache;
+    QHash<QString, lxw_format *> m_egyedi;
 };
 
 lxw_error cellaIras(lxw_worksheet *ws, lxw_row_t r, lxw_col_t c, const QVariant &v, Formatumok &f, int i, Sor sor,
@@ -138,10 +150,19 @@ QString ExcelFormatum(const QString &m)
     return r;
 }
 
-ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl)
+ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl) { return ListaExcelIras(l, ListaSorai(l), fajl); }
+
+ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const ListaSorForras &forras, const QString &fajl)
 {
     const QByteArray ut = QFile::encodeName(fajl);
-    lxw_workbook *wb = workbook_new(ut.constData());
+    // Rows go out in order, so a long list writes each row to a temporary file
+    // at once instead of keeping the whole sheet until the workbook closes.
+    // That mode writes texts into the cells instead of the shared string table,
+    // which some readers skip (liborcus, and with it our own import): short
+    // lists, the master data among them, keep the table.
+    lxw_workbook_options opciok{};
+    opciok.constant_memory = forras.darab >= ExcelAllandoMemoriaSorok ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *wb = workbook_new_opt(ut.constData(), &opciok);
     if (!wb) return ExcelEredmeny::KeszitesiHiba;
     lxw_worksheet *ws = workbook_add_worksheet(wb, "Munka1");
     if (!ws) {
@@ -159,9 +180,10 @@ ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl)
         ir(worksheet_write_string(ws, 0, lxw_col_t(i), o.cim.toUtf8().constData(), f.formatum(i, Sor::Fejlec, QColor(), false)));
     }
     lxw_row_t r = 1;
-    for (size_t s = 0; s < l.sorok.size() && hiba == LXW_NO_ERROR; ++s, ++r) {
-        const QVariantList &sor = l.sorok[s];
-        const QColor szin = l.sorSzin(s);
+    QVariantList sor;
+    QColor szin;
+    for (size_t s = 0; s < forras.darab && hiba == LXW_NO_ERROR; ++s, ++r) {
+        forras.sor(s, sor, szin);
         for (int i = 0; i < oszlopok.size(); ++i) {
             const int c = oszlopok[i];
             ir(cellaIras(ws, r, lxw_col_t(i), c < sor.size() ? sor[c] : QVariant(), f, i, Sor::Adat, szin));
@@ -184,9 +206,11 @@ ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl)
         : ExcelEredmeny::KeszitesiHiba;
 }
 
-bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel)
+bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel) { return ListaExcelbe(l, ListaSorai(l), keresoPanel); }
+
+bool ListaExcelbe(const ListaLeiras &l, const ListaSorForras &forras, QWidget *keresoPanel)
 {
-    if (l.sorok.empty()) return false;
+    if (forras.darab == 0) return false;
     MentesKerdes k;
     k.cim = QStringLiteral("Fájlnév megadása");
     k.mappa = LetezoMappa(RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("XLS path"), QStringLiteral("C:\\")));
@@ -203,7 +227,7 @@ bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel)
         const bool panel = keresoPanel && keresoPanel->isEnabled();
         if (panel) keresoPanel->setEnabled(false);
         Homokora h;
-        e = ListaExcelIras(l, fajl);
+        e = ListaExcelIras(l, forras, fajl);
         if (panel) keresoPanel->setEnabled(true);
     }
     switch (e) {
@@ -227,7 +251,8 @@ bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel)
 bool ListaExcelbe(QTableView *nezet, const QString &cim, const std::optional<QVariantList> &osszesen, QWidget *keresoPanel)
 {
     if (!nezet || !nezet->model()) return false;
-    ListaLeiras l = ListaLeirasModellbol(*nezet->model(), nezet, cim);
+    // The rows are read from the model while the file is written.
+    ListaLeiras l = ListaFejModellbol(*nezet->model(), nezet, cim);
     if (osszesen) {
         // The totals come per model column; the list holds the visible ones in display order.
         const QHeaderView *h = nezet->horizontalHeader();
@@ -238,7 +263,7 @@ bool ListaExcelbe(QTableView *nezet, const QString &cim, const std::optional<QVa
         }
         l.osszesen = sor;
     }
-    const bool ok = ListaExcelbe(l, keresoPanel);
+    const bool ok = ListaExcelbe(l, ListaSorokModellbol(*nezet->model(), nezet), keresoPanel);
     if (nezet->model()->rowCount() > 0)
         nezet->setCurrentIndex(nezet->model()->index(0, std::max(0, nezet->currentIndex().column())));
     return ok;

@@ -15,8 +15,14 @@ namespace zsk {
 
 enum class ExcelEredmeny { Rendben, KeszitesiHiba, MentesiHiba };
 
+// From this many rows on a list is written in the writer's constant-memory mode.
+inline constexpr size_t ExcelAllandoMemoriaSorok = 20000;
+
 // Writes the list into `fajl`; an existing file is replaced.
 ExcelEredmeny ListaExcelIras(const ListaLeiras &lista, const QString &fajl);
+// The same with the rows taken from `sorok` one at a time (the columns and
+// totals from `lista`); memory stays flat however long the list is.
+ExcelEredmeny ListaExcelIras(const ListaLeiras &lista, const ListaSorForras &sorok, const QString &fajl);
 
 // A display format as a workbook number format: literal words are quoted
 // ("#,###0 Ft" -> "#,###0 \"Ft\""), "[$EUR]" and date formats stay.
@@ -27,6 +33,7 @@ QString ExcelFormatum(const QString &megjelenitesi);
 // open it. The search panel, when given, is disabled meanwhile. True when the
 // file was written.
 bool ListaExcelbe(const ListaLeiras &lista, QWidget *keresoPanel = nullptr);
+bool ListaExcelbe(const ListaLeiras &lista, const ListaSorForras &sorok, QWidget *keresoPanel = nullptr);
 // The same for a list screen's view: its visible columns in display order and
 // its rows (`osszesen` holds one value per model column), then the cursor
 // back on the first row.

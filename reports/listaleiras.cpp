@@ -24,10 +24,10 @@ QList<int> ListaLeiras::lathatoOszlopok() const
     return r;
 }
 
-ListaLeiras ListaLeirasModellbol(const QAbstractItemModel &m, const QTableView *nezet, const QString &cim)
+namespace {
+
+QList<int> modellOszlopok(const QAbstractItemModel &m, const QTableView *nezet)
 {
-    ListaLeiras l;
-    l.cim = cim;
     QList<int> oszlopok;
     if (nezet) {
         const QHeaderView *h = nezet->horizontalHeader();
@@ -38,7 +38,24 @@ ListaLeiras ListaLeirasModellbol(const QAbstractItemModel &m, const QTableView *
     } else {
         for (int c = 0; c < m.columnCount(); ++c) oszlopok << c;
     }
-    for (int c : oszlopok) {
+    return oszlopok;
+}
+
+QColor hatterSzin(const QVariant &hatter)
+{
+    QColor szin;
+    if (hatter.canConvert<QBrush>()) szin = hatter.value<QBrush>().color();
+    if (hatter.canConvert<QColor>() && !szin.isValid()) szin = hatter.value<QColor>();
+    return szin;
+}
+
+} // namespace
+
+ListaLeiras ListaFejModellbol(const QAbstractItemModel &m, const QTableView *nezet, const QString &cim)
+{
+    ListaLeiras l;
+    l.cim = cim;
+    for (int c : modellOszlopok(m, nezet)) {
         ListaOszlop o;
         o.cim = m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         const QVariant mezo = m.headerData(c, Qt::Horizontal, MezoNevSzerep);
@@ -54,25 +71,56 @@ ListaLeiras ListaLeirasModellbol(const QAbstractItemModel &m, const QTableView *
         if (ig.isValid()) o.igazitas = Qt::Alignment(ig.toInt()) & Qt::AlignHorizontal_Mask;
         l.oszlopok << o;
     }
-    l.sorok.reserve(size_t(m.rowCount()));
-    bool vanSzin = false, vanAthuzas = false;
-    std::vector<QColor> szinek;
-    std::vector<bool> athuzott;
-    for (int r = 0; r < m.rowCount(); ++r) {
-        QVariantList sor;
+    return l;
+}
+
+ListaSorForras ListaSorokModellbol(const QAbstractItemModel &m, const QTableView *nezet)
+{
+    const QList<int> oszlopok = modellOszlopok(m, nezet);
+    ListaSorForras f;
+    f.darab = size_t(std::max(0, m.rowCount()));
+    f.sor = [&m, oszlopok](size_t index, QVariantList &sor, QColor &szin) {
+        const int r = int(index);
+        sor.clear();
+        sor.reserve(oszlopok.size());
         for (int c : oszlopok) {
             QVariant v = m.data(m.index(r, c), Qt::EditRole);
             if (!v.isValid()) v = m.data(m.index(r, c), Qt::DisplayRole);
             sor << v;
         }
-        l.sorok.push_back(sor);
-        const QVariant hatter = oszlopok.isEmpty() ? QVariant() : m.data(m.index(r, oszlopok.first()), Qt::BackgroundRole);
+        szin = oszlopok.isEmpty() ? QColor() : hatterSzin(m.data(m.index(r, oszlopok.first()), Qt::BackgroundRole));
+    };
+    return f;
+}
+
+ListaSorForras ListaSorai(const ListaLeiras &l)
+{
+    ListaSorForras f;
+    f.darab = l.sorok.size();
+    f.sor = [&l](size_t index, QVariantList &sor, QColor &szin) {
+        sor = l.sorok[index];
+        szin = l.sorSzin(index);
+    };
+    return f;
+}
+
+ListaLeiras ListaLeirasModellbol(const QAbstractItemModel &m, const QTableView *nezet, const QString &cim)
+{
+    ListaLeiras l = ListaFejModellbol(m, nezet, cim);
+    const QList<int> oszlopok = modellOszlopok(m, nezet);
+    const ListaSorForras forras = ListaSorokModellbol(m, nezet);
+    l.sorok.reserve(forras.darab);
+    bool vanSzin = false, vanAthuzas = false;
+    std::vector<QColor> szinek;
+    std::vector<bool> athuzott;
+    for (size_t r = 0; r < forras.darab; ++r) {
+        QVariantList sor;
         QColor szin;
-        if (hatter.canConvert<QBrush>()) szin = hatter.value<QBrush>().color();
-        if (hatter.canConvert<QColor>() && !szin.isValid()) szin = hatter.value<QColor>();
+        forras.sor(r, sor, szin);
+        l.sorok.push_back(std::move(sor));
         vanSzin = vanSzin || szin.isValid();
         szinek.push_back(szin);
-        const QVariant betu = oszlopok.isEmpty() ? QVariant() : m.data(m.index(r, oszlopok.first()), Qt::FontRole);
+        const QVariant betu = oszlopok.isEmpty() ? QVariant() : m.data(m.index(int(r), oszlopok.first()), Qt::FontRole);
         const bool at = betu.canConvert<QFont>() && betu.value<QFont>().strikeOut();
         vanAthuzas = vanAthuzas || at;
         athuzott.push_back(at);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,21 @@ struct ListaLeiras {
 inline constexpr int FormatumSzerep = Qt::UserRole + 102;   // display format
 inline constexpr int SzamitottSzerep = Qt::UserRole + 103;  // bool: calculated field
 inline constexpr int SzelessegSzerep = Qt::UserRole + 104;  // width in characters
+
+// The rows of a list handed over one at a time, so a long list is written
+// without a copy of it: `sor` fills the values (one per column of the list,
+// in its order) and the row colour (invalid for none) of row `index`.
+struct ListaSorForras {
+    size_t darab = 0;
+    std::function<void(size_t index, QVariantList &ertekek, QColor &szin)> sor;
+};
+// The rows a filled description holds.
+ListaSorForras ListaSorai(const ListaLeiras &l);
+
+// The columns of a model as ListaLeirasModellbol takes them (no rows), and its
+// rows as a source over the same columns.
+ListaLeiras ListaFejModellbol(const QAbstractItemModel &modell, const QTableView *nezet = nullptr, const QString &cim = QString());
+ListaSorForras ListaSorokModellbol(const QAbstractItemModel &modell, const QTableView *nezet = nullptr);
 
 // The description of a model: the visible columns of `nezet` (all columns
 // without a view) in display order, values from EditRole (DisplayRole when

@@ -29,10 +29,4 @@ private:
 // settings and the preview. True when the list was printed.
 bool ListaNyomtatas(ListaRiport &r, const QString &torzs, Kapcsolat *ceges = nullptr);
 
-// The demonstration list of this folder: every period code of the years
-// `tolEv`..`igEv` with its caption, bounds and length in days.
-ListaLeiras IdoszakTablaLeiras(int tolEv, int igEv);
-// Its printout through the whole path.
-bool IdoszakTablaNyomtatas(int tolEv, int igEv);
-
 } // namespace zsk

@@ -95,6 +95,8 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
     const qreal torzsAlja = also - labMag;
 
     std::vector<RiportOldal> oldalak;
+    qsizetype szuresKovetkezo = 0;
+    bool szuresKesz = !szurt;
     qreal y = 0;
     int sorSzamlalo = 0;
     const QDate nap = datum.isValid() ? datum : ora().ma();
@@ -131,22 +133,33 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
         y = felso + fejMag;
         o.vonal({bal, y - 0.8}, {jobb, y - 0.8}, 0.4);
         y += 1.0;
-        if (oldalak.size() == 1 && szurt) {
-            const qreal hf = SorMagassag(fejBetu);
-            o.szoveg({bal, y, szel, hf}, QStringLiteral("Szűrőfeltételek:"), fejBetu);
-            y += hf;
+        if (!szuresKesz) {
+            // A long description goes on over as many pages as it needs, above the footer.
+            if (szuresKovetkezo == 0) {
+                const qreal hf = SorMagassag(fejBetu);
+                o.szoveg({bal, y, szel, hf}, QStringLiteral("Szűrőfeltételek:"), fejBetu);
+                y += hf;
+            }
             const qreal hk = SorMagassag(kisBetu);
-            for (const QString &s : szuresSorok) {
-                o.szoveg({bal + 4, y, szel - 4, hk}, s, kisBetu);
+            while (szuresKovetkezo < szuresSorok.size() && y + hk <= torzsAlja) {
+                o.szoveg({bal + 4, y, szel - 4, hk}, szuresSorok[szuresKovetkezo++], kisBetu);
                 y += hk;
             }
+            if (szuresKovetkezo < szuresSorok.size()) return o;
+            szuresKesz = true;
             y += 2.0;
+            // The column headings go with the first rows.
+            if (y + oszlopFejMag + sorMag > torzsAlja) {
+                y = torzsAlja;
+                return o;
+            }
         }
         oszlopFejlec(o);
         return o;
     };
 
     RiportOldal *o = &ujOldal();
+    while (!szuresKesz || y >= torzsAlja) o = &ujOldal();
     const size_t n = lista.sorok.size();
     for (size_t s = 0; s < n; ++s) {
         const size_t also = lista.alsoSorDarab(s);

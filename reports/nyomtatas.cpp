@@ -10,6 +10,16 @@
 
 namespace zsk {
 
+QString NyomtatoFeloldas(const QString &tarolt, const QStringList &letezok, const QString &alapertelmezett, QString *uzenet)
+{
+    if (tarolt.isEmpty() || tarolt == u"Default" || letezok.contains(tarolt) || alapertelmezett.isEmpty()) return tarolt;
+    if (uzenet)
+        *uzenet = QStringLiteral("A beállításokban megadott „") + tarolt + QStringLiteral("” nyomtató nem található ezen a gépen, ezért a nyomtatás az "
+                                                                                    "alapértelmezett nyomtatóra („")
+                  + alapertelmezett + QStringLiteral("”) történik.");
+    return QStringLiteral("Default");
+}
+
 namespace {
 
 QString beallitas(const QString &nev, const QString &alap)

@@ -39,6 +39,11 @@ QString PdfJavasoltNev(const QString &dokumentumNev);
 // whether to open the file. True when the file was written.
 bool PdfKeszites(Riport &r, const QString &javasoltNev);
 
+// The printer a job goes to: the stored one while the machine has it; one that
+// is gone gives way to the default printer, when there is one, and `uzenet`
+// says so. "Default" stays "Default".
+QString NyomtatoFeloldas(const QString &tarolt, const QStringList &letezok, const QString &alapertelmezett, QString *uzenet);
+
 // Zoom of the preview.
 enum class NagyitasMod { EgeszOldal, OldalSzelesseg, Szaz, Szazalek };
 QString NagyitasModNev(NagyitasMod m);                  // "zsWholePage", "zsPageWidth", "zs100Percent", "zsPercentage"

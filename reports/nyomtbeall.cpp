@@ -1,6 +1,7 @@
 #include "nyomtbeall.h"
 
 #include "modalis.h"
+#include "settings/sugotemak.h"
 
 
 #include <QButtonGroup>
@@ -39,7 +40,7 @@ QLineEdit *szamMezo(QWidget *szulo, const QString &nev, int hossz)
 } // namespace
 
 TNyomtBeallForm::TNyomtBeallForm(const NyomtatoBeallitas &b, const QString &oldalValasztas, QWidget *szulo)
-    : AlapDialog(QStringLiteral("Nyomtató beállítások"), QStringLiteral("nyomtatas_beallitasok.htm"), szulo),
+    : AlapDialog(QStringLiteral("Nyomtató beállítások"), SugoTema(Sugo::NyomtatasBeallitasok), szulo),
       m_eredeti(b), m_adat(NyomtBeall::betoltes(b, oldalValasztas))
 {
     setObjectName(QStringLiteral("NyomtBeallForm"));

@@ -321,6 +321,13 @@ QList<int> OldalValasztasLista(const QString &valasztas, int oldalakSzama)
     return r;
 }
 
+QString OldalValasztasHiba(const QString &valasztas, int oldalakSzama)
+{
+    if (valasztas.trimmed().isEmpty() || !OldalValasztasLista(valasztas, oldalakSzama).isEmpty()) return {};
+    return QStringLiteral("A megadott nyomtatandó oldalak (") + valasztas.trimmed() + QStringLiteral(") nem szerepelnek a dokumentumban, amely ")
+        + QString::number(oldalakSzama) + QStringLiteral(" oldalból áll!\nKérem, adjon meg érvényes oldaltartományt a Beállítások ablakban!");
+}
+
 QString OldalSzamSzoveg(int oldal, int oldalak)
 {
     return QString::number(oldal) + u'/' + QString::number(oldalak) + QStringLiteral(" oldal");

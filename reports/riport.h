@@ -126,6 +126,9 @@ bool PdfIras(const std::vector<RiportOldal> &oldalak, Tajolas t, const QString &
 // A page selection: "" all, "4" one page, "3-5", "3-" (to the end), "-5".
 // Pages outside 1..oldalakSzama are dropped.
 QList<int> OldalValasztasLista(const QString &valasztas, int oldalakSzama);
+// Why a page selection cannot be printed (no page of the document in it, or
+// reversed); empty when it can.
+QString OldalValasztasHiba(const QString &valasztas, int oldalakSzama);
 // "2/5 oldal"
 QString OldalSzamSzoveg(int oldal, int oldalak);
 

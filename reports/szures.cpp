@@ -47,7 +47,7 @@ QString szovegLeiras(const QString &szoveg, const QString &cimke, int mod)
     const QString idezett = u'"' + szoveg + u'"';
     switch (mod) {
     case Kezdodik: return cimke + u' ' + idezett + QStringLiteral(" részlettel kezdődik,");
-    case Pontosan: return cimke + QStringLiteral(": ") + idezett + QStringLiteral(" ,");
+    case Pontosan: return cimke + QStringLiteral(": ") + idezett + u',';
     case Tartalmazza: return cimke + u' ' + idezett + QStringLiteral(" részletet tartalmazza,");
     default: return {};
     }

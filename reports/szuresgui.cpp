@@ -14,44 +14,15 @@
 
 namespace zsk {
 
-namespace {
-// The empty value of a date field: the day the settings store counts from.
-const QDate kUresNap(1899, 12, 30);
-} // namespace
-
-DatumMezo::DatumMezo(QWidget *szulo) : QDateEdit(szulo)
+DatumEdit *SzuresDatumMezo(QWidget *szulo)
 {
-    setDisplayFormat(RovidDatumFormatum());
-    setCalendarPopup(true);
-    setMinimumDate(kUresNap);
-    setMaximumDate(QDate(9999, 12, 31));
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(kUresNap);
+    auto *d = new DatumEdit(szulo);
+    d->setUresMezo(DatumEdit::UresMezo::Marad);
+    d->setHatarok(QDate(1980, 1, 1), QDate(2099, 12, 31));
+    return d;
 }
 
-QDate DatumMezo::datum() const
-{
-    const QDate d = date();
-    return d == kUresNap ? QDate() : d;
-}
-
-void DatumMezo::setDatum(const QDate &d)
-{
-    setDate(d.isValid() ? d : kUresNap);
-}
-
-void DatumMezo::keyPressEvent(QKeyEvent *e)
-{
-    // Delete and Backspace on a whole selection empty the field.
-    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && e->modifiers() == Qt::NoModifier
-        && (lineEdit()->selectedText() == lineEdit()->text() || ures())) {
-        setDatum(QDate());
-        return;
-    }
-    QDateEdit::keyPressEvent(e);
-}
-
-void IdoszakBeallitas(DatumMezo *tol, DatumMezo *ig, const QString &kod)
+void IdoszakBeallitas(DatumEdit *tol, DatumEdit *ig, const QString &kod)
 {
     QDate t = tol->datum();
     QDate i = ig->datum();
@@ -70,7 +41,7 @@ GyorsIdoszakMenu::GyorsIdoszakMenu(QWidget *szulo) : QMenu(szulo)
     }
 }
 
-QToolButton *GyorsIdoszakMenu::gomb(int tag, DatumMezo *tol, DatumMezo *ig, QWidget *szulo)
+QToolButton *GyorsIdoszakMenu::gomb(int tag, DatumEdit *tol, DatumEdit *ig, QWidget *szulo)
 {
     m_parok.insert(tag, {tol, ig});
     auto *b = new QToolButton(szulo);

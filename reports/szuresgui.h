@@ -1,12 +1,13 @@
 #pragma once
-// The widget side of the filter toolkit: a date field that may stay empty, the
+// The widget side of the filter toolkit: the filters' date field, the
 // quick-period menu, the multi-select check lists and the sort menu of list
 // screens.
 
 #include "listaleiras.h"
 #include "szures.h"
 
-#include <QDateEdit>
+#include "settings/datummezo.h"
+
 #include <QMap>
 #include <QMenu>
 #include <functional>
@@ -18,23 +19,13 @@ namespace zsk {
 
 class Kapcsolat;
 
-// A date field in the short format "yyyy.MM.dd." that can be empty; an empty
-// field reads as a null date.
-class DatumMezo : public QDateEdit {
-    Q_OBJECT
-public:
-    explicit DatumMezo(QWidget *szulo = nullptr);
-    QDate datum() const;
-    void setDatum(const QDate &d);
-    bool ures() const { return !datum().isValid(); }
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-};
+// A filter's date field: the program's date field, which may stay empty (an
+// empty field reads as a null date), for 1980 to 2099.
+DatumEdit *SzuresDatumMezo(QWidget *szulo);
 
 // Reads both fields, applies the period `kod` (a code or a menu item name)
 // with the from-date as reference, and writes both back.
-void IdoszakBeallitas(DatumMezo *tol, DatumMezo *ig, const QString &kod);
+void IdoszakBeallitas(DatumEdit *tol, DatumEdit *ig, const QString &kod);
 
 // The menu of frequently used periods. A screen has one; each of its date
 // pairs gets a calendar button with a tag (1 = the first pair); the button
@@ -44,13 +35,13 @@ class GyorsIdoszakMenu : public QMenu {
 public:
     explicit GyorsIdoszakMenu(QWidget *szulo = nullptr);
     // Registers a date pair and returns its calendar button (hint "Gyakran használt időszakok").
-    QToolButton *gomb(int tag, DatumMezo *tol, DatumMezo *ig, QWidget *szulo);
+    QToolButton *gomb(int tag, DatumEdit *tol, DatumEdit *ig, QWidget *szulo);
     int tag() const { return property("tag").toInt(); }
     // What an item does: the period of `nev` into the pair of the menu's tag.
     void valasztas(const QString &nev);
 
 private:
-    QMap<int, std::pair<DatumMezo *, DatumMezo *>> m_parok;
+    QMap<int, std::pair<DatumEdit *, DatumEdit *>> m_parok;
 };
 
 // Runs "select key,name from table [where ...] order by ..." and fills the

@@ -1,15 +1,15 @@
 #include "ablakkeret.h"
 #include "szinsema.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zsk {
@@ -28,6 +28,13 @@ bool SugoElerheto() { return static_cast<bool>(sugoKezelo()); }
 void SugoMegnyitas(const QString &tema)
 {
     if (sugoKezelo()) sugoKezelo()(tema);
+}
+
+void MenuBillentyu(QAction *a, const QKeySequence &billentyu)
+{
+    a->setShortcut(billentyu);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    a->setShortcutVisibleInContextMenu(true);
 }
 
 QFrame *FejlecCsik(QWidget *szulo, int magassag)
@@ -130,28 +137,36 @@ void AlapDialog::enterNavigacioBeallitas(bool be)
 
 void AlapDialog::showEvent(QShowEvent *e)
 {
-    // Fields added after construction take part in Enter navigation too.
-    for (QWidget *w : m_torzs->findChildren<QWidget *>())
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w)
-            || qobject_cast<QAbstractSpinBox *>(w))
-            w->installEventFilter(this);
+    // Every control the keyboard reaches takes part in Enter navigation, also
+    // the ones added after construction.
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(this);
     SzinekBeallitasa(this);
     QDialog::showEvent(e);
 }
 
+bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> &tovabb)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    auto *k = static_cast<QKeyEvent *>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // Multi-line texts keep Enter for a new line.
+    if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) return false;
+    // A button does what it says; every other control hands over to the next one.
+    if (auto *b = qobject_cast<QAbstractButton *>(w); b && (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w))) {
+        if (b->isEnabled()) b->click();
+        return true;
+    }
+    tovabb();
+    return true;
+}
+
 bool AlapDialog::eventFilter(QObject *o, QEvent *e)
 {
-    if (m_enterNavigacio && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            if (auto *w = qobject_cast<QWidget *>(o)) {
-                // The last field hands over to the OK button.
-                focusNextChild();
-                Q_UNUSED(w);
-                return true;
-            }
-        }
-    }
+    if (m_enterNavigacio)
+        if (auto *w = qobject_cast<QWidget *>(o); w && w->window() == this && EnterNavigacioBillentyu(w, e, [this] { focusNextChild(); }))
+            return true;
     return QDialog::eventFilter(o, e);
 }
 

@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <functional>
 
+class QAction;
 class QFrame;
+class QKeySequence;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -25,6 +27,16 @@ bool SugoElerheto();
 QFrame *FejlecSav(QWidget *szulo, const QString &felirat, QLabel **cim, std::function<QString()> sugoTema);
 // A function that comes with a later version: disabled, with this tooltip.
 inline QString NemElerhetoTipp() { return QStringLiteral("Ez a funkció a program egy későbbi változatában lesz elérhető."); }
+
+// Enter navigation for one key event on control `w`: Enter presses a focused
+// button and, on every other control (check boxes and radio buttons
+// included), runs `tovabb`, the window's move to the next control; multi-line
+// texts keep their Enter. True when the event was taken.
+bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> &tovabb);
+
+// Shows `billentyu` beside a menu item; the key itself is handled by the window
+// (the item's own shortcut works only while its menu is open).
+void MenuBillentyu(QAction *a, const QKeySequence &billentyu);
 
 // The coloured stripe under the header band, `magassag` pixels high.
 QFrame *FejlecCsik(QWidget *szulo, int magassag = 4);

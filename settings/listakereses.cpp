@@ -43,7 +43,8 @@ bool ListaKereses::eventFilter(QObject *o, QEvent *e)
             return true;
         }
         const QString t = k->text();
-        if (t.size() == 1 && t[0].isPrint() && !t[0].isSpace() && (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+        // Any printable character starts the search, a blank too (names and amounts hold blanks).
+        if (t.size() == 1 && t[0].isPrint() && (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
             m_mezo->setFocus();
             if (!m_mezo->isReadOnly()) {
                 m_mezo->setText(t);

@@ -10,9 +10,12 @@
 namespace zsk {
 
 // An amount with a fixed number of decimals; shown grouped when not being edited.
+// At most MaxHossz digits and decimal mark may be typed (the sign and the
+// grouping blanks do not count): 11 digits of forint, 8 and 2 decimals of euro.
 class PenzEdit : public QLineEdit {
     Q_OBJECT
 public:
+    static constexpr int MaxHossz = 11;
     explicit PenzEdit(QWidget *szulo = nullptr);
     void setTizedesek(int n);
     int tizedesek() const { return m_tizedesek; }
@@ -41,23 +44,38 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
 
-// A master lookup: "OFF" locates only, "AUTO" completes, "AUTO+POPUP" also
-// opens the list at the first key in an empty field. Any text is accepted.
+// A master lookup. "OFF": typing only locates the entry in the list, the text
+// stays as typed; "AUTO": typing also completes the text from the list (the
+// completed tail selected, so the next key types over it); "AUTO+POPUP": as
+// "AUTO", and a typing or arrow key in an empty field opens the list first,
+// which then follows the typing. Any text is accepted, also one not in the list.
 class TorzsKereso : public QComboBox {
     Q_OBJECT
 public:
     explicit TorzsKereso(QWidget *szulo = nullptr);
     void setMod(const QString &mod);
+    QString mod() const { return m_mod; }
     void setElemek(const QStringList &elemek);
     void setMaxHossz(int n) { lineEdit()->setMaxLength(n); }
     QString szoveg() const { return currentText(); }
     void setSzoveg(const QString &s) { setEditText(s); }
+    // The list entry the typed text located; -1 when none.
+    int talalat() const { return m_talalat; }
+    void showPopup() override;
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    bool gepelesBillentyu(const QKeyEvent *e) const;
+    void gepeles(QKeyEvent *e);
+    int kereses(const QString &eleje) const;
+    void listaKovetes();
+
     QString m_mod = QStringLiteral("AUTO+POPUP");
+    int m_talalat = -1;
+    bool m_listabanLepett = false; // the entry was chosen with the arrows in the open list
 };
 
 } // namespace zsk

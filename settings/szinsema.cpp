@@ -3,8 +3,10 @@
 #include "db/beallitasok.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -74,6 +76,21 @@ Szinsema &aktualis()
 const Szinsema &AktualisSzinsema() { return aktualis(); }
 void SzinsemaFrissites() { aktualis() = SzinsemaBetoltes(); }
 
+std::optional<QColor> AktualisSorSzin(const Szinsema &sema)
+{
+    if (sema.szam(Szin::AktualisSor) == 0xFFFFFF) return std::nullopt;
+    return sema.szin(Szin::AktualisSor);
+}
+
+QVariant AktualisSorAdat(int szerep, const Szinsema &sema)
+{
+    const auto szin = AktualisSorSzin(sema);
+    if (!szin) return {};
+    if (szerep == Qt::BackgroundRole) return *szin;
+    if (szerep == Qt::ForegroundRole) return QColor(Qt::black);
+    return {};
+}
+
 void SzinekBeallitasa(QWidget *ablak, const Szinsema &s)
 {
     if (!ablak) return;
@@ -122,13 +139,15 @@ void SzinekBeallitasa(QWidget *ablak, const Szinsema &s)
                 "QPushButton:disabled { color: #808080; }")
                                  .arg(gomb, gombKeret, s.szin(Szin::Gomb).lighter(106).name(), link));
         }
+        // Check boxes and radio buttons show where the keyboard is; the frame's
+        // room is kept when they lose the focus, so nothing moves.
+        if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            w->setStyleSheet(QStringLiteral("QCheckBox, QRadioButton { border: 1px solid transparent; border-radius: 3px; padding: 1px 3px; }"
+                                            "QCheckBox:focus, QRadioButton:focus { border: 1px solid %1; }")
+                                 .arg(link));
+        }
+        // Lists keep the system highlight for the selection; the current row's colour comes from their models.
         if (auto *lista = qobject_cast<QAbstractItemView *>(w)) {
-            QPalette lp = lista->palette();
-            const QColor aktualis = s.szin(Szin::AktualisSor);
-            lp.setColor(QPalette::Highlight, aktualis);
-            // The text stays readable on whatever current-row colour was chosen.
-            lp.setColor(QPalette::HighlightedText, aktualis.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white));
-            lista->setPalette(lp);
             QFont f = lista->font();
             f.setPointSize(s.listaBetumeret);
             lista->setFont(f);

@@ -5,7 +5,9 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 #include <array>
+#include <optional>
 
 class QWidget;
 
@@ -59,6 +61,12 @@ inline constexpr const char *Link = "link";                 // link labels, help
 inline constexpr const char *Figyelem = "figyelem";         // hint and warning boxes
 inline constexpr const char *Gomb = "gomb";                 // rounded buttons
 } // namespace SzinSzerep
+
+// The current row of a list is drawn in "Aktuális sor" with black text, unless
+// that colour is white; the selected cell keeps the system highlight either way.
+std::optional<QColor> AktualisSorSzin(const Szinsema &sema = AktualisSzinsema());
+// What a list model gives for the current row under `szerep` (background, text colour); empty otherwise.
+QVariant AktualisSorAdat(int szerep, const Szinsema &sema = AktualisSzinsema());
 
 // Applies the scheme to a window and everything in it.
 void SzinekBeallitasa(QWidget *ablak, const Szinsema &sema = AktualisSzinsema());

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -79,6 +82,74 @@ TEST_P(Cegszerk, ValidationAndRenaming)
     EXPECT_EQ(uzenetek.szovegek(), (QStringList{QStringLiteral("A cég adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"),
                                                 QStringLiteral("Ezt a céget egy másik felhasználó kitörölte, így a mentés nem lehetséges!"),
                                                 QStringLiteral("Ezt a céget egy másik felhasználó törölte a rendszerből!")}));
+}
+
+// Another workstation renames the company in a transaction of its own while
+// this one saves: the save waits for it and then refuses, never overwrites.
+TEST_P(Cegszerk, SaveRacingAnotherWorkstationIsRefused)
+{
+    const CegAdatok c = uj(QStringLiteral("Verseny Kft."));
+    uzenetek.torles();
+    Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("zsk_teszt_masik"));
+    ASSERT_TRUE(masik.kapcsolodas(modul->adatok, RendszerAdatbazisNev()));
+    masik.tranzakcioKezdes();
+    masik.vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = 'Másik Kft.', BUILDNO = BUILDNO + 1 WHERE ID = ?"), {c.id});
+    std::atomic<int> eredmeny{-1};
+    std::thread mento([&] {
+        AdatModul m;
+        m.adatok = modul->adatok;
+        if (!m.rendszer().kapcsolodas(m.adatok, RendszerAdatbazisNev())) {
+            eredmeny = -2;
+            return;
+        }
+        CegSzerkeszto sz(m);
+        CegAdatok sajat = c;
+        sajat.cegnev = QStringLiteral("Saját Kft.");
+        eredmeny = sz.mentes(sajat, {}) ? 1 : 0;
+    });
+    // The save must be waiting for the other transaction before that one commits.
+    if (motor() == Motor::Postgres) {
+        for (int i = 0; i < 200 && modul->rendszer().egyErtek(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() == 0; ++i)
+            QThread::msleep(50);
+    } else {
+        QThread::msleep(700);
+    }
+    masik.jovahagyas();
+    mento.join();
+    masik.bontas();
+    EXPECT_EQ(eredmeny.load(), 0);
+    EXPECT_EQ(modul->rendszer().egyErtek(QStringLiteral("SELECT CEGNEV FROM CEGEK WHERE ID = ?"), {c.id}).toString(), QStringLiteral("Másik Kft."));
+    EXPECT_EQ(uzenetek.szovegek().value(0), QStringLiteral("A cég adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
+}
+
+// A source deleted meanwhile, and closed periods that could not be cleared in
+// the copy, are both said; neither passes in silence.
+TEST_P(Cegszerk, CopyingReportsAGoneSourceAndClosedPeriodsLeftBehind)
+{
+    const CegAdatok forras = uj(QStringLiteral("Forrás"));
+    modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM CEGEK WHERE ID = ?"), {forras.id});
+    uzenetek.torles();
+    CegSzerkeszto sz(*modul);
+    CegAdatok c{0, QStringLiteral("Másolat"), QString(), 0};
+    EXPECT_TRUE(sz.mentes(c, {.be = true, .forrasCegId = forras.id, .penztarak = true}));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Az adatok átvételének forrásául választott céget időközben egy másik felhasználó "
+                                                              "törölte, így az adatok átvétele nem lehetséges!\rAz új cég adatbázisa az első "
+                                                              "belépéskor jön létre.")});
+
+    // A copy whose closed periods cannot be cleared loses the copied desks.
+    auto k = nyit(forras.adatbazis);
+    k->vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = ?"), {QDate(2024, 1, 31)});
+    if (motor() == Motor::Sqlite) {
+        k->koteg(QStringLiteral("CREATE TRIGGER TILTO BEFORE UPDATE ON PENZTARAK BEGIN SELECT RAISE(ABORT, 'tiltva'); END"));
+    } else {
+        k->koteg(QStringLiteral("CREATE FUNCTION tilto() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'tiltva'; END $$"));
+        k->koteg(QStringLiteral("CREATE TRIGGER tilto BEFORE UPDATE ON PENZTARAK FOR EACH ROW EXECUTE FUNCTION tilto()"));
+    }
+    uzenetek.torles();
+    EXPECT_FALSE(LezartIdoszakokTorlese(*k));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A pénztárak lezárt időszakának törlése az új cégben nem sikerült, ezért a pénztárak "
+                                                              "(és az árfolyamok) nem lettek átvéve!")});
+    EXPECT_EQ(RekordokSzama(*k, QStringLiteral("ID"), QStringLiteral("PENZTARAK")), 0);
 }
 
 TEST_P(Cegszerk, CopyingKeepsDeskIdsAndDropsWhatMustNotTravel)

@@ -119,6 +119,26 @@ TEST_P(Belepes, PlainPasswordsOfAnEarlierInstallation)
     EXPECT_EQ(AktivFiokok(r()).size(), 2u);
 }
 
+// Every way a sign-in can go costs the same one Argon2id verification, so the
+// answer time shows nothing about the account: missing, empty, plain or hashed
+// password, right or wrong.
+TEST_P(Belepes, EverySignInPathRunsOneVerification)
+{
+    felhasznalo(QStringLiteral("ures"), QString(), QStringLiteral("Üres"));
+    felhasznalo(QStringLiteral("sima"), QStringLiteral("Körte"), QStringLiteral("Sima"));
+    felhasznalo(QStringLiteral("hash"), JelszoTarolt(QStringLiteral("Szilva")), QStringLiteral("Hash"));
+    const struct { const char *login, *jelszo; bool ok; } esetek[] = {
+        {"senki", "x", false}, {"ures", "x", false}, {"ures", "", true},  {"sima", "x", false},
+        {"hash", "x", false},  {"hash", "Szilva", true}, {"sima", "körte", true},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.login + std::string("/") + e.jelszo);
+        const quint64 elotte = JelszoEllenorzesekSzama();
+        EXPECT_EQ(FiokEllenorzes(r(), QString::fromUtf8(e.login), QString::fromUtf8(e.jelszo)).has_value(), e.ok);
+        EXPECT_EQ(JelszoEllenorzesekSzama() - elotte, 1u);
+    }
+}
+
 TEST_P(Belepes, PermissionChecks)
 {
     const int felh = felhasznalo(QStringLiteral("kovacs"), QString(), QStringLiteral("Kovács Béla"));
@@ -177,6 +197,9 @@ TEST_P(Belepes, CompanyChoiceFollowsTheEntryRights)
     // A denied company disappears from the list; the last one preselects nothing then.
     tilt(b, felh, QStringLiteral("CEG_BELEPES"));
     EXPECT_EQ(BelephetoCegek(r(), felh).size(), 1u);
+    // A row denying the administrator hides nothing from the administrator.
+    tilt(b, 1, QStringLiteral("CEG_BELEPES"));
+    EXPECT_EQ(BelephetoCegek(r(), 1).size(), 2u);
     EXPECT_EQ(BejelentkezesLogika(*mm, BejelentkezesMod::Ceg).kezdoCeg(BelephetoCegek(r(), felh)), 0);
     uzenetek.torles();
     mm->be.felhasznaloId = felh;

@@ -3,14 +3,18 @@
 #include "app/foablak.h"
 #include "app/foablaklogika.h"
 #include "cashbook/bizonylat.h"
+#include "db/beallitasok.h"
 #include "db/jogok.h"
 #include "tests/support/teszt.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -104,4 +108,61 @@ TEST_P(Foablak, LinksForAnOrdinaryUser)
         f.show();
         f.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/foablak.png"));
     }
+}
+
+TEST_P(Foablak, ExitAsksFirstAndTheHintStaysUntilMasterDataOrSettings)
+{
+    TMainForm f(*mm, idozito);
+    CegbelepesEredmeny e = eredmeny;
+    e.elsoInditasTipp = true;
+    f.cegBeallitas(e, false, QStringLiteral("3.0.0.1500"));
+    f.show();
+    const QString kerdes = QStringLiteral("Biztos benne, hogy ki szeretne lépni a programból?");
+
+    // The register leaves the first-use hint in place.
+    // Closes the window the button opens as soon as it is shown.
+    const auto bezaras = [] {
+        auto *t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, t, [t] {
+            if (QWidget *w = QApplication::activeModalWidget(); w && qobject_cast<QDialog *>(w)) {
+                w->close();
+                t->deleteLater();
+            }
+        });
+        t->start();
+    };
+    bezaras();
+    f.findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb"))->click();
+    EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("ElsoInditasTipp"))->isVisibleTo(&f));
+    bezaras();
+    f.findChild<QPushButton *>(QStringLiteral("TorzsadatokGomb"))->click();
+    EXPECT_FALSE(f.findChild<QLabel *>(QStringLiteral("ElsoInditasTipp"))->isVisibleTo(&f));
+
+    // Esc asks; "Nem" keeps the program open, and so does a backup step that says no.
+    uzenetek.torles();
+    uzenetek.valaszok = {false};
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    EXPECT_EQ(uzenetek.uzenetek[0].szoveg, kerdes);
+    EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("Kilépés"));
+    int mentesek = 0;
+    f.kilepesMentes = [&mentesek](Munkamenet &) { return ++mentesek > 1; };
+    uzenetek.valaszok = {true};
+    f.findChild<QPushButton *>(QStringLiteral("KilepesGomb"))->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(mentesek, 1);
+    uzenetek.valaszok = {true};
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(mentesek, 2);
+
+    // "Program kilépéskor üzenet" = "0": no question.
+    RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Program kilépéskor üzenet"), QStringLiteral("0"));
+    f.show();
+    uzenetek.torles();
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
 }

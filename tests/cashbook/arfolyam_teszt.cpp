@@ -49,6 +49,8 @@ TEST_P(Arfolyamok, RateFieldRules)
               QStringLiteral("(12") + QLocale().groupSeparator() + QStringLiteral("344 Ft)"));
     QLocale::setDefault(QLocale::c());
     EXPECT_TRUE(eur.forintEgyenertek(0, Penz::egeszbol(10)).isEmpty());
+    // An equivalent beyond the money range says so instead of going blank.
+    EXPECT_EQ(eur.forintEgyenertek(999999, Penz::egeszbol(99999999999)), QStringLiteral("(túl nagy összeg)"));
 
     const ArfolyamMezo ki(QStringLiteral("EUR"), false, true);
     EXPECT_FALSE(ki.lathato());

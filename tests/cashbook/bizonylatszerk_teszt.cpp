@@ -5,13 +5,14 @@
 #include "cashbook/zsebkasszaszerkform.h"
 #include "db/beallitasok.h"
 #include "db/ora.h"
+#include "db/rekord.h"
 #include "penztarkozos.h"
 #include "reports/elokep.h"
 #include "tests/reports/modalis_rogzito.h"
+#include "settings/datummezo.h"
 #include "settings/mezok.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -38,6 +39,12 @@ protected:
         // The desk has an opening balance, so no hint about it.
         c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET NYITOEGYENLEG = ?, NYITOEGYENLEGBASE = ?"),
                         {qint64(Penz::egeszbol(10000).egysegek()), qint64(Penz::egeszbol(10000).egysegek())});
+        // Saving offers the print; the tests of the offer turn it back on.
+        nyomtatasKerdes(false);
+    }
+    void nyomtatasKerdes(bool be)
+    {
+        RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Bizonylatnyomtatás kérdés"), be ? QStringLiteral("1") : QStringLiteral("0"));
     }
     void valaszt(int id)
     {
@@ -171,6 +178,7 @@ TEST_P(Bizonylatrogzites, ValidationOrderAndMessages)
 
 TEST_P(Bizonylatrogzites, PrintOfferAfterSaving)
 {
+    nyomtatasKerdes(true);
     std::vector<std::pair<qint64, bool>> nyomtatott;
     auto mentes = [&](const char *tipus) {
         BizonylatSzerkeszto sz(*mm, {0, 0, QString::fromLatin1(tipus)});
@@ -275,8 +283,54 @@ TEST_P(Bizonylatrogzites, ModificationRefusedAfterAnotherUsersChange)
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Ezt a tételt egy másik felhasználó törölte a rendszerből!"));
 }
 
+// The screen's checks passed, then another workstation closed the period or
+// spent the strict desk's cash: the save checks both again under the desk's lock.
+TEST_P(Bizonylatrogzites, ClosedPeriodAndStrictModeAreRecheckedWhenSaving)
+{
+    Kapcsolat masik(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_masik"));
+    ASSERT_TRUE(masik.kapcsolodas(adatok(), QStringLiteral("zs_kasszak_Teszt")));
+    BizonylatSzerkeszto sz(*mm, {0, 0, QStringLiteral("B")});
+    ASSERT_TRUE(sz.megnyitas());
+    BizonylatUrlap u;
+    ASSERT_TRUE(sz.elokeszites(u));
+    u = kitoltott(1000);
+    u.datum = QDate(2024, 3, 5);
+    ASSERT_EQ(sz.ellenorzes(u), BizMezo::Nincs) << uzenetek.szovegek().join(u'|').toStdString();
+    masik.vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = ? WHERE ID = ?"), {QDate(2024, 3, 6), foPenztar});
+    uzenetek.torles();
+    EXPECT_FALSE(sz.mentes(u));
+    EXPECT_EQ(sz.hibasMezo(), BizMezo::Datum);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A megadott dátum lezárt időszakot érint!\rKérem, adjon meg egy másik dátumot!")});
+    EXPECT_EQ(RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK")), 0);
+
+    const int szigoru = penztar({.nev = QStringLiteral("Szigorú"), .nyito = 100});
+    c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET SZIGORUMOD = 1 WHERE ID = ?"), {szigoru});
+    valaszt(szigoru);
+    BizonylatSzerkeszto k(*mm, {0, 0, QStringLiteral("K")});
+    ASSERT_TRUE(k.megnyitas());
+    BizonylatUrlap ku;
+    ASSERT_TRUE(k.elokeszites(ku));
+    ku = kitoltott(60);
+    ASSERT_EQ(k.ellenorzes(ku), BizMezo::Nincs) << uzenetek.szovegek().join(u'|').toStdString();
+    Bizonylat ott;
+    ott.tipus = QStringLiteral("K");
+    ott.datum = ora.ma();
+    ott.penztarId = szigoru;
+    ott.ugyfelnev = QStringLiteral("Másik gép");
+    ott.tetelek[0] = {QStringLiteral("SZ-9"), QStringLiteral("Előleg"), QString(), Penz::egeszbol(60)};
+    ott.osszesen = Penz::egeszbol(60);
+    ott.arfolyam = 1;
+    ASSERT_EQ(BizonylatMentes(masik, ott), MentesEredmeny::Rendben);
+    uzenetek.torles();
+    EXPECT_FALSE(k.mentes(ku));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A zsebkassza egyenlege nem mehet mínuszba!")});
+    EXPECT_EQ(EgyenlegDatumig(c(), szigoru, Eddig::mind()), Penz::egeszbol(40));
+    masik.bontas();
+}
+
 TEST_P(Bizonylatrogzites, WindowByKeyboard)
 {
+    nyomtatasKerdes(true);
     TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
     ASSERT_TRUE(f.megnyithato());
     f.show();
@@ -291,7 +345,7 @@ TEST_P(Bizonylatrogzites, WindowByKeyboard)
     auto *osszeg = f.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"));
     osszeg->setFocus();
     QTest::keyClicks(osszeg, QStringLiteral("1232"));
-    f.findChild<QDateEdit *>(QStringLiteral("DatumEdit"))->setFocus();
+    f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"))->setFocus();
     EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("KerekitesJegyzet"))->text(), QStringLiteral("(Kerekítés: -2 Ft)"));
     // Alt+N shows three lines and back.
     QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
@@ -329,4 +383,181 @@ TEST_P(Bizonylatrogzites, WindowByKeyboard)
     QTest::keyClick(&g, Qt::Key_Escape);
     EXPECT_FALSE(g.isVisible());
     EXPECT_EQ(uzenetek.szovegek().value(0), QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"));
+}
+
+namespace {
+
+// Fills the voucher window by keys: partner, document number and amount; the date as typed.
+void kitolt(TZsebkasszaszerkForm &f, const QString &datum, const QString &osszeg)
+{
+    f.findChild<TorzsKereso *>(QStringLiteral("UgyfelEdit"))->setSzoveg(QStringLiteral("Nagy Péter"));
+    f.findChild<QLineEdit *>(QStringLiteral("Bizonylatszam1Egy"))->setText(QStringLiteral("B-1"));
+    auto *o = f.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"));
+    o->setFocus();
+    o->selectAll();
+    QTest::keyClicks(o, osszeg);
+    auto *d = f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"));
+    d->setFocus();
+    d->selectAll();
+    QTest::keyClick(d, Qt::Key_Delete);
+    QTest::keyClicks(d, datum);
+}
+
+} // namespace
+
+// Dates typed into the voucher window land on the day typed or are refused with
+// the field's message; nothing is stored on another day.
+TEST_P(Bizonylatrogzites, TypedDatesLandOnTheDayTypedOrAreRefused)
+{
+    const struct { const char *gepelt; QDate vart; const char *uzenet; } esetek[] = {
+        {"2024.03.05.", {2024, 3, 5}, nullptr},
+        {"2024.3.5", {2024, 3, 5}, nullptr},
+        {"20240305", {2024, 3, 5}, nullptr},
+        {"2024-03-04", {2024, 3, 4}, nullptr},
+        {"03.01.", {2024, 3, 1}, nullptr},
+        {"0302", {2024, 3, 2}, nullptr},
+        {"6", {2024, 3, 6}, nullptr},
+        {"2023.12.31.", {2023, 12, 31}, nullptr},
+        {"2024.12.10.", {}, "A dátum nem lehet későbbi a mai napnál (2024.03.07.)!"},
+        {"2024.03.20.", {}, "A dátum nem lehet későbbi a mai napnál (2024.03.07.)!"},
+        {"2024.02.30.", {}, "A megadott dátum nem létezik: „2024.02.30.”!"},
+        {"1979.12.31.", {}, "A dátum nem lehet korábbi, mint 1980.01.01.!"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.gepelt);
+        TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        kitolt(f, QString::fromUtf8(e.gepelt), QStringLiteral("1000"));
+        uzenetek.torles();
+        if (e.vart.isValid() && e.vart.year() != 2024) uzenetek.valaszok = {true}; // the other-year question
+        const qint64 elotte = RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK"));
+        QTest::keyClick(&f, Qt::Key_F10);
+        if (e.vart.isValid()) {
+            ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+            EXPECT_EQ(DatumErtek(c().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {f.utolsoMentett()})), e.vart);
+            continue;
+        }
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{QString::fromUtf8(e.uzenet)});
+        EXPECT_EQ(f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"))->text(), QString::fromUtf8(e.gepelt));
+        EXPECT_EQ(RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK")), elotte);
+        uzenetek.valaszok = {true};
+        QTest::keyClick(&f, Qt::Key_Escape);
+    }
+}
+
+// A voucher dated after this computer's today (another workstation's clock, an
+// import) keeps its date and number when it is opened and saved.
+TEST_P(Bizonylatrogzites, FutureDatedVoucherKeepsItsDateWhenSaved)
+{
+    bizonylat(foPenztar, "B", QDate(2024, 3, 5), 500);
+    const qint64 id = bizonylat(foPenztar, "B", QDate(2024, 3, 20), 1000);
+    ASSERT_EQ(sorszam(id), 2);
+    TZsebkasszaszerkForm f(*mm, {id, 0, QStringLiteral("B")});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto *d = f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"));
+    EXPECT_EQ(d->text(), QStringLiteral("2024.03.20."));
+    QTest::keyClick(d, Qt::Key_Tab);
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(DatumErtek(c().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {id})), QDate(2024, 3, 20));
+    EXPECT_EQ(sorszam(id), 2);
+    // Moved by the user to another day after today, it is refused.
+    BizonylatSzerkeszto sz(*mm, {id, 0, QStringLiteral("B")});
+    ASSERT_TRUE(sz.megnyitas());
+    BizonylatUrlap u;
+    ASSERT_TRUE(sz.elokeszites(u));
+    u.datum = QDate(2024, 3, 21);
+    uzenetek.torles();
+    EXPECT_EQ(sz.ellenorzes(u), BizMezo::Datum);
+    EXPECT_EQ(uzenetek.szovegek().value(0), QStringLiteral("A dátum nem lehet későbbi a mai napnál (2024.03.07.)!"));
+}
+
+// Continuous entry goes on after midnight: the newest day is allowed without reopening.
+TEST_P(Bizonylatrogzites, ContinuousEntryTakesTheNewDayAfterMidnight)
+{
+    RegIras(Hatokor::Felhasznalo, QStringLiteral("Beállítások"), QStringLiteral("Folyamatos rögzítés"), QStringLiteral("1"));
+    TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    kitolt(f, QStringLiteral("2024.03.07."), QStringLiteral("1000"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_TRUE(f.isVisible());
+    const qint64 elso = f.utolsoMentett();
+    ASSERT_GT(elso, 0);
+    ora.ido = QDateTime(QDate(2024, 3, 8), QTime(0, 5));
+    kitolt(f, QStringLiteral("2024.03.08."), QStringLiteral("2000"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_NE(f.utolsoMentett(), elso) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(DatumErtek(c().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {f.utolsoMentett()})), QDate(2024, 3, 8));
+    uzenetek.valaszok = {true};
+    QTest::keyClick(&f, Qt::Key_Escape);
+}
+
+// Amounts as long as the field takes them are stored exactly, and come back
+// exactly when the voucher is opened and saved again.
+TEST_P(Bizonylatrogzites, LongAmountsRoundTripThroughTheWindow)
+{
+    const int eur = penztar({.nev = QStringLiteral("Euró"), .penznem = QStringLiteral("EUR"), .nyito = 100, .tizedesek = 2});
+    c().vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES ('EUR', ?, 391.5)"), {ora.ma()});
+    const struct { int penztar; const char *gepelt; const char *vart; const char *vartBevetel; } esetek[] = {
+        {0, "1234567890", "1234567890", "1234567890"},
+        {0, "123456789012", "12345678901", "12345678900"}, // the twelfth digit is not taken; cash rounding
+        {eur, "1234567,89", "1234567,89", "1234567,89"},
+        {eur, "12345678,905", "12345678,90", "12345678,90"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.gepelt);
+        valaszt(e.penztar ? e.penztar : foPenztar);
+        const Penz vart = *Penz::szovegbol(QString::fromUtf8(e.vart));
+        const Penz vartBevetel = *Penz::szovegbol(QString::fromUtf8(e.vartBevetel));
+        qint64 id = 0;
+        {
+            TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+            f.show();
+            QApplication::setActiveWindow(&f);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            kitolt(f, QStringLiteral("2024.03.07."), QString::fromUtf8(e.gepelt));
+            QTest::keyClick(&f, Qt::Key_F10);
+            ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+            id = f.utolsoMentett();
+        }
+        const auto osszegek = [&] {
+            QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT OSSZEG1, BEVETEL FROM PENZMOZGASOK WHERE ID = ?"), {id});
+            q.next();
+            return std::make_pair(q.value(0).toLongLong(), q.value(1).toLongLong());
+        };
+        EXPECT_EQ(osszegek(), std::make_pair(qint64(vart.egysegek()), qint64(vartBevetel.egysegek())));
+        TZsebkasszaszerkForm m(*mm, {id, 0, QStringLiteral("B")});
+        m.show();
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        EXPECT_EQ(m.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"))->penz(), vart);
+        QTest::keyClick(&m, Qt::Key_F10);
+        ASSERT_EQ(m.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(osszegek(), std::make_pair(qint64(vart.egysegek()), qint64(vartBevetel.egysegek())));
+    }
+}
+
+// Closed while a typed date or amount still has the focus: the fields' leave
+// handling must not run on the half-destroyed window.
+TEST_P(Bizonylatrogzites, ClosingWithTheFocusInAFieldIsSafe)
+{
+    for (const char *mezo : {"DatumEdit", "Osszeg1Egy"}) {
+        SCOPED_TRACE(mezo);
+        auto f = std::make_unique<TZsebkasszaszerkForm>(*mm, BizonylatSzerkeszto::Mod{0, 0, QStringLiteral("B")});
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        auto *w = f->findChild<QLineEdit *>(QString::fromLatin1(mezo));
+        w->setFocus();
+        w->selectAll();
+        QTest::keyClicks(w, QStringLiteral("5"));
+        f.reset();
+    }
 }

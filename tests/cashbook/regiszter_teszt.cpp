@@ -162,10 +162,14 @@ TEST_P(Regiszterek, SortingKeepsTheRunningBalances)
     EXPECT_EQ(r.sor(2).id, a) << "Á sorts with A, before B";
     EXPECT_EQ(egyenlegek(r), "30 25 10");
     EXPECT_EQ(r.zaro(), Penz::egeszbol(25));
-    // Computed columns do not sort; the order stays.
+    // The balance and the number are stored columns of the list: they sort too.
     r.rendezes(RO::Egyenleg, false);
-    EXPECT_EQ(r.rendezoOszlop(), RO::Ugyfelnev);
+    EXPECT_EQ(r.rendezoOszlop(), RO::Egyenleg);
+    EXPECT_EQ(egyenlegek(r), "10 25 30");
+    r.rendezes(RO::CalcSorszam, true);
+    EXPECT_EQ(r.sor(0).id, cc); // 2024-00003 first
     // Rebuilding keeps the chosen order.
+    r.rendezes(RO::Ugyfelnev, true);
     ASSERT_TRUE(r.epites(ev(2024)));
     EXPECT_EQ(r.sor(0).id, b);
 }
@@ -245,6 +249,33 @@ TEST_P(Regiszterek, AnotherConnectionsOutOfOrderVoucherIsRepairedByTheBuild)
     EXPECT_EQ(sorrend(p).join(u' ').toStdString(), "0701:B1 0702:B2 0703:B3");
 }
 
+TEST_P(Regiszterek, AGapInsideTheClosedPeriodIsNeitherRepairedNorWarnedAbout)
+{
+    const int p = penztar({});
+    bizonylat(p, "B", QDate(2024, 1, 5), 10);
+    const qint64 torolt = bizonylat(p, "B", QDate(2024, 1, 10), 10);
+    bizonylat(p, "B", QDate(2024, 1, 20), 10);
+    const qint64 feb = bizonylat(p, "B", QDate(2024, 2, 5), 10);
+    // Number 2 went missing before January was closed; nothing may renumber January now.
+    c().vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID = ?"), {torolt});
+    c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = ? WHERE ID = ?"), {QDate(2024, 1, 31), p});
+
+    Regiszter r(c(), p);
+    int varakozasok = 0;
+    bool figyelmeztetes = true;
+    ASSERT_TRUE(r.epites(ev(2024), [&varakozasok](int) { ++varakozasok; }, &figyelmeztetes));
+    EXPECT_FALSE(figyelmeztetes);
+    EXPECT_EQ(varakozasok, 0);
+    EXPECT_EQ(sorszam(feb), 4);
+
+    // After the closed period the counters go on from its last number: a gap there is repaired.
+    c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = 7 WHERE ID = ?"), {feb});
+    ASSERT_TRUE(r.epites(ev(2024), [&varakozasok](int) { ++varakozasok; }, &figyelmeztetes));
+    EXPECT_FALSE(figyelmeztetes);
+    EXPECT_EQ(sorszam(feb), 4);
+    EXPECT_EQ(szamok(r), "2024-00001 2024-00003 2024-00004");
+}
+
 TEST(RegiszterValtozatok, ColumnsFollowTheVariant)
 {
     struct Eset {
@@ -274,4 +305,17 @@ TEST(RegiszterValtozatok, ColumnsFollowTheVariant)
         EXPECT_EQ(kapott, vart) << e.valtozat;
     }
     EXPECT_EQ(RegiszterOszlopok(QStringLiteral("FULL-KEREK"))[3].felirat, QStringLiteral("Jogcím (1)"));
+}
+
+TEST(RegiszterErtekek, ForintValueBeyondTheRangeIsNoValueNeverZero)
+{
+    RegiszterSor s;
+    s.osszeg = {Penz::egeszbol(99999999999), Penz::egeszbol(1), Penz()};
+    s.arfolyam = 999999;
+    const Penztar p;
+    EXPECT_FALSE(RegiszterErtek(s, RO::Osszeg1Base, p).isValid());
+    EXPECT_FALSE(RegiszterErtek(s, RO::OsszegFullBase, p).isValid());
+    EXPECT_EQ(RegiszterErtek(s, RO::Osszeg2Base, p).value<Penz>(), Penz::egeszbol(999999));
+    s.arfolyam = 2;
+    EXPECT_EQ(RegiszterErtek(s, RO::OsszegFullBase, p).value<Penz>(), Penz::egeszbol(200000000000));
 }

@@ -161,6 +161,25 @@ TEST_P(RegiszterAblak, HeadingSortsAndTypingSearchesTheSortColumn)
     QTest::keyClick(kereses, Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->lista()->hasFocus());
+
+    // The number and the balance columns sort and search like the others:
+    // digits find a voucher by its own number, "1 3" an amount grouped by a non-breaking blank.
+    f->lista()->setCurrentIndex(f->modell().index(0, int(RO::CalcSorszam)));
+    QTest::keyClicks(f->lista(), QStringLiteral("2"));
+    EXPECT_EQ(w<QLabel>(*f, "KeresesInfo")->text(), QStringLiteral("(Keresés Sorszám szerint.)"));
+    EXPECT_EQ(f->regiszter().rendezoOszlop(), RO::CalcSorszam);
+    EXPECT_EQ(f->kijelolt()->sorszam, 2);
+    QTest::keyClick(kereses, Qt::Key_Return);
+    f->lista()->setCurrentIndex(f->modell().index(0, int(RO::Egyenleg)));
+    QTest::keyClicks(f->lista(), QStringLiteral("1 3"));
+    EXPECT_EQ(f->regiszter().rendezoOszlop(), RO::Egyenleg);
+    EXPECT_EQ(f->kijelolt()->id, kiadas);
+    EXPECT_EQ(f->regiszter().sor(0).id, kiadas); // 1 300, 1 350, 1 500
+    QTest::keyClick(kereses, Qt::Key_Return);
+    // A blank starts the search as well.
+    QTest::keyClick(f->lista(), Qt::Key_Space);
+    EXPECT_TRUE(kereses->hasFocus());
+    EXPECT_EQ(kereses->text(), QStringLiteral(" "));
 }
 
 TEST_P(RegiszterAblak, PrintingVouchersAndTheList)

@@ -76,8 +76,8 @@ TEST_P(SzuresAblak, StartingDatesFollowTheSetting)
         f->InduloElsoalaphelyzet(ora.ma());
         EXPECT_EQ(sz.tol, e.tol) << e.beallitas;
         EXPECT_EQ(sz.ig, e.ig) << e.beallitas;
-        EXPECT_EQ(w<DatumMezo>(*f, "DatumTol")->datum(), e.tol);
-        EXPECT_EQ(w<DatumMezo>(*f, "DatumIg")->datum(), e.ig);
+        EXPECT_EQ(w<DatumEdit>(*f, "DatumTol")->datum(), e.tol);
+        EXPECT_EQ(w<DatumEdit>(*f, "DatumIg")->datum(), e.ig);
     }
 }
 
@@ -88,8 +88,8 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
     mutat(*f);
     ASSERT_TRUE(f->felhasznalokLathatok());
     EXPECT_TRUE(w<QComboBox>(*f, "ArfolyamAllapot")->isEnabled());
-    w<DatumMezo>(*f, "DatumTol")->setDatum(QDate(2024, 2, 1));
-    w<DatumMezo>(*f, "DatumIg")->setDatum(QDate(2024, 2, 29));
+    w<DatumEdit>(*f, "DatumTol")->setDatum(QDate(2024, 2, 1));
+    w<DatumEdit>(*f, "DatumIg")->setDatum(QDate(2024, 2, 29));
     QTest::keyClicks(w<QLineEdit>(*f, "SorszamTol"), QStringLiteral("12a345678"));
     w<QLineEdit>(*f, "SorszamIg")->setText(QStringLiteral("40"));
     w<QComboBox>(*f, "NevMod")->setCurrentIndex(Tartalmazza);
@@ -143,7 +143,7 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
     EXPECT_EQ(w<QListWidget>(*f, "FelhasznaloLista")->item(1)->checkState(), Qt::Checked);
     QTest::keyClick(f.get(), Qt::Key_F4, Qt::ShiftModifier);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_TRUE(w<DatumMezo>(*f, "DatumTol")->ures());
+    EXPECT_TRUE(w<DatumEdit>(*f, "DatumTol")->ures());
     EXPECT_TRUE(w<QLineEdit>(*f, "SorszamTol")->text().isEmpty());
     EXPECT_EQ(w<QComboBox>(*f, "NevMod")->currentText(), QStringLiteral("pontosan:"));
     EXPECT_EQ(w<QComboBox>(*f, "BizonylatszamMod")->currentText(), QStringLiteral("kezdődik:"));
@@ -156,7 +156,7 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
     EXPECT_FALSE(sz.felhasznalok[1].kijelolt);
 }
 
-TEST_P(SzuresAblak, CancelRestoresOnlyTheDates)
+TEST_P(SzuresAblak, CancelAppliesNothingAndKeepsTheTypedValuesForTheNextOpening)
 {
     sz.tol = QDate(2024, 1, 1);
     sz.ig = QDate(2024, 12, 31);
@@ -164,15 +164,30 @@ TEST_P(SzuresAblak, CancelRestoresOnlyTheDates)
     mutat(*f);
     EXPECT_FALSE(w<QComboBox>(*f, "ArfolyamAllapot")->isEnabled()); // forint desk
     EXPECT_FALSE(f->felhasznalokLathatok()); // the administrator alone
-    w<DatumMezo>(*f, "DatumTol")->setDatum(QDate(2024, 5, 1));
-    w<DatumMezo>(*f, "DatumIg")->setDatum(QDate(2024, 5, 31));
+    w<DatumEdit>(*f, "DatumTol")->setDatum(QDate(2024, 5, 1));
+    w<DatumEdit>(*f, "DatumIg")->setDatum(QDate(2024, 5, 31));
     w<TorzsKereso>(*f, "Nev")->setSzoveg(QStringLiteral("Nagy"));
     QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_EQ(f->result(), QDialog::Rejected);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(sz.tol, QDate(2024, 1, 1));
     EXPECT_EQ(sz.ig, QDate(2024, 12, 31));
+    EXPECT_TRUE(sz.nev.isEmpty());
+    // The next opening shows the name typed before, with the list's dates; "&Rendben" applies it.
+    mutat(*f);
+    EXPECT_EQ(w<TorzsKereso>(*f, "Nev")->szoveg(), QStringLiteral("Nagy"));
+    EXPECT_EQ(w<DatumEdit>(*f, "DatumTol")->datum(), QDate(2024, 1, 1));
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(sz.nev, QStringLiteral("Nagy"));
+    // "Szűrés kikapcsolása" forgets the typed values too.
+    mutat(*f);
+    w<TorzsKereso>(*f, "Nev")->setSzoveg(QStringLiteral("Kiss"));
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    f->SzuresTorlese();
+    mutat(*f);
+    EXPECT_TRUE(w<TorzsKereso>(*f, "Nev")->szoveg().isEmpty());
+    f->reject();
 }
 
 TEST_P(SzuresAblak, QuickPeriodAndOneDayMode)
@@ -180,8 +195,8 @@ TEST_P(SzuresAblak, QuickPeriodAndOneDayMode)
     auto f = ablak();
     f->InduloElsoalaphelyzet(ora.ma());
     mutat(*f);
-    auto *tol = w<DatumMezo>(*f, "DatumTol");
-    auto *ig = w<DatumMezo>(*f, "DatumIg");
+    auto *tol = w<DatumEdit>(*f, "DatumTol");
+    auto *ig = w<DatumEdit>(*f, "DatumIg");
     EXPECT_TRUE(tol->hasFocus());
     w<QToolButton>(*f, "DatumGomb1")->click();
     auto *menu = f->findChild<GyorsIdoszakMenu *>();
@@ -242,4 +257,41 @@ TEST_P(SzuresAblak, AmountSwitchesAndUserList)
     EXPECT_FALSE(bevTol->isEnabled());
     EXPECT_TRUE(bevTol->penz().nulla());
     EXPECT_TRUE(w<PenzEdit>(f, "BevetelIg")->penz().nulla());
+}
+
+// Typed filter dates are taken as typed; an impossible one keeps the window open
+// with its message; an emptied one means no date condition.
+TEST_P(SzuresAblak, TypedDatesAreTakenAsTyped)
+{
+    auto f = ablak();
+    f->InduloElsoalaphelyzet(ora.ma());
+    mutat(*f);
+    auto *tol = w<DatumEdit>(*f, "DatumTol");
+    auto *ig = w<DatumEdit>(*f, "DatumIg");
+    const auto gepel = [](DatumEdit *d, const QString &s) {
+        d->setFocus();
+        d->selectAll();
+        QTest::keyClick(d, Qt::Key_Delete);
+        QTest::keyClicks(d, s);
+    };
+    gepel(tol, QStringLiteral("2026.12.10."));
+    gepel(ig, QStringLiteral("20261231"));
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(sz.tol, QDate(2026, 12, 10));
+    EXPECT_EQ(sz.ig, QDate(2026, 12, 31));
+
+    mutat(*f);
+    gepel(tol, QStringLiteral("2024.02.30."));
+    gepel(ig, QString());
+    uzenetek.torles();
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A megadott dátum nem létezik: „2024.02.30.”!")});
+    EXPECT_TRUE(tol->hasFocus());
+    gepel(tol, QStringLiteral("3.1"));
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(sz.tol, QDate(2024, 3, 1));
+    EXPECT_FALSE(sz.ig.isValid());
 }

@@ -1,6 +1,7 @@
 // The data store on both engines: opening and creating databases, the schema
 // check and its upgrades, the collation, bound values and the script runner.
 #include "db/beallitasok.h"
+#include "db/magyar.h"
 #include "db/penz.h"
 #include "db/rekord.h"
 #include "db/sema.h"
@@ -8,8 +9,12 @@
 #include "db/szoveg.h"
 #include "tests/support/teszt.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -37,6 +42,12 @@ QStringList oszlop(Kapcsolat &k, const QString &sql, const QVariantList &ertekek
     QSqlQuery q = k.lekerdezes(sql, ertekek);
     while (q.next()) r << q.value(0).toString();
     return r;
+}
+
+// The Hungarian comparison the other way round: an earlier order of the texts.
+int forditottRendezes(void *, int n1, const void *s1, int n2, const void *s2)
+{
+    return -MagyarOsszehasonlitas(QString::fromUtf8(static_cast<const char *>(s1), n1), QString::fromUtf8(static_cast<const char *>(s2), n2));
 }
 
 QStringList indexek(Kapcsolat &k)
@@ -166,9 +177,40 @@ TEST_P(Adatbazis, OlderDatabasesAreUpgraded)
                                      "VALUES ('K', 2, ?, 'X', '1234567890123456789012', 'Előleg', 1)"),
                       {QDate(2010, 5, 2)});
         EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT max(ID) FROM PENZMOZGASOK")).toInt(), 2);
+        // The widened columns still compare in Hungarian without letter case.
+        c.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET BIZONYLATSZAM1 = 'ab-ő', BIZONYLATSZAM2 = 'Cs-2', BIZONYLATSZAM3 = 'ny-3' WHERE ID = 2"));
+        EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK WHERE BIZONYLATSZAM1 = 'AB-Ő' AND BIZONYLATSZAM2 = 'CS-2' "
+                                            "AND BIZONYLATSZAM3 = 'NY-3'")).toInt(), 1);
+        if (c.motor() == Motor::Postgres) {
+            EXPECT_EQ(oszlop(c, QStringLiteral("SELECT collation_name FROM information_schema.columns WHERE table_name = 'penzmozgasok' "
+                                               "AND column_name LIKE 'bizonylatszam%' ORDER BY column_name")),
+                      (QStringList{QStringLiteral("hu_ci"), QStringLiteral("hu_ci"), QStringLiteral("hu_ci")}));
+        }
         EXPECT_EQ(indexek(c).size(), 4);
         EXPECT_EQ(BeallitasOlvasas(c, QStringLiteral("Build")), QString::number(ProgramBuild()));
         EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+}
+
+// A system database from before the hashed passwords: PASSWORD was 50 wide.
+TEST_P(Adatbazis, OlderSystemDatabaseGetsTheWidePasswordColumn)
+{
+    ASSERT_TRUE(AdatbazisMegnyitas(*modul, modul->rendszer(), RendszerAdatbazisNev()));
+    Kapcsolat &r = modul->rendszer();
+    QStringList felh = Szkript(r.motor(), QStringLiteral("CreateTableRendszerFelhasznalok"));
+    felh.replaceInStrings(QStringLiteral("PASSWORD VARCHAR(255)"), QStringLiteral("PASSWORD VARCHAR(50)"), Qt::CaseInsensitive);
+    felh.replaceInStrings(QStringLiteral("length(PASSWORD) <= 255"), QStringLiteral("length(PASSWORD) <= 50"));
+    ASSERT_TRUE(ScriptFuttatas(r, felh, true));
+    ASSERT_EQ(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), 50);
+    r.vegrehajtas(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('Rendszergazda', 'régi', 'Rendszergazda')"));
+
+    ASSERT_TRUE(RendszerTablakEllenorzese(r)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), JelszoMezoHossz);
+    EXPECT_EQ(r.egyErtek(QStringLiteral("SELECT count(*) FROM FELHASZNALOK WHERE PASSWORD = 'RÉGI'")).toInt(), 1);
+    if (r.motor() == Motor::Postgres) {
+        EXPECT_EQ(r.egyErtek(QStringLiteral("SELECT collation_name FROM information_schema.columns WHERE table_name = 'felhasznalok' "
+                                            "AND column_name = 'password'")).toString(),
+                  QStringLiteral("hu_ci"));
     }
 }
 
@@ -272,6 +314,69 @@ TEST_P(Adatbazis, ScriptRunnerSplitsOnGoOnly)
     EXPECT_EQ(indexek(c).size(), 4);
 }
 
+// Inside the caller's transaction the script runner joins it: its batches
+// commit with the caller, and a failure reaches the caller, whose guard rolls
+// back everything, never half of it.
+TEST_P(Adatbazis, ScriptRunnerJoinsTheCallersTransaction)
+{
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    const QString be = QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES (?, '1')");
+    const QStringList jo = {QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES ('szkript', '1')"), QStringLiteral("GO")};
+    const QStringList hibas = {QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES ('hibas', '1')"), QStringLiteral("GO"),
+                               QStringLiteral("INSERT INTO NINCSILYEN (X) VALUES (1)"), QStringLiteral("GO")};
+    auto van = [&c](const char *cim) { return BeallitasOlvasas(c, QString::fromLatin1(cim), QStringLiteral("nincs")) != u"nincs"; };
+    {
+        Tranzakcio t(c);
+        c.vegrehajtas(be, {QStringLiteral("elotte")});
+        ASSERT_TRUE(ScriptFuttatas(c, jo, true));
+        EXPECT_TRUE(c.tranzakcioban());
+        c.vegrehajtas(be, {QStringLiteral("utana")});
+        t.jovahagyas();
+    }
+    EXPECT_TRUE(van("elotte") && van("szkript") && van("utana"));
+    for (const bool sajat : {true, false}) {
+        SCOPED_TRACE(sajat);
+        {
+            Tranzakcio t(c);
+            c.vegrehajtas(be, {QStringLiteral("kulso")});
+            EXPECT_THROW(ScriptFuttatas(c, hibas, sajat), AdatbazisHiba);
+        }
+        EXPECT_FALSE(c.tranzakcioban());
+        EXPECT_FALSE(van("kulso"));
+        EXPECT_FALSE(van("hibas"));
+    }
+    // On its own it still rolls back and reports.
+    QString hiba;
+    EXPECT_FALSE(ScriptFuttatas(c, hibas, true, &hiba));
+    EXPECT_FALSE(hiba.isEmpty());
+    EXPECT_FALSE(van("hibas"));
+    if (c.motor() == Motor::Postgres) {
+        // A statement the caller let fail breaks the server's transaction: its commit says so.
+        Tranzakcio t(c);
+        c.vegrehajtas(be, {QStringLiteral("torott")});
+        EXPECT_FALSE(c.probal(QStringLiteral("INSERT INTO NINCSILYEN (X) VALUES (1)")));
+        EXPECT_THROW(t.jovahagyas(), AdatbazisHiba);
+        EXPECT_FALSE(c.tranzakcioban());
+        EXPECT_FALSE(van("torott"));
+    }
+}
+
+// A new company's title table comes with its titles or not at all.
+TEST_P(Adatbazis, TitleTableIsCreatedTogetherWithItsTitles)
+{
+    ASSERT_TRUE(AdatbazisMegnyitas(*modul, modul->ceges(), QStringLiteral("zs_kasszak_Jogcim")));
+    Kapcsolat &c = modul->ceges();
+    QStringList rosszFeltoltes = Szkript(c.motor(), QStringLiteral("FeltoltesJogcim"));
+    rosszFeltoltes << QStringLiteral("INSERT INTO JOGCIM (NINCSILYEN) VALUES (1)") << QStringLiteral("GO");
+    EXPECT_FALSE(TablaLetrehozas(c, QStringLiteral("JOGCIM"), Szkript(c.motor(), QStringLiteral("CreateTableJogcim")), rosszFeltoltes));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nem sikerült a JOGCIM tábla létrehozása!")});
+    EXPECT_FALSE(TablaLetezik(c, QStringLiteral("JOGCIM")));
+    uzenetek.torles();
+    ASSERT_TRUE(CegesTablakEllenorzese(c, {}, true)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(RekordokSzama(c, QStringLiteral("ID"), QStringLiteral("JOGCIM")), 8);
+}
+
 TEST_P(Adatbazis, RowHelpersAndChangeCounters)
 {
     rendszerNyitas(*modul);
@@ -303,6 +408,34 @@ TEST_P(Adatbazis, RowHelpersAndChangeCounters)
     r.vegrehajtas(QStringLiteral("DELETE FROM CEGEK WHERE ID = ?"), {id});
     EXPECT_EQ(ValtozasEllenorzes(r, QStringLiteral("CEGEK"), id, 6), Valtozas::Torolve);
     EXPECT_EQ(BuildnoLekerdezes(r, id, QStringLiteral("CEGEK")), -1);
+}
+
+// A company named after the system database, or after a database or file left
+// behind, gets a name of its own; the system database is never dropped.
+TEST_P(Adatbazis, CompanyDatabaseNamesAvoidTheSystemAndLeftovers)
+{
+    rendszerNyitas(*modul);
+    Kapcsolat &r = modul->rendszer();
+    EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("rendszer")), QStringLiteral("zs_kasszak_rendszer2"));
+    EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("Rendszer Kft")), QStringLiteral("zs_kasszak_RendszerKft"));
+    EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("RENDSZER")), QStringLiteral("zs_kasszak_RENDSZER2"));
+
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
+    ASSERT_TRUE(AdatbazisLetrehozas(sz, QStringLiteral("zs_kasszak_Maradek")));
+    EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("maradek")), QStringLiteral("zs_kasszak_maradek2"));
+    if (motor() == Motor::Sqlite) {
+        // A write-ahead log whose database file is gone counts as taken as well.
+        QFile wal(AdatbazisFajl(modul->adatok.adatmappa, QStringLiteral("zs_kasszak_Arva")) + QStringLiteral("-wal"));
+        ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+        wal.close();
+        EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("Árva")), QStringLiteral("zs_kasszak_rva"));
+        EXPECT_EQ(AdatbazisNevKepzes(r, QStringLiteral("Arva")), QStringLiteral("zs_kasszak_Arva2"));
+    }
+    EXPECT_FALSE(AdatbazisTorles(sz, QStringLiteral("ZS_KASSZAK_RENDSZER")));
+    EXPECT_FALSE(AdatbazisTorles(sz, RendszerAdatbazisNev()));
+    EXPECT_TRUE(AdatbazisLetezik(sz, RendszerAdatbazisNev()));
+    sz.bontas();
 }
 
 TEST_P(Adatbazis, CompanySettingsInsertThenUpdateAnyCase)
@@ -362,6 +495,39 @@ TEST_P(Adatbazis, FirstStartFindsThePasswordTheServerTakes)
     EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("- a kiszolgáló gép nincs bekapcsolva")));
 }
 
+TEST_P(Adatbazis, ConnectionMessagesKeepTheirTextAndTellTheCause)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the embedded engine's folder and files";
+    // A damaged company file is reported as a failed connection with the engine's words, not as a failed creation.
+    ASSERT_TRUE(AdatbazisMegnyitas(*modul, modul->rendszer(), RendszerAdatbazisNev()));
+    {
+        QFile f(AdatbazisFajl(modul->adatok.adatmappa, QStringLiteral("zs_kasszak_Serult")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    uzenetek.torles();
+    EXPECT_FALSE(AdatbazisMegnyitas(*modul, modul->ceges(), QStringLiteral("zs_kasszak_Serult")));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    const QString serult = uzenetek.uzenetek[0].szoveg;
+    EXPECT_TRUE(serult.startsWith(QStringLiteral("Nem sikerült a kapcsolódás az adatbázishoz (zs_kasszak_Serult)!\r\n\r\nA hiba oka: ")))
+        << serult.toStdString();
+    EXPECT_FALSE(serult.contains(QStringLiteral("létrehozása")));
+
+    // A data folder that cannot be made: the server message, then the folder.
+    QFile akadaly(ut(QStringLiteral("fajl")));
+    ASSERT_TRUE(akadaly.open(QIODevice::WriteOnly));
+    akadaly.close();
+    AdatModul masik;
+    masik.adatok = adatok();
+    masik.adatok.adatmappa = ut(QStringLiteral("fajl/adat"));
+    uzenetek.torles();
+    EXPECT_FALSE(AdatbazisMegnyitas(masik, masik.rendszer(), RendszerAdatbazisNev()));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    const QString mappa = uzenetek.uzenetek[0].szoveg;
+    EXPECT_TRUE(mappa.startsWith(QStringLiteral("Nem sikerült a kapcsolódás a kiszolgálóhoz (")));
+    EXPECT_TRUE(mappa.endsWith(QStringLiteral("A hiba oka: Az adatmappa nem érhető el: ") + masik.adatok.adatmappa)) << mappa.toStdString();
+}
+
 TEST_P(Adatbazis, SlowFirstFailureShowsTheMessageAtOnce)
 {
     if (motor() == Motor::Sqlite) GTEST_SKIP() << "the embedded engine does not fail to connect";
@@ -396,4 +562,97 @@ TEST_P(Adatbazis, ServerLevelOperations)
     EXPECT_TRUE(KapcsolatokBontasa(sz, QStringLiteral("zs_kasszak_Muvelet")));
     EXPECT_TRUE(AdatbazisTorles(sz, QStringLiteral("zs_kasszak_Muvelet")));
     EXPECT_FALSE(AdatbazisLetezik(sz, QStringLiteral("zs_kasszak_Muvelet")));
+}
+
+// A new database file never meets the logs an earlier file of that name left.
+TEST_P(Adatbazis, NewFileIgnoresLogsLeftByAnEarlierFile)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "only the embedded engine keeps logs beside its files";
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
+    const QString nev = QStringLiteral("zs_kasszak_Naplo");
+    const QString fajl = AdatbazisFajl(modul->adatok.adatmappa, nev);
+    {
+        // The earlier file: a committed table still only in its write-ahead log.
+        ASSERT_TRUE(AdatbazisLetrehozas(sz, nev));
+        Kapcsolat regi(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_regi"));
+        ASSERT_TRUE(regi.kapcsolodas(adatok(), nev));
+        regi.koteg(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        regi.koteg(QStringLiteral("CREATE TABLE REGI (X INTEGER)"));
+        regi.koteg(QStringLiteral("INSERT INTO REGI VALUES (42)"));
+        for (const char *v : {"-wal", "-shm"}) {
+            QFile::remove(ut(QStringLiteral("mentett") + QLatin1String(v)));
+            ASSERT_TRUE(QFile::copy(fajl + QLatin1String(v), ut(QStringLiteral("mentett") + QLatin1String(v))));
+        }
+        regi.bontas();
+    }
+    ASSERT_TRUE(QFile::remove(fajl));
+    for (const char *v : {"-wal", "-shm"}) {
+        QFile::remove(fajl + QLatin1String(v));
+        ASSERT_TRUE(QFile::copy(ut(QStringLiteral("mentett") + QLatin1String(v)), fajl + QLatin1String(v)));
+    }
+    QFile naplo(fajl + QStringLiteral("-journal"));
+    ASSERT_TRUE(naplo.open(QIODevice::WriteOnly));
+    naplo.write(QByteArray(4096, 'x'));
+    naplo.close();
+
+    ASSERT_TRUE(AdatbazisLetrehozas(sz, nev));
+    EXPECT_FALSE(QFileInfo::exists(fajl + QStringLiteral("-journal")));
+    Kapcsolat uj(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_uj"));
+    ASSERT_TRUE(uj.kapcsolodas(adatok(), nev));
+    EXPECT_FALSE(uj.tablaLetezik(QStringLiteral("REGI")));
+    EXPECT_EQ(uj.egyErtek(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    uj.bontas();
+    sz.bontas();
+}
+
+// Indexes built by another version of the comparison are rebuilt when the
+// database is opened, once, and the database remembers the version.
+TEST_P(Adatbazis, TextIndexesAreRebuiltWhenTheComparisonChanges)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the server engine versions its own collations";
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    EXPECT_EQ(c.egyErtek(QStringLiteral("PRAGMA user_version")).toInt(), MagyarRendezesVerzio());
+    c.vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Zsolt'), ('M', 'Csaba'), ('M', 'Ödön'), ('M', 'ábel')"));
+    c.bontas();
+    {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open(AdatbazisFajl(modul->adatok.adatmappa, QStringLiteral("zs_kasszak_Teszt")).toUtf8().constData(), &h), SQLITE_OK);
+        sqlite3_create_collation(h, "HU", SQLITE_UTF8, nullptr, forditottRendezes);
+        EXPECT_EQ(sqlite3_exec(h, "REINDEX HU; PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+    }
+    ASSERT_TRUE(c.kapcsolodas(adatok(), QStringLiteral("zs_kasszak_Teszt")));
+    EXPECT_EQ(c.egyErtek(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(c.egyErtek(QStringLiteral("PRAGMA user_version")).toInt(), MagyarRendezesVerzio());
+    // The unique indexes find their rows again.
+    EXPECT_THROW(c.vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'ÖDÖN')")), AdatbazisHiba);
+    EXPECT_THROW(c.vegrehajtas(QStringLiteral("INSERT INTO JOGCIM (TIPUS, MEGNEVEZES) VALUES ('M', 'ELŐLEG')")), AdatbazisHiba);
+}
+
+// A failing statement is an error of its own; only a connection the server
+// dropped counts as lost (the program-wide handler reconnects only then).
+TEST_P(Adatbazis, OnlyADroppedConnectionCountsAsLost)
+{
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    try {
+        c.vegrehajtas(QStringLiteral("INSERT INTO NINCSILYEN (X) VALUES (1)"));
+        ADD_FAILURE() << "no error";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_FALSE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
+    }
+    if (motor() != Motor::Postgres) return;
+    const QVariant pid = c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
+    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    sz.bontas();
+    try {
+        c.egyErtek(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "no error";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
+    }
 }

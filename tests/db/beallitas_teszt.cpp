@@ -48,3 +48,38 @@ TEST_F(HelyiTarolo, SecretsLiveInAnOwnerOnlyFile)
     RegIras(Hatokor::Gep, QString(), QStringLiteral("SQLPASS"), QString());
     EXPECT_TRUE(RegErtek(Hatokor::Gep, QString(), QStringLiteral("SQLPASS")).has_value());
 }
+
+// The hand-editing example of the README, read back as the README says it is meant.
+TEST_F(HelyiTarolo, TheReadmeHandEditingExampleReadsAsMeant)
+{
+    const QByteArray gepi = "[General]\nAdatforrás=dbserver\\\\5432\nSQLUSER=zsk\nWeboldal=\"www.example.hu/a,b;c\"\n\n"
+                            "[Beállítások]\nNavigálás=Enter\n";
+    const QByteArray titok = "[General]\nSQLPASS=\"pa,ss;1\\\\x\"\n";
+    QFile readme(QStringLiteral(ZSK_FORRAS_MAPPA "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QByteArray r = readme.readAll();
+    for (const QByteArray &sor : (gepi + titok).split('\n'))
+        if (!sor.isEmpty()) {
+            EXPECT_TRUE(r.contains("    " + sor + '\n')) << sor.toStdString();
+        }
+
+    QDir().mkpath(QFileInfo(BeallitasFajl(Hatokor::Gep)).absolutePath());
+    for (auto [fajl, szoveg] : {std::pair{BeallitasFajl(Hatokor::Gep), gepi}, std::pair{TitokFajl(Hatokor::Gep), titok}}) {
+        QFile f(fajl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(szoveg);
+    }
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("Adatforrás")), QStringLiteral("dbserver\\5432"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("SQLUSER")), QStringLiteral("zsk"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("Weboldal")), QStringLiteral("www.example.hu/a,b;c"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("SQLPASS")), QStringLiteral("pa,ss;1\\x"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QStringLiteral("Beállítások"), QStringLiteral("Navigálás")), QStringLiteral("Enter"));
+    // What the program writes itself reads back the same, in its own spelling of the names.
+    RegIras(Hatokor::Gep, QString(), QStringLiteral("Adatforrás"), QStringLiteral("dbserver\\5432"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("Adatforrás")), QStringLiteral("dbserver\\5432"));
+    QFile f(BeallitasFajl(Hatokor::Gep));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray irt = f.readAll();
+    EXPECT_TRUE(irt.contains("[General]\nAdatforr%E1s=dbserver\\\\5432\n")) << irt.toStdString();
+    EXPECT_TRUE(irt.contains("[Be%E1ll%EDt%E1sok]\nNavig%E1l%E1s=Enter\n")) << irt.toStdString();
+}

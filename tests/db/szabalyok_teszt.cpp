@@ -8,6 +8,7 @@
 #include "tests/support/teszt.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace zsk;
 
@@ -72,8 +73,33 @@ TEST(Penz, RoundsHalfAwayFromZeroAndFormats)
     EXPECT_EQ(Penz::szovegbol(QStringLiteral("1234567,891"))->formazott(2, u',', u' '), QStringLiteral("1 234 567,89"));
     EXPECT_EQ(Penz::szovegbol(QStringLiteral("-0,5"))->formazott(0), QStringLiteral("-1"));
     EXPECT_EQ(Penz::szovegbol(QStringLiteral("12,50"))->gepiSzoveg(), QStringLiteral("12.5"));
-    EXPECT_EQ(Penz::egeszbol(100).szorozva(391.123456)->egysegek(), 391123456);
+    EXPECT_EQ(Penz::egeszbol(100).szorozva(391.123456).egysegek(), 391123456);
     EXPECT_THROW(Penz::egysegekbol(INT64_MAX) + Penz::egysegekbol(1), TulcsordulasHiba);
+}
+
+// Near the ends of the range every operation gives the exact value or throws; nothing wraps or goes blank.
+TEST(Penz, LimitsThrowInsteadOfWrapping)
+{
+    const Penz max = Penz::egysegekbol(INT64_MAX);
+    const Penz min = Penz::egysegekbol(INT64_MIN);
+    // 922337203685477,5807: rounding up to whole units leaves the range, rounding down does not.
+    EXPECT_THROW(max.kerekitve(0), TulcsordulasHiba);
+    EXPECT_THROW(max.kerekitve(3), TulcsordulasHiba);
+    EXPECT_EQ(max.kerekitve(2), Penz::egysegekbol(INT64_MAX - 7));
+    EXPECT_EQ(max.kerekitve(4), max);
+    EXPECT_EQ(Penz::egysegekbol(INT64_MAX - 5807).kerekitve(0), Penz::egysegekbol(INT64_MAX - 5807));
+    EXPECT_THROW(min.kerekitve(0), TulcsordulasHiba);
+    EXPECT_EQ(Penz::egysegekbol(INT64_MIN + 5808).kerekitve(0), Penz::egysegekbol(INT64_MIN + 5808));
+
+    EXPECT_EQ(max.szorozva(1.0), max);
+    EXPECT_EQ(min.szorozva(1.0), min);
+    EXPECT_THROW(max.szorozva(1.5), TulcsordulasHiba);
+    EXPECT_THROW(min.szorozva(2.0), TulcsordulasHiba);
+    EXPECT_THROW(Penz::egeszbol(99999999999).szorozva(999999.0), TulcsordulasHiba);
+    EXPECT_THROW(Penz::egeszbol(1).szorozva(std::numeric_limits<double>::infinity()), TulcsordulasHiba);
+    EXPECT_THROW(Penz::egeszbol(1).szorozva(std::numeric_limits<double>::quiet_NaN()), TulcsordulasHiba);
+    EXPECT_THROW(-min, TulcsordulasHiba);
+    EXPECT_THROW(min - Penz::egysegekbol(1), TulcsordulasHiba);
 }
 
 TEST(Elrendezes, WindowSizeValues)
@@ -121,6 +147,11 @@ TEST(Szerver, NormalisesTheServerText)
         {"db.local\\5433", "DB.LOCAL\\5433", "DB.LOCAL", "5433", false, 5433},
         {"srv\\INST,6543", "SRV\\INST,6543", "SRV", "INST,6543", false, 6543},
         {"mypc\\x", "MYPC\\X", "MYPC", "X", true, 5432},
+        // A host whose name only contains this computer's name is another computer.
+        {"devmypc\\5432", "DEVMYPC\\5432", "DEVMYPC", "5432", false, 5432},
+        {"mypc2", "MYPC2\\ORBIVANTEX", "MYPC2", "ORBIVANTEX", false, 5432},
+        {"srv\\MYPC", "SRV\\MYPC", "SRV", "MYPC", false, 5432},
+        {"MyPc\\\\", "MYPC\\\\", "MYPC", "", true, 5432},
     };
     for (const auto &e : esetek) {
         const SzerverCim c = SzerverNormalizalas(QString::fromUtf8(e.be), gep);
@@ -148,6 +179,22 @@ TEST(Magyar, ComparesWithoutCaseWithAccentsInHungarianOrder)
     EXPECT_EQ(szavak.join(u' '), QStringLiteral("12 ár az cukor csak gomba gyár ostor öt sör Szél zab zsák"));
     // Long forms of digraphs: "asszony" is a-sz-sz-o-ny, so it sorts after "aszalt".
     EXPECT_GT(MagyarOsszehasonlitas(u"asszony", u"aszalt"), 0);
+}
+
+TEST(Magyar, KeysOrderAndMatchLikeTheComparison)
+{
+    const QStringList szavak = {QStringLiteral("zsák"), QStringLiteral("csak"), QStringLiteral("cukor"), QStringLiteral("ár"),
+                                QStringLiteral("Ár"), QStringLiteral("ar"), QStringLiteral("az"), QStringLiteral("a"),
+                                QStringLiteral("ŐSZ"), QStringLiteral("ősz"), QStringLiteral("osz"), QStringLiteral("asszony"),
+                                QStringLiteral("aszalt"), QStringLiteral("Kovács Béla"), QStringLiteral("KOVÁCS BÉLA"),
+                                QStringLiteral("Kovacs Bela"), QStringLiteral("Kovács"), QStringLiteral("12"), QStringLiteral("1 2"),
+                                QStringLiteral("O'Brien"), QString(), QStringLiteral("日本")};
+    auto elojel = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString &a : szavak)
+        for (const QString &b : szavak) {
+            const QByteArray ka = MagyarKulcs(a), kb = MagyarKulcs(b);
+            EXPECT_EQ(elojel(ka.compare(kb)), elojel(MagyarOsszehasonlitas(a, b))) << a.toStdString() << " / " << b.toStdString();
+        }
 }
 
 TEST(Magyar, LikeIsCaseInsensitiveAndAccentSensitive)

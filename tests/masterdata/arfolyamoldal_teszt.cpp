@@ -20,6 +20,8 @@ QByteArray minta(const char *nev)
 TEST(ArfolyamOldal, OneTagPerLine)
 {
     const ArfolyamTabla t = ArfolyamOldalErtelmezes(minta("mnb_sorok.htm"));
+    EXPECT_EQ(t.hiba, ArfolyamOldalHiba::Nincs);
+    EXPECT_TRUE(t.kihagyasok.isEmpty()) << t.kihagyasok.join(u'|').toStdString();
     ASSERT_EQ(t.oszlopok.size(), 3u);
     EXPECT_EQ(t.oszlopok[1].kod, QStringLiteral("JPY"));
     EXPECT_EQ(t.oszlopok[1].egyseg, 100);
@@ -36,6 +38,8 @@ TEST(ArfolyamOldal, OneTagPerLine)
 TEST(ArfolyamOldal, PageAsServedWithAttributesAndSeveralCellsPerLine)
 {
     const ArfolyamTabla t = ArfolyamOldalErtelmezes(minta("mnb_tomor.htm"));
+    EXPECT_EQ(t.hiba, ArfolyamOldalHiba::Nincs);
+    EXPECT_TRUE(t.kihagyasok.isEmpty()) << t.kihagyasok.join(u'|').toStdString();
     ASSERT_EQ(t.oszlopok.size(), 2u);
     EXPECT_EQ(t.oszlopok[0].kod, QStringLiteral("CHF"));
     ASSERT_EQ(t.napok.size(), 3u);
@@ -67,27 +71,44 @@ TEST(ArfolyamOldal, CellRulesAndTheRequest)
 
 TEST(ArfolyamOldal, BrokenPagesGiveNothingAndNoCrash)
 {
-    // No row marked by an empty first header cell: no columns.
-    EXPECT_TRUE(ArfolyamOldalErtelmezes("<table class=\"pricetable\"><thead><tr><th class=\"h\">EUR</th></tr></thead>"
-                                        "<tbody><tr><td>2024. május 2.</td><td>390</td></tr></tbody></table>")
-                    .oszlopok.empty());
-    EXPECT_TRUE(ArfolyamOldalErtelmezes("<table><thead><tr><th></th><th class=\"h\">EUR</th></tr></thead></table>").oszlopok.empty());
+    // No row marked by an empty first header cell: no columns, no known format.
+    EXPECT_EQ(ArfolyamOldalErtelmezes("<table class=\"pricetable\"><thead><tr><th class=\"h\">EUR</th></tr></thead>"
+                                      "<tbody><tr><td>2024. május 2.</td><td>390</td></tr></tbody></table>")
+                  .hiba,
+              ArfolyamOldalHiba::NincsTabla);
+    EXPECT_EQ(ArfolyamOldalErtelmezes("<table><thead><tr><th></th><th class=\"h\">EUR</th></tr></thead></table>").hiba, ArfolyamOldalHiba::NincsTabla);
+    // The class attribute names the table, with any letter case, quoting and other class names beside it.
+    for (const char *nyito : {"<table class=pricetable>", "<TABLE CLASS='x PriceTable y'>", "<table id=\"a\" class = \"pricetable\">"}) {
+        const QByteArray o = QByteArray(nyito) + "<thead><tr><th></th><th class=\"h\">EUR</th></tr><tr><th></th><th>x</th></tr>"
+                                                 "<tr><th></th><th class=\"u\">1</th></tr></thead><tbody><tr><td>2024. május 2.</td><td>390</td></tr></tbody></table>";
+        const ArfolyamTabla t = ArfolyamOldalErtelmezes(o);
+        EXPECT_EQ(t.hiba, ArfolyamOldalHiba::Nincs) << nyito;
+        ASSERT_EQ(t.napok.size(), 1u) << nyito;
+        EXPECT_EQ(t.napok[0].ertekek[0], 390.0);
+    }
     // A unit that is no whole number spoils the page.
-    EXPECT_TRUE(ArfolyamOldalErtelmezes("<table class=\"pricetable\"><thead><tr><th></th><th class=\"h\">EUR</th></tr><tr><th></th><th>x</th></tr>"
-                                        "<tr><th></th><th class=\"u\">egy</th></tr></thead></table>")
-                    .hibasEgyseg);
+    const ArfolyamTabla e = ArfolyamOldalErtelmezes("<table class=\"pricetable\"><thead><tr><th></th><th class=\"h\">EUR</th></tr><tr><th></th><th>x</th></tr>"
+                                                    "<tr><th></th><th class=\"u\">egy</th></tr></thead></table>");
+    EXPECT_EQ(e.hiba, ArfolyamOldalHiba::HibasEgyseg);
+    EXPECT_EQ(e.hibasCella, QStringLiteral("egy"));
     // 101 currency columns: the first 100 are read.
     QByteArray sok = "<table class=\"pricetable\"><thead><tr><th></th>";
-    for (int i = 0; i < 101; ++i) sok += "<th class=\"h\">C" + QByteArray::number(i) + "</th>";
-    sok += "</tr></thead><tbody><tr><td>2024. május 2.</td><td>1</td></tr></tbody></table>";
+    for (int i = 0; i < 101; ++i) sok += "<th class=\"h\">C" + QByteArray(1, char('A' + i % 26)) + QByteArray(1, char('A' + i / 26)) + "</th>";
+    sok += "</tr><tr><th></th></tr><tr><th></th>";
+    for (int i = 0; i < 101; ++i) sok += "<th>1</th>";
+    sok += "</tr></thead><tbody><tr><td>2024. május 2.</td>";
+    for (int i = 0; i < 101; ++i) sok += "<td>1</td>";
+    sok += "</tr></tbody></table>";
     const ArfolyamTabla t = ArfolyamOldalErtelmezes(sok);
+    EXPECT_EQ(t.hiba, ArfolyamOldalHiba::Nincs);
     EXPECT_EQ(t.oszlopok.size(), 100u);
     ASSERT_EQ(t.napok.size(), 1u);
     EXPECT_EQ(t.napok[0].ertekek.size(), 100u);
-    // Truncated markup, stray brackets, a rate row with no cells.
+    EXPECT_EQ(t.napok[0].ertekek[99], 1.0);
+    // Truncated markup, stray brackets, a rate row with no cells: refused, never a crash.
     for (const char *rossz : {"<table class=\"pricetable\"><thead><tr><th></th><th class", "<<<>>><table class=pricetable><tbody><tr></tr>",
                               "<table class=\"pricetable\"><thead><tr><th></th><th class=\"h\">EUR</th></tr></thead><tbody><tr><td>"})
-        EXPECT_NO_FATAL_FAILURE(ArfolyamOldalErtelmezes(rossz));
+        EXPECT_EQ(ArfolyamOldalErtelmezes(rossz).hiba, ArfolyamOldalHiba::NemZart) << rossz;
     for (const char *n : {"mnb_sorok.htm", "mnb_tomor.htm"}) {
         const QByteArray b = minta(n);
         EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size())), 0);

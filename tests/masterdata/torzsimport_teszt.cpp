@@ -1,5 +1,6 @@
 // Reading spreadsheets and importing names from them, on both engines.
 #include "masterdata/tablazat.h"
+#include "masterdata/tablazatsav.h"
 #include "masterdata/torzsimport.h"
 #include "masterdata/torzsimportform.h"
 #include "tests/support/teszt.h"
@@ -8,7 +9,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QSqlQuery>
 
 using namespace zsk;
@@ -23,6 +27,42 @@ const bool olvaso = [] {
     TablazatOlvasoBeallitas(QStringLiteral(ZSK_TABLAZATOLVASO_UT));
     return true;
 }();
+
+// A stand-in reader for the length of a test: a shell script that notes each
+// start in `inditasok` and then runs `parancsok`; the real reader comes back after.
+class HamisOlvaso {
+public:
+    explicit HamisOlvaso(const QString &parancsok, TablazatKorlatok k = {})
+    {
+        const QString program = m_dir.filePath(QStringLiteral("olvaso.sh"));
+        QFile f(program);
+        if (f.open(QIODevice::WriteOnly)) f.write(QStringLiteral("#!/bin/sh\necho x >> '%1'\n%2\n").arg(inditasok(), parancsok).toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        TablazatOlvasoBeallitas(program, k);
+    }
+    // Prints `kimenet` as its output and ends with `kod`.
+    static QString kiiras(QTemporaryDir &d, const QByteArray &kimenet, int kod = 0)
+    {
+        static int n = 0;
+        const QString fajl = d.filePath(QStringLiteral("kimenet%1").arg(++n));
+        QFile f(fajl);
+        if (f.open(QIODevice::WriteOnly)) f.write(kimenet);
+        return QStringLiteral("cat '%1'\nexit %2").arg(fajl).arg(kod);
+    }
+    ~HamisOlvaso() { TablazatOlvasoBeallitas(QStringLiteral(ZSK_TABLAZATOLVASO_UT)); }
+    QString inditasok() const { return m_dir.filePath(QStringLiteral("inditasok")); }
+    int inditasSzam() const
+    {
+        QFile f(inditasok());
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const QString ervenytelen = QStringLiteral("A táblázat olvasója érvénytelen adatot adott vissza, ezért a táblázat nem olvasható be!");
 } // namespace
 
 TEST(Tablazatok, CellsByNameFromXlsAndXlsx)
@@ -84,6 +124,98 @@ TEST(Tablazatok, WhatIsNoSpreadsheetIsRefused)
             EXPECT_EQ(hiba, QString::fromUtf8(e.uzenet));
         }
     }
+}
+
+TEST(Tablazatok, ReaderOutputIsTakenOnlyInItsExactForm)
+{
+    QTemporaryDir d;
+    {
+        HamisOlvaso o(HamisOlvaso::kiiras(d, "1\t2\tT\tKov\\tács\\\\\n2\t0\tN\t-12.5e1\n2\t1\tD\t2024-03-07\n3\t1\tD\t2024-03-07 10:30:00\n"));
+        QString hiba;
+        const auto t = Tablazat::Megnyitas(minta("nevek.xlsx"), &hiba);
+        ASSERT_TRUE(t) << hiba.toStdString();
+        EXPECT_EQ(t->cella(QStringLiteral("C2")).szoveg, QStringLiteral("Kov\tács\\"));
+        EXPECT_EQ(t->cella(QStringLiteral("A3")).szam, -125.0);
+        EXPECT_EQ(t->cella(QStringLiteral("B3")).tipus, Cella::Datum);
+        EXPECT_EQ(int(t->cella(QStringLiteral("B4")).szam), 45358);
+    }
+    const struct {
+        QByteArray kimenet;
+        int kod;
+        const char *uzenet;
+    } esetek[] = {
+        {"0\t2\tT\tcut", 0, nullptr},
+        {"0\t2\tT\n", 0, nullptr},
+        {"0\t2\tT\tx\ty\n", 0, nullptr},
+        {"\n", 0, nullptr},
+        {"-1\t2\tT\tx\n", 0, nullptr},
+        {"+1\t2\tT\tx\n", 0, nullptr},
+        {"0\t16384\tT\tx\n", 0, nullptr},
+        {"1048576\t0\tT\tx\n", 0, nullptr},
+        {"0\t2\tX\tx\n", 0, nullptr},
+        {"0\t2\tTT\tx\n", 0, nullptr},
+        {"0\t2\tN\tabc\n", 0, nullptr},
+        {"0\t2\tN\t1e999\n", 0, nullptr},
+        {"0\t2\tN\t 1\n", 0, nullptr},
+        {"0\t2\tD\t2024-3-7\n", 0, nullptr},
+        {"0\t2\tT\tbad\\q\n", 0, nullptr},
+        {"0\t2\tT\tend\\\n", 0, nullptr},
+        {"0\t2\tT\ta\rb\n", 0, nullptr},
+        {"0\t2\tT\t\xff\xfe\n", 0, nullptr},
+        {"0\t2\tT\ta\n0\t2\tT\tb\n", 0, nullptr},
+        // A sound output counts only with the reader's exit code 0.
+        {"0\t2\tT\ta\n", 2, "A táblázat sérült, ezért nem olvasható be!"},
+        {"0\t2\tT\ta\n", 3, "A táblázat jelszóval védett, ezért nem olvasható be!"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.kimenet.toStdString());
+        HamisOlvaso o(HamisOlvaso::kiiras(d, e.kimenet, e.kod));
+        QString hiba;
+        EXPECT_FALSE(Tablazat::Megnyitas(minta("nevek.xlsx"), &hiba));
+        EXPECT_EQ(hiba, e.uzenet ? QString::fromUtf8(e.uzenet) : ervenytelen);
+    }
+}
+
+TEST(Tablazatok, AReaderOverItsLimitsIsEndedWithAMessageWhileEventsGoOn)
+{
+    // The program keeps handling events while it waits: a timer keeps ticking.
+    int utesek = 0;
+    QTimer ora;
+    QObject::connect(&ora, &QTimer::timeout, &ora, [&] { ++utesek; });
+    ora.start(50);
+    const struct {
+        const char *nev;
+        QString parancsok;
+        TablazatKorlatok korlatok;
+        const char *uzenet;
+    } esetek[] = {
+        {"hangs", QStringLiteral("exec sleep 60"), {60, 1}, "A táblázat olvasója 1 másodperc alatt sem végzett, ezért a program leállította!"},
+        {"spins", QStringLiteral("while :; do :; done"), {1, 60},
+         "A táblázat olvasása túl sok gépidőt igényelt (több mint 1 másodpercet), ezért a program leállította!"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.nev);
+        HamisOlvaso o(e.parancsok, e.korlatok);
+        utesek = 0;
+        QElapsedTimer t;
+        t.start();
+        QString hiba;
+        EXPECT_FALSE(Tablazat::Megnyitas(minta("nevek.xlsx"), &hiba));
+        EXPECT_EQ(hiba, QString::fromUtf8(e.uzenet));
+        EXPECT_LT(t.elapsed(), 15000);
+        EXPECT_GE(utesek, 10);
+    }
+    // A cancel ends the wait at once, without a message.
+    HamisOlvaso o(QStringLiteral("exec sleep 60"));
+    TablazatOlvasas olvasas;
+    QTimer::singleShot(300, &ora, [&] { olvasas.megszakitas(); });
+    QElapsedTimer t;
+    t.start();
+    QString hiba = QStringLiteral("x");
+    EXPECT_FALSE(olvasas.futtatas(minta("nevek.xlsx"), &hiba));
+    EXPECT_TRUE(olvasas.megszakitva());
+    EXPECT_TRUE(hiba.isEmpty());
+    EXPECT_LT(t.elapsed(), 5000);
 }
 
 class Nevimport : public MotorTeszt {
@@ -167,4 +299,75 @@ TEST_P(Nevimport, WizardByKeyboard)
     TTorzsImportForm g(*mm, TorzsTabla::Ugyfel);
     EXPECT_EQ(g.findChild<QComboBox *>(QStringLiteral("OszlopCombo"))->currentText(), QStringLiteral("C"));
     EXPECT_EQ(g.findChild<QLineEdit *>(QStringLiteral("UtolsoSorEdit"))->text(), QStringLiteral("4"));
+}
+
+TEST_P(Nevimport, NamesAreCleanedLikeTheEditorDoesBeforeTheyAreCompared)
+{
+    modul->ceges().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'kovács')"));
+    QTemporaryDir d;
+    HamisOlvaso o(HamisOlvaso::kiiras(d, "1\t2\tT\tKovács \n2\t2\tT\t Kovács\n3\t2\tT\tNagy\\nPéter\n4\t2\tT\tNagy Péter\n"
+                                         "5\t2\tT\tKOVÁCS\n6\t2\tT\tKovacs\n7\t2\tT\t\\t \\r\\n\n8\t2\tT\tSzabó\\r\\nIlona \n"
+                                         "9\t2\tT\tTóth\\tBt.\n"));
+    TorzsImport imp(*mm, TorzsTabla::Ugyfel);
+    ASSERT_TRUE(imp.fajlEllenorzes(minta("nevek.xlsx")).isEmpty());
+    ASSERT_TRUE(imp.beolvasas({minta("nevek.xlsx"), 2, 10, QStringLiteral("C"), 0}));
+    const QString javitott = QStringLiteral(
+        "Javított cella (C%1): a megnevezés széléről a szóközök, belsejéből a sortörések és tabulátorok eltávolítva!");
+    EXPECT_EQ(imp.naplo(), (QStringList{javitott.arg(2), javitott.arg(3), QStringLiteral("Kihagyott cella (C3): a tartományban duplán szereplő megnevezés!"),
+                                        javitott.arg(4), QStringLiteral("Kihagyott cella (C5): a tartományban duplán szereplő megnevezés!"),
+                                        QStringLiteral("Kihagyott cella (C6): a tartományban duplán szereplő megnevezés!"),
+                                        QStringLiteral("Hibás cella (C8): hiányzó/érvénytelen megnevezés!"),
+                                        QStringLiteral("A táblázat 8. sora hiba miatt kihagyva!"), javitott.arg(9), javitott.arg(10)}));
+    QStringList nevek;
+    for (const auto &s : imp.elonezet()) nevek << s.megnevezes;
+    EXPECT_EQ(nevek, (QStringList{QStringLiteral("Kovacs"), QStringLiteral("Kovács"), QStringLiteral("Nagy Péter"), QStringLiteral("Szabó Ilona"),
+                                  QStringLiteral("Tóth Bt.")}));
+    // "Kovács" is there already in other letter case: four new partners, each stored clean.
+    EXPECT_EQ(imp.beemeles(), 4);
+    QStringList tarolt;
+    QSqlQuery q = modul->ceges().lekerdezes(QStringLiteral("SELECT MEGNEVEZES FROM UGYFEL ORDER BY MEGNEVEZES"));
+    while (q.next()) tarolt << q.value(0).toString();
+    EXPECT_EQ(tarolt, (QStringList{QStringLiteral("Kovacs"), QStringLiteral("kovács"), QStringLiteral("Nagy Péter"), QStringLiteral("Szabó Ilona"),
+                                   QStringLiteral("Tóth Bt.")}));
+    // The workbook was read once, on page 1.
+    EXPECT_EQ(o.inditasSzam(), 1);
+}
+
+TEST_P(Nevimport, TheWizardStaysLiveWhileTheWorkbookIsReadAndCanCancelIt)
+{
+    HamisOlvaso o(QStringLiteral("exec sleep 60"), {60, 3});
+    TTorzsImportForm f(*mm, TorzsTabla::Ugyfel);
+    f.show();
+    f.fajlBeallitas(minta("nevek.xlsx"));
+    auto *megszakitas = f.findChild<QPushButton *>(QStringLiteral("MegszakitasGomb"));
+    auto *tovabb = f.rendbenGomb();
+    ASSERT_TRUE(megszakitas);
+    EXPECT_FALSE(f.olvasasSav()->isVisible());
+    // While the reader runs: the strip shows, only its button works; the button, then Esc, ends the read.
+    for (const bool gombbal : {true, false}) {
+        SCOPED_TRACE(gombbal ? "button" : "Esc");
+        bool latszott = false, tiltva = false;
+        QTimer::singleShot(300, &f, [&] {
+            latszott = f.olvasasSav()->isVisible() && megszakitas->isEnabled();
+            tiltva = !tovabb->isEnabled() && !f.megseGomb()->isEnabled();
+            if (gombbal) QTest::mouseClick(megszakitas, Qt::LeftButton);
+            else QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_LT(t.elapsed(), 2500);
+        EXPECT_TRUE(latszott);
+        EXPECT_TRUE(tiltva);
+        EXPECT_EQ(f.lap(), 0);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.olvasasSav()->isVisible());
+        EXPECT_TRUE(tovabb->isEnabled());
+        EXPECT_TRUE(uzenetek.uzenetek.empty());
+    }
+    // Left alone, the read ends at its limit with a message, and the wizard stays on page 1.
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.lap(), 0);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A táblázat olvasója 3 másodperc alatt sem végzett, ezért a program leállította!")});
+    EXPECT_EQ(o.inditasSzam(), 3);
 }

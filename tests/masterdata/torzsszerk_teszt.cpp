@@ -1,6 +1,7 @@
 // The master record editor on both engines: desk rules, defaults, change
 // counters, the rate mode of voucher entry, and the window offscreen.
 #include "cashbook/bizonylat.h"
+#include "db/rekord.h"
 #include "masterdata/torzsmodform.h"
 #include "masterdata/torzsszerk.h"
 #include "settings/mezok.h"
@@ -176,6 +177,53 @@ TEST_P(Torzsszerk, DefaultFlagsAndConcurrentEditors)
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Ezt a tételt egy másik felhasználó törölte a rendszerből!"));
 }
 
+// Two workstations: the check passes on both, then both save. The second save
+// finds the row changed (or gone) inside its own transaction and stores nothing.
+TEST_P(Torzsszerk, SaveRechecksTheRowInsideItsTransaction)
+{
+    AdatModul masikModul;
+    masikModul.adatok = adatok();
+    ASSERT_TRUE(masikModul.ceges().kapcsolodas(masikModul.adatok, QStringLiteral("zs_kasszak_Teszt")));
+    Munkamenet masikMm(masikModul);
+    masikMm.be = mm->be;
+    const qint64 id = c().beszuras(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Kovács')"));
+    const qint64 penztar = c().egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK")).toLongLong();
+    const struct { TorzsTabla tabla; qint64 id; const char *sql; } esetek[] = {
+        {TorzsTabla::Ugyfel, id, "SELECT MEGNEVEZES FROM UGYFEL WHERE ID = ?"},
+        {TorzsTabla::Penztarak, penztar, "SELECT MEGNEVEZES FROM PENZTARAK WHERE ID = ?"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(TorzsTablaNev(e.tabla).toStdString());
+        TorzsSzerkeszto itt(*mm, {e.tabla, e.id, QStringLiteral("x")});
+        TorzsSzerkeszto ott(masikMm, {e.tabla, e.id, QStringLiteral("x")});
+        TorzsAdat a, b;
+        ASSERT_TRUE(itt.megnyitas(a));
+        ASSERT_TRUE(ott.megnyitas(b));
+        a.megnevezes = QStringLiteral("Itt");
+        b.megnevezes = QStringLiteral("Ott");
+        ASSERT_EQ(itt.ellenorzes(a), TorzsMezo::Nincs);
+        ASSERT_EQ(ott.ellenorzes(b), TorzsMezo::Nincs);
+        ASSERT_TRUE(ott.mentes(b));
+        uzenetek.torles();
+        EXPECT_FALSE(itt.mentes(a));
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A tétel adatait egy másik felhasználó módosította, így a mentés nem lehetséges!")});
+        EXPECT_EQ(c().egyErtek(QString::fromLatin1(e.sql), {e.id}).toString(), QStringLiteral("Ott"));
+        EXPECT_FALSE(c().tranzakcioban());
+    }
+    // Deleted between the check and the save: reported, not "saved".
+    TorzsSzerkeszto itt(*mm, {TorzsTabla::Ugyfel, id, QStringLiteral("Partner")});
+    TorzsAdat a;
+    ASSERT_TRUE(itt.megnyitas(a));
+    a.megnevezes = QStringLiteral("Újra");
+    ASSERT_EQ(itt.ellenorzes(a), TorzsMezo::Nincs);
+    masikModul.ceges().vegrehajtas(QStringLiteral("DELETE FROM UGYFEL WHERE ID = ?"), {id});
+    uzenetek.torles();
+    EXPECT_FALSE(itt.mentes(a));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Ezt a tételt egy másik felhasználó kitörölte, így a mentés nem lehetséges!")});
+    EXPECT_EQ(RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("UGYFEL")), 0);
+    masikModul.ceges().bontas();
+}
+
 TEST_P(Torzsszerk, RatesFromAVoucher)
 {
     TorzsAdat a;
@@ -198,6 +246,44 @@ TEST_P(Torzsszerk, RatesFromAVoucher)
     QTest::keyClick(&g, Qt::Key_F10);
     EXPECT_NE(g.result(), QDialog::Accepted);
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("A megadott dátummal ehhez a pénznemhez már rendelt árfolyamot!"));
+}
+
+// A stored rate keeps its currency when saved untouched: found without letter
+// case among the desks' currencies, or, with no desk left, refused on saving.
+TEST_P(Torzsszerk, SavingARateNeverChangesItsCurrency)
+{
+    c().vegrehajtas(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM) VALUES ('Euró', 'eur'), ('Dollár', 'usd')"));
+    const QString be = QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES (?, ?, ?)");
+    const qint64 usd = c().beszuras(be, {QStringLiteral("USD"), QDate(2024, 3, 4), 360.5});
+    const qint64 chf = c().beszuras(be, {QStringLiteral("CHF"), QDate(2024, 3, 4), 400.0});
+    const auto deviza = [&](qint64 id) {
+        return c().egyErtek(QStringLiteral("SELECT DEVIZANEM FROM ARFOLYAM WHERE ID = ?"), {id}).toString();
+    };
+    {
+        TTorzsModForm f(*mm, {TorzsTabla::Arfolyam, usd, QStringLiteral("Árfolyam")});
+        f.show();
+        EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("DevizaCombo"))->currentText(), QStringLiteral("usd"));
+        QTest::keyClick(&f, Qt::Key_F10);
+        ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(deviza(usd), QStringLiteral("USD"));
+    }
+    {
+        TTorzsModForm f(*mm, {TorzsTabla::Arfolyam, chf, QStringLiteral("Árfolyam")});
+        f.show();
+        EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("DevizaCombo"))->currentText(), QStringLiteral("CHF"));
+        uzenetek.torles();
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Ezt a pénznemet időközben egy másik felhasználó törölte a rendszerből!")});
+        EXPECT_EQ(deviza(chf), QStringLiteral("CHF"));
+    }
+    // Chosen by the user, another currency is taken as listed.
+    TTorzsModForm f(*mm, {TorzsTabla::Arfolyam, usd, QStringLiteral("Árfolyam")});
+    f.show();
+    f.findChild<QComboBox *>(QStringLiteral("DevizaCombo"))->setCurrentIndex(0);
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(deviza(usd), QStringLiteral("eur"));
 }
 
 TEST_P(Torzsszerk, DeskWindowByKeyboard)

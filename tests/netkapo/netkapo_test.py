@@ -26,6 +26,7 @@ MSG_STANDALONE = "Ez az alkalmazás önállóan nem futtatható!\n".encode("utf-
 MSG_PARAMS = "Hibás paraméterezés!\n".encode("utf-8")
 BIG = 50 * 1024 * 1024
 RUN_LIMIT = 30  # seconds; a run that takes longer counts as hanging
+DOWNLOADED, NO_FILE, PARAMS = 0, 1, 2  # exit codes: only 0 means the file was written
 
 stop = threading.Event()
 requests = []  # (server name, path, headers) in arrival order
@@ -277,7 +278,7 @@ def run_cases(exe, openssl, work):
         ("connection refused", lambda d: [f"URL:{closed}/page", f"FILE:{d}/a.htm"], {}, {}),
         ("other schemes refused (file://)",
          lambda d: [f"URL:file://{d}/src.txt", f"FILE:{d}/a.htm"], {"src.txt": b"helyi"},
-         dict(prepare=lambda d: open(f"{d}/src.txt", "wb").write(b"helyi"))),
+         dict(prepare=lambda d: open(f"{d}/src.txt", "wb").write(b"helyi"), rc=NO_FILE)),
         ("https by an authority the system does not trust",
          lambda d: [f"URL:{url(signed, '/page')}", f"FILE:{d}/a.htm"], {}, dict(check=no_request)),
         ("self-signed certificate refused",
@@ -290,13 +291,25 @@ def run_cases(exe, openssl, work):
          lambda d: [f"URL:{url(signed, '/page')}", f"FILE:{d}/a.htm", f"CAFILE:{d}/nincs.pem"], {},
          dict(check=no_request)),
 
+        # The target is created new: whatever is at the path already stays as it was.
+        ("existing file at FILE is neither read nor overwritten",
+         lambda d: [f"URL:{H('/page')}", f"FILE:{d}/a.htm"], {"a.htm": b"ultetett"},
+         dict(prepare=lambda d: open(f"{d}/a.htm", "wb").write(b"ultetett"), rc=NO_FILE)),
+        ("link at FILE to an existing file is not followed",
+         lambda d: [f"URL:{H('/page')}", f"FILE:{d}/a.htm"], {"cel.txt": b"cel", "a.htm": b"cel"},
+         dict(prepare=lambda d: (open(f"{d}/cel.txt", "wb").write(b"cel"), os.symlink(f"{d}/cel.txt", f"{d}/a.htm")),
+              rc=NO_FILE, posix=True)),
+        ("dangling link at FILE: its target is not created",
+         lambda d: [f"URL:{H('/page')}", f"FILE:{d}/a.htm"], {"a.htm": None},
+         dict(prepare=lambda d: os.symlink(f"{d}/masik.htm", f"{d}/a.htm"), rc=NO_FILE, posix=True)),
+
         # The two parameter messages.
-        ("no argument at all", lambda d: [], {}, dict(stderr=MSG_STANDALONE, check=no_request)),
-        ("URL and FILE empty", lambda d: ["URL:", "FILE:"], {}, dict(stderr=MSG_PARAMS, check=no_request)),
+        ("no argument at all", lambda d: [], {}, dict(stderr=MSG_STANDALONE, check=no_request, rc=PARAMS)),
+        ("URL and FILE empty", lambda d: ["URL:", "FILE:"], {}, dict(stderr=MSG_PARAMS, check=no_request, rc=PARAMS)),
         ("URL and FILE blank or empty quotes, TLS alone",
-         lambda d: ["URL:  ", 'FILE:""', "TLS:1.2"], {}, dict(stderr=MSG_PARAMS, check=no_request)),
+         lambda d: ["URL:  ", 'FILE:""', "TLS:1.2"], {}, dict(stderr=MSG_PARAMS, check=no_request, rc=PARAMS)),
         ("only unknown arguments", lambda d: ["foo", "", "NAME:x"], {},
-         dict(stderr=MSG_PARAMS, check=no_request)),
+         dict(stderr=MSG_PARAMS, check=no_request, rc=PARAMS)),
     ]
     if not windows:
         # On Windows this would be C:\Temp\a.htm itself; elsewhere it is one odd file name.
@@ -306,6 +319,8 @@ def run_cases(exe, openssl, work):
 
     passed = failed = 0
     for i, (name, make_args, expected, extra) in enumerate(cases):
+        if extra.get("posix") and windows:
+            continue
         d = os.path.join(work, f"case{i:02d}")
         os.mkdir(d)
         if "prepare" in extra:
@@ -323,6 +338,9 @@ def run_cases(exe, openssl, work):
         if p is not None:
             if p.returncode < 0:
                 errors.append(f"killed by signal {-p.returncode}")
+            rc = extra.get("rc", DOWNLOADED if expected else NO_FILE)
+            if p.returncode != rc:
+                errors.append(f"exit code {p.returncode}, expected {rc}")
             if p.stderr != extra.get("stderr", b""):
                 errors.append(f"stderr {p.stderr!r}")
             if took > extra.get("limit", RUN_LIMIT):
@@ -333,7 +351,7 @@ def run_cases(exe, openssl, work):
             errors.append(f"files {sorted(found)}, expected {sorted(expected)}")
         for rel, content in expected.items():
             path = os.path.join(d, rel)
-            if os.path.isfile(path):
+            if content is not None and os.path.isfile(path):
                 with open(path, "rb") as f:
                     got = f.read()
                 if got != content:

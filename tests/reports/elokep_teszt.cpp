@@ -5,6 +5,7 @@
 #include "reports/listanyomtatas.h"
 #include "reports/nyomtbeall.h"
 #include "settings/ablakkeret.h"
+#include "tests/reports/idoszaktabla.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "tests/reports/segito.h"
 #include "tests/support/teszt.h"

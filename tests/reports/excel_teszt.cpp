@@ -229,6 +229,30 @@ TEST_F(Excel, ManyColumnsGoPastZ)
     EXPECT_EQ(m.szam(1, 54), 540.0);
 }
 
+TEST_F(Excel, ALongListIsStreamedRowByRow)
+{
+    // Rows come from a source one at a time; from the limit on the writer keeps none of them.
+    ListaLeiras l;
+    l.cim = QStringLiteral("Hosszú");
+    l.oszlopok = {ListaOszlop{QStringLiteral("NEV"), QStringLiteral("Név")}, ListaOszlop{QStringLiteral("OSSZEG"), QStringLiteral("Összeg")}};
+    l.osszesen = QVariantList{QStringLiteral("Összesen:"), QVariant::fromValue(Penz::egeszbol(qint64(ExcelAllandoMemoriaSorok)))};
+    ListaSorForras f;
+    f.darab = ExcelAllandoMemoriaSorok;
+    size_t kert = 0;
+    f.sor = [&kert](size_t i, QVariantList &sor, QColor &szin) {
+        EXPECT_EQ(i, kert++); // in order, each once
+        sor = {QStringLiteral("Név %1").arg(i + 1), QVariant::fromValue(Penz::egeszbol(1))};
+        szin = i == 0 ? QColor(Qt::yellow) : QColor();
+    };
+    const QString fajl = ut(QStringLiteral("hosszu.xlsx"));
+    ASSERT_EQ(ListaExcelIras(l, f, fajl), ExcelEredmeny::Rendben);
+    EXPECT_EQ(kert, ExcelAllandoMemoriaSorok);
+    const QString lap = Futtatas(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_TRUE(lap.contains(QStringLiteral("<is><t>Név 20000</t></is>")));
+    EXPECT_TRUE(lap.contains(QStringLiteral("<is><t>Összesen:</t></is>")));
+    EXPECT_TRUE(lap.contains(QStringLiteral("<c r=\"B20002\"")));
+}
+
 TEST(ExcelFormatumok, DisplayFormatsBecomeNumberFormats)
 {
     const struct { const char *be; const char *ki; } esetek[] = {

@@ -8,6 +8,7 @@
 #include "reports/listariport.h"
 #include "reports/nyomtatas.h"
 #include "reports/szures.h"
+#include "tests/reports/idoszaktabla.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "tests/reports/segito.h"
 #include "tests/support/teszt.h"
@@ -248,6 +249,33 @@ TEST_F(RiportPdf, ListLayoutOptionsColoursTotalsAndMargins)
     EXPECT_NEAR(jobb, 297 - 7, 1e-9);
 }
 
+TEST_F(RiportPdf, ALongFilterDescriptionGoesOnOverThePagesAboveTheFooter)
+{
+    auto r = mintaRiport();
+    r->szuresLeiras.clear();
+    for (int i = 1; i <= 120; ++i) r->szuresLeiras << QStringLiteral("feltétel %1,").arg(i);
+    const std::vector<RiportOldal> oldalak = r->oldalak();
+    ASSERT_GE(oldalak.size(), 3u);
+    int feltetelek = 0, sorok = 0;
+    for (const RiportOldal &o : oldalak) {
+        // The footer line is the lowest line of the page; nothing else reaches below it.
+        qreal lab = 0;
+        for (const RiportElem &e : o.elemek)
+            if (e.fajta == RiportElem::Vonal) lab = std::max(lab, e.hely.top());
+        for (const RiportElem &e : o.elemek) {
+            if (e.fajta == RiportElem::Szoveg && e.szoveg.startsWith(QStringLiteral("feltétel "))) ++feltetelek;
+            if (e.fajta == RiportElem::Szoveg && !e.szoveg.endsWith(QStringLiteral(" oldal"))) {
+                EXPECT_LE(e.hely.bottom(), lab + 1e-9) << e.szoveg.toStdString();
+            }
+        }
+        sorok += sorokSzama(o);
+    }
+    EXPECT_EQ(feltetelek, 120);
+    EXPECT_EQ(sorok, 76);
+    EXPECT_EQ(szovegek(oldalak[0], QStringLiteral("Szűrőfeltételek:")).size(), 1u);
+    EXPECT_EQ(sorokSzama(oldalak[0]), 0);
+}
+
 TEST(Formazas, DisplayFormatsOfValues)
 {
     const struct { QVariant ertek; const char *formatum; const char *varhato; } esetek[] = {
@@ -441,4 +469,22 @@ TEST(Oldalvalasztas, PageSelectionsAndFooterText)
     };
     for (const auto &e : esetek) EXPECT_EQ(OldalValasztasLista(QString::fromLatin1(e.v), 5), e.oldalak) << e.v;
     EXPECT_EQ(OldalSzamSzoveg(2, 5), QStringLiteral("2/5 oldal"));
+    // A selection that holds no page of the document is refused, not printed whole.
+    for (const char *v : {"9-", "5-3", "7", "x"})
+        EXPECT_TRUE(OldalValasztasHiba(QString::fromLatin1(v), 5).contains(QStringLiteral("5 oldalból áll"))) << v;
+    for (const char *v : {"", "4-9", "3-", "5"}) EXPECT_TRUE(OldalValasztasHiba(QString::fromLatin1(v), 5).isEmpty()) << v;
+}
+
+TEST(Nyomtatovalasztas, AGonePrinterGivesWayToTheDefaultOne)
+{
+    QString u;
+    EXPECT_EQ(NyomtatoFeloldas(QStringLiteral("Iroda"), {QStringLiteral("Iroda")}, QStringLiteral("Iroda"), &u), QStringLiteral("Iroda"));
+    EXPECT_EQ(NyomtatoFeloldas(QStringLiteral("Default"), {}, QString(), &u), QStringLiteral("Default"));
+    EXPECT_TRUE(u.isEmpty());
+    // Gone, and no default: the job keeps the name and fails with the surface's own message.
+    EXPECT_EQ(NyomtatoFeloldas(QStringLiteral("Régi"), {QStringLiteral("Iroda")}, QString(), &u), QStringLiteral("Régi"));
+    EXPECT_TRUE(u.isEmpty());
+    EXPECT_EQ(NyomtatoFeloldas(QStringLiteral("Régi"), {QStringLiteral("Iroda")}, QStringLiteral("Iroda"), &u), QStringLiteral("Default"));
+    EXPECT_EQ(u, QStringLiteral("A beállításokban megadott „Régi” nyomtató nem található ezen a gépen, ezért a nyomtatás az "
+                                "alapértelmezett nyomtatóra („Iroda”) történik."));
 }

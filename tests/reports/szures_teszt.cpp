@@ -117,10 +117,10 @@ TEST(Nevek, MonthsAndWeekdays)
 TEST_F(Idoszak, QuickPeriodMenuFillsThePairOfItsTag)
 {
     QWidget ablak;
-    auto *tol1 = new DatumMezo(&ablak);
-    auto *ig1 = new DatumMezo(&ablak);
-    auto *tol2 = new DatumMezo(&ablak);
-    auto *ig2 = new DatumMezo(&ablak);
+    auto *tol1 = SzuresDatumMezo(&ablak);
+    auto *ig1 = SzuresDatumMezo(&ablak);
+    auto *tol2 = SzuresDatumMezo(&ablak);
+    auto *ig2 = SzuresDatumMezo(&ablak);
     auto *menu = new GyorsIdoszakMenu(&ablak);
     QToolButton *g1 = menu->gomb(1, tol1, ig1, &ablak);
     menu->gomb(2, tol2, ig2, &ablak);
@@ -161,7 +161,8 @@ TEST_F(Idoszak, QuickPeriodMenuFillsThePairOfItsTag)
 
 TEST(DatumMezoTeszt, EmptyReadsAsNullAndDeleteEmpties)
 {
-    DatumMezo m;
+    QWidget ablak;
+    DatumEdit &m = *SzuresDatumMezo(&ablak);
     EXPECT_TRUE(m.ures());
     EXPECT_FALSE(m.datum().isValid());
     m.setDatum(d(2024, 3, 5));
@@ -203,11 +204,11 @@ TEST(Feltetel, NumberDateAndTextBuildersGiveTheirLinesValuesAndItems)
         {"begins", [](auto &f, auto &l) { return SzovegSzures(f, l, QStringLiteral("50%_x*"), QStringLiteral("a partner neve"), QStringLiteral("UGYFELNEV"), Kezdodik); },
          {QStringLiteral(" AND UGYFELNEV") + likeSz}, {QStringLiteral("50\\%\\_x%%")}, QStringLiteral("a partner neve \"50%_x*\" részlettel kezdődik,")},
         {"exact with apostrophe", [](auto &f, auto &l) { return SzovegSzures(f, l, QStringLiteral("O'Brien a**b"), QStringLiteral("a partner neve"), QStringLiteral("UGYFELNEV"), Pontosan); },
-         {QStringLiteral(" AND UGYFELNEV = ?")}, {QStringLiteral("O'Brien a**b")}, QStringLiteral("a partner neve: \"O'Brien a**b\" ,")},
+         {QStringLiteral(" AND UGYFELNEV = ?")}, {QStringLiteral("O'Brien a**b")}, QStringLiteral("a partner neve: \"O'Brien a**b\",")},
         {"contains", [](auto &f, auto &l) { return SzovegSzures(f, l, QStringLiteral("a**b?"), QStringLiteral("a szöveg"), QStringLiteral("SZOVEG1"), Tartalmazza); },
          {QStringLiteral(" AND SZOVEG1") + likeSz}, {QStringLiteral("%a*b_%")}, QStringLiteral("a szöveg \"a**b?\" részletet tartalmazza,")},
         {"blanks are a text", [](auto &f, auto &l) { return SzovegSzures(f, l, QStringLiteral(" "), QStringLiteral("a szöveg"), QStringLiteral("SZOVEG1"), Pontosan); },
-         {QStringLiteral(" AND SZOVEG1 = ?")}, {QStringLiteral(" ")}, QStringLiteral("a szöveg: \" \" ,")},
+         {QStringLiteral(" AND SZOVEG1 = ?")}, {QStringLiteral(" ")}, QStringLiteral("a szöveg: \" \",")},
         {"empty text", [](auto &f, auto &l) { return SzovegSzures(f, l, QString(), QStringLiteral("a szöveg"), QStringLiteral("SZOVEG1"), Pontosan); },
          {}, {}, QString()},
         {"unknown mode", [](auto &f, auto &l) { return SzovegSzures(f, l, QStringLiteral("x"), QStringLiteral("a szöveg"), QStringLiteral("SZOVEG1"), 3); },
@@ -217,7 +218,7 @@ TEST(Feltetel, NumberDateAndTextBuildersGiveTheirLinesValuesAndItems)
          {QStringLiteral("BT-%"), QStringLiteral("BT-%"), QStringLiteral("BT-%")}, QStringLiteral("a bizonylatszám \"BT-\" részlettel kezdődik,")},
         {"three columns exact", [](auto &f, auto &l) { return HaromOszlopSzovegSzures(f, l, QStringLiteral("Posta"), QStringLiteral("a jogcím"), QStringLiteral("pm.JOGCIM"), Pontosan); },
          {QStringLiteral(" AND (pm.JOGCIM1 = ? OR pm.JOGCIM2 = ? OR pm.JOGCIM3 = ?)")},
-         {QStringLiteral("Posta"), QStringLiteral("Posta"), QStringLiteral("Posta")}, QStringLiteral("a jogcím: \"Posta\" ,")},
+         {QStringLiteral("Posta"), QStringLiteral("Posta"), QStringLiteral("Posta")}, QStringLiteral("a jogcím: \"Posta\",")},
     };
     for (const Eset &e : esetek) {
         Feltetelek f(n.k);
@@ -296,17 +297,17 @@ TEST(Feltetel, FinishingTheDescription)
     SzovegSzures(f, l, QStringLiteral("Bolt"), QStringLiteral("a partner neve"), QStringLiteral("UGYFELNEV"), Pontosan);
     DatumTartomanySzures(f, l, QStringLiteral("DATUM"), QStringLiteral("a dátum"), QDate(), d(2024, 3, 1));
     SzuresLeirasLezaras(l);
-    EXPECT_EQ(l, (QStringList{QStringLiteral("a partner neve: \"Bolt\" ,"), QStringLiteral("a dátum 2024.03.01. dátumtól.")}));
-    QStringList pontos{QStringLiteral("a partner neve: \"Bolt\" ,")};
+    EXPECT_EQ(l, (QStringList{QStringLiteral("a partner neve: \"Bolt\","), QStringLiteral("a dátum 2024.03.01. dátumtól.")}));
+    QStringList pontos{QStringLiteral("a partner neve: \"Bolt\",")};
     SzuresLeirasLezaras(pontos);
-    EXPECT_EQ(pontos.last(), QStringLiteral("a partner neve: \"Bolt\" ."));
+    EXPECT_EQ(pontos.last(), QStringLiteral("a partner neve: \"Bolt\"."));
     QStringList pontra{QStringLiteral("a megjegyzés: stb.,")};
     SzuresLeirasLezaras(pontra);
     EXPECT_EQ(pontra.last(), QStringLiteral("a megjegyzés: stb."));
     QStringList ures;
     SzuresLeirasLezaras(ures);
     EXPECT_TRUE(ures.isEmpty());
-    EXPECT_EQ(SzuresJelzoTipp(l), QStringLiteral("Szűrőfeltételek:\na partner neve: \"Bolt\" ,\na dátum 2024.03.01. dátumtól.\n"));
+    EXPECT_EQ(SzuresJelzoTipp(l), QStringLiteral("Szűrőfeltételek:\na partner neve: \"Bolt\",\na dátum 2024.03.01. dátumtól.\n"));
 }
 
 TEST(Rendezes, MenuItemsClicksAndColumnTitles)

@@ -1,0 +1,54 @@
+#pragma once
+// Fetching one web address through the download helper (netkapo): the
+// exchange-rate page and the update list both come this way.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zsk {
+
+struct LetoltesEredmeny {
+    enum Hiba {
+        Nincs,
+        Mappa,    // no private folder could be made for the file
+        Letoltes, // the helper could not start, failed, or left no file
+        Olvasas,  // the file the helper wrote cannot be read
+    };
+    Hiba hiba = Nincs;
+    QByteArray tartalom; // the response body as the helper saved it
+    QString mappa;       // the folder the private folder was made in
+    QString fajl;        // where the helper was to write (gone by now)
+    bool ok() const { return hiba == Nincs; }
+};
+
+// Fetches one address; the body, or why not.
+class Letolto {
+public:
+    virtual ~Letolto() = default;
+    // `fajlNev` names the file the helper writes (a name only); `mappa` is where
+    // the run's private folder is made, empty for the system's temporary folder.
+    virtual LetoltesEredmeny letoltes(const QString &cim, const QString &fajlNev, const QString &mappa = {}) = 0;
+};
+
+// The download helper program, started hidden and waited for while the
+// windows keep painting. Every run gets a folder of its own that only this
+// user can enter; the helper creates its file there and refuses one that
+// exists, and only its exit code 0 counts as a download. Its time limits come
+// from the installation values "Letöltés kapcsolódási időkorlát" and
+// "Letöltés időkorlát" (seconds).
+class NetkapoLetolto : public Letolto {
+public:
+    explicit NetkapoLetolto(QString programMappa);
+    LetoltesEredmeny letoltes(const QString &cim, const QString &fajlNev, const QString &mappa = {}) override;
+    QString program() const { return m_program; }
+    QStringList tovabbiArgumentumok; // e.g. an extra trusted certificate for tests
+
+private:
+    QString m_program;
+};
+
+// The largest file taken from the helper (it refuses bigger bodies itself).
+inline constexpr qint64 LetoltesMaxMeret = 32LL * 1024 * 1024;
+
+} // namespace zsk

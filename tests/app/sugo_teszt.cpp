@@ -1,0 +1,91 @@
+// The help folder and Qt's own texts in Hungarian.
+#include "app/alkalmazas.h"
+#include "app/sugo.h"
+#include "settings/sugotemak.h"
+#include "tests/support/teszt.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTranslator>
+
+using namespace zsk;
+
+TEST(Sugo, EveryTopicTheProgramOpensIsAPageOfTheHelpFolder)
+{
+    const QDir mappa(QStringLiteral(ZSK_SUGO_MAPPA));
+    QStringList temak;
+    for (Sugo s : SugoTemak()) {
+        const QString t = SugoTema(s);
+        temak << t;
+        QFile f(mappa.filePath(t));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << t.toStdString();
+        const QByteArray lap = f.readAll();
+        EXPECT_TRUE(lap.contains("<title>") && lap.contains("<body")) << t.toStdString();
+    }
+    temak.removeDuplicates();
+    EXPECT_EQ(temak.size(), qsizetype(SugoTemak().size()));
+
+    // No window names a topic past the table.
+    const QRegularExpression tema(QStringLiteral("QStringLiteral\\(\"[a-z_]+\\.htm\"\\)"));
+    for (const char *al : {"app", "admin", "cashbook", "masterdata", "reports", "settings"}) {
+        QDirIterator it(QDir(QStringLiteral(ZSK_FORRAS_MAPPA)).filePath(QString::fromLatin1(al)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ut = it.next();
+            if (ut.endsWith(QLatin1String("sugotemak.cpp"))) continue;
+            QFile f(ut);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(tema.match(QString::fromUtf8(f.readAll())).hasMatch()) << ut.toStdString();
+        }
+    }
+}
+
+TEST(Sugo, TheHelpWindowShowsThePage)
+{
+    SugoAblak(QStringLiteral(ZSK_SUGO_MAPPA), SugoTema(Sugo::Fokepernyo));
+    auto *lap = qApp->findChild<QTextBrowser *>(QStringLiteral("SugoLap"));
+    if (!lap)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *l = w->findChild<QTextBrowser *>(QStringLiteral("SugoLap"))) lap = l;
+    ASSERT_NE(lap, nullptr);
+    EXPECT_TRUE(lap->source().toLocalFile().endsWith(QLatin1String("fokepernyo.htm")));
+    EXPECT_FALSE(lap->toPlainText().contains(QStringLiteral("még nem készült")));
+    lap->window()->close();
+}
+
+TEST(Sugo, QtDialogsAndTheEditMenuSpeakHungarian)
+{
+    QTranslator t;
+    ASSERT_TRUE(QtForditasTelepites(*qApp, t));
+    for (auto [ctx, szoveg] : {std::pair{"QFileDialog", "Look in:"}, std::pair{"QFileDialog", "File &name:"},
+                               std::pair{"QPrintDialog", "Print"}, std::pair{"QColorDialog", "Select Color"},
+                               std::pair{"QPlatformTheme", "Cancel"}})
+        EXPECT_NE(QCoreApplication::translate(ctx, szoveg), QString::fromLatin1(szoveg)) << ctx << ": " << szoveg;
+    QLineEdit e;
+    std::unique_ptr<QMenu> menu(e.createStandardContextMenu());
+    QStringList feliratok;
+    for (QAction *a : menu->actions()) feliratok << a->text();
+    EXPECT_FALSE(feliratok.contains(QStringLiteral("&Undo"))) << feliratok.join(u'|').toStdString();
+    EXPECT_FALSE(feliratok.contains(QStringLiteral("&Paste")));
+    // Pictures of the print and colour dialogs for a person to look at.
+    if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty()) {
+        QPrinter ny;
+        QPrintDialog nyd(&ny);
+        nyd.show();
+        nyd.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/nyomtatas_dialogus.png"));
+        QColorDialog sz;
+        sz.setOption(QColorDialog::DontUseNativeDialog);
+        sz.show();
+        sz.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/szin_dialogus.png"));
+    }
+    QCoreApplication::removeTranslator(&t);
+}
