@@ -174,9 +174,11 @@ TEST_P(BizonylatListaTeszt, RatesFiltersAndThePrintout)
     EXPECT_EQ(sz2.mid(hol + 1, r.leiras().size()), r.leiras());
     EXPECT_TRUE(sz2.contains(QStringLiteral("Árfolyam: 391,5000")));
     if (const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA"); !mappa.isEmpty()) {
-        const QString f = mappa + QStringLiteral("/lista_euro_") + MotorNev(motor()) + QStringLiteral(".pdf");
-        ASSERT_TRUE(PdfIras(szurt.oldalak(), szurt.tajolas(), f, true, QString()));
-        PdfKep(f, 1, 110, mappa).save(mappa + QStringLiteral("/lista_euro_") + MotorNev(motor()) + QStringLiteral(".png"));
+        for (const auto &[nev, riport] : {std::pair{"egyszeru", &egy}, std::pair{"euro", &szurt}}) {
+            const QString f = mappa + QStringLiteral("/lista_%1_").arg(QLatin1String(nev)) + MotorNev(motor());
+            ASSERT_TRUE(PdfIras(riport->oldalak(), riport->tajolas(), f + QStringLiteral(".pdf"), true, QString()));
+            PdfKep(f + QStringLiteral(".pdf"), 1, 110, mappa).save(f + QStringLiteral(".png"));
+        }
     }
 }
 
