@@ -353,7 +353,11 @@ void BizonylatSzerkeszto::mentesUtan(const BizonylatUrlap &u)
         if (m_automataTorzs.contains(QStringLiteral("JOGCIM"))) TorzsAutomatikusFelvitel(m_m, QStringLiteral("JOGCIM"), t.jogcim, m_mod.tipus);
         if (m_automataTorzs.contains(QStringLiteral("SZOVEG"))) TorzsAutomatikusFelvitel(m_m, QStringLiteral("SZOVEGTORZS"), t.szoveg, m_mod.tipus);
     }
-    // Voucher printing joins with the printouts; until then nothing is offered here.
+    // PDF output counts as an installed printer, so the offer needs no printer check.
+    if (nyomtatas && HelyiBeallitas(QStringLiteral("Bizonylatnyomtatás kérdés"), QStringLiteral("1")) == u"1"
+        && JogCsendes(m_m, Jog::ZsebkasszaBizonylatNyomtatas(m_mod.tipus))
+        && Kerdes(QStringLiteral("Szeretné most kinyomtatni a pénztárbizonylatot?"), QStringLiteral("Kérdés")))
+        nyomtatas(m_utolso, HelyiBeallitas(QStringLiteral("Nyomtatási előkép"), QStringLiteral("1")) == u"1");
     NapiLimitFigyelmeztetes(m_m.ceges(), m_m.be.penztarId, u.datum, ora().ma());
     if (m_folyamatos && m_folyamatosUzenet)
         Tajekoztatas(QStringLiteral("A bizonylat lementése sikeresen befejeződött, rögzítheti a következő tételt!"));

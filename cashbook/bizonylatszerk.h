@@ -10,6 +10,7 @@
 #include "db/munkamenet.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -110,8 +111,11 @@ public:
     bool mentes(BizonylatUrlap &u);
     // The field a refused save points at (the date after a rule refused under the lock).
     BizMezo hibasMezo() const { return m_hibasMezo; }
-    // The steps after a successful save (last date, master entries, daily limit).
+    // The steps after a successful save (last date, master entries, the offer
+    // to print, daily limit).
     void mentesUtan(const BizonylatUrlap &u);
+    // Prints the stored voucher (id, through the preview); the window sets it.
+    std::function<void(qint64 id, bool elokep)> nyomtatas;
     qint64 utolsoMentett() const { return m_utolso; }
 
     // Closing: a new voucher asks first; true when the screen may close.

@@ -1,8 +1,10 @@
 #include "zsebkasszanyilvform.h"
 
 #include "arfolyam.h"
+#include "bizonylatlistanyomtform.h"
 #include "regisztermodell.h"
 #include "sorszam.h"
+#include "zsebkasszanyomtform.h"
 #include "zsebkasszaszerkform.h"
 #include "zsebkasszaszuresform.h"
 
@@ -12,6 +14,7 @@
 #include "db/ora.h"
 #include "db/uzenet.h"
 #include "reports/excel.h"
+#include "reports/modalis.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
 #include "settings/listakereses.h"
@@ -142,10 +145,8 @@ void TZsebkasszanyilvForm::felepites()
         MenuBillentyu(menu.addAction(QStringLiteral("Másolás"), this, [this] { masolas(); }), QKeySequence(Qt::CTRL | Qt::Key_Insert));
         MenuBillentyu(menu.addAction(szigoru() ? QStringLiteral("Rontás") : QStringLiteral("Törlés"), this, [this] { torlesVagyRontas(); }),
                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
-        QAction *ny = menu.addAction(QStringLiteral("Pénztárbizonylat nyomtatása"));
-        MenuBillentyu(ny, QKeySequence(Qt::Key_F9));
-        ny->setEnabled(false);
-        ny->setToolTip(NemElerhetoTipp());
+        MenuBillentyu(menu.addAction(QStringLiteral("Pénztárbizonylat nyomtatása"), this, [this] { bizonylatNyomtatas(); }),
+                      QKeySequence(Qt::Key_F9));
         if (!m_r.penztar().kulonSorszam && !szigoru()) {
             MenuBillentyu(menu.addAction(QStringLiteral("Időrendben eggyel korábbi"), this, [this] { sorrendCsere(true); }),
                           QKeySequence(Qt::CTRL | Qt::Key_PageUp));
@@ -216,12 +217,25 @@ void TZsebkasszanyilvForm::felepites()
     m_szuresKi = gomb(QStringLiteral("Szűrés kikapcsolása"), "SzuresKiGomb", QStringLiteral("Shift+F4"));
     connect(m_szuresKi, &QPushButton::clicked, this, [this] { szuresKikapcsolas(); });
     connect(gomb(QStringLiteral("Frissítés"), "FrissitesGomb", QStringLiteral("F5")), &QPushButton::clicked, this, [this] { frissites(); });
-    // Printing, cash reports, charts and the import come with their own windows.
-    for (auto [felirat, nev, bill] : {std::tuple{"Nyomtatás", "NyomtatasGomb", "Alt+N"}, std::tuple{"Kimutatások", "KimutatasokGomb", "Alt+U"}}) {
-        QPushButton *b = gomb(QString::fromUtf8(felirat), nev, QString::fromLatin1(bill));
-        b->setEnabled(false);
-        b->setToolTip(NemElerhetoTipp());
+    auto *nyomtatas = gomb(QStringLiteral("Nyomtatás"), "NyomtatasGomb", QStringLiteral("Alt+N"));
+    auto *nyomtatasMenu = new QMenu(nyomtatas);
+    nyomtatasMenu->setObjectName(QStringLiteral("NyomtatasMenu"));
+    MenuBillentyu(nyomtatasMenu->addAction(QStringLiteral("Kiválasztott pénztárbizonylat nyomtatása"), this, [this] { bizonylatNyomtatas(); }),
+                  QKeySequence(Qt::Key_F9));
+    nyomtatasMenu->addAction(QStringLiteral("Táblázatban látható pénztárbizonylatok nyomtatása"), this, [this] { listaBizonylatNyomtatas(); });
+    nyomtatas->setMenu(nyomtatasMenu);
+    auto *kimutatasok = gomb(QStringLiteral("Kimutatások"), "KimutatasokGomb", QStringLiteral("Alt+U"));
+    auto *kimutatasMenu = new QMenu(kimutatasok);
+    kimutatasMenu->setObjectName(QStringLiteral("KimutatasokMenu"));
+    // The cash reports and the charts come with their own windows.
+    for (const char *kesobbi : {"Időszaki pénztárjelentés", "Napi pénztárjelentés", "Grafikonos kimutatások"}) {
+        QAction *a = kimutatasMenu->addAction(QString::fromUtf8(kesobbi));
+        a->setEnabled(false);
+        a->setToolTip(NemElerhetoTipp());
     }
+    kimutatasMenu->setToolTipsVisible(true);
+    kimutatasMenu->addAction(QStringLiteral("Bizonylat lista"), this, [this] { bizonylatLista(); });
+    kimutatasok->setMenu(kimutatasMenu);
     auto *egyeb = gomb(QStringLiteral("Egyéb"), "EgyebGomb", QStringLiteral("F12"));
     m_egyeb = new QMenu(egyeb);
     QMenu *sorrendMenu = m_egyeb->addMenu(QStringLiteral("Napon belüli sorrend állítása"));
@@ -255,6 +269,9 @@ void TZsebkasszanyilvForm::felepites()
     rovid(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { sorrendCsere(true); });
     rovid(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { sorrendCsere(false); });
     rovid(QKeySequence(Qt::ALT | Qt::Key_X), [this] { excelbe(); });
+    rovid(QKeySequence(Qt::Key_F9), [this] { bizonylatNyomtatas(); });
+    rovid(QKeySequence(Qt::ALT | Qt::Key_N), [nyomtatas] { nyomtatas->showMenu(); });
+    rovid(QKeySequence(Qt::ALT | Qt::Key_U), [kimutatasok] { kimutatasok->showMenu(); });
     resize(1100, 640);
 }
 
@@ -493,6 +510,37 @@ void TZsebkasszanyilvForm::excelbe()
     m_modell->aktualisBeallitas(0);
     ListaExcelbe(m_lista, QStringLiteral("Pénztárforgalom - ") + m_r.penztar().megnevezes, m_modell->osszesenSor(), m_kereses);
     m_modell->aktualisBeallitas(aktualis);
+}
+
+void TZsebkasszanyilvForm::bizonylatNyomtatas()
+{
+    const RegiszterSor *s = kijelolt();
+    if (!s) return;
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszaBizonylatNyomtatas(QString(s->tipus)))) return;
+    // The stored row is printed, so a voucher deleted on another workstation is caught.
+    SzimplaBizonylatNyomtatas(m_m, s->id, true);
+}
+
+void TZsebkasszanyilvForm::listaBizonylatNyomtatas()
+{
+    if (m_r.darab() == 0) return;
+    const QString akadaly = ListaBizonylatNyomtatasAkadaly(JogCsendes(m_m, Jog::ZsebkasszaBizonylatNyomtatas(QStringLiteral("B"))),
+                                                           JogCsendes(m_m, Jog::ZsebkasszaBizonylatNyomtatas(QStringLiteral("K"))),
+                                                           m_szures);
+    if (!akadaly.isEmpty()) {
+        Figyelmeztetes(akadaly);
+        return;
+    }
+    TZsebkasszanyomtForm f(m_m, m_r, this);
+    modalisFelulet().dialogusFuttatas(f);
+}
+
+void TZsebkasszanyilvForm::bizonylatLista()
+{
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszalistaNyomtatas())) return;
+    if (m_r.darab() == 0) return;
+    TBizonylatlistanyomtForm f(m_m, m_r, this);
+    modalisFelulet().dialogusFuttatas(f);
 }
 
 void TZsebkasszanyilvForm::keresesBelepes()

@@ -44,6 +44,12 @@ public:
     void szuresKikapcsolas();
     void sorrendCsere(bool korabbra);
     void excelbe();
+    // F9: the selected voucher through the preview.
+    void bizonylatNyomtatas();
+    // Every listed voucher through the voucher print screen.
+    void listaBizonylatNyomtatas();
+    // "Bizonylat lista": the list's print screen.
+    void bizonylatLista();
     void rendezes(RO oszlop, bool csokkeno);
 
     // Run after every change, e.g. to refresh the main window's balance.

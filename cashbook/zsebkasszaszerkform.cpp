@@ -1,4 +1,5 @@
 #include "zsebkasszaszerkform.h"
+#include "zsebkasszanyomtform.h"
 
 #include "db/jogok.h"
 #include "db/ora.h"
@@ -45,6 +46,7 @@ TZsebkasszaszerkForm::TZsebkasszaszerkForm(Munkamenet &m, BizonylatSzerkeszto::M
 {
     setObjectName(QStringLiteral("ZsebkasszaszerkForm"));
     rendbenGomb()->setText(QStringLiteral("&Mentés"));
+    m_szerk.nyomtatas = [this](qint64 id, bool elokep) { SzimplaBizonylatNyomtatas(m_m, id, elokep); };
     if (!m_szerk.megnyitas()) {
         QTimer::singleShot(0, this, [this] { QDialog::reject(); });
         return;

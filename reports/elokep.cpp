@@ -176,7 +176,7 @@ int TPreviewForm::tenylegesNagyitas() const
 {
     if (!m_riport) return m_nagyitas.szazalek;
     const QSize terulet = m_terulet->viewport()->size() - QSize(24, 24);
-    return m_nagyitas.tenyleges(PapirMeret(m_riport->tajolas()), terulet, logicalDpiX());
+    return m_nagyitas.tenyleges(PapirMeret(m_riport->tajolas(), m_riport->papir()), terulet, logicalDpiX());
 }
 
 void TPreviewForm::megjelenitesFrissites()
@@ -191,7 +191,7 @@ void TPreviewForm::megjelenitesFrissites()
         return;
     }
     if (n == m_kepNagyitas && m_oldal == m_kepOldal && !m_kep.isNull()) return;
-    m_kep = OldalKep(m_oldalak[size_t(m_oldal - 1)], m_riport->tajolas(), logicalDpiX() * n / 100.0);
+    m_kep = OldalKep(m_oldalak[size_t(m_oldal - 1)], m_riport->tajolas(), logicalDpiX() * n / 100.0, m_riport->papir());
     m_kepNagyitas = n;
     m_kepOldal = m_oldal;
     m_lap->setPixmap(QPixmap::fromImage(m_kep));
@@ -257,6 +257,7 @@ void TPreviewForm::nyomtatas()
     NyomtatasiFeladat f;
     f.oldalak = &m_oldalak;
     f.tajolas = m_riport->tajolas();
+    f.papir = m_riport->papir();
     f.beallitas = m_riport->beallitas;
     f.oldalSzamok = OldalValasztasLista(m_oldalValasztas, oldalakSzama());
     // A selection without any page of the document prints nothing rather than everything.

@@ -37,9 +37,13 @@ struct ListaLeiras {
     std::optional<QVariantList> osszesen;       // totals row, emphasised
     std::vector<QColor> sorSzinek;              // per row; an invalid colour is none
     std::vector<bool> athuzott;                 // per row: printed struck through
+    // Per row: further lines printed under it, one value per column, sharing
+    // its shading and strike and kept on its page (item lines of a voucher).
+    std::vector<std::vector<QVariantList>> alsoSorok;
 
     QColor sorSzin(size_t sor) const { return sor < sorSzinek.size() ? sorSzinek[sor] : QColor(); }
     bool athuzva(size_t sor) const { return sor < athuzott.size() && athuzott[sor]; }
+    size_t alsoSorDarab(size_t sor) const { return sor < alsoSorok.size() ? alsoSorok[sor].size() : 0; }
     // The visible columns' indexes in order.
     QList<int> lathatoOszlopok() const;
 };

@@ -162,24 +162,28 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
     while (!szuresKesz || y >= torzsAlja) o = &ujOldal();
     const size_t n = lista.sorok.size();
     for (size_t s = 0; s < n; ++s) {
-        if (y + sorMag > torzsAlja) o = &ujOldal();
+        const size_t also = lista.alsoSorDarab(s);
+        if (y + sorMag * qreal(1 + also) > torzsAlja) o = &ujOldal();
         ++sorSzamlalo;
-        const QRectF sorHely(bal, y, szel, sorMag);
+        const QRectF sorHely(bal, y, szel, sorMag * qreal(1 + also));
         const QColor sajat = lista.sorSzin(s);
         if (sajat.isValid()) o->kitoltes(sorHely, sajat);
         else if (opciok.satirozas && sorSzamlalo % 2 == 0) o->kitoltes(sorHely, satir);
         QFont betuSor = sorBetu;
         if (lista.athuzva(s)) betuSor.setStrikeOut(true);
-        const QVariantList &sor = lista.sorok[s];
-        for (size_t i = 0; i < xs.size(); ++i) {
-            const int c = lathato[int(i)];
-            const ListaOszlop &osz = lista.oszlopok[c];
-            const QString t = CellaSzoveg(c < sor.size() ? sor[c] : QVariant(), osz.formatum);
-            if (t.isEmpty()) continue;
-            const QRectF r(xs[i] + kCellaBelso, y, ws[i] - 2 * kCellaBelso, sorMag);
-            o->szoveg(r, Rovidites(betuSor, t, r.width()), betuSor, igazitasJelzo(osz.igazitas));
-        }
-        y += sorMag;
+        auto cellak = [&](const QVariantList &sor) {
+            for (size_t i = 0; i < xs.size(); ++i) {
+                const int c = lathato[int(i)];
+                const ListaOszlop &osz = lista.oszlopok[c];
+                const QString t = CellaSzoveg(c < sor.size() ? sor[c] : QVariant(), osz.formatum);
+                if (t.isEmpty()) continue;
+                const QRectF r(xs[i] + kCellaBelso, y, ws[i] - 2 * kCellaBelso, sorMag);
+                o->szoveg(r, Rovidites(betuSor, t, r.width()), betuSor, igazitasJelzo(osz.igazitas));
+            }
+            y += sorMag;
+        };
+        cellak(lista.sorok[s]);
+        for (size_t a = 0; a < also; ++a) cellak(lista.alsoSorok[s][a]);
         if (opciok.racsozas) o->vonal({bal, y}, {jobb, y}, 0.1, QColor(0x80, 0x80, 0x80));
     }
 

@@ -77,7 +77,7 @@ bool ModalisFelulet::nyomtatas(const NyomtatasiFeladat &f, QString *hiba)
         for (int i = 1; i < ny.copyCount(); ++i) lapok += egy;
         ny.setCopyCount(1);
     }
-    if (!f.oldalak || !OldalakNyomtatasa(ny, *f.oldalak, f.tajolas, lapok)) {
+    if (!f.oldalak || !OldalakNyomtatasa(ny, *f.oldalak, f.tajolas, lapok, f.papir)) {
         if (hiba) *hiba = QStringLiteral("A nyomtatás nem sikerült: ") + info.printerName();
         return false;
     }

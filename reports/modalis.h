@@ -26,6 +26,7 @@ struct MentesKerdes {
 struct NyomtatasiFeladat {
     const std::vector<RiportOldal> *oldalak = nullptr;
     Tajolas tajolas = Tajolas::Allo;
+    Papir papir = Papir::A4;
     NyomtatoBeallitas beallitas;
     QList<int> oldalSzamok;  // 1-based; all pages when empty
 };

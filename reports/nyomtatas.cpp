@@ -56,6 +56,7 @@ void NyomtatoBeallitasBetoltes(Riport &r)
     const QString t = TajolasKulcs(r.tajolas());
     b.margok.bal = egeszMm(QStringLiteral("Margó bal ") + t, fekvo ? 8 : 7);
     b.margok.jobb = egeszMm(QStringLiteral("Margó jobb ") + t, fekvo ? 8 : 7);
+    r.elrendezesMargok(b.margok);
 }
 
 bool BetutipusTelepitve(const QString &nev)
@@ -146,7 +147,7 @@ bool PdfKeszites(Riport &r, const QString &javasoltNev)
     bool ok = false;
     {
         Homokora h;
-        ok = PdfIras(r.oldalak(), r.tajolas(), fajl, beagyazas, r.beallitas.dokumentumNev);
+        ok = PdfIras(r.oldalak(), r.tajolas(), fajl, beagyazas, r.beallitas.dokumentumNev, r.papir());
     }
     if (!ok) {
         Figyelmeztetes(QStringLiteral("A PDF fájl mentése nem sikerült! Valószínűleg egy másik alkalmazás is kapcsolódik "

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QImage>
 #include <QSaveFile>
+#include <QtMath>
+
+#include <cmath>
 
 namespace zsk {
 
@@ -78,10 +81,11 @@ QByteArray szin(const QColor &c, const char *op)
     return szam(c.redF()) + ' ' + szam(c.greenF()) + ' ' + szam(c.blueF()) + ' ' + op + '\n';
 }
 
-// One font of the file: a family in regular or bold.
+// One font of the file: a family in regular, bold, italic or bold italic.
 struct Betu {
     QString csalad;
     bool felkover = false;
+    bool dolt = false;
     QByteArray nev;  // /F1 ...
 };
 
@@ -132,20 +136,20 @@ char PdfKarakter(QChar c)
 }
 
 bool PdfIrasBeagyazasNelkul(const std::vector<RiportOldal> &oldalak, Tajolas t, const QString &fajl,
-                            const QString &dokumentumNev)
+                            const QString &dokumentumNev, Papir papirFajta)
 {
     Iro iro;
     const int katalogus = iro.foglal();
     const int lapok = iro.foglal();
     const int eroforras = iro.foglal();
-    const QSizeF papir = PapirMeret(t);
+    const QSizeF papir = PapirMeret(t, papirFajta);
     const qreal magassag = papir.height() * kPtPerMm;
 
     QList<Betu> betuk;
     auto betuNev = [&](const QFont &f) -> QByteArray {
         for (const Betu &b : betuk)
-            if (b.csalad == f.family() && b.felkover == f.bold()) return b.nev;
-        betuk.push_back({f.family(), f.bold(), "F" + QByteArray::number(betuk.size() + 1)});
+            if (b.csalad == f.family() && b.felkover == f.bold() && b.dolt == f.italic()) return b.nev;
+        betuk.push_back({f.family(), f.bold(), f.italic(), "F" + QByteArray::number(betuk.size() + 1)});
         return betuk.last().nev;
     };
 
@@ -159,10 +163,14 @@ bool PdfIrasBeagyazasNelkul(const std::vector<RiportOldal> &oldalak, Tajolas t, 
                 c += szin(e.szin, "rg") + szam(r.left()) + ' ' + szam(magassag - r.bottom()) + ' ' + szam(r.width()) + ' '
                    + szam(r.height()) + " re f\n";
                 break;
-            case RiportElem::Vonal:
+            case RiportElem::Vonal: {
+                const auto [vonas, kihagyas] = Szaggatas(e.stilus);
+                if (vonas > 0) c += '[' + szam(vonas * kPtPerMm) + ' ' + szam(kihagyas * kPtPerMm) + "] 0 d ";
                 c += szin(e.szin, "RG") + szam(std::max(e.vastagsag * kPtPerMm, 0.1)) + " w " + szam(r.left()) + ' '
                    + szam(magassag - r.top()) + " m " + szam(r.right()) + ' ' + szam(magassag - r.bottom()) + " l S\n";
+                if (vonas > 0) c += "[] 0 d\n";
                 break;
+            }
             case RiportElem::Szoveg: {
                 const QFontMetricsF fm(e.betu, &meroEszkoz());
                 const qreal k = 72.0 / kMeroDpi;  // measuring pixels to points
@@ -176,16 +184,30 @@ bool PdfIrasBeagyazasNelkul(const std::vector<RiportOldal> &oldalak, Tajolas t, 
                 else y = r.top() + fel;
                 const QByteArray nev = betuNev(e.betu);
                 c += szin(e.szin, "rg");
+                // A turned text: every point goes round the box centre (page
+                // coordinates grow downwards, the file's upwards).
+                const qreal szog = qDegreesToRadians(e.forgatas), cs = std::cos(szog), sn = std::sin(szog);
+                const QPointF kp = r.center();
+                auto pont = [&](qreal px, qreal py) {
+                    const qreal dx = px - kp.x(), dy = py - kp.y();
+                    return QPointF(kp.x() + dx * cs + dy * sn, magassag - (kp.y() - dx * sn + dy * cs));
+                };
                 for (const QString &s : sorok) {
                     const qreal w = fm.horizontalAdvance(s) * k;
                     qreal x = r.left();
                     if (e.igazitas & Qt::AlignRight) x = r.right() - w;
                     else if (e.igazitas & Qt::AlignHCenter) x = r.left() + (r.width() - w) / 2;
-                    c += "BT /" + nev + ' ' + szam(meret) + " Tf " + szam(x) + ' ' + szam(magassag - y) + " Td " + pdfSzoveg(s) + " Tj ET\n";
+                    const QPointF a = pont(x, y);
+                    if (e.forgatas != 0)
+                        c += "BT /" + nev + ' ' + szam(meret) + " Tf " + szam(cs) + ' ' + szam(sn) + ' ' + szam(-sn) + ' ' + szam(cs) + ' '
+                           + szam(a.x()) + ' ' + szam(a.y()) + " Tm " + pdfSzoveg(s) + " Tj ET\n";
+                    else
+                        c += "BT /" + nev + ' ' + szam(meret) + " Tf " + szam(a.x()) + ' ' + szam(a.y()) + " Td " + pdfSzoveg(s) + " Tj ET\n";
                     if (e.betu.strikeOut()) {
-                        const qreal ay = magassag - (y - fm.strikeOutPos() * k);
-                        c += szin(e.szin, "RG") + szam(std::max(fm.lineWidth() * k, 0.3)) + " w " + szam(x) + ' ' + szam(ay) + " m "
-                           + szam(x + w) + ' ' + szam(ay) + " l S\n";
+                        const qreal ay = y - fm.strikeOutPos() * k;
+                        const QPointF v1 = pont(x, ay), v2 = pont(x + w, ay);
+                        c += szin(e.szin, "RG") + szam(std::max(fm.lineWidth() * k, 0.3)) + " w " + szam(v1.x()) + ' ' + szam(v1.y()) + " m "
+                           + szam(v2.x()) + ' ' + szam(v2.y()) + " l S\n";
                     }
                     y += sor;
                 }
@@ -205,6 +227,7 @@ bool PdfIrasBeagyazasNelkul(const std::vector<RiportOldal> &oldalak, Tajolas t, 
     for (const Betu &b : betuk) {
         QFont f(b.csalad);
         f.setBold(b.felkover);
+        f.setItalic(b.dolt);
         f.setPointSizeF(100.0);
         f.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF fm(f, &meroEszkoz());
@@ -215,10 +238,11 @@ bool PdfIrasBeagyazasNelkul(const std::vector<RiportOldal> &oldalak, Tajolas t, 
         szelessegek += ']';
         QByteArray alapNev = b.csalad.toLatin1();
         alapNev.replace(' ', "");
-        if (b.felkover) alapNev += ",Bold";
+        if (b.felkover || b.dolt) alapNev += QByteArray(",") + (b.felkover ? "Bold" : "") + (b.dolt ? "Italic" : "");
         const int leiro = iro.objektum(
-            "<< /Type /FontDescriptor /FontName /" + alapNev + " /Flags 34 /FontBBox [-200 " + QByteArray::number(qRound(-fm.descent() * k))
-            + " 1200 " + QByteArray::number(qRound(fm.ascent() * k)) + "] /ItalicAngle 0 /Ascent " + QByteArray::number(qRound(fm.ascent() * k))
+            "<< /Type /FontDescriptor /FontName /" + alapNev + " /Flags " + QByteArray(b.dolt ? "98" : "34") + " /FontBBox [-200 "
+            + QByteArray::number(qRound(-fm.descent() * k)) + " 1200 " + QByteArray::number(qRound(fm.ascent() * k)) + "] /ItalicAngle "
+            + QByteArray(b.dolt ? "-12" : "0") + " /Ascent " + QByteArray::number(qRound(fm.ascent() * k))
             + " /Descent " + QByteArray::number(qRound(-fm.descent() * k)) + " /CapHeight " + QByteArray::number(qRound(fm.capHeight() * k))
             + " /StemV " + QByteArray(b.felkover ? "140" : "80") + " >>");
         const int betuObj = iro.objektum(

@@ -8,7 +8,7 @@
 namespace zsk {
 
 bool PdfIrasBeagyazasNelkul(const std::vector<RiportOldal> &oldalak, Tajolas t, const QString &fajl,
-                            const QString &dokumentumNev);
+                            const QString &dokumentumNev, Papir papir = Papir::A4);
 
 // The single byte a character takes in the texts of such a file (Windows
 // Latin 1 with the Hungarian double-acute letters in place of õ, û, Õ, Û);

@@ -41,12 +41,13 @@ QString TajolasKulcs(Tajolas t)
     return t == Tajolas::Fekvo ? QStringLiteral("(FEKVO)") : QStringLiteral("(ALLO)");
 }
 
-QSizeF PapirMeret(Tajolas t)
+QSizeF PapirMeret(Tajolas t, Papir papir)
 {
-    return t == Tajolas::Fekvo ? QSizeF(297.0, 210.0) : QSizeF(210.0, 297.0);
+    const QSizeF allo = papir == Papir::A5 ? QSizeF(148.0, 210.0) : QSizeF(210.0, 297.0);
+    return t == Tajolas::Fekvo ? allo.transposed() : allo;
 }
 
-void RiportOldal::szoveg(const QRectF &hely, const QString &s, const QFont &betu, int igazitas)
+RiportElem &RiportOldal::szoveg(const QRectF &hely, const QString &s, const QFont &betu, int igazitas)
 {
     RiportElem e;
     e.fajta = RiportElem::Szoveg;
@@ -55,9 +56,10 @@ void RiportOldal::szoveg(const QRectF &hely, const QString &s, const QFont &betu
     e.betu = betu;
     e.igazitas = igazitas;
     elemek.push_back(std::move(e));
+    return elemek.back();
 }
 
-void RiportOldal::vonal(const QPointF &a, const QPointF &b, qreal vastagsag, const QColor &szin)
+RiportElem &RiportOldal::vonal(const QPointF &a, const QPointF &b, qreal vastagsag, const QColor &szin)
 {
     RiportElem e;
     e.fajta = RiportElem::Vonal;
@@ -65,6 +67,17 @@ void RiportOldal::vonal(const QPointF &a, const QPointF &b, qreal vastagsag, con
     e.vastagsag = vastagsag;
     e.szin = szin;
     elemek.push_back(std::move(e));
+    return elemek.back();
+}
+
+void RiportOldal::keret(const QRectF &h, qreal vastagsag, const QColor &szin, Qt::PenStyle stilus)
+{
+    // The corners are closed by running the sides half a line width further.
+    const qreal f = vastagsag / 2;
+    vonal({h.left() - f, h.top()}, {h.right() + f, h.top()}, vastagsag, szin).stilus = stilus;
+    vonal({h.left() - f, h.bottom()}, {h.right() + f, h.bottom()}, vastagsag, szin).stilus = stilus;
+    vonal(h.topLeft(), h.bottomLeft(), vastagsag, szin).stilus = stilus;
+    vonal(h.topRight(), h.bottomRight(), vastagsag, szin).stilus = stilus;
 }
 
 void RiportOldal::kitoltes(const QRectF &hely, const QColor &szin)
@@ -128,6 +141,26 @@ QStringList Tordeles(const QFont &betu, const QString &s, qreal szelesseg)
     return r;
 }
 
+QFont IllesztettBetu(const QFont &betu, const QString &s, qreal szelesseg, qreal minPont)
+{
+    QFont f = betu;
+    qreal pont = betu.pointSizeF();
+    while (pont > minPont && SzovegSzelesseg(f, s) > szelesseg) {
+        pont = std::max(minPont, pont - 0.5);
+        f.setPointSizeF(pont);
+    }
+    return f;
+}
+
+QPair<qreal, qreal> Szaggatas(Qt::PenStyle stilus)
+{
+    switch (stilus) {
+    case Qt::DashLine: return {2.0, 1.2};
+    case Qt::DotLine: return {0.3, 0.9};
+    default: return {0.0, 0.0};
+    }
+}
+
 QFont Riport::betu(qreal pont, bool felkover) const
 {
     BetukeszletBeallitas();
@@ -169,6 +202,11 @@ void OldalRajzolas(QPainter &p, const RiportOldal &oldal, qreal k)
             QPen toll(e.szin);
             toll.setWidthF(std::max(e.vastagsag * k, 0.5));
             toll.setCapStyle(Qt::FlatCap);
+            if (const auto [vonas, kihagyas] = Szaggatas(e.stilus); vonas > 0) {
+                // Qt counts dashes in line widths.
+                const qreal w = toll.widthF();
+                toll.setDashPattern({vonas * k / w, kihagyas * k / w});
+            }
             p.setPen(toll);
             p.drawLine(r.topLeft(), r.bottomRight());
             tollSzin = QColor();
@@ -183,16 +221,25 @@ void OldalRajzolas(QPainter &p, const RiportOldal &oldal, qreal k)
                 p.setPen(e.szin);
                 tollSzin = e.szin;
             }
-            p.drawText(r, e.igazitas | (e.tordeles ? Qt::TextWordWrap : Qt::TextSingleLine), e.szoveg);
+            if (e.forgatas != 0) {
+                p.save();
+                p.translate(r.center());
+                p.rotate(-e.forgatas);
+                p.drawText(QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height()),
+                           e.igazitas | (e.tordeles ? Qt::TextWordWrap : Qt::TextSingleLine), e.szoveg);
+                p.restore();
+            } else {
+                p.drawText(r, e.igazitas | (e.tordeles ? Qt::TextWordWrap : Qt::TextSingleLine), e.szoveg);
+            }
             break;
         }
     }
     p.restore();
 }
 
-QImage OldalKep(const RiportOldal &oldal, Tajolas t, qreal dpi)
+QImage OldalKep(const RiportOldal &oldal, Tajolas t, qreal dpi, Papir papir)
 {
-    const QSizeF mm = PapirMeret(t);
+    const QSizeF mm = PapirMeret(t, papir);
     const qreal k = dpi / kMmPerHuvelyk;
     QImage kep(qMax(1, qRound(mm.width() * k)), qMax(1, qRound(mm.height() * k)), QImage::Format_RGB32);
     const int dpm = qRound(dpi / kMmPerHuvelyk * 1000.0);
@@ -206,19 +253,20 @@ QImage OldalKep(const RiportOldal &oldal, Tajolas t, qreal dpi)
 
 namespace {
 
-void papirBeallitas(QPrinter &ny, Tajolas t)
+void papirBeallitas(QPrinter &ny, Tajolas t, Papir papir)
 {
     ny.setFullPage(true);
-    ny.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+    ny.setPageLayout(QPageLayout(QPageSize(papir == Papir::A5 ? QPageSize::A5 : QPageSize::A4),
                                  t == Tajolas::Fekvo ? QPageLayout::Landscape : QPageLayout::Portrait,
                                  QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
 } // namespace
 
-bool OldalakNyomtatasa(QPrinter &ny, const std::vector<RiportOldal> &oldalak, Tajolas t, const QList<int> &oldalSzamok)
+bool OldalakNyomtatasa(QPrinter &ny, const std::vector<RiportOldal> &oldalak, Tajolas t, const QList<int> &oldalSzamok,
+                       Papir papir)
 {
-    papirBeallitas(ny, t);
+    papirBeallitas(ny, t, papir);
     QList<int> sorrend = oldalSzamok;
     if (sorrend.isEmpty())
         for (int i = 1; i <= int(oldalak.size()); ++i) sorrend << i;
@@ -239,15 +287,15 @@ bool OldalakNyomtatasa(QPrinter &ny, const std::vector<RiportOldal> &oldalak, Ta
 }
 
 bool PdfIras(const std::vector<RiportOldal> &oldalak, Tajolas t, const QString &fajl, bool beagyazas,
-             const QString &dokumentumNev)
+             const QString &dokumentumNev, Papir papir)
 {
-    if (!beagyazas) return PdfIrasBeagyazasNelkul(oldalak, t, fajl, dokumentumNev);
+    if (!beagyazas) return PdfIrasBeagyazasNelkul(oldalak, t, fajl, dokumentumNev, papir);
     QPrinter ny(QPrinter::HighResolution);
     ny.setOutputFormat(QPrinter::PdfFormat);
     ny.setOutputFileName(fajl);
     ny.setDocName(dokumentumNev);
     ny.setCreator(QStringLiteral("Zsebkassza"));
-    return OldalakNyomtatasa(ny, oldalak, t);
+    return OldalakNyomtatasa(ny, oldalak, t, {}, papir);
 }
 
 QList<int> OldalValasztasLista(const QString &valasztas, int oldalakSzama)

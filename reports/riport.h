@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QRectF>
 #include <QString>
 #include <vector>
@@ -36,8 +37,9 @@ struct NyomtatoBeallitas {
     QString dokumentumNev;                         // print queue name, proposed PDF name
 };
 
-// A4 in millimetres in the orientation.
-QSizeF PapirMeret(Tajolas t);
+enum class Papir { A4, A5 };
+// The paper in millimetres in the orientation.
+QSizeF PapirMeret(Tajolas t, Papir papir = Papir::A4);
 
 inline QString PalatinoNev() { return QStringLiteral("Palatino Linotype"); }
 
@@ -52,12 +54,16 @@ struct RiportElem {
     bool tordeles = false;             // word-wrapped text
     QColor szin = Qt::black;
     qreal vastagsag = 0.2;             // line width, mm
+    Qt::PenStyle stilus = Qt::SolidLine; // lines: solid, dashed (cutting lines) or dotted
+    qreal forgatas = 0;                // text turned counter-clockwise about the box centre, degrees
 };
 
 struct RiportOldal {
     std::vector<RiportElem> elemek;
-    void szoveg(const QRectF &hely, const QString &s, const QFont &betu, int igazitas = Qt::AlignLeft | Qt::AlignVCenter);
-    void vonal(const QPointF &a, const QPointF &b, qreal vastagsag = 0.2, const QColor &szin = Qt::black);
+    RiportElem &szoveg(const QRectF &hely, const QString &s, const QFont &betu, int igazitas = Qt::AlignLeft | Qt::AlignVCenter);
+    RiportElem &vonal(const QPointF &a, const QPointF &b, qreal vastagsag = 0.2, const QColor &szin = Qt::black);
+    // The outline of a box.
+    void keret(const QRectF &hely, qreal vastagsag = 0.2, const QColor &szin = Qt::black, Qt::PenStyle stilus = Qt::SolidLine);
     void kitoltes(const QRectF &hely, const QColor &szin);
     // The texts of the page in order, for tests and searches.
     QStringList szovegek() const;
@@ -71,6 +77,11 @@ qreal AtlagKarakter(const QFont &betu);
 QString Rovidites(const QFont &betu, const QString &s, qreal szelesseg);
 // `s` broken into lines of at most `szelesseg` at blanks (and at its own line breaks).
 QStringList Tordeles(const QFont &betu, const QString &s, qreal szelesseg);
+// `betu` made smaller, half a point at a time down to `minPont`, until `s`
+// fits `szelesseg` on one line; `minPont` when even that does not fit.
+QFont IllesztettBetu(const QFont &betu, const QString &s, qreal szelesseg, qreal minPont);
+// Dash and gap of a line style, mm; {0, 0} for a solid line.
+QPair<qreal, qreal> Szaggatas(Qt::PenStyle stilus);
 
 // A printout. The layout reads `beallitas.margok` and `betutipus` when it
 // makes its pages.
@@ -78,6 +89,10 @@ class Riport {
 public:
     virtual ~Riport() = default;
     virtual Tajolas tajolas() const = 0;
+    virtual Papir papir() const { return Papir::A4; }
+    // Margins the layout fixes itself, put over the stored ones (the bands of
+    // a voucher sit at fixed places of the paper).
+    virtual void elrendezesMargok(Margok &m) const { Q_UNUSED(m); }
     // Voucher layouts take the company's voucher font instead of the list font.
     virtual bool bizonylat() const { return false; }
     virtual std::vector<RiportOldal> oldalak() const = 0;
@@ -98,15 +113,15 @@ void BetukeszletBeallitas();
 // Draws a page on a painter whose device has `pontPerMm` pixels per millimetre.
 void OldalRajzolas(QPainter &p, const RiportOldal &oldal, qreal pontPerMm);
 // A page as a picture at `dpi`, white paper.
-QImage OldalKep(const RiportOldal &oldal, Tajolas t, qreal dpi);
-// Sets up `nyomtato` for the orientation (A4, full page) and draws the pages
+QImage OldalKep(const RiportOldal &oldal, Tajolas t, qreal dpi, Papir papir = Papir::A4);
+// Sets up `nyomtato` for the paper and orientation (full page) and draws the pages
 // numbered in `oldalSzamok` (1-based; empty = all). False when the device
 // cannot be painted on.
 bool OldalakNyomtatasa(QPrinter &nyomtato, const std::vector<RiportOldal> &oldalak, Tajolas t,
-                       const QList<int> &oldalSzamok = {});
+                       const QList<int> &oldalSzamok = {}, Papir papir = Papir::A4);
 // Writes the pages into a PDF file; fonts embedded or only named.
 bool PdfIras(const std::vector<RiportOldal> &oldalak, Tajolas t, const QString &fajl, bool beagyazas,
-             const QString &dokumentumNev);
+             const QString &dokumentumNev, Papir papir = Papir::A4);
 
 // A page selection: "" all, "4" one page, "3-5", "3-" (to the end), "-5".
 // Pages outside 1..oldalakSzama are dropped.

@@ -36,6 +36,8 @@ QString SugoTema(Sugo s)
     case Sugo::BeallitasokKezeles: return QStringLiteral("beallitasok_kezeles.htm");
     case Sugo::BeallitasokNyomtato: return QStringLiteral("beallitasok_nyomtato.htm");
     case Sugo::BeallitasokSzinek: return QStringLiteral("beallitasok_szinek.htm");
+    case Sugo::ZsebkasszaBizonylatnyomtatas: return QStringLiteral("zsebkassza_bizonylatnyomtatas.htm");
+    case Sugo::ZsebkasszaBizonylatlista: return QStringLiteral("zsebkassza_bizonylatlista.htm");
     }
     return {};
 }
@@ -74,6 +76,8 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::BeallitasokKezeles,
         Sugo::BeallitasokNyomtato,
         Sugo::BeallitasokSzinek,
+        Sugo::ZsebkasszaBizonylatnyomtatas,
+        Sugo::ZsebkasszaBizonylatlista,
     };
     return t;
 }

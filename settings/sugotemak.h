@@ -13,7 +13,7 @@ enum class Sugo {
     NyomtatasBeallitasok, NyomtatasElokep, NyomtatasLista, Felhasznalok, FelhasznalokRogzites,
     FelhasznalokJogosultsag, KimutForgalom, KimutForgalomNyomtatas, Egyenleg, EgyenlegNyomtatas, HaviAtlag,
     Beallitasok, BeallitasokCimadatok, BeallitasokAltalanos, BeallitasokBizonylat, BeallitasokKezeles,
-    BeallitasokNyomtato, BeallitasokSzinek,
+    BeallitasokNyomtato, BeallitasokSzinek, ZsebkasszaBizonylatnyomtatas, ZsebkasszaBizonylatlista,
 };
 
 // The page of a topic in the help folder ("fokepernyo.htm").

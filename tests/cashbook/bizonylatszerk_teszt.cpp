@@ -7,6 +7,8 @@
 #include "db/ora.h"
 #include "db/rekord.h"
 #include "penztarkozos.h"
+#include "reports/elokep.h"
+#include "tests/reports/modalis_rogzito.h"
 #include "settings/datummezo.h"
 #include "settings/mezok.h"
 
@@ -37,6 +39,12 @@ protected:
         // The desk has an opening balance, so no hint about it.
         c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET NYITOEGYENLEG = ?, NYITOEGYENLEGBASE = ?"),
                         {qint64(Penz::egeszbol(10000).egysegek()), qint64(Penz::egeszbol(10000).egysegek())});
+        // Saving offers the print; the tests of the offer turn it back on.
+        nyomtatasKerdes(false);
+    }
+    void nyomtatasKerdes(bool be)
+    {
+        RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Bizonylatnyomtatás kérdés"), be ? QStringLiteral("1") : QStringLiteral("0"));
     }
     void valaszt(int id)
     {
@@ -168,6 +176,47 @@ TEST_P(Bizonylatrogzites, ValidationOrderAndMessages)
               QStringLiteral("A beállításokat időközben egy másik felhasználó megváltoztatta, ezért a tétel rögzítése nem lehetséges! Kérem, zárja be az ablakot!"));
 }
 
+TEST_P(Bizonylatrogzites, PrintOfferAfterSaving)
+{
+    nyomtatasKerdes(true);
+    std::vector<std::pair<qint64, bool>> nyomtatott;
+    auto mentes = [&](const char *tipus) {
+        BizonylatSzerkeszto sz(*mm, {0, 0, QString::fromLatin1(tipus)});
+        EXPECT_TRUE(sz.megnyitas());
+        sz.nyomtatas = [&](qint64 id, bool elokep) { nyomtatott.emplace_back(id, elokep); };
+        BizonylatUrlap u;
+        EXPECT_TRUE(sz.elokeszites(u));
+        u = kitoltott(100);
+        EXPECT_EQ(sz.ellenorzes(u), BizMezo::Nincs) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_TRUE(sz.mentes(u));
+        sz.mentesUtan(u);
+        return sz.utolsoMentett();
+    };
+    const QString kerdes = QStringLiteral("Szeretné most kinyomtatni a pénztárbizonylatot?");
+    // Yes prints the stored voucher, through the preview unless that is turned off; No prints nothing.
+    uzenetek.valaszok = {true};
+    const qint64 elso = mentes("B");
+    RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Nyomtatási előkép"), QStringLiteral("0"));
+    uzenetek.valaszok = {true};
+    const qint64 masodik = mentes("B");
+    uzenetek.valaszok = {false};
+    mentes("B");
+    EXPECT_EQ(nyomtatott, (std::vector<std::pair<qint64, bool>>{{elso, true}, {masodik, false}}));
+    EXPECT_EQ(uzenetek.szovegek().count(kerdes), 3);
+
+    // No question when the user turned it off, nor without the right of the voucher's type.
+    uzenetek.torles();
+    RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Bizonylatnyomtatás kérdés"), QStringLiteral("0"));
+    mentes("B");
+    RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Bizonylatnyomtatás kérdés"), QStringLiteral("1"));
+    modul->rendszer().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (1, 2, ?)"),
+                                  {QStringLiteral("ZSEBKASSZABIZONYLAT_NYOMTATASK")});
+    mm->be.felhasznaloId = 2;
+    mentes("K");
+    EXPECT_FALSE(uzenetek.szovegek().contains(kerdes));
+    EXPECT_EQ(nyomtatott.size(), 2u);
+}
+
 TEST_P(Bizonylatrogzites, EuroDeskRatesAndStrictMode)
 {
     const int eur = penztar({.nev = QStringLiteral("Euró"), .penznem = QStringLiteral("EUR"), .nyito = 100, .tizedesek = 2});
@@ -281,6 +330,7 @@ TEST_P(Bizonylatrogzites, ClosedPeriodAndStrictModeAreRecheckedWhenSaving)
 
 TEST_P(Bizonylatrogzites, WindowByKeyboard)
 {
+    nyomtatasKerdes(true);
     TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
     ASSERT_TRUE(f.megnyithato());
     f.show();
@@ -305,9 +355,21 @@ TEST_P(Bizonylatrogzites, WindowByKeyboard)
     EXPECT_FALSE(f.haromSoros());
     if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty())
         f.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/bizonylat_") + MotorNev(motor()) + QStringLiteral(".png"));
+    // After saving, printing is offered; Yes shows the stored voucher in the preview.
+    ModalisRogzito modalis;
+    QStringList elokepSzovegek;
+    modalis.dialogusKezelok.push_back([&](QDialog &d) {
+        if (auto *e = qobject_cast<TPreviewForm *>(&d); e && e->oldalakSzama() > 0) elokepSzovegek = e->oldalak().front().szovegek();
+        return int(QDialog::Rejected);
+    });
+    uzenetek.valaszok = {true};
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
     ASSERT_GT(f.utolsoMentett(), 0);
+    EXPECT_TRUE(uzenetek.szovegek().contains(QStringLiteral("Szeretné most kinyomtatni a pénztárbizonylatot?")));
+    EXPECT_EQ(modalis.dialogusok, QStringList{QStringLiteral("PreviewForm")});
+    EXPECT_TRUE(elokepSzovegek.contains(QStringLiteral("No. 2024-B00001")));
+    EXPECT_TRUE(elokepSzovegek.contains(QStringLiteral("Nagy Péter")));
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT BEVETEL FROM PENZMOZGASOK WHERE ID = ?"), {f.utolsoMentett()}).toLongLong(),
               Penz::egeszbol(1230).egysegek());
 

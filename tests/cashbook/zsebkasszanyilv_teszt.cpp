@@ -4,7 +4,9 @@
 #include "cashbook/regisztermodell.h"
 #include "cashbook/zsebkasszanyilvform.h"
 #include "penztarkozos.h"
+#include "reports/elokep.h"
 #include "reports/listaleiras.h"
+#include "tests/reports/modalis_rogzito.h"
 #include "settings/szinsema.h"
 
 #include <QApplication>
@@ -178,4 +180,43 @@ TEST_P(RegiszterAblak, HeadingSortsAndTypingSearchesTheSortColumn)
     QTest::keyClick(f->lista(), Qt::Key_Space);
     EXPECT_TRUE(kereses->hasFocus());
     EXPECT_EQ(kereses->text(), QStringLiteral(" "));
+}
+
+TEST_P(RegiszterAblak, PrintingVouchersAndTheList)
+{
+    auto f = ablak();
+    ModalisRogzito modalis;
+    QString dokumentum;
+    modalis.dialogusKezelok.push_back([&](QDialog &d) {
+        dokumentum = static_cast<TPreviewForm &>(d).riport()->beallitas.dokumentumNev;
+        return int(QDialog::Rejected);
+    });
+    // F9: the selected voucher through the preview.
+    valaszt(*f, kiadas);
+    QTest::keyClick(f->lista(), Qt::Key_F9);
+    EXPECT_EQ(dokumentum, QStringLiteral("Kiadási pénztárbizonylat (2024-00002)"));
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+
+    // Without the expense printing right: the refusal, nothing shown.
+    modul->rendszer().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (1, 2, ?)"),
+                                  {QStringLiteral("ZSEBKASSZABIZONYLAT_NYOMTATASK")});
+    mm->be.felhasznaloId = 2;
+    mm->be.teljesNev = QStringLiteral("Kiss Anna");
+    QTest::keyClick(f->lista(), Qt::Key_F9);
+    EXPECT_EQ(uzenetek.uzenetek.size(), 1u);
+    EXPECT_EQ(modalis.dialogusok.size(), 1);
+
+    // Every listed voucher needs both rights, unless the filter lists receipts only.
+    uzenetek.torles();
+    f->listaBizonylatNyomtatas();
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A megadott szűrőfeltételek alapján a nyomtatáshoz nincs jogosultsága!")});
+    f->szures().bevetel = true;
+    f->frissites();
+    ASSERT_EQ(f->regiszter().darab(), 2);
+    f->listaBizonylatNyomtatas();
+    EXPECT_EQ(modalis.dialogusok.value(1), QStringLiteral("ZsebkasszanyomtForm"));
+
+    // "Bizonylat lista" opens its print screen.
+    f->bizonylatLista();
+    EXPECT_EQ(modalis.dialogusok.value(2), QStringLiteral("BizonylatlistanyomtForm"));
 }

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -140,6 +141,65 @@ TEST_F(RiportPdf, WithoutEmbeddingTheFontsAreOnlyNamed)
     EXPECT_FALSE(PdfKep(fajl, 2, 40, m_dir->path()).isNull());
     EXPECT_FALSE(PdfIras(r->oldalak(), r->tajolas(), ut(QStringLiteral("nincs/ilyen/mappa.pdf")), false, QString()));
     EXPECT_FALSE(PdfIras(r->oldalak(), r->tajolas(), ut(QStringLiteral("nincs/ilyen/mappa.pdf")), true, QString()));
+}
+
+TEST_F(RiportPdf, A5TurnedTextDashesAndItalicsAlikeInPreviewAndBothWriters)
+{
+    RiportOldal o;
+    QFont nagy(PalatinoNev());
+    nagy.setPointSizeF(40);
+    nagy.setBold(true);
+    RiportElem &fordult = o.szoveg({40, 40, 130, 50}, QStringLiteral("LERONTVA"), nagy, Qt::AlignCenter);
+    fordult.forgatas = 30;
+    QFont dolt(PalatinoNev());
+    dolt.setPointSizeF(12);
+    dolt.setItalic(true);
+    o.szoveg({20, 10, 170, 8}, QStringLiteral("*kettőszázötven egész ötven*"), dolt);
+    o.vonal({10, 140}, {200, 140}, 0.3).stilus = Qt::DashLine;
+    const std::vector<RiportOldal> lapok{o};
+
+    // The ink of the turned word: its right end stands higher than its left end.
+    struct Tinta { QRect doboz; int balY = 0, jobbY = 0; };
+    auto tinta = [](const QImage &k, qreal dpi) {
+        Tinta t;
+        const int felso = int(30 * dpi / 25.4), also = int(100 * dpi / 25.4);
+        for (int y = felso; y < also; ++y)
+            for (int x = 0; x < k.width(); ++x)
+                if (qGray(k.pixel(x, y)) < 128) t.doboz |= QRect(x, y, 1, 1);
+        auto kozep = [&](int x0, int x1) {
+            qint64 s = 0, n = 0;
+            for (int y = felso; y < also; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (qGray(k.pixel(x, y)) < 128) s += y, ++n;
+            return n ? int(s / n) : 0;
+        };
+        const int w = t.doboz.width() / 8;
+        t.balY = kozep(t.doboz.left(), t.doboz.left() + w);
+        t.jobbY = kozep(t.doboz.right() - w, t.doboz.right());
+        return t;
+    };
+    const qreal dpi = 60;
+    const Tinta elokep = tinta(OldalKep(o, Tajolas::Fekvo, dpi, Papir::A5), dpi);
+    EXPECT_LT(elokep.jobbY + 10, elokep.balY);
+    for (bool beagyazas : {true, false}) {
+        const QString fajl = ut(beagyazas ? QStringLiteral("a5b.pdf") : QStringLiteral("a5n.pdf"));
+        ASSERT_TRUE(PdfIras(lapok, Tajolas::Fekvo, fajl, beagyazas, QStringLiteral("A5"), Papir::A5));
+        const QString info = Futtatas(QStringLiteral("pdfinfo"), {fajl});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +595(\\.\\d+)? x (419\\.5|420)")))) << info.toStdString();
+        const QString szoveg = PdfSzoveg(fajl);
+        EXPECT_TRUE(szoveg.contains(QStringLiteral("*kettőszázötven egész ötven*"))) << szoveg.toStdString();
+        const Tinta pdf = tinta(PdfKep(fajl, 1, int(dpi), m_dir->path()), dpi);
+        // Preview and file turn the word the same way, to within a few pixels (a
+        // file without fonts is drawn by the reader's stand-in face).
+        EXPECT_NEAR(pdf.doboz.center().x(), elokep.doboz.center().x(), 4) << beagyazas;
+        EXPECT_NEAR(pdf.doboz.center().y(), elokep.doboz.center().y(), 4) << beagyazas;
+        EXPECT_NEAR(pdf.doboz.height(), elokep.doboz.height(), 8) << beagyazas;
+        EXPECT_LT(pdf.jobbY + 10, pdf.balY) << beagyazas;
+    }
+    bool doltNev = false;
+    for (const auto &[nev, beagyazva] : PdfBetuk(ut(QStringLiteral("a5n.pdf")))) doltNev = doltNev || nev.endsWith(QStringLiteral("Italic"));
+    EXPECT_TRUE(doltNev);
+    EXPECT_EQ(PapirMeret(Tajolas::Allo, Papir::A5), QSizeF(148, 210));
 }
 
 TEST_F(RiportPdf, ListLayoutOptionsColoursTotalsAndMargins)
