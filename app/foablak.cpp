@@ -3,6 +3,7 @@
 
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszaszerkform.h"
+#include "cashbook/zsebkasszazarasform.h"
 #include "masterdata/torzsfoform.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
@@ -246,7 +247,13 @@ void TMainForm::felepites()
     auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     connect(altH, &QShortcut::activated, this, [this] { findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb"))->click(); });
     connect(findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb")), &QPushButton::clicked, this, [this] { regiszter(); });
-    for (const char *n : {"ZarasGomb", "BeallitasokGomb"}) nemElerheto(findChild<QPushButton *>(QString::fromLatin1(n)));
+    connect(findChild<QPushButton *>(QStringLiteral("ZarasGomb")), &QPushButton::clicked, this, [this] {
+        if (!PenztarFunkcioEngedelyezett(m_m, Jog::ZsebkasszaZaraskezeles())) return;
+        TZsebkasszaZarasForm f(m_m, this);
+        if (f.megnyithato()) f.exec();
+        egyenlegFrissites();
+    });
+    nemElerheto(findChild<QPushButton *>(QStringLiteral("BeallitasokGomb")));
     connect(findChild<QPushButton *>(QStringLiteral("TorzsadatokGomb")), &QPushButton::clicked, this, [this] {
         tippElrejtes();
         m_idozito.futtatas(m_m, false);

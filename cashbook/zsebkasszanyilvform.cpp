@@ -1,6 +1,7 @@
 #include "zsebkasszanyilvform.h"
 
 #include "arfolyam.h"
+#include "penztarjelentesform.h"
 #include "regisztermodell.h"
 #include "sorszam.h"
 #include "zsebkasszaszerkform.h"
@@ -12,6 +13,7 @@
 #include "db/ora.h"
 #include "db/uzenet.h"
 #include "reports/excel.h"
+#include "reports/modalis.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
 #include "settings/listakereses.h"
@@ -47,6 +49,7 @@ TZsebkasszanyilvForm::TZsebkasszanyilvForm(Munkamenet &m, QWidget *szulo)
     m_szuresForm->Init();
     m_szuresForm->SzuresTorlese();
     m_szuresForm->InduloElsoalaphelyzet(ora().ma());
+    kimutatasokMenu();
     AblakMeretBetoltes(this);
 }
 
@@ -493,6 +496,54 @@ void TZsebkasszanyilvForm::excelbe()
     m_modell->aktualisBeallitas(0);
     ListaExcelbe(m_lista, QStringLiteral("Pénztárforgalom - ") + m_r.penztar().megnevezes, m_modell->osszesenSor(), m_kereses);
     m_modell->aktualisBeallitas(aktualis);
+}
+
+void TZsebkasszanyilvForm::kimutatasokMenu()
+{
+    auto *gomb = findChild<QPushButton *>(QStringLiteral("KimutatasokGomb"));
+    gomb->setEnabled(true);
+    gomb->setToolTip(QStringLiteral("Alt+U"));
+    auto *menu = new QMenu(gomb);
+    menu->setObjectName(QStringLiteral("KimutatasokMenu"));
+    menu->setToolTipsVisible(true);
+    MenuBillentyu(menu->addAction(QStringLiteral("Időszaki pénztárjelentés"), this, [this] { penztarJelentes(false); }),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    MenuBillentyu(menu->addAction(QStringLiteral("Napi pénztárjelentés"), this, [this] { penztarJelentes(true); }),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9));
+    for (const char *t : {"Grafikonos kimutatások", "Bizonylat lista"}) {
+        QAction *a = menu->addAction(QString::fromUtf8(t));
+        a->setEnabled(false);
+        a->setToolTip(NemElerhetoTipp());
+    }
+    gomb->setMenu(menu);
+    auto rovid = [this](const QKeySequence &k, std::function<void()> f) {
+        auto *s = new QShortcut(k, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(f));
+    };
+    rovid(QKeySequence(Qt::ALT | Qt::Key_U), [gomb] { gomb->showMenu(); });
+    rovid(QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] { penztarJelentes(false); });
+    rovid(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), [this] { penztarJelentes(true); });
+}
+
+void TZsebkasszanyilvForm::penztarJelentes(bool napi)
+{
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszaJelentesnyomtatas())) return;
+    // PDF output counts as an installed printer, so there is always one.
+    if (napi && (!m_szures.tol.isValid() || m_szures.tol != m_szures.ig)) {
+        Figyelmeztetes(QStringLiteral("A napi pénztárjelentés nyomtatásához először szűrje be a listát a kívánt napra!"));
+        m_szures.egyNapos = true;
+        const int r = modalisFelulet().dialogusFuttatas(*m_szuresForm);
+        m_szures.egyNapos = false;
+        if (r != QDialog::Accepted) return;
+        frissites();
+    }
+    if (const QString akadaly = m_r.jelentesAkadaly(m_szures); !akadaly.isEmpty()) {
+        Figyelmeztetes(akadaly);
+        return;
+    }
+    TPenztarjelentesForm f(m_m, JelentesAdatRegiszterbol(m_r, m_szures.tol, m_szures.ig, !napi), this);
+    if (f.megnyithato()) modalisFelulet().dialogusFuttatas(f);
 }
 
 void TZsebkasszanyilvForm::keresesBelepes()
