@@ -11,6 +11,7 @@
 #include "cashbook/zsebkasszaszerkform.h"
 #include "admin/felhasznalokform.h"
 #include "admin/felhasznalokmodform.h"
+#include "cashbook/zsebkasszazarasform.h"
 #include "masterdata/torzsfoform.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
@@ -253,7 +254,12 @@ void TMainForm::felepites()
     auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     connect(altH, &QShortcut::activated, this, [this] { findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb"))->click(); });
     connect(findChild<QPushButton *>(QStringLiteral("ZsebkasszaGomb")), &QPushButton::clicked, this, [this] { regiszter(); });
-    nemElerheto(findChild<QPushButton *>(QStringLiteral("ZarasGomb")));
+    connect(findChild<QPushButton *>(QStringLiteral("ZarasGomb")), &QPushButton::clicked, this, [this] {
+        if (!PenztarFunkcioEngedelyezett(m_m, Jog::ZsebkasszaZaraskezeles())) return;
+        TZsebkasszaZarasForm f(m_m, this);
+        if (f.megnyithato()) f.exec();
+        egyenlegFrissites();
+    });
     connect(findChild<QPushButton *>(QStringLiteral("BeallitasokGomb")), &QPushButton::clicked, this, [this] { beallitasok(); });
     connect(findChild<QPushButton *>(QStringLiteral("TorzsadatokGomb")), &QPushButton::clicked, this, [this] {
         tippElrejtes();

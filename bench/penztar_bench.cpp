@@ -5,6 +5,7 @@
 #include "cashbook/bizonylat.h"
 #include "cashbook/egyenleg.h"
 #include "cashbook/sorszam.h"
+#include "cashbook/zaras.h"
 
 #include "benchmain.h"
 
@@ -48,6 +49,22 @@ static void BM_AtsorszamozasLimit(benchmark::State &state)
         elcsuszas(k, penztar);
         state.ResumeTiming();
         k.vegrehajtas(sql, {penztar});
+    }
+}
+
+// Closing the whole desk: the walk over every open voucher, the renumbering
+// and the stored date in one transaction. Against BM_AtsorszamozasLimit.
+static void BM_Zaras(benchmark::State &state)
+{
+    PELDA(state.range(0));
+    const QDate utolso = DatumErtek(k.egyErtek(QStringLiteral("SELECT max(DATUM) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {penztar}));
+    for (auto _ : state) {
+        state.PauseTiming();
+        k.vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = NULL WHERE ID = ?"), {penztar});
+        elcsuszas(k, penztar);
+        state.ResumeTiming();
+        const ZarasEredmeny e = PenztarZaras(k, penztar, utolso);
+        if (e.allapot != ZarasEredmeny::Rendben) state.SkipWithError("closing refused");
     }
 }
 
@@ -101,6 +118,7 @@ static void BM_UjBizonylatKozepre(benchmark::State &state)
 #define MERETEK ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_Atsorszamozas) MERETEK;
 BENCHMARK(BM_AtsorszamozasLimit) MERETEK;
+BENCHMARK(BM_Zaras) MERETEK;
 BENCHMARK(BM_EgyenlegDatumig) MERETEK;
 BENCHMARK(BM_MinuszbaFordul) MERETEK;
 BENCHMARK(BM_ScanLimit) MERETEK;

@@ -145,6 +145,9 @@ bool BizonylatTorles(Kapcsolat &k, qint64 id)
         PenztarZarolas(k, penztar.toInt());
         const auto b = BizonylatOlvasas(k, id);
         if (!b) return false;
+        // A closing that went before may have closed its day.
+        if (const auto p = PenztarOlvasas(k, b->penztarId); p && p->lezartIdoszak.isValid() && b->datum <= p->lezartIdoszak)
+            return false;
         k.vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID = ?"), {id});
         QString sql = QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM - 1, BUILDNO = BUILDNO + 1 "
                                      "WHERE PENZTARID = ? AND DATUM >= ? AND DATUM <= ?");

@@ -61,8 +61,8 @@ MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<E
                                QString *elutasitas = nullptr);
 
 // Deletes a voucher and closes the gap in its sequence in one transaction, the
-// voucher read again under the desk's lock. False (and nothing changed) when
-// the voucher is gone or a statement failed.
+// voucher and the desk's closed period read again under the desk's lock. False
+// (and nothing changed) when the voucher is gone or closed, or a statement failed.
 bool BizonylatTorles(Kapcsolat &k, qint64 id);
 
 // Takes the numbering lock of a desk for the open transaction: every change of

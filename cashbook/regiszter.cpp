@@ -389,7 +389,12 @@ RegiszterMuvelet RegiszterTorles(Kapcsolat &k, const Penztar &p, const Regiszter
     if (!datum.isValid()) return {M::Elutasitva, torolveUzenet()};
     const auto friss = PenztarOlvasas(k, p.id);
     if (friss && lezartDatum(datum, friss->lezartIdoszak)) return {M::Elutasitva, lezartUzenet};
-    if (!BizonylatTorles(k, s.id)) return {M::Hiba, QStringLiteral("A tétel törlése során hiba történt!")};
+    if (!BizonylatTorles(k, s.id)) {
+        // Refused under the lock: a closing got there first.
+        const auto most = PenztarOlvasas(k, p.id);
+        if (most && lezartDatum(datum, most->lezartIdoszak)) return {M::Elutasitva, lezartUzenet};
+        return {M::Hiba, QStringLiteral("A tétel törlése során hiba történt!")};
+    }
     return {};
 }
 
@@ -404,16 +409,26 @@ RegiszterMuvelet RegiszterRontas(Kapcsolat &k, const Penztar &p, const Regiszter
         return {M::Megszakitva, {}};
     if (s.tipus == u'B' && MinuszbaFordul(k, p.id, s.id, Penz(), s.datum))
         return {M::Elutasitva, QStringLiteral("A tétel nem rontható le, mert lerontás esetén a későbbiekben az egyenleg mínuszba fordulna!")};
-    const auto friss = PenztarOlvasas(k, p.id);
-    const QDate lezart = friss ? friss->lezartIdoszak : lezarva;
-    QString sql = QStringLiteral("UPDATE PENZMOZGASOK SET RONTOTT = 'T', BUILDNO = BUILDNO + 1 WHERE ID = ?");
-    QVariantList e{s.id};
-    if (lezart.isValid()) {
-        sql += QStringLiteral(" AND DATUM > ?");
-        e << lezart;
+    // The closed period as it is under the desk's lock, which a closing holds
+    // while it checks the period: the spoiling lands before it or is refused.
+    QDate lezart = lezarva;
+    try {
+        Tranzakcio t(k);
+        PenztarZarolas(k, p.id);
+        const auto friss = PenztarOlvasas(k, p.id);
+        if (friss) lezart = friss->lezartIdoszak;
+        QString sql = QStringLiteral("UPDATE PENZMOZGASOK SET RONTOTT = 'T', BUILDNO = BUILDNO + 1 WHERE ID = ?");
+        QVariantList e{s.id};
+        if (lezart.isValid()) {
+            sql += QStringLiteral(" AND DATUM > ?");
+            e << lezart;
+        }
+        k.vegrehajtas(sql, e);
+        t.jovahagyas();
+    } catch (const AdatbazisHiba &h) {
+        if (h.kapcsolatMegszakadt()) throw;
+        return {M::Hiba, QStringLiteral("A tétel rontása során hiba történt!")};
     }
-    QString hiba;
-    if (!k.probal(sql, e, &hiba)) return {M::Hiba, QStringLiteral("A tétel rontása során hiba történt!")};
     if (lezartDatum(s.datum, lezart)) return {M::Elutasitva, lezartUzenet};
     return {};
 }

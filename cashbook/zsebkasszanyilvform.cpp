@@ -2,6 +2,7 @@
 
 #include "arfolyam.h"
 #include "bizonylatlistanyomtform.h"
+#include "penztarjelentesform.h"
 #include "regisztermodell.h"
 #include "sorszam.h"
 #include "zsebkasszanyomtform.h"
@@ -50,6 +51,7 @@ TZsebkasszanyilvForm::TZsebkasszanyilvForm(Munkamenet &m, QWidget *szulo)
     m_szuresForm->Init();
     m_szuresForm->SzuresTorlese();
     m_szuresForm->InduloElsoalaphelyzet(ora().ma());
+    kimutatasokMenu();
     AblakMeretBetoltes(this);
 }
 
@@ -225,17 +227,6 @@ void TZsebkasszanyilvForm::felepites()
     nyomtatasMenu->addAction(QStringLiteral("Táblázatban látható pénztárbizonylatok nyomtatása"), this, [this] { listaBizonylatNyomtatas(); });
     nyomtatas->setMenu(nyomtatasMenu);
     auto *kimutatasok = gomb(QStringLiteral("Kimutatások"), "KimutatasokGomb", QStringLiteral("Alt+U"));
-    auto *kimutatasMenu = new QMenu(kimutatasok);
-    kimutatasMenu->setObjectName(QStringLiteral("KimutatasokMenu"));
-    // The cash reports and the charts come with their own windows.
-    for (const char *kesobbi : {"Időszaki pénztárjelentés", "Napi pénztárjelentés", "Grafikonos kimutatások"}) {
-        QAction *a = kimutatasMenu->addAction(QString::fromUtf8(kesobbi));
-        a->setEnabled(false);
-        a->setToolTip(NemElerhetoTipp());
-    }
-    kimutatasMenu->setToolTipsVisible(true);
-    kimutatasMenu->addAction(QStringLiteral("Bizonylat lista"), this, [this] { bizonylatLista(); });
-    kimutatasok->setMenu(kimutatasMenu);
     auto *egyeb = gomb(QStringLiteral("Egyéb"), "EgyebGomb", QStringLiteral("F12"));
     m_egyeb = new QMenu(egyeb);
     QMenu *sorrendMenu = m_egyeb->addMenu(QStringLiteral("Napon belüli sorrend állítása"));
@@ -541,6 +532,53 @@ void TZsebkasszanyilvForm::bizonylatLista()
     if (m_r.darab() == 0) return;
     TBizonylatlistanyomtForm f(m_m, m_r, this);
     modalisFelulet().dialogusFuttatas(f);
+}
+
+void TZsebkasszanyilvForm::kimutatasokMenu()
+{
+    auto *gomb = findChild<QPushButton *>(QStringLiteral("KimutatasokGomb"));
+    gomb->setEnabled(true);
+    gomb->setToolTip(QStringLiteral("Alt+U"));
+    auto *menu = new QMenu(gomb);
+    menu->setObjectName(QStringLiteral("KimutatasokMenu"));
+    menu->setToolTipsVisible(true);
+    MenuBillentyu(menu->addAction(QStringLiteral("Időszaki pénztárjelentés"), this, [this] { penztarJelentes(false); }),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    MenuBillentyu(menu->addAction(QStringLiteral("Napi pénztárjelentés"), this, [this] { penztarJelentes(true); }),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9));
+    // The charts come with their own window.
+    QAction *grafikon = menu->addAction(QStringLiteral("Grafikonos kimutatások"));
+    grafikon->setEnabled(false);
+    grafikon->setToolTip(NemElerhetoTipp());
+    menu->addAction(QStringLiteral("Bizonylat lista"), this, [this] { bizonylatLista(); });
+    gomb->setMenu(menu);
+    auto rovid = [this](const QKeySequence &k, std::function<void()> f) {
+        auto *s = new QShortcut(k, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(f));
+    };
+    rovid(QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] { penztarJelentes(false); });
+    rovid(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), [this] { penztarJelentes(true); });
+}
+
+void TZsebkasszanyilvForm::penztarJelentes(bool napi)
+{
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszaJelentesnyomtatas())) return;
+    // PDF output counts as an installed printer, so there is always one.
+    if (napi && (!m_szures.tol.isValid() || m_szures.tol != m_szures.ig)) {
+        Figyelmeztetes(QStringLiteral("A napi pénztárjelentés nyomtatásához először szűrje be a listát a kívánt napra!"));
+        m_szures.egyNapos = true;
+        const int r = modalisFelulet().dialogusFuttatas(*m_szuresForm);
+        m_szures.egyNapos = false;
+        if (r != QDialog::Accepted) return;
+        frissites();
+    }
+    if (const QString akadaly = m_r.jelentesAkadaly(m_szures); !akadaly.isEmpty()) {
+        Figyelmeztetes(akadaly);
+        return;
+    }
+    TPenztarjelentesForm f(m_m, JelentesAdatRegiszterbol(m_r, m_szures.tol, m_szures.ig, !napi), this);
+    if (f.megnyithato()) modalisFelulet().dialogusFuttatas(f);
 }
 
 void TZsebkasszanyilvForm::keresesBelepes()

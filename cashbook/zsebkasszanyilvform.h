@@ -57,6 +57,9 @@ public:
     // Waiting between numbering repairs; tests set a shorter one.
     std::function<void(int)> varakozas;
 
+    // The cash report of the listed period ("Időszaki pénztárjelentés") or of one day ("Napi pénztárjelentés").
+    void penztarJelentes(bool napi);
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -71,6 +74,7 @@ private:
     void sorrendMenu();
     bool szigoru() const;
     QString valtozat() const;
+    void kimutatasokMenu();
 
     Munkamenet &m_m;
     Regiszter m_r;

@@ -426,6 +426,8 @@ void TZsebkasszaSzuresForm::rendben()
 {
     // A refused date is never read as another day, nor as no date at all.
     if (!m_tol->ellenorzes() || !m_ig->ellenorzes()) return;
+    // One day asked for: F10 straight from the from date leaves no moment to copy it.
+    if (m_sz.egyNapos) m_ig->setDatum(m_tol->datum());
     CsoportAllapotMentes(m_sz.felhasznalok, m_felhasznalok);
     kiiras(m_sz);
     m_vazlat.reset();

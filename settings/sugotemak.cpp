@@ -38,6 +38,8 @@ QString SugoTema(Sugo s)
     case Sugo::BeallitasokSzinek: return QStringLiteral("beallitasok_szinek.htm");
     case Sugo::ZsebkasszaBizonylatnyomtatas: return QStringLiteral("zsebkassza_bizonylatnyomtatas.htm");
     case Sugo::ZsebkasszaBizonylatlista: return QStringLiteral("zsebkassza_bizonylatlista.htm");
+    case Sugo::ZsebkasszaZaras: return QStringLiteral("zsebkassza_zaras.htm");
+    case Sugo::Penztarjelentes: return QStringLiteral("penztarjelentes.htm");
     }
     return {};
 }
@@ -78,6 +80,8 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::BeallitasokSzinek,
         Sugo::ZsebkasszaBizonylatnyomtatas,
         Sugo::ZsebkasszaBizonylatlista,
+        Sugo::ZsebkasszaZaras,
+        Sugo::Penztarjelentes,
     };
     return t;
 }

@@ -13,7 +13,8 @@ enum class Sugo {
     NyomtatasBeallitasok, NyomtatasElokep, NyomtatasLista, Felhasznalok, FelhasznalokRogzites,
     FelhasznalokJogosultsag, KimutForgalom, KimutForgalomNyomtatas, Egyenleg, EgyenlegNyomtatas, HaviAtlag,
     Beallitasok, BeallitasokCimadatok, BeallitasokAltalanos, BeallitasokBizonylat, BeallitasokKezeles,
-    BeallitasokNyomtato, BeallitasokSzinek, ZsebkasszaBizonylatnyomtatas, ZsebkasszaBizonylatlista,
+    BeallitasokNyomtato, BeallitasokSzinek, ZsebkasszaBizonylatnyomtatas, ZsebkasszaBizonylatlista, ZsebkasszaZaras,
+    Penztarjelentes,
 };
 
 // The page of a topic in the help folder ("fokepernyo.htm").

@@ -67,7 +67,8 @@ TEST_P(Foablak, BalanceLineAndDeskDenial)
     EXPECT_EQ(f.egyenlegSzoveg(), QStringLiteral("0 Ft"));
     EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("CegekKarbantartasaLink"))->isVisibleTo(&f));
     EXPECT_FALSE(f.findChild<QLabel *>(QStringLiteral("JelszoLink"))->isVisibleTo(&f));
-    EXPECT_FALSE(f.findChild<QPushButton *>(QStringLiteral("ZarasGomb"))->isEnabled());
+    EXPECT_TRUE(f.findChild<QPushButton *>(QStringLiteral("ZarasGomb"))->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton *>(QStringLiteral("BeallitasokGomb"))->isEnabled());
 
     f.frissites();
     auto *combo = f.findChild<QComboBox *>(QStringLiteral("PenztarCombo"));
