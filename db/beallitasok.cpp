@@ -103,13 +103,24 @@ QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcsNev, const QString &a
 
 bool BeallitasMentes(Kapcsolat &k, const QString &kulcsNev, const QString &ertek)
 {
-    try {
-        Tranzakcio t(k);
-        if (k.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = ? WHERE CIM = ?"), {ertek, kulcsNev}) == 0)
-            k.vegrehajtas(QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES (?, ?)"), {kulcsNev, ertek});
-        t.jovahagyas();
-        return true;
-    } catch (const ZskHiba &) {
+    // Writing a value again is harmless, so after a lost connection is
+    // recovered it is written once more instead of being dropped.
+    for (bool ismetles = false;; ismetles = true) {
+        try {
+            Tranzakcio t(k);
+            if (k.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = ? WHERE CIM = ?"), {ertek, kulcsNev}) == 0)
+                k.vegrehajtas(QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES (?, ?)"), {kulcsNev, ertek});
+            t.jovahagyas();
+            return true;
+        } catch (const AdatbazisHiba &e) {
+            if (!ismetles && e.kapcsolatMegszakadt() && !e.taroloHiba()) {
+                const Helyreallitas h = KapcsolatHelyreallitas(k);
+                if (h == Helyreallitas::Sikerult) continue;
+                if (h == Helyreallitas::Sikertelen) return false;
+            }
+            KapcsolatVesztesTovabb();
+        } catch (const ZskHiba &) {
+        }
         Figyelmeztetes(QStringLiteral("A beállítást (") + kulcsNev + QStringLiteral(") nem sikerült elmenteni!"));
         return false;
     }
