@@ -168,12 +168,14 @@ bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const
         sorok = forras.egyErtek(QStringLiteral("SELECT count(*) FROM ") + tabla).toLongLong();
         if (forrasMezok.isEmpty()) throw ZskHiba(QString());
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Az átvenni kívánt ") + tabla + QStringLiteral(" tábla megnyitása nem sikerült!"));
         return false;
     }
     try {
         kiurites(cel, tabla);
     } catch (const AdatbazisHiba &) {
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Az új céghez létrehozott adatbázis ") + tabla + QStringLiteral(" táblájának kiürítése nem sikerült!"));
         return false;
     }
@@ -182,6 +184,7 @@ bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const
         celMezok = cel.mezok(tabla);
         if (celMezok.isEmpty()) throw ZskHiba(QString());
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Az új cég ") + tabla + QStringLiteral(" táblájának megnyitása nem sikerült!"));
         return false;
     }
@@ -228,6 +231,7 @@ bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const
         try {
             kiurites(cel, tabla);
         } catch (const AdatbazisHiba &) {
+            KapcsolatVesztesTovabb();
         }
         return false;
     }

@@ -48,6 +48,7 @@ std::optional<Fiok> FiokEllenorzes(Kapcsolat &rendszer, const QString &login, co
             rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, BUILDNO = BUILDNO + 1 WHERE ID = ?"), {uj, f.id});
             f.jelszo = uj;
         } catch (const ZskHiba &) {
+            KapcsolatVesztesTovabb();
         }
     }
     return f;

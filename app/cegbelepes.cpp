@@ -80,6 +80,7 @@ void ArfolyamIdozito::futtatas(Munkamenet &m, bool kenyszer)
         if (m_szamlalo != 0 && delben) uj = 0;
         m_szamlalo = uj;
     } catch (const std::exception &) {
+        KapcsolatVesztesTovabb();
         // The counter stays; the automatic fetch never speaks.
     }
 }

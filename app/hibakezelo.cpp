@@ -9,8 +9,13 @@ void ProgramHibaKezelo::kezel(std::exception_ptr hiba)
     try {
         std::rethrow_exception(hiba);
     } catch (const AdatbazisHiba &e) {
+        // A failed database file has nothing to reconnect; its text names the file and the cause.
+        if (e.taroloHiba()) {
+            Hibauzenet(e.szoveg());
+            return;
+        }
         if (e.kapcsolatMegszakadt()) {
-            kapcsolatHelyreallitas();
+            kapcsolatHelyreallitas(true);
             return;
         }
         Hibauzenet(e.szoveg() + QStringLiteral("\rOLE error code: ") + QString::number(e.kod()));
@@ -23,7 +28,14 @@ void ProgramHibaKezelo::kezel(std::exception_ptr hiba)
     }
 }
 
-void ProgramHibaKezelo::kapcsolatHelyreallitas()
+Helyreallitas ProgramHibaKezelo::ismetlesElott(Kapcsolat &k)
+{
+    if (&k != &m_modul.rendszer() && &k != &m_modul.ceges()) return Helyreallitas::Nincs;
+    if (m_modul.rendszer().tranzakcioban() || m_modul.ceges().tranzakcioban()) return Helyreallitas::Nincs;
+    return kapcsolatHelyreallitas(false) ? Helyreallitas::Sikerult : Helyreallitas::Sikertelen;
+}
+
+bool ProgramHibaKezelo::kapcsolatHelyreallitas(bool megszakadt)
 {
     m_modul.rendszer().bontas();
     m_modul.ceges().bontas();
@@ -55,11 +67,15 @@ void ProgramHibaKezelo::kapcsolatHelyreallitas()
     }
     if (ok) {
         Tajekoztatas(QStringLiteral("A hálózati kapcsolat helyreállítása sikeresen befejeződött!"));
+        if (megszakadt)
+            Figyelmeztetes(QStringLiteral("A kapcsolat megszakadásakor folyamatban lévő művelet nem fejeződött be, adatai nem lettek elmentve. "
+                                          "Kérem, ismételje meg a műveletet!"));
         Figyelmeztetes(QStringLiteral("A munka folytatásához kérem, feltétlen zárja be a program minden ablakát és lépjen vissza a program főképernyőjére!"));
-        return;
+        return true;
     }
     Figyelmeztetes(QStringLiteral("A hálózati kapcsolat helyreállítása nem sikerült, a program leáll!"));
     if (leallitas) leallitas();
+    return false;
 }
 
 } // namespace zsk

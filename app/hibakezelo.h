@@ -3,6 +3,8 @@
 // connection is answered by reconnecting and sending the user back to the
 // main window; anything else is shown as an error.
 
+#include "db/kapcsolat.h"
+
 #include <exception>
 #include <functional>
 
@@ -22,8 +24,15 @@ public:
 
     void kezel(std::exception_ptr hiba);
 
+    // The recovery asked for by an operation that repeats itself afterwards
+    // (KapcsolatHelyreallitas): only for the system or company connection,
+    // and never inside a transaction, whose owner must hear of the failure.
+    Helyreallitas ismetlesElott(Kapcsolat &k);
+
 private:
-    void kapcsolatHelyreallitas();
+    // `megszakadt`: an operation was broken off; after a successful recovery
+    // the user is told it did not complete.
+    bool kapcsolatHelyreallitas(bool megszakadt);
     AdatModul &m_modul;
 };
 

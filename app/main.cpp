@@ -75,6 +75,7 @@ int main(int argc, char **argv)
     ProgramHibaKezelo hibakezelo(modul);
     hibakezelo.leallitas = [] { QCoreApplication::exit(1); };
     app.hibakezelo = [&hibakezelo](std::exception_ptr e) { hibakezelo.kezel(e); };
+    KapcsolatHelyreallitoBeallitas([&hibakezelo](Kapcsolat &k) { return hibakezelo.ismetlesElott(k); });
 
     Inditas inditas(modul, [&splash](const QString &s) { if (splash) splash->uzenet(s); },
                     QCoreApplication::applicationDirPath(), QSysInfo::machineHostName());
@@ -142,5 +143,6 @@ int main(int argc, char **argv)
     const int kilepes = app.exec();
     // Preview files of this run are removed on the way out.
     ElokepTorles();
+    KapcsolatHelyreallitoBeallitas({});
     return kilepes;
 }

@@ -25,6 +25,7 @@ void TorzsAutomatikusFelvitel(Munkamenet &m, const QString &tabla, const QString
         if (t != u"M" && t != tipus && JogCsendes(m, Jog::Torzs(tabla, QStringLiteral("MODOSIT"))))
             k.vegrehajtas(QStringLiteral("UPDATE %1 SET TIPUS = 'M', BUILDNO = BUILDNO + 1 WHERE ID = ?").arg(tabla), {id});
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
     }
 }
 

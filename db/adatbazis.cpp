@@ -230,6 +230,7 @@ bool EkezetVizsgalat(Kapcsolat &k)
     try {
         if (k.egyErtek(QStringLiteral("SELECT 'ő' AS test")).toString() == QStringLiteral("ő")) return true;
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         return true;
     }
     if (Kerdes(QStringLiteral("A Windows \"non-Unicode\" területi beállítása nem magyar nyelvre van állítva, emiatt bizonyos ékezetek (pl. ő betű) nem lesznek megfelelők!\r"
@@ -290,6 +291,7 @@ QString AdatUtvonal(Kapcsolat &szerver)
     try {
         return szerver.egyErtek(QStringLiteral("SELECT current_setting('data_directory')")).toString();
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         return QString();
     }
 }
@@ -302,6 +304,7 @@ bool KapcsolatokBontasa(Kapcsolat &szerver, const QString &nev)
                                           "WHERE datname = ? AND pid <> pg_backend_pid()"), {nev});
         return true;
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         return false;
     }
 }
@@ -316,6 +319,7 @@ QString AdatbazisVerzio(Kapcsolat &szerver, const QString &nev)
         const QVariant v = szerver.egyErtek(QStringLiteral("SELECT current_setting('server_version_num') FROM pg_database WHERE datname = ?"), {nev});
         return v.isValid() ? QStringLiteral("PostgreSQL ") + v.toString() : QString();
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         return QString();
     }
 }
@@ -336,6 +340,7 @@ bool OsszesTablaTorlese(Kapcsolat &k)
         t.jovahagyas();
         return true;
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         return false;
     }
 }
@@ -386,6 +391,7 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
     try {
         szerver.koteg(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(pgNev(nev)));
     } catch (const AdatbazisHiba &e) {
+        KapcsolatVesztesTovabb();
         if (hiba) *hiba = e.szoveg();
         return false;
     }
@@ -406,6 +412,7 @@ bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)
         szerver.koteg(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgNev(nev)));
         return true;
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         return false;
     }
 }

@@ -116,12 +116,23 @@ void mentesiHiba(const QString &kulcsNev)
 
 bool BeallitasMentes(Kapcsolat &k, const QString &kulcsNev, const QString &ertek)
 {
-    try {
-        Tranzakcio t(k);
-        beallitasIras(k, kulcsNev, ertek);
-        t.jovahagyas();
-        return true;
-    } catch (const ZskHiba &) {
+    // Writing a value again is harmless, so after a lost connection is
+    // recovered it is written once more instead of being dropped.
+    for (bool ismetles = false;; ismetles = true) {
+        try {
+            Tranzakcio t(k);
+            beallitasIras(k, kulcsNev, ertek);
+            t.jovahagyas();
+            return true;
+        } catch (const AdatbazisHiba &e) {
+            if (!ismetles && e.kapcsolatMegszakadt() && !e.taroloHiba()) {
+                const Helyreallitas h = KapcsolatHelyreallitas(k);
+                if (h == Helyreallitas::Sikerult) continue;
+                if (h == Helyreallitas::Sikertelen) return false;
+            }
+            KapcsolatVesztesTovabb();
+        } catch (const ZskHiba &) {
+        }
         mentesiHiba(kulcsNev);
         return false;
     }
@@ -138,11 +149,8 @@ bool BeallitasokMentese(Kapcsolat &k, const std::vector<std::pair<QString, QStri
         }
         t.jovahagyas();
         return true;
-    } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
-        mentesiHiba(aktualis);
-        return false;
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         mentesiHiba(aktualis);
         return false;
     }

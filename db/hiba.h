@@ -15,22 +15,34 @@ private:
     QString m_szoveg;
 };
 
-// A statement failed on the server. `kapcsolatMegszakadt` marks a lost connection,
-// which the program-wide handler answers by reconnecting.
+// A statement failed. `kapcsolatMegszakadt` marks a failure that is not the
+// statement's own but the database's as a whole: a server connection that was
+// lost (the program-wide handler reconnects), or, with `taroloHiba`, an
+// embedded database whose file vanished, turned unwritable or whose disk is
+// full (the text then names the file and the cause).
 class AdatbazisHiba : public ZskHiba {
 public:
-    AdatbazisHiba(const QString &szoveg, int kod, bool kapcsolatMegszakadt)
-        : ZskHiba(szoveg), m_kod(kod), m_megszakadt(kapcsolatMegszakadt) {}
+    AdatbazisHiba(const QString &szoveg, int kod, bool kapcsolatMegszakadt, bool taroloHiba = false)
+        : ZskHiba(szoveg), m_kod(kod), m_megszakadt(kapcsolatMegszakadt || taroloHiba), m_tarolo(taroloHiba) {}
     int kod() const { return m_kod; }
     bool kapcsolatMegszakadt() const { return m_megszakadt; }
+    bool taroloHiba() const { return m_tarolo; }
 private:
     int m_kod;
     bool m_megszakadt;
+    bool m_tarolo;
 };
 
 class TulcsordulasHiba : public ZskHiba {
 public:
     TulcsordulasHiba() : ZskHiba(QStringLiteral("Az összeg túl nagy, nem ábrázolható!")) {}
 };
+
+// The first statement of every catch block around database work: a lost
+// connection or a failed database file is never the operation's own failure,
+// so it goes on to the program-wide handler instead of the operation's
+// message or fallback. Anything else returns and the block handles it.
+// Works for any catch clause, `catch (...)` included.
+void KapcsolatVesztesTovabb();
 
 } // namespace zsk

@@ -12,6 +12,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <optional>
+
 namespace zsk {
 
 namespace {
@@ -93,13 +96,108 @@ bool rendezesVerzioEllenorzes(const QSqlDatabase &d, QString *hiba)
     return true;
 }
 
+// Why an embedded database's file cannot be used, in plain words, and what
+// the user can do about it; nothing when the failure is the statement's own.
+struct TaroloOk {
+    QString ok, teendo;
+};
+
+TaroloOk athelyezettFajl()
+{
+    return {QStringLiteral("a fájlt vagy a mappáját a program futása közben törölték, átnevezték vagy áthelyezték"),
+            QStringLiteral("Lépjen ki a programból, állítsa vissza az adatbázisfájlt a helyére (szükség esetén a legutóbbi mentésből), "
+                           "majd indítsa újra a programot!")};
+}
+
+std::optional<TaroloOk> taroloOk(int kiterjesztett, int rendszerHiba)
+{
+    const TaroloOk tele{QStringLiteral("betelt a lemez, nincs elég szabad hely a fájl bővítéséhez"),
+                        QStringLiteral("Szabadítson fel helyet a lemezen, majd ismételje meg a műveletet!")};
+    const TaroloOk csakOlvashato{QStringLiteral("a fájl vagy a fájlrendszer csak olvasható, vagy nincs hozzá írási jogosultság"),
+                                 QStringLiteral("Állítsa vissza az írási jogosultságot, majd ismételje meg a műveletet!")};
+    const TaroloOk lemezHiba{QStringLiteral("a lemez írási vagy olvasási hibát jelzett"),
+                             QStringLiteral("Ellenőrizze a lemezt, majd ismételje meg a műveletet!")};
+    const TaroloOk serult{QStringLiteral("a fájl sérült, nem érvényes adatbázis"),
+                          QStringLiteral("Lépjen ki a programból, és állítsa vissza az adatbázist a legutóbbi mentésből!")};
+    const int elsodleges = kiterjesztett & 0xff;
+    if (kiterjesztett == SQLITE_READONLY_DBMOVED) return athelyezettFajl();
+    if (kiterjesztett == SQLITE_IOERR_NOMEM) return std::nullopt;
+    switch (elsodleges) {
+    case SQLITE_FULL: case SQLITE_IOERR: case SQLITE_READONLY: case SQLITE_CANTOPEN:
+        break;
+    case SQLITE_CORRUPT: case SQLITE_NOTADB:
+        return serult;
+    default:
+        return std::nullopt;
+    }
+    // What the operating system said is the more precise cause.
+    switch (rendszerHiba) {
+    case ENOSPC: return tele;
+#ifdef EDQUOT
+    case EDQUOT:
+        return TaroloOk{QStringLiteral("elfogyott a felhasználó lemezkvótája"), tele.teendo};
+#endif
+    case EROFS: case EACCES: case EPERM: return csakOlvashato;
+    case ENOENT: return athelyezettFajl();
+    case EIO: return lemezHiba;
+    default: break;
+    }
+    switch (elsodleges) {
+    case SQLITE_FULL: return tele;
+    case SQLITE_READONLY: return csakOlvashato;
+    case SQLITE_CANTOPEN:
+        return TaroloOk{QStringLiteral("a fájl nem nyitható meg (nem létezik, vagy nem érhető el)"), athelyezettFajl().teendo};
+    default: return lemezHiba;
+    }
+}
+
+bool athelyezve(sqlite3 *h)
+{
+    int igen = 0;
+    return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &igen) == SQLITE_OK && igen != 0;
+}
+
+// The storage cause of the last failure on the handle, if it was one.
+std::optional<TaroloOk> utolsoTaroloOk(sqlite3 *h)
+{
+    if (!h) return std::nullopt;
+    if (athelyezve(h)) return athelyezettFajl();
+    return taroloOk(sqlite3_extended_errcode(h), sqlite3_system_errno(h));
+}
+
 QString pgKapcsolatNev(const QString &adatbazis)
 {
     // Server-engine names are kept in their letter case, always quoted.
     return adatbazis;
 }
 
+KapcsolatHelyreallito &helyreallito()
+{
+    static KapcsolatHelyreallito f;
+    return f;
+}
+
 } // namespace
+
+std::function<void(Kapcsolat &, const QString &)> Kapcsolat::utasitasElott;
+
+QString TaroloHibaSzoveg(const QString &fajl, const QString &ok, const QString &teendo)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("Az adatbázisfájl nem használható:") + nl + QDir::toNativeSeparators(fajl) + nl + nl
+        + QStringLiteral("A hiba oka: ") + ok + u'.' + nl + nl
+        + QStringLiteral("A folyamatban lévő művelet nem fejeződött be. ") + teendo;
+}
+
+void KapcsolatHelyreallitoBeallitas(KapcsolatHelyreallito f)
+{
+    helyreallito() = std::move(f);
+}
+
+Helyreallitas KapcsolatHelyreallitas(Kapcsolat &k)
+{
+    return helyreallito() ? helyreallito()(k) : Helyreallitas::Nincs;
+}
 
 QDate DatumErtek(const QVariant &v)
 {
@@ -333,6 +431,36 @@ bool Kapcsolat::kapcsolatElveszett() const
     return !c || PQstatus(c) == CONNECTION_BAD;
 }
 
+QString Kapcsolat::fajl() const
+{
+    if (motor() != Motor::Sqlite || m_szerep == KapcsolatSzerep::Szerver || m_adatbazis.isEmpty()) return QString();
+    return AdatbazisFajl(m_adatok.adatmappa, m_adatbazis);
+}
+
+void Kapcsolat::fajlEllenorzes() const
+{
+    if (fajl().isEmpty()) return;
+    if (athelyezve(sqliteKezelo(db()))) sqliteHibaDobas(SQLITE_READONLY_DBMOVED, QString());
+}
+
+void Kapcsolat::sqliteHibaDobas(int kod, const QString &szoveg) const
+{
+    sqlite3 *h = sqliteKezelo(db());
+    std::optional<TaroloOk> ok = utolsoTaroloOk(h);
+    // The handle may have moved on; the code the statement failed with still tells.
+    if (!ok && !athelyezve(h)) ok = taroloOk(kod, 0);
+    if (ok && !fajl().isEmpty()) throw AdatbazisHiba(TaroloHibaSzoveg(fajl(), ok->ok, ok->teendo), kod, false, true);
+    throw AdatbazisHiba(szoveg, kod, false);
+}
+
+void Kapcsolat::utasitasKezdes(const QString &sql)
+{
+    if (utasitasElott) utasitasElott(*this, sql);
+    // A rollback writes nothing to the file and must always run, or the
+    // connection would stay inside the broken transaction.
+    if (sql != QLatin1String("ROLLBACK")) fajlEllenorzes();
+}
+
 void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
 {
     Q_UNUSED(sql);
@@ -341,6 +469,7 @@ void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
     if (!ok) kod = static_cast<int>(e.type());
     QString szoveg = e.databaseText().trimmed();
     if (szoveg.isEmpty()) szoveg = e.text();
+    if (motor() == Motor::Sqlite) sqliteHibaDobas(kod, szoveg);
     // The server ending the session (classes 08 and 57P) is a lost connection
     // even while libpq still reports the connection as open.
     const QString allapot = e.nativeErrorCode();
@@ -353,6 +482,7 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
 {
     QSqlDatabase d = db();
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
+    utasitasKezdes(sql);
     QSqlQuery q(d);
     q.setForwardOnly(true);
     if (ertekek.isEmpty()) {
@@ -397,6 +527,7 @@ void Kapcsolat::koteg(const QString &szoveg)
 {
     QSqlDatabase d = db();
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
+    utasitasKezdes(szoveg);
     if (motor() == Motor::Postgres) {
         // A batch without parameters may hold several statements.
         QSqlQuery q(d);
@@ -411,16 +542,14 @@ void Kapcsolat::koteg(const QString &szoveg)
         sqlite3_stmt *st = nullptr;
         const char *maradek = nullptr;
         int rc = sqlite3_prepare_v2(h, p, int(vege - p), &st, &maradek);
-        if (rc != SQLITE_OK) {
-            const QString e = QString::fromUtf8(sqlite3_errmsg(h));
-            throw AdatbazisHiba(e, rc, false);
-        }
+        if (rc != SQLITE_OK) sqliteHibaDobas(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
         if (st) {
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
             if (rc != SQLITE_DONE) {
                 const QString e = QString::fromUtf8(sqlite3_errmsg(h));
+                const int kiterjesztett = sqlite3_extended_errcode(h);
                 sqlite3_finalize(st);
-                throw AdatbazisHiba(e, rc, false);
+                sqliteHibaDobas(kiterjesztett, e);
             }
             sqlite3_finalize(st);
         }
@@ -435,6 +564,7 @@ bool Kapcsolat::probal(const QString &sql, const QVariantList &ertekek, QString 
         vegrehajtas(sql, ertekek);
         return true;
     } catch (const AdatbazisHiba &e) {
+        KapcsolatVesztesTovabb();
         if (hiba) *hiba = e.szoveg();
         return false;
     }
@@ -460,8 +590,15 @@ void Kapcsolat::jovahagyas()
                                 kapcsolatElveszett());
         }
     }
+    try {
+        koteg(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A commit the embedded engine refused (its file gone, a full disk)
+        // leaves the transaction open; nothing of it may stay.
+        visszavonas();
+        throw;
+    }
     m_tranzakcio = false;
-    koteg(QStringLiteral("COMMIT"));
 }
 
 void Kapcsolat::visszavonas() noexcept
@@ -514,6 +651,7 @@ bool Kapcsolat::mezoLetezik(const QString &tabla, const QString &mezo)
     try {
         return mezok(tabla).contains(mezo.toUpper());
     } catch (const AdatbazisHiba &) {
+        KapcsolatVesztesTovabb();
         return false;
     }
 }
@@ -535,6 +673,7 @@ int Kapcsolat::mezoHossz(const QString &tabla, const QString &mezo)
             {tabla, mezo});
         return v.isValid() && !v.isNull() ? v.toInt() : -1;
     } catch (const AdatbazisHiba &) {
+        KapcsolatVesztesTovabb();
         return -1;
     }
 }

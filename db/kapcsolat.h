@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace zsk {
 
@@ -113,9 +114,21 @@ public:
 
     [[noreturn]] void hibaDobas(const QSqlError &e, const QString &sql) const;
 
+    // The file of an embedded database; empty on the server engine.
+    QString fajl() const;
+
+    // Called before every statement with the connection and the statement text.
+    // Tests use it to end the server session in the middle of an operation.
+    static std::function<void(Kapcsolat &, const QString &)> utasitasElott;
+
 private:
     bool beallitas(QString *hiba);
     bool kapcsolatElveszett() const;
+    // Before each statement: an embedded database whose file was removed or
+    // moved since it was opened would take the writes into a file nobody sees.
+    void fajlEllenorzes() const;
+    [[noreturn]] void sqliteHibaDobas(int kod, const QString &szoveg) const;
+    void utasitasKezdes(const QString &sql);
 
     KapcsolatSzerep m_szerep;
     QString m_qtNev;
@@ -159,6 +172,21 @@ QDate DatumErtek(const QVariant &v);
 
 // The value that stores NULL. A text value is never NULL: an empty text is stored as empty text.
 inline QVariant SqlNull() { return QVariant(); }
+
+// The message of an embedded database whose file cannot be used: the file,
+// the cause in plain words, and what the user can do.
+QString TaroloHibaSzoveg(const QString &fajl, const QString &ok, const QString &teendo);
+
+// The program-wide recovery of a lost server connection, for an operation that
+// is safe to repeat and repeats itself once the connections are back (a
+// settings value). The application installs it; the connection `k` must be
+// one it reopens, and no transaction may be open on the connections.
+enum class Helyreallitas { Nincs, Sikerult, Sikertelen };
+using KapcsolatHelyreallito = std::function<Helyreallitas(Kapcsolat &k)>;
+void KapcsolatHelyreallitoBeallitas(KapcsolatHelyreallito f);
+// Nincs when nothing is installed or it cannot help here: the caller passes
+// the error on. Sikertelen: the recovery was tried and said so; the program ends.
+Helyreallitas KapcsolatHelyreallitas(Kapcsolat &k);
 
 // Checks that an identifier (table, column) is one of the program's own plain names.
 const QString &Azonosito(const QString &nev);

@@ -18,6 +18,7 @@ std::vector<std::pair<QString, QString>> FelhasznaloLista(Kapcsolat &rendszer, b
             else r.emplace_back(login, nezoRendszergazda ? login + QStringLiteral(" (") + teljes + u')' : teljes);
         }
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         r.clear();
     }
     return r;

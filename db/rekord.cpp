@@ -54,6 +54,7 @@ QString TeljesNev(Kapcsolat &rendszer, const QString &login)
         const QVariant v = rendszer.egyErtek(QStringLiteral("SELECT FULLNAME FROM FELHASZNALOK WHERE LOGINNAME = ?"), {login});
         return v.isValid() ? v.toString() : login;
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         return login;
     }
 }

@@ -51,6 +51,7 @@ bool tranzakcioban(Kapcsolat &k, F munka)
         t.jovahagyas();
         return true;
     } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         return false;
     }
 }

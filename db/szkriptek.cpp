@@ -55,6 +55,7 @@ bool ScriptFuttatas(Kapcsolat &k, const QStringList &sorok, bool tranzakcioban, 
         if (t) t->jovahagyas();
         return true;
     } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
         if (kulso) throw;
         if (hiba) *hiba = e.szoveg();
         return false;

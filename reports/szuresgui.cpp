@@ -77,6 +77,7 @@ void CsoportListaToltes(Kapcsolat &k, const QString &tabla, const QString &felte
         QSqlQuery q = k.lekerdezes(sql, ertekek);
         while (q.next()) tomb.push_back({q.value(0).toString(), q.value(1).toString(), false});
     } catch (const AdatbazisHiba &) {
+        KapcsolatVesztesTovabb();
         tomb.clear();
         return;
     }
@@ -103,6 +104,7 @@ void PenznemListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb
         QSqlQuery q = k.lekerdezes(QStringLiteral("select distinct PENZNEM from PENZTARAK order by PENZNEM"));
         while (q.next()) tomb.push_back({q.value(0).toString(), q.value(0).toString(), false});
     } catch (const AdatbazisHiba &) {
+        KapcsolatVesztesTovabb();
         tomb.clear();
         return;
     }

@@ -119,10 +119,12 @@ TEST_P(Inditasok, LostServerConnectionIsRecovered)
         EXPECT_TRUE(e.kapcsolatMegszakadt());
         h.kezel(std::current_exception());
     }
-    ASSERT_EQ(uzenetek.uzenetek.size(), 3u) << uzenetek.szovegek().join(u'|').toStdString();
+    ASSERT_EQ(uzenetek.uzenetek.size(), 4u) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.startsWith(QStringLiteral("FIGYELEM! Megszakadt a hálózati kapcsolat a kiszolgálóval (")));
     EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("- a kiszolgáló gépen adatbázis visszatöltés történik")));
     EXPECT_EQ(uzenetek.uzenetek[1].szoveg, QStringLiteral("A hálózati kapcsolat helyreállítása sikeresen befejeződött!"));
+    // The statement that was cut did not complete, and the user is told so.
+    EXPECT_TRUE(uzenetek.uzenetek[2].szoveg.startsWith(QStringLiteral("A kapcsolat megszakadásakor folyamatban lévő művelet nem fejeződött be")));
     EXPECT_EQ(frissitve, 1);
     EXPECT_EQ(modul->rendszer().egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK")).toInt(), 0);
     EXPECT_TRUE(modul->ceges().nyitva());

@@ -9,6 +9,7 @@
 #include "db/szoveg.h"
 #include "tests/support/teszt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -657,4 +658,35 @@ TEST_P(Adatbazis, OnlyADroppedConnectionCountsAsLost)
     } catch (const AdatbazisHiba &e) {
         EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
     }
+}
+
+TEST_P(Adatbazis, FullDiskIsReportedWithTheFileAndNothingIsLost)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the server engine reports its own disk";
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    c.koteg(QStringLiteral("CREATE TABLE TOLTES (X BLOB)"));
+    c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(1000))"));
+    // The file may not grow: as a disk with no room left.
+    c.koteg(QStringLiteral("PRAGMA max_page_count = %1").arg(c.egyErtek(QStringLiteral("PRAGMA page_count")).toInt()));
+    try {
+        Tranzakcio t(c);
+        c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'x'"));
+        for (int i = 0; i < 100; ++i) c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(100000))"));
+        t.jovahagyas();
+        ADD_FAILURE() << "the disk never filled";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.taroloHiba());
+        EXPECT_TRUE(e.kapcsolatMegszakadt());
+        EXPECT_TRUE(e.szoveg().contains(QDir::toNativeSeparators(c.fajl()))) << e.szoveg().toStdString();
+        EXPECT_TRUE(e.szoveg().contains(QStringLiteral("betelt a lemez"))) << e.szoveg().toStdString();
+    }
+    EXPECT_FALSE(c.tranzakcioban());
+
+    // Room again: the company opens complete, with nothing of the failed change.
+    ASSERT_TRUE(c.ujrakapcsolodas());
+    EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM TOLTES")).toInt(), 1);
+    EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM BEALLITASOK WHERE ERTEK = 'x'")).toInt(), 0);
+    c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(100000))"));
+    EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM TOLTES")).toInt(), 2);
 }
