@@ -53,11 +53,6 @@ QVersionNumber verzioSzam(const QString &v)
     return QVersionNumber::fromString(v.section(u' ', -1));
 }
 
-void kapcsolatHibaTovabb(const AdatbazisHiba &e)
-{
-    if (e.kapcsolatMegszakadt()) throw e;
-}
-
 // The embedded engine's write-ahead log grows while readers keep it from being
 // written back; above 300 MB the user may have it written back and cut.
 void naplomeretEllenorzes(AdatModul &m, const QString &adatbazis)
@@ -96,8 +91,8 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
             if (!q.next()) return false;
             ceg = {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
         }
-    } catch (const AdatbazisHiba &e) {
-        if (!csendes) kapcsolatHibaTovabb(e);
+    } catch (const AdatbazisHiba &) {
+        if (!csendes) KapcsolatVesztesTovabb();
         return false;
     }
     const QString adatbazis = rendszer ? RendszerAdatbazisNev() : ceg.adatbazis;
@@ -143,9 +138,9 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
             most.setTime(QTime(most.time().hour(), most.time().minute(), most.time().second()));
             rk.vegrehajtas(QStringLiteral("UPDATE CEGEK SET BUILDNO = BUILDNO + 1, UTOLSOMENTES = ? WHERE ID = ?"),
                            {most.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), ceg.id});
-        } catch (const AdatbazisHiba &e) {
+        } catch (const AdatbazisHiba &) {
             if (!csendes) {
-                kapcsolatHibaTovabb(e);
+                KapcsolatVesztesTovabb();
                 Figyelmeztetes(QStringLiteral("A mentés időpontjának elmentése nem sikerült!"));
             }
         }
@@ -450,8 +445,8 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     try {
         QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT ADATBAZIS FROM CEGEK"));
         while (q.next()) jelenlegi << q.value(0).toString();
-    } catch (const AdatbazisHiba &e) {
-        kapcsolatHibaTovabb(e);
+    } catch (const AdatbazisHiba &) {
+        KapcsolatVesztesTovabb();
     }
     m.ceges().bontas();
     m.rendszer().bontas();
