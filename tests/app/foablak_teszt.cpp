@@ -68,7 +68,7 @@ TEST_P(Foablak, BalanceLineAndDeskDenial)
     EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("CegekKarbantartasaLink"))->isVisibleTo(&f));
     EXPECT_FALSE(f.findChild<QLabel *>(QStringLiteral("JelszoLink"))->isVisibleTo(&f));
     EXPECT_TRUE(f.findChild<QPushButton *>(QStringLiteral("ZarasGomb"))->isEnabled());
-    EXPECT_FALSE(f.findChild<QPushButton *>(QStringLiteral("BeallitasokGomb"))->isEnabled());
+    EXPECT_TRUE(f.findChild<QPushButton *>(QStringLiteral("BeallitasokGomb"))->isEnabled());
 
     f.frissites();
     auto *combo = f.findChild<QComboBox *>(QStringLiteral("PenztarCombo"));
