@@ -75,8 +75,9 @@ ListaLeiras BizonylatListaLeiras(const Regiszter &r, bool reszletes)
         sor[Egyenleg] = QVariant::fromValue(s.egyenleg);
         if (reszletes) {
             std::vector<QVariantList> &also = l.alsoSorok[size_t(i)];
-            const bool masodik = !s.osszeg[1].nulla();
-            const bool tetelOsszegek = masodik || (forint && !s.kerekites.nulla());
+            // Lines 2 and 3 each count on their own: line 3 may carry an amount with line 2 empty.
+            const bool tobbTetel = !s.osszeg[1].nulla() || !s.osszeg[2].nulla();
+            const bool tetelOsszegek = tobbTetel || (forint && !s.kerekites.nulla());
             if (forint) sor[Ker] = penzVagyUres(s.kerekites);
             if (tetelOsszegek) {
                 // Line 1 carries its own amount; the total, balance and rounding go to a line of their own.

@@ -133,6 +133,21 @@ TEST_P(BizonylatListaTeszt, SimpleAndDetailedLayouts)
     EXPECT_EQ(cellak(resz, *resz.osszesen).last(), QStringLiteral("-2"));
 }
 
+TEST_P(BizonylatListaTeszt, ThirdItemLineWithTheSecondEmpty)
+{
+    // Data taken over from elsewhere may leave line 2 empty and fill line 3.
+    const int masik = penztar({.nev = QStringLiteral("Másik"), .penznem = QStringLiteral("HUF")});
+    tetel("B", QDate(2024, 3, 1), {100, 0, 50}, 150, masik);
+    Regiszter r(c(), masik);
+    ASSERT_TRUE(r.epites(RegiszterSzures{}, [](int) {}));
+    const ListaLeiras resz = BizonylatListaLeiras(r, true);
+    ASSERT_EQ(resz.alsoSorok[0].size(), 2u);
+    EXPECT_EQ(cellak(resz, resz.sorok[0]).mid(7, 1), QStringList{QStringLiteral("100")});
+    EXPECT_EQ(cellak(resz, resz.alsoSorok[0][0]).mid(3, 5), (QStringList{QStringLiteral("Jogcím 3"), QStringLiteral("D-3"),
+                                                                        QStringLiteral("Szöveg 3"), QString(), QStringLiteral("50")}));
+    EXPECT_EQ(cellak(resz, resz.alsoSorok[0][1]).mid(7, 1), QStringList{QStringLiteral("150")});
+}
+
 TEST_P(BizonylatListaTeszt, RatesFiltersAndThePrintout)
 {
     const int eur = penztar({.nev = QStringLiteral("Euró"), .penznem = QStringLiteral("EUR"), .nyito = 100, .tizedesek = 2});
