@@ -1,5 +1,6 @@
 #include "haviatlag.h"
 
+#include "db/forintosszeg.h"
 #include "db/kapcsolat.h"
 #include "db/magyar.h"
 #include "db/szoveg.h"
@@ -9,7 +10,6 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace zsk {
 
@@ -55,11 +55,7 @@ QString ArfolyamHianyUzenet(const QStringList &penztarak, int ev)
     return s;
 }
 
-Penz BizonylatForintValtozas(Penz bevetel, Penz kiadas, double arfolyam)
-{
-    const long double forint = static_cast<long double>((bevetel - kiadas).egysegek()) * static_cast<long double>(arfolyam) / Penz::Skala;
-    return Penz::egeszbol(static_cast<std::int64_t>(std::roundl(forint)));
-}
+Penz BizonylatForintValtozas(Penz bevetel, Penz kiadas, double arfolyam) { return ForintOsszeg::egesz(bevetel - kiadas, arfolyam); }
 
 Penz HoAtlag::atlag() const
 {
@@ -73,34 +69,30 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
     e.ev = ev;
     const QDate tol(ev, 1, 1), ig(ev, 12, 31);
 
-    // One pass over the earlier years gives the opening balance (the forint
-    // opening balances plus every voucher at its rate, rounded once) and
-    // tells whether any of them lacks a rate. Forint vouchers (rate 1) are
-    // summed as whole units; only the foreign ones go through the rate, on
-    // the server engine in exact decimals.
+    // The opening balance: the forint opening balances plus every earlier
+    // voucher at its rate, rounded once. The engine sums the amounts per rate
+    // as exact integers; the products are added up exactly here, so both
+    // engines give the same forint. The rate-0 group tells of missing rates.
     QSet<int> nincsArfolyam;
-    long double nyito = static_cast<long double>(
-        egesz(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK"))));
+    ForintOsszeg nyito;
+    nyito.hozzaad(Penz::egysegekbol(egesz(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK")))));
     {
-        const QString szorzat = k.motor() == Motor::Postgres ? QStringLiteral("CAST(BEVETEL - KIADAS AS numeric) * CAST(ARFOLYAM AS numeric)")
-                                                             : QStringLiteral("(BEVETEL - KIADAS) * ARFOLYAM");
-        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT CAST(sum(CASE WHEN ARFOLYAM = 1 THEN BEVETEL - KIADAS ELSE 0 END) AS BIGINT), "
-                                                  "sum(CASE WHEN ARFOLYAM = 1 THEN 0 ELSE %1 END), "
-                                                  "sum(CASE WHEN ARFOLYAM = 0 THEN 1 ELSE 0 END) "
-                                                  "FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND DATUM < ?")
-                                       .arg(szorzat),
+        bool hianyos = false;
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ARFOLYAM, CAST(sum(BEVETEL - KIADAS) AS BIGINT) FROM PENZMOZGASOK "
+                                                  "WHERE RONTOTT IS NULL AND DATUM < ? GROUP BY ARFOLYAM"),
                                    {tol});
-        if (q.next()) {
-            nyito += static_cast<long double>(egesz(q.value(0)));
-            if (!q.value(1).isNull()) nyito += std::strtold(q.value(1).toString().toLatin1().constData(), nullptr);
-            if (egesz(q.value(2)) > 0) {
-                q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND ARFOLYAM = 0 AND DATUM < ?"),
-                                 {tol});
-                while (q.next()) nincsArfolyam.insert(q.value(0).toInt());
-            }
+        while (q.next()) {
+            const double arfolyam = q.value(0).toDouble();
+            if (arfolyam == 0.0) hianyos = true;
+            nyito.hozzaad(Penz::egysegekbol(egesz(q.value(1))), arfolyam);
+        }
+        if (hianyos) {
+            q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND ARFOLYAM = 0 AND DATUM < ?"),
+                             {tol});
+            while (q.next()) nincsArfolyam.insert(q.value(0).toInt());
         }
     }
-    e.nyito = Penz::egeszbol(static_cast<std::int64_t>(std::roundl(nyito / Penz::Skala)));
+    e.nyito = nyito.egeszre();
 
     // The year's vouchers in date order.
     struct Tetel {

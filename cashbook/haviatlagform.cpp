@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QShowEvent>
@@ -102,6 +103,8 @@ void THaviAtlagForm::rendben()
     ListaFejlecBetoltes(m_m.ceges(), r);
     r.opciok = o;
     r.darabFelirat = HaviAtlagIdoszak(ev);
+    // The main window's title line, which the program sets as its display name.
+    r.labSzoveg = QGuiApplication::applicationDisplayName();
     BetutipusBeallitas(r, &m_m.ceges());
     r.beallitas.dokumentumNev = QStringLiteral("Napi záró egyenlegek havi átlaga");
     RiportElokep(r);

@@ -2,6 +2,7 @@
 
 #include "penztar.h"
 
+#include "db/forintosszeg.h"
 #include "db/kapcsolat.h"
 #include "db/magyar.h"
 #include "db/szoveg.h"
@@ -97,8 +98,7 @@ Penz ForintErtek(Penz osszeg, double arfolyam)
 {
     if (!std::isfinite(arfolyam)) return Penz();
     // One rounding, straight to whole forints.
-    const long double forint = static_cast<long double>(osszeg.egysegek()) * static_cast<long double>(arfolyam) / Penz::Skala;
-    return Penz::egeszbol(static_cast<std::int64_t>(std::roundl(forint)));
+    return ForintOsszeg::egesz(osszeg, arfolyam);
 }
 
 void PenztarPenznemSzures::torles()

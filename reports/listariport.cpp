@@ -210,6 +210,9 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
         lap.vonal({bal, also - labMag + 0.5}, {jobb, also - labMag + 0.5}, 0.2);
         lap.szoveg({bal, also - labMag + 1.0, szel, labMag - 1.0}, OldalSzamSzoveg(i + 1, db), kisBetu,
                    Qt::AlignRight | Qt::AlignVCenter);
+        if (!labSzoveg.isEmpty())
+            lap.szoveg({bal, also - labMag + 1.0, szel * 0.7, labMag - 1.0}, Rovidites(kisBetu, labSzoveg, szel * 0.7), kisBetu,
+                       Qt::AlignLeft | Qt::AlignVCenter);
     }
     return oldalak;
 }

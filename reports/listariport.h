@@ -2,7 +2,8 @@
 // The printout of a list: page header with the company lines, title, date and
 // count caption; the filter description on the first page; column headings;
 // detail rows with optional shading of every second row and guide lines;
-// struck-through rows; the totals band; "page/pages oldal" at the foot.
+// struck-through rows; the totals band; "page/pages oldal" at the foot,
+// optionally with a text on its left.
 
 #include "listaleiras.h"
 #include "riport.h"
@@ -37,6 +38,7 @@ public:
     ListaNyomtatasOpciok opciok;
     QString sor1, sor2;              // "Lista 1.sor", "Lista 2.sor"
     QString darabFelirat;            // the count caption the list builds
+    QString labSzoveg;               // left in the foot of every page when not empty
     QDate datum;                     // printing date; today when null
     QStringList szuresLeiras;        // finished description; printed when `szurt`
     bool szurt = false;

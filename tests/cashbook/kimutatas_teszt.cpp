@@ -279,6 +279,19 @@ TEST_P(Kimutatas, MonthlyAverageConvertsEachVoucherAndAMissingRateBlocks)
     EXPECT_EQ(e.napiZaro[0], ft(4406 + 4062 - 1));
     EXPECT_EQ(BizonylatForintValtozas(Penz(), penz("0.50"), 1.0), ft(-1));
 
+    // Exactly half a forint over two earlier euro vouchers: 5 000 EUR x 387.3517 =
+    // 1 936 758.5, which a float sum of the products leaves a hair below.
+    tetel(eur, 'B', QDate(2021, 7, 1), penz("4925.72"), 387.3517);
+    tetel(eur, 'B', QDate(2021, 7, 2), penz("74.28"), 387.3517);
+    e = HaviAtlagSzamitas(c(), 2022);
+    EXPECT_EQ(e.nyito, ft(500 + 1936759));
+    e = HaviAtlagSzamitas(c(), 2023);
+    EXPECT_EQ(e.nyito, ft(1941164)); // 4 405.55 + 1 936 758.5
+    // In the year, each voucher rounds on its own: 10 EUR x 390.45 is 3 904.5.
+    tetel(eur, 'K', QDate(2023, 1, 2), ft(10), 390.45);
+    e = HaviAtlagSzamitas(c(), 2023);
+    EXPECT_EQ(e.napiZaro[1], e.napiZaro[0] - ft(3905));
+
     // A foreign voucher without a rate in an earlier year blocks 2023.
     const int usd = desk(QStringLiteral("Dollár"), QStringLiteral("USD"), 0, 0);
     tetel(usd, 'B', QDate(2021, 5, 5), ft(1), 0.0);

@@ -403,12 +403,15 @@ TEST_P(OsszegzesAblak, MonthlyAverageReportAndItsWarning)
     EXPECT_EQ(ev->currentText(), QStringLiteral("2023"));
     ModalisRogzito rog;
     QStringList szovegek;
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("ORBIVANTEX Zsebkassza Standard"));
     rog.dialogusKezelok.push_back(elokep(&szovegek, QStringLiteral("haviatlag")));
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(szovegek.contains(QStringLiteral("Napi záró egyenlegek havi átlaga"))) << szovegek.join(u'|').toStdString();
     EXPECT_TRUE(szovegek.contains(QStringLiteral("( 2023.01.01. - 2023.12.31. )")));
     EXPECT_TRUE(szovegek.contains(QStringLiteral("2023. december")));
+    EXPECT_TRUE(szovegek.contains(QStringLiteral("ORBIVANTEX Zsebkassza Standard"))); // the foot, beside "1/1 oldal"
+    EXPECT_TRUE(szovegek.contains(QStringLiteral("1/1 oldal")));
     // The opening 10 000 of Bolt; 200 from 31 December.
     EXPECT_EQ(f.eredmeny().honapok[11].atlag(), Penz::egeszbol(10006)); // (30 x 10 000 + 10 200) / 31
     EXPECT_EQ(RegOlvasas(Hatokor::Felhasznalo, Szakasz::Nyomtatas(), QStringLiteral("Haviátlag_satírozás")), QStringLiteral("1"));

@@ -1,6 +1,7 @@
 // Pure rules of the data store: literals and patterns, money, layouts, server
 // texts and the Hungarian comparison. No database.
 #include "db/elrendezes.h"
+#include "db/forintosszeg.h"
 #include "db/kapcsolat.h"
 #include "db/magyar.h"
 #include "db/penz.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 using namespace zsk;
 
@@ -100,6 +102,47 @@ TEST(Penz, LimitsThrowInsteadOfWrapping)
     EXPECT_THROW(Penz::egeszbol(1).szorozva(std::numeric_limits<double>::quiet_NaN()), TulcsordulasHiba);
     EXPECT_THROW(-min, TulcsordulasHiba);
     EXPECT_THROW(min - Penz::egysegekbol(1), TulcsordulasHiba);
+}
+
+TEST(ForintOsszeg, RatesCountAsTheirDecimalsAndTheSumRoundsOnce)
+{
+    const auto p = [](const char *s) { return *Penz::szovegbol(QString::fromLatin1(s)); };
+    struct Tetel {
+        const char *osszeg;
+        double arfolyam;
+    };
+    const struct {
+        std::vector<Tetel> tetelek;
+        qint64 forint;
+    } esetek[] = {
+        {{{"10.00", 390.45}}, 3905},  // 3904.5; the double 390.45 lies just below
+        {{{"-10.00", 390.45}}, -3905},
+        {{{"10.40", 390.55}}, 4062},  // 4061.72
+        {{{"0.50", 1.0}}, 1},
+        {{{"-0.50", 1.0}}, -1},
+        // 1 936 758.5 exactly; the float sum of the two products is a hair below.
+        {{{"4925.72", 387.3517}, {"74.28", 387.3517}}, 1936759},
+        // Finer rates after coarser ones and back: the scales meet exactly.
+        {{{"1", 0.5}, {"1", 0.0001}, {"1", 2.0}, {"1", -0.0001}}, 3},  // 2.5
+        {{{"100", 1.0 / 3.0}}, 33},
+        {{{"3", 1e12}}, 3000000000000},
+    };
+    for (const auto &e : esetek) {
+        ForintOsszeg o;
+        for (const Tetel &t : e.tetelek) o.hozzaad(p(t.osszeg), t.arfolyam);
+        EXPECT_EQ(o.egeszre(), Penz::egeszbol(e.forint)) << e.tetelek.front().osszeg << " x " << e.tetelek.front().arfolyam;
+    }
+    ForintOsszeg o;
+    o.hozzaad(p("10.41"), 390.5523); // 4065.649443
+    EXPECT_EQ(o.penz(), p("4065.6494"));
+    o.hozzaad(p("0.0001"));
+    EXPECT_EQ(o.penz(), p("4065.6495"));
+    EXPECT_EQ(ForintOsszeg::egesz(p("10.00"), 390.45), Penz::egeszbol(3905));
+
+    EXPECT_THROW(ForintOsszeg().hozzaad(Penz::egeszbol(1), std::numeric_limits<double>::quiet_NaN()), TulcsordulasHiba);
+    ForintOsszeg nagy;
+    nagy.hozzaad(Penz::egysegekbol(INT64_MAX), 1.5);
+    EXPECT_THROW(nagy.egeszre(), TulcsordulasHiba);
 }
 
 TEST(Elrendezes, WindowSizeValues)
