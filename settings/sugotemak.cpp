@@ -20,17 +20,18 @@ QString SugoTema(Sugo s)
     case Sugo::NyomtatasBeallitasok: return QStringLiteral("nyomtatas_beallitasok.htm");
     case Sugo::NyomtatasElokep: return QStringLiteral("nyomtatas_elokep.htm");
     case Sugo::NyomtatasLista: return QStringLiteral("nyomtatas_lista.htm");
+    case Sugo::Adatimport: return QStringLiteral("adatimport.htm");
     }
     return {};
 }
 
-const std::array<Sugo, 15> &SugoTemak()
+const std::array<Sugo, 16> &SugoTemak()
 {
-    static const std::array<Sugo, 15> t = {
+    static const std::array<Sugo, 16> t = {
         Sugo::Fokepernyo, Sugo::Zsebkassza, Sugo::ZsebkasszaRogzites, Sugo::Szures, Sugo::CegekRogzites,
         Sugo::Torzsadatok, Sugo::TorzsadatArfolyam, Sugo::TorzsadatPenztarak, Sugo::TorzsadatPartnerek,
         Sugo::TorzsadatJogcimek, Sugo::TorzsadatSzovegtorzs, Sugo::TorzsadatImport, Sugo::NyomtatasBeallitasok,
-        Sugo::NyomtatasElokep, Sugo::NyomtatasLista,
+        Sugo::NyomtatasElokep, Sugo::NyomtatasLista, Sugo::Adatimport,
     };
     return t;
 }

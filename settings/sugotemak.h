@@ -10,12 +10,12 @@ namespace zsk {
 enum class Sugo {
     Fokepernyo, Zsebkassza, ZsebkasszaRogzites, Szures, CegekRogzites, Torzsadatok, TorzsadatArfolyam,
     TorzsadatPenztarak, TorzsadatPartnerek, TorzsadatJogcimek, TorzsadatSzovegtorzs, TorzsadatImport,
-    NyomtatasBeallitasok, NyomtatasElokep, NyomtatasLista,
+    NyomtatasBeallitasok, NyomtatasElokep, NyomtatasLista, Adatimport,
 };
 
 // The page of a topic in the help folder ("fokepernyo.htm").
 QString SugoTema(Sugo s);
 // Every topic, for the check of the help folder.
-const std::array<Sugo, 15> &SugoTemak();
+const std::array<Sugo, 16> &SugoTemak();
 
 } // namespace zsk
