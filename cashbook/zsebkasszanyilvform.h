@@ -45,6 +45,8 @@ public:
     void sorrendCsere(bool korabbra);
     void excelbe();
     void rendezes(RO oszlop, bool csokkeno);
+    // "Kimenő számlák (bevételek) beemelése" / "Bejövő számlák (kiadások) beemelése".
+    void adatfogadas(bool kimeno);
 
     // Run after every change, e.g. to refresh the main window's balance.
     std::function<void()> valtozasUtan;
