@@ -306,7 +306,8 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
     }
     // The same invoices saved again, in every format: nothing is stored the second
     // time, and every row has its line in the log. (The .xls and .ods readers may
-    // see less of a formula or a merged cell; what they cannot read is logged too.)
+    // see less of a formula; what they cannot read is logged too.) The cells after
+    // the merged partner and number keep their columns in each.
     for (const char *fajl : {"szamlak.xlsx", "szamlak.xls", "szamlak.ods"}) {
         SCOPED_TRACE(fajl);
         AdatImport imp(*mm, AdatImportMod::Kimeno);
@@ -320,6 +321,7 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
             })) << r;
         for (int r = 2; r <= 3; ++r)
             EXPECT_TRUE(imp.naplo().contains(QStringLiteral("A táblázat %1. sora kihagyva: már van ilyen tétel rögzítve!").arg(r))) << r;
+        for (const QString &s : {naplo[2], naplo[7], naplo[8]}) EXPECT_TRUE(imp.naplo().contains(s)) << s.toStdString();
         EXPECT_EQ(imp.beemeles(), -1);
         EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("A táblázat egyetlen beemelhető sort sem tartalmaz!"));
     }
