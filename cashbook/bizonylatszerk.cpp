@@ -36,10 +36,12 @@ std::vector<TorzsElem> TorzsLista(Kapcsolat &k, const QString &tabla, const QStr
 
 BizonylatSzerkeszto::BizonylatSzerkeszto(Munkamenet &m, Mod mod) : m_m(m), m_mod(std::move(mod)) {}
 
-QString BizonylatSzerkeszto::utolsoDatumKulcs() const
+QString UtolsoDatumKulcs(int cegId, int penztarId)
 {
-    return QStringLiteral("Utoljára rögzített dátum CÉGID%1 PÉNZTÁRID+%2").arg(m_m.be.cegId).arg(m_m.be.penztarId);
+    return QStringLiteral("Utoljára rögzített dátum CÉGID%1 PÉNZTÁRID+%2").arg(cegId).arg(penztarId);
 }
+
+QString BizonylatSzerkeszto::utolsoDatumKulcs() const { return UtolsoDatumKulcs(m_m.be.cegId, m_m.be.penztarId); }
 
 bool BizonylatSzerkeszto::megnyitas()
 {

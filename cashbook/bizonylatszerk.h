@@ -20,6 +20,10 @@ namespace zsk {
 // The earliest date a voucher may be given.
 inline QDate BizonylatLegkorabbiDatum() { return QDate(1980, 1, 1); }
 
+// The local key of the date of the last new voucher stored for a company and desk:
+// "Utoljára rögzített dátum CÉGID<c> PÉNZTÁRID+<p>" (section "Beállítások").
+QString UtolsoDatumKulcs(int cegId, int penztarId);
+
 // The fields of the screen, for focus after a refusal.
 enum class BizMezo {
     Nincs, Datum, Ugyfel,

@@ -14,6 +14,7 @@
 #include "db/munkamenet.h"
 #include "db/ora.h"
 #include "db/uzenet.h"
+#include "masterdata/adatimportform.h"
 #include "reports/excel.h"
 #include "reports/modalis.h"
 #include "settings/ablakkeret.h"
@@ -235,8 +236,8 @@ void TZsebkasszanyilvForm::felepites()
     MenuBillentyu(sorrendMenu->addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); }),
                   QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     QMenu *fogadas = m_egyeb->addMenu(QStringLiteral("Adatfogadás külső rendszerből"));
-    fogadas->setEnabled(false);
-    fogadas->setToolTip(NemElerhetoTipp());
+    fogadas->addAction(QStringLiteral("Kimenő számlák (bevételek) beemelése"), this, [this] { adatfogadas(true); });
+    fogadas->addAction(QStringLiteral("Bejövő számlák (kiadások) beemelése"), this, [this] { adatfogadas(false); });
     egyeb->setMenu(m_egyeb);
     connect(gomb(QStringLiteral("Excelbe ment"), "ExcelGomb", QStringLiteral("Alt+X")), &QPushButton::clicked, this, [this] { excelbe(); });
     gombok->addStretch(1);
@@ -480,6 +481,15 @@ void TZsebkasszanyilvForm::sorrendCsere(bool korabbra)
                                          m_r.csakDatum());
     if (!e.uzenet.isEmpty()) Figyelmeztetes(e.uzenet);
     if (e.ok) frissites(id);
+}
+
+void TZsebkasszanyilvForm::adatfogadas(bool kimeno)
+{
+    if (!JogEllenorzes(m_m, Jog::ZsebkasszaFogadas(kimeno ? QStringLiteral("B") : QStringLiteral("K")))) return;
+    TAdatImportForm f(m_m, kimeno ? AdatImportMod::Kimeno : AdatImportMod::Bejovo, this);
+    if (!f.megnyithato() || f.exec() != QDialog::Accepted) return;
+    if (valtozasUtan) valtozasUtan();
+    frissites();
 }
 
 void TZsebkasszanyilvForm::szuresMegnyitas()

@@ -51,6 +51,8 @@ public:
     // "Bizonylat lista": the list's print screen.
     void bizonylatLista();
     void rendezes(RO oszlop, bool csokkeno);
+    // "Kimenő számlák (bevételek) beemelése" / "Bejövő számlák (kiadások) beemelése".
+    void adatfogadas(bool kimeno);
 
     // Run after every change, e.g. to refresh the main window's balance.
     std::function<void()> valtozasUtan;

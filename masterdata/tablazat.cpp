@@ -41,6 +41,7 @@ public:
         return true;
     }
     qsizetype darab() const { return m_cellak.size(); }
+    bool ures() const override { return m_cellak.isEmpty(); }
     Cella cella(int sor, int oszlop) const override
     {
         if (sor < 1 || oszlop < 0 || oszlop > 0xFFFF) return Cella();
@@ -295,6 +296,30 @@ std::unique_ptr<Tablazat> TablazatOlvasas::futtatas(const QString &ut, QString *
     case Kimenet::Hibas: break;
     }
     return hibaval(QStringLiteral("A táblázat olvasója érvénytelen adatot adott vissza, ezért a táblázat nem olvasható be!"));
+}
+
+QString TablazatForras::megnyitas(const QString &ut, TablazatOlvasas *olvasas)
+{
+    m_tablazat.reset();
+    m_ut.clear();
+    if (ut.trimmed().isEmpty()) return QStringLiteral("Kérem, adja meg, hogy mely Excel fájl adatait szeretné beemelni!");
+    // Any spreadsheet the reader knows is taken, whatever its name ends in.
+    TablazatOlvasas sajat;
+    QString hiba;
+    m_tablazat = (olvasas ? *olvasas : sajat).futtatas(ut, &hiba);
+    if (m_tablazat) m_ut = ut;
+    return hiba;
+}
+
+const Tablazat *TablazatForras::tablazat(const QString &ut, QString *hiba)
+{
+    if (!m_tablazat || m_ut != ut) {
+        QString h;
+        m_tablazat = Tablazat::Megnyitas(ut, &h);
+        m_ut = m_tablazat ? ut : QString();
+        if (hiba) *hiba = h;
+    }
+    return m_tablazat.get();
 }
 
 Cella Tablazat::cella(const QString &nev) const

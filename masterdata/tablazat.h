@@ -30,6 +30,8 @@ public:
     static std::unique_ptr<Tablazat> Megnyitas(const QString &ut, QString *hiba);
     // Row from 1, column from 0 (A = 0), of the first worksheet.
     virtual Cella cella(int sor, int oszlop) const = 0;
+    // The first worksheet holds no cell at all.
+    virtual bool ures() const = 0;
     // By name: "C7"; an empty cell for a name that is none.
     Cella cella(const QString &nev) const;
 };
@@ -54,6 +56,22 @@ private:
     QEventLoop *m_hurok = nullptr;
     QProcess *m_folyamat = nullptr;
     bool m_megszakitva = false;
+};
+
+// The workbook an import wizard reads on its first page, kept for the read of
+// its rows, so the file is read once per pass.
+class TablazatForras {
+public:
+    // Reads `ut` through `olvasas` (a read of its own when null). The message
+    // to show; empty when it was read, or when the read was cancelled.
+    QString megnyitas(const QString &ut, TablazatOlvasas *olvasas = nullptr);
+    // The workbook of `ut`: the one read on the first page, or read now;
+    // nullptr with the message in `hiba`.
+    const Tablazat *tablazat(const QString &ut, QString *hiba);
+
+private:
+    std::unique_ptr<Tablazat> m_tablazat;
+    QString m_ut;
 };
 
 // "C7" -> (7, 2); nullopt for anything else.

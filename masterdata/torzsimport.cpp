@@ -90,18 +90,7 @@ void TorzsImport::mappaMentes(const QString &fajl) const
     RegIras(Hatokor::Felhasznalo, QStringLiteral("Törzsimport"), QStringLiteral("XLSutvonal"), QFileInfo(fajl).absolutePath());
 }
 
-QString TorzsImport::fajlEllenorzes(const QString &ut, TablazatOlvasas *olvasas)
-{
-    m_tablazat.reset();
-    m_tablazatUt.clear();
-    if (ut.trimmed().isEmpty()) return QStringLiteral("Kérem, adja meg, hogy mely Excel fájl adatait szeretné beemelni!");
-    // Any spreadsheet the reader knows is taken, whatever its name ends in.
-    TablazatOlvasas sajat;
-    QString hiba;
-    m_tablazat = (olvasas ? *olvasas : sajat).futtatas(ut, &hiba);
-    if (m_tablazat) m_tablazatUt = ut;
-    return hiba;
-}
+QString TorzsImport::fajlEllenorzes(const QString &ut, TablazatOlvasas *olvasas) { return m_forras.megnyitas(ut, olvasas); }
 
 QString TorzsImport::oszlopEllenorzes(const QString &oszlop) const
 {
@@ -112,14 +101,11 @@ bool TorzsImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
 {
     m_naplo.clear();
     m_elonezet.clear();
-    if (!m_tablazat || m_tablazatUt != b.ut) {
-        QString hiba;
-        m_tablazat = Tablazat::Megnyitas(b.ut, &hiba);
-        m_tablazatUt = m_tablazat ? b.ut : QString();
-        if (!m_tablazat) {
-            Figyelmeztetes(hiba);
-            return false;
-        }
+    QString hiba;
+    const Tablazat *tablazat = m_forras.tablazat(b.ut, &hiba);
+    if (!tablazat) {
+        Figyelmeztetes(hiba);
+        return false;
     }
     Homokora h;
     const auto cim = CellaCim(b.oszlop + QStringLiteral("1"));
@@ -139,7 +125,7 @@ bool TorzsImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
             utolsoHaladas = ora.elapsed();
         }
         const QString cella = b.oszlop + QString::number(r);
-        const QString eredeti = m_tablazat->cella(r, oszlop).szoveg;
+        const QString eredeti = tablazat->cella(r, oszlop).szoveg;
         QString nev = MegnevezesTisztitas(eredeti);
         if (nev != eredeti && !nev.isEmpty())
             m_naplo << QStringLiteral("Javított cella (%1): a megnevezés széléről a szóközök, belsejéből a sortörések és tabulátorok eltávolítva!")

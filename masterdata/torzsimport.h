@@ -3,17 +3,14 @@
 // spreadsheet: the wizard's rules, the read with its log, and the import of
 // the names not yet stored, in one transaction.
 
+#include "tablazat.h"
 #include "torzsszerk.h"
 
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace zsk {
-
-class Tablazat;
-class TablazatOlvasas;
 
 class TorzsImport {
 public:
@@ -66,8 +63,7 @@ private:
     TorzsTabla m_tabla;
     QStringList m_naplo;
     std::vector<Sor> m_elonezet;
-    std::unique_ptr<Tablazat> m_tablazat;
-    QString m_tablazatUt;
+    TablazatForras m_forras;
 };
 
 } // namespace zsk

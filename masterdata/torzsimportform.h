@@ -1,56 +1,37 @@
 #pragma once
 // The four-step wizard that takes names from a spreadsheet into a master list.
 
+#include "importvarazslo.h"
 #include "torzsimport.h"
 
-#include "settings/ablakkeret.h"
-
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QStackedWidget;
 
 namespace zsk {
 
-class TablazatOlvasasSav;
-
-class TTorzsImportForm : public AlapDialog {
+class TTorzsImportForm : public TImportVarazslo {
     Q_OBJECT
 public:
     TTorzsImportForm(Munkamenet &m, TorzsTabla tabla, QWidget *szulo = nullptr);
-    int lap() const;
-    // The file chosen on page 1 (the browse dialog sets it; tests may too).
-    void fajlBeallitas(const QString &ut);
-    // The strip shown while the workbook is read.
-    TablazatOlvasasSav *olvasasSav() const { return m_sav; }
 
 protected:
-    void rendben() override; // "&Tovább"
-    void reject() override;
+    QString fajlOlvasas(const QString &ut, TablazatOlvasas &o) override;
+    QString utolsoMappa() const override { return m_imp.utolsoMappa(); }
+    void mappaMentes(const QString &fajl) override { m_imp.mappaMentes(fajl); }
+    QWidget *masodikLapFokusz() override;
+    bool beallitasokMentese() override;
+    bool beolvasas(const Haladas &haladas) override;
+    QStringList naplo() const override { return m_imp.naplo(); }
+    int elonezetFrissites() override;
+    QString beemelesKerdes() const override;
+    bool beemeles(const Haladas &haladas) override;
 
 private:
-    void vissza();
-    void tallozas();
     TorzsImport::Beallitasok beallitasok() const;
-    void lapra(int lap);
-    void elonezetFrissites();
 
     TorzsImport m_imp;
-    bool m_elfoglalt = false;
-    QStackedWidget *m_lapok = nullptr;
-    QPushButton *m_vissza = nullptr;
-    QPushButton *m_tallozas = nullptr;
-    TablazatOlvasasSav *m_sav = nullptr;
-    QLineEdit *m_fajl = nullptr;
-    QLineEdit *m_elso = nullptr;
-    QLineEdit *m_utolso = nullptr;
     QComboBox *m_oszlop = nullptr;
     QComboBox *m_felajanlas = nullptr;
-    QPlainTextEdit *m_naplo = nullptr;
-    QLabel *m_haladas3 = nullptr;
-    QLabel *m_haladas4 = nullptr;
     QListWidget *m_elonezet = nullptr;
 };
 

@@ -40,6 +40,7 @@ QString SugoTema(Sugo s)
     case Sugo::ZsebkasszaBizonylatlista: return QStringLiteral("zsebkassza_bizonylatlista.htm");
     case Sugo::ZsebkasszaZaras: return QStringLiteral("zsebkassza_zaras.htm");
     case Sugo::Penztarjelentes: return QStringLiteral("penztarjelentes.htm");
+    case Sugo::Adatimport: return QStringLiteral("adatimport.htm");
     }
     return {};
 }
@@ -82,6 +83,7 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::ZsebkasszaBizonylatlista,
         Sugo::ZsebkasszaZaras,
         Sugo::Penztarjelentes,
+        Sugo::Adatimport,
     };
     return t;
 }

@@ -7,13 +7,19 @@
 #include <orcus/format_detection.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/sax_ns_parser.hpp>
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/sheet.hpp>
+#include <orcus/xml_namespace.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 
 #include <fstream>
+#include <map>
 #include <new>
 #include <sstream>
+#include <vector>
 
 namespace tablazatolvaso {
 
@@ -83,15 +89,146 @@ int xls(const std::string &ut, std::FILE *ki)
     return Olvasva;
 }
 
+// liborcus drops the covered cells of a merge in an .ods without counting
+// them, so each cell after one lands a column to the left for every covered
+// cell before it. The first sheet of content.xml is walked once more to learn
+// how far liborcus's columns lie from the real ones, row by row.
+const char kOdsTabla[] = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+const char kOdsIroda[] = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+const orcus::xmlns_id_t kOdsNevterek[] = {kOdsTabla, kOdsIroda, nullptr};
+
+// From liborcus's column `kezdet` on, the real column is `eltolas` further right.
+struct Eltolas {
+    long long kezdet;
+    long long eltolas;
+};
+struct SorEltolasok {
+    long long vege; // the rows [key, vege) share the shifts
+    std::vector<Eltolas> eltolasok;
+};
+using OszlopTerkep = std::map<long long, SorEltolasok>;
+
+class OdsOszlopok {
+public:
+    OszlopTerkep terkep;
+    bool ertelmetlen = false; // a count liborcus would read otherwise than we do
+
+    void attribute(std::string_view, std::string_view) {}
+    void attribute(const orcus::sax_ns_parser_attribute &a)
+    {
+        if (a.ns != kOdsTabla) return;
+        if (a.name == "number-columns-repeated" || a.name == "number-rows-repeated") m_ismetles = szam(a.value);
+    }
+    void doctype(const orcus::sax::doctype_declaration &) {}
+    void start_declaration(std::string_view) {}
+    void end_declaration(std::string_view) {}
+    void characters(std::string_view, bool) {}
+
+    void start_element(const orcus::sax_ns_parser_element &e)
+    {
+        const long long n = m_ismetles;
+        m_ismetles = 1;
+        if (e.ns == kOdsTabla && e.name == "dde-links") ++m_dde;
+        if (e.ns != kOdsTabla || m_dde > 0) return;
+        if (e.name == "table") {
+            if (m_tabla++ == 0 && m_lapok++ > 0) m_kesz = true;
+            if (m_tabla > 1 && !m_kesz) ertelmetlen = true; // a table inside the first sheet
+            return;
+        }
+        if (m_kesz || m_tabla != 1) return;
+        if (n < 1) ertelmetlen = true;
+        if (e.name == "table-row") {
+            m_oOszlop = m_vOszlop = 0;
+            m_sorIsmetles = n;
+            m_eltolasok.clear();
+        } else if (e.name == "table-cell") {
+            const long long elteres = m_vOszlop - m_oOszlop;
+            if (elteres != (m_eltolasok.empty() ? 0 : m_eltolasok.back().eltolas)) m_eltolasok.push_back({m_oOszlop, elteres});
+            m_oOszlop += n;
+            m_vOszlop += n;
+        } else if (e.name == "covered-table-cell") {
+            m_vOszlop += n;
+        }
+    }
+    void end_element(const orcus::sax_ns_parser_element &e)
+    {
+        m_ismetles = 1;
+        if (e.ns != kOdsTabla) return;
+        if (e.name == "dde-links") {
+            --m_dde;
+            return;
+        }
+        if (m_dde > 0) return;
+        if (e.name == "table") {
+            --m_tabla;
+            return;
+        }
+        if (m_kesz || m_tabla != 1 || e.name != "table-row") return;
+        if (!m_eltolasok.empty()) terkep[m_sor] = {m_sor + m_sorIsmetles, m_eltolasok};
+        m_sor += m_sorIsmetles;
+    }
+
+    // The real column of liborcus's (row, column).
+    long long oszlop(long long sor, long long oszlop) const
+    {
+        auto it = terkep.upper_bound(sor);
+        if (it == terkep.begin()) return oszlop;
+        --it;
+        if (sor >= it->second.vege) return oszlop;
+        long long e = 0;
+        for (const Eltolas &x : it->second.eltolasok) {
+            if (x.kezdet > oszlop) break;
+            e = x.eltolas;
+        }
+        return oszlop + e;
+    }
+
+private:
+    static long long szam(std::string_view s)
+    {
+        if (s.empty() || s.size() > 9) return -1;
+        long long v = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9') return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    }
+
+    long long m_ismetles = 1;
+    int m_dde = 0, m_tabla = 0, m_lapok = 0;
+    bool m_kesz = false;
+    long long m_sor = 0, m_sorIsmetles = 1, m_oOszlop = 0, m_vOszlop = 0;
+    std::vector<Eltolas> m_eltolasok;
+};
+
+// False when content.xml cannot be walked or holds counts we would not read as liborcus does.
+bool odsOszlopok(const std::string &tartalom, OdsOszlopok &o)
+{
+    orcus::zip_archive_stream_blob folyam(reinterpret_cast<const uint8_t *>(tartalom.data()), tartalom.size());
+    orcus::zip_archive zip(&folyam);
+    zip.load();
+    std::vector<unsigned char> xml;
+    if (!zip.read_file_entry("content.xml", xml)) return false;
+    orcus::xmlns_repository tar;
+    tar.add_predefined_values(kOdsNevterek);
+    orcus::xmlns_context cx = tar.create_context();
+    orcus::sax_ns_parser<OdsOszlopok> p(reinterpret_cast<const char *>(xml.data()), xml.size(), cx, o);
+    p.parse();
+    return !o.ertelmetlen;
+}
+
 int orcusOlvasas(const std::string &tartalom, std::FILE *ki)
 {
     const orcus::format_t forma = orcus::detect(reinterpret_cast<const unsigned char *>(tartalom.data()), tartalom.size());
     orcus::spreadsheet::document doc(orcus::spreadsheet::range_size_t{1048576, 16384});
     orcus::spreadsheet::import_factory gyar(doc);
+    OdsOszlopok odsOszlop;
     if (forma == orcus::format_t::xlsx) {
         orcus::orcus_xlsx o(&gyar);
         o.read_stream(tartalom);
     } else if (forma == orcus::format_t::ods) {
+        if (!odsOszlopok(tartalom, odsOszlop)) return Serult;
         orcus::orcus_ods o(&gyar);
         o.read_stream(tartalom);
     } else {
@@ -107,20 +244,22 @@ int orcusOlvasas(const std::string &tartalom, std::FILE *ki)
     for (int r = 0; r <= tart.last.row; ++r) {
         for (int c = 0; c <= tart.last.column; ++c) {
             const ixion::abs_address_t a(0, r, c);
+            const long long o = odsOszlop.oszlop(r, c);
+            if (o > 16383) continue;
             switch (cx.get_celltype(a)) {
             case ixion::celltype_t::string:
-                std::fprintf(ki, "%d\t%d\tT\t", r, c);
+                std::fprintf(ki, "%d\t%lld\tT\t", r, o);
                 kiirSzoveg(ki, cx.get_string_value(a));
                 std::fputc('\n', ki);
                 break;
-            case ixion::celltype_t::numeric: std::fprintf(ki, "%d\t%d\tN\t%.17g\n", r, c, cx.get_numeric_value(a)); break;
-            case ixion::celltype_t::boolean: std::fprintf(ki, "%d\t%d\tN\t%d\n", r, c, cx.get_boolean_value(a) ? 1 : 0); break;
+            case ixion::celltype_t::numeric: std::fprintf(ki, "%d\t%lld\tN\t%.17g\n", r, o, cx.get_numeric_value(a)); break;
+            case ixion::celltype_t::boolean: std::fprintf(ki, "%d\t%lld\tN\t%d\n", r, o, cx.get_boolean_value(a) ? 1 : 0); break;
             case ixion::celltype_t::formula: {
                 const ixion::formula_result e = cx.get_formula_result(a);
                 if (e.get_type() == ixion::formula_result::result_type::value) {
-                    std::fprintf(ki, "%d\t%d\tN\t%.17g\n", r, c, e.get_value());
+                    std::fprintf(ki, "%d\t%lld\tN\t%.17g\n", r, o, e.get_value());
                 } else if (e.get_type() == ixion::formula_result::result_type::string) {
-                    std::fprintf(ki, "%d\t%d\tT\t", r, c);
+                    std::fprintf(ki, "%d\t%lld\tT\t", r, o);
                     kiirSzoveg(ki, e.get_string());
                     std::fputc('\n', ki);
                 }

@@ -96,6 +96,22 @@ TEST(Tablazatok, CellsByNameFromXlsAndXlsx)
     EXPECT_EQ(CellaCim(QStringLiteral("IV10")), std::make_pair(10, 255));
 }
 
+TEST(Tablazatok, CellsAfterAMergedCellOfAnOdsKeepTheirColumn)
+{
+    // osszevont.ods, saved by LibreOffice from osszevont.fods: B1:C2 merged, a
+    // cell repeated over E1:F1, A3:B3 merged; its second sheet is not read.
+    QString hiba;
+    const auto t = Tablazat::Megnyitas(minta("osszevont.ods"), &hiba);
+    ASSERT_TRUE(t) << hiba.toStdString();
+    const struct {
+        const char *cella;
+        const char *szoveg;
+    } esetek[] = {{"A1", "A1"}, {"B1", "B1-C2"}, {"C1", ""}, {"D1", "D1"}, {"E1", "EF1"}, {"F1", "EF1"}, {"G1", "7"}, {"H1", ""},
+                  {"A2", "A2"}, {"B2", ""},      {"C2", ""}, {"D2", "D2"}, {"A3", "A3-B3"}, {"B3", ""},  {"C3", ""},  {"D3", "Kiss Anna"}};
+    for (const auto &e : esetek)
+        EXPECT_EQ(t->cella(QString::fromLatin1(e.cella)).szoveg, QString::fromUtf8(e.szoveg)) << e.cella;
+}
+
 TEST(Tablazatok, WhatIsNoSpreadsheetIsRefused)
 {
     QTemporaryDir d;
@@ -268,6 +284,17 @@ TEST_P(Nevimport, ReadsLogsAndImportsEachNameOnce)
     EXPECT_TRUE(imp.elonezet().empty());
     EXPECT_EQ(imp.beemeles(), -1);
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("A táblázat egyetlen beemelhető sort sem tartalmaz!"));
+}
+
+TEST_P(Nevimport, AnOdsWithMergedCellsGivesTheNamesOfItsColumn)
+{
+    TorzsImport imp(*mm, TorzsTabla::Ugyfel);
+    ASSERT_TRUE(imp.fajlEllenorzes(minta("osszevont.ods")).isEmpty());
+    ASSERT_TRUE(imp.beolvasas({minta("osszevont.ods"), 1, 3, QStringLiteral("D"), 0}));
+    QStringList nevek;
+    for (const auto &s : imp.elonezet()) nevek << s.megnevezes;
+    EXPECT_EQ(nevek, (QStringList{QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("Kiss Anna")}));
+    EXPECT_TRUE(imp.naplo().isEmpty()) << imp.naplo().join(u'\n').toStdString();
 }
 
 TEST_P(Nevimport, WizardByKeyboard)
