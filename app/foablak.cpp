@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -52,6 +53,80 @@ QLabel *link(const QString &szoveg, const QString &nev, QWidget *szulo)
     l->setCursor(Qt::PointingHandCursor);
     return l;
 }
+
+// The header links, right-aligned; what does not fit on one line goes on to
+// the next, so no link is ever cut at the window's smallest width.
+class LinkSor : public QLayout {
+public:
+    explicit LinkSor(int koz) { setSpacing(koz); setContentsMargins(0, 0, 0, 0); }
+    ~LinkSor() override
+    {
+        while (QLayoutItem *i = takeAt(0)) delete i;
+    }
+    void addItem(QLayoutItem *i) override { m_elemek.append(i); }
+    int count() const override { return int(m_elemek.size()); }
+    QLayoutItem *itemAt(int i) const override { return m_elemek.value(i); }
+    QLayoutItem *takeAt(int i) override { return i >= 0 && i < m_elemek.size() ? m_elemek.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return elrendezes(QRect(0, 0, w, 0), false); }
+    QSize minimumSize() const override
+    {
+        QSize s;
+        for (QLayoutItem *i : m_elemek)
+            if (!i->isEmpty()) s = s.expandedTo(i->minimumSize());
+        return s;
+    }
+    QSize sizeHint() const override
+    {
+        int w = 0, h = 0;
+        for (QLayoutItem *i : m_elemek) {
+            if (i->isEmpty()) continue;
+            w += (w > 0 ? spacing() : 0) + i->sizeHint().width();
+            h = std::max(h, i->sizeHint().height());
+        }
+        return {w, h};
+    }
+    void setGeometry(const QRect &r) override
+    {
+        QLayout::setGeometry(r);
+        elrendezes(r, true);
+    }
+
+private:
+    // Lines filled in order, each laid right-aligned; the height they take.
+    int elrendezes(const QRect &r, bool helyez) const
+    {
+        QList<QList<QLayoutItem *>> sorok(1);
+        int w = 0;
+        for (QLayoutItem *i : m_elemek) {
+            if (i->isEmpty()) continue;
+            const int iw = i->sizeHint().width();
+            if (!sorok.last().isEmpty() && w + spacing() + iw > r.width()) {
+                sorok.append(QList<QLayoutItem *>());
+                w = 0;
+            }
+            w += (sorok.last().isEmpty() ? 0 : spacing()) + iw;
+            sorok.last().append(i);
+        }
+        int y = r.y();
+        for (const QList<QLayoutItem *> &sor : sorok) {
+            int sw = -spacing(), sh = 0;
+            for (QLayoutItem *i : sor) {
+                sw += spacing() + i->sizeHint().width();
+                sh = std::max(sh, i->sizeHint().height());
+            }
+            int x = r.right() + 1 - sw;
+            for (QLayoutItem *i : sor) {
+                if (helyez) i->setGeometry(QRect(QPoint(x, y + (sh - i->sizeHint().height()) / 2), i->sizeHint()));
+                x += i->sizeHint().width() + spacing();
+            }
+            y += sh + 2;
+        }
+        return y - r.y() - 2;
+    }
+    QList<QLayoutItem *> m_elemek;
+};
 
 } // namespace
 
@@ -112,15 +187,13 @@ void TMainForm::felepites()
     fejL->addLayout(verzioSor, 1, 0);
 
     // The links, right to left; only the visible ones take place.
-    auto *linkSor = new QHBoxLayout;
-    linkSor->addStretch();
+    auto *linkSor = new LinkSor(14);
     m_jelszo = link(QStringLiteral("Jelszó megváltoztatása"), QStringLiteral("JelszoLink"), fej);
     m_felhasznaloiFiokok = link(QStringLiteral("Felhasználói fiókok"), QStringLiteral("FelhasznaloiFiokokLink"), fej);
     m_cegekKarbantartasa = link(QStringLiteral("Cégek karbantartása"), QStringLiteral("CegekKarbantartasaLink"), fej);
     m_cegValasztas = link(QStringLiteral("Cég kiválasztása"), QStringLiteral("CegValasztasLink"), fej);
     for (QLabel *l : {m_jelszo, m_felhasznaloiFiokok, m_cegekKarbantartasa, m_cegValasztas}) {
         linkSor->addWidget(l);
-        linkSor->addSpacing(14);
         l->installEventFilter(this);
     }
     auto *sugo = new QPushButton(QStringLiteral("Segítség [F1]"), fej);

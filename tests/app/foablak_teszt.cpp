@@ -119,6 +119,42 @@ TEST_P(Foablak, LinksForAnOrdinaryUser)
     }
 }
 
+// Every link readable, none over another, at the smallest width the window
+// allows and at a wide one (where they keep to one line).
+TEST_P(Foablak, HeaderLinksWholeAtTheSmallestWidth)
+{
+    CegbelepesEredmeny e = eredmeny;
+    e.linkek.cegekKarbantartasa = e.linkek.felhasznaloiFiokok = e.linkek.jelszoValtoztatas = true;
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(e, true, QStringLiteral("3.0.0.1500"));
+    f.show();
+    QList<QWidget *> linkek;
+    for (const char *nev : {"JelszoLink", "FelhasznaloiFiokokLink", "CegekKarbantartasaLink", "CegValasztasLink", "sugoGomb"})
+        linkek.append(f.findChild<QWidget *>(QString::fromLatin1(nev)));
+    const QWidget *fej = f.findChild<QWidget *>(QStringLiteral("fejlec"));
+    const QWidget *cim = f.findChild<QWidget *>(QStringLiteral("CimLabel"));
+    for (const int szelesseg : {f.minimumWidth(), 1600}) {
+        SCOPED_TRACE(szelesseg);
+        f.resize(szelesseg, 700);
+        QApplication::processEvents();
+        if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty() && szelesseg == f.minimumWidth())
+            f.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/foablak-linkek.png"));
+        const QRect cimTeglalap(cim->mapTo(fej, QPoint()), cim->sizeHint());
+        for (int i = 0; i < linkek.size(); ++i) {
+            const QWidget *l = linkek[i];
+            ASSERT_TRUE(l->isVisible()) << l->objectName().toStdString();
+            const QRect g(l->mapTo(fej, QPoint()), l->size());
+            EXPECT_GE(g.width(), l->sizeHint().width()) << l->objectName().toStdString();
+            EXPECT_TRUE(fej->rect().contains(g)) << l->objectName().toStdString();
+            EXPECT_FALSE(g.intersects(cimTeglalap)) << l->objectName().toStdString();
+            for (int j = 0; j < i; ++j) EXPECT_FALSE(g.intersects(QRect(linkek[j]->mapTo(fej, QPoint()), linkek[j]->size())));
+            if (szelesseg == 1600) {
+                EXPECT_EQ(l->y(), linkek[0]->y()) << l->objectName().toStdString();
+            }
+        }
+    }
+}
+
 TEST_P(Foablak, ExitAsksFirstAndTheHintStaysUntilMasterDataOrSettings)
 {
     TMainForm f(*mm, idozito);
