@@ -25,7 +25,12 @@ JelszoMezo::JelszoMezo(QWidget *szulo) : QLineEdit(szulo)
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textEdited, this, [this] {
-        if (m_helyettesit) elengedes();
+        if (!m_helyettesit) return;
+        // A paste (middle click) lands beside the placeholder: keep what came in, drop the placeholder.
+        QString t = text();
+        t.remove(u'\x01');
+        m_helyettesit = false;
+        setText(t);
     });
 }
 

@@ -167,7 +167,9 @@ void JogosultsagSzerkeszto::penztarakOlvasasa(int cegId)
 void JogosultsagSzerkeszto::alkalmazas(const QStringList &kodok, bool penztarakkal)
 {
     m_tiltott.clear();
-    for (JogPenztar &p : m_penztarak) p.kijelolt = true;
+    // Desks are not taken over from another company: their ticks stay as they are.
+    if (penztarakkal)
+        for (JogPenztar &p : m_penztarak) p.kijelolt = true;
     QSet<QString> ismert;
     for (const QString &k : JogKodok()) ismert.insert(k.toUpper());
     for (const QString &kod : kodok) {

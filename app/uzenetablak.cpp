@@ -28,6 +28,8 @@ void doboz(QMessageBox::Icon ikon, const QString &szoveg, const QString &cim)
 {
     NyilKurzor n;
     QMessageBox b(ikon, cim, sorok(szoveg), QMessageBox::Ok, QApplication::activeWindow());
+    // Messages may carry outside text (a file name, a line of the update list): never read it as markup.
+    b.setTextFormat(Qt::PlainText);
     b.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     b.exec();
 }
@@ -42,6 +44,7 @@ bool AblakFelulet::kerdes(const QString &szoveg, const QString &cim, bool igenAl
 {
     NyilKurzor n;
     QMessageBox b(QMessageBox::Question, cim, sorok(szoveg), QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    b.setTextFormat(Qt::PlainText);
     b.button(QMessageBox::Yes)->setText(QStringLiteral("&Igen"));
     b.button(QMessageBox::No)->setText(QStringLiteral("&Nem"));
     b.setDefaultButton(igenAlapertelmezett ? QMessageBox::Yes : QMessageBox::No);

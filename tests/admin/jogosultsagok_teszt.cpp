@@ -208,6 +208,17 @@ TEST_P(Jogosultsagok, CopyingBringsDesksOnlyWithinTheLoadedCompany)
     EXPECT_EQ(forrasok[0].nev, QStringLiteral("Kiss Anna"));
 }
 
+TEST_P(Jogosultsagok, CopyFromAnotherCompanyKeepsTheDeskTicks)
+{
+    // Desks are not taken over: a copy from another company must not grant a desk denied here.
+    tilt(alfa.id, kiss, Jog::TiltottPenztar(alfaValuta));
+    tilt(beta.id, nagy, Jog::ZsebkasszaUj(QStringLiteral("K")));
+    JogosultsagSzerkeszto sz(*modul, kiss, alfa.id);
+    sz.betoltes(alfa.id);
+    ASSERT_TRUE(sz.masolas(nagy, beta.id));
+    EXPECT_EQ(tiltottDobozok(sz), (QStringList{QStringLiteral("ZSEBKASSZA_UJK"), QStringLiteral("Alfa valuta")}));
+}
+
 TEST_P(Jogosultsagok, UnreachableCompanyKeepsItsDeskDenials)
 {
     const int gamma = int(r().beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Gamma Zrt.', 'zs_kasszak_nincsilyen')")));

@@ -1,6 +1,7 @@
 // The help folder and Qt's own texts in Hungarian.
 #include "app/alkalmazas.h"
 #include "app/sugo.h"
+#include "app/uzenetablak.h"
 #include "settings/sugotemak.h"
 #include "tests/support/teszt.h"
 
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTranslator>
@@ -88,4 +91,30 @@ TEST(Sugo, QtDialogsAndTheEditMenuSpeakHungarian)
         sz.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/szin_dialogus.png"));
     }
     QCoreApplication::removeTranslator(&t);
+}
+
+// Message boxes show outside text (file names, lines of the update list) as it is: a link in it is never live.
+TEST(Uzenetablak, OutsideTextIsNeverReadAsMarkup)
+{
+    AblakFelulet f;
+    const QString kulso = QStringLiteral("<a href=\"file:///etc/passwd\">Kattintson ide</a>");
+    auto vizsgalat = [](Qt::TextFormat &formatum, QString &szoveg) {
+        QTimer::singleShot(0, [&formatum, &szoveg] {
+            if (auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                formatum = b->textFormat();
+                szoveg = b->text();
+                b->done(QMessageBox::No);
+            }
+        });
+    };
+    Qt::TextFormat formatum = Qt::AutoText;
+    QString szoveg;
+    vizsgalat(formatum, szoveg);
+    f.figyelmeztetes(kulso, QStringLiteral("Zsebkassza"));
+    EXPECT_EQ(formatum, Qt::PlainText);
+    EXPECT_EQ(szoveg, kulso);
+    formatum = Qt::AutoText;
+    vizsgalat(formatum, szoveg);
+    f.kerdes(kulso, QStringLiteral("Zsebkassza"), false);
+    EXPECT_EQ(formatum, Qt::PlainText);
 }
