@@ -308,6 +308,11 @@ TEST_P(Felhasznalok, EditorPlaceholderCannotMixWithATypedPassword)
     EXPECT_TRUE(j1->helyettesit());
     EXPECT_FALSE(j1->text().isEmpty());
     EXPECT_EQ(j1->echoMode(), QLineEdit::Password);
+    // A middle-click paste lands beside the placeholder: the pasted text stays, the placeholder goes.
+    j2->setText(j2->text() + QStringLiteral("xy"));
+    Q_EMIT j2->textEdited(j2->text());
+    EXPECT_EQ(j2->jelszo(), QStringLiteral("xy"));
+    j2->helyettesites();
     // Typing replaces the placeholder; Backspace removes it at once.
     QTest::keyClicks(j1, QStringLiteral("ab"));
     EXPECT_EQ(j1->jelszo(), QStringLiteral("ab"));
