@@ -3,6 +3,7 @@
 #include "db/beallitasok.h"
 #include "db/ora.h"
 #include "db/sema.h"
+#include "db/szoveg.h"
 #include "db/uzenet.h"
 #include "masterdata/letolto.h"
 
@@ -93,14 +94,10 @@ FrissitesSor FrissitesSorErtelmezes(const QString &sor)
     if (const qsizetype masik = v.indexOf(u'|'); masik >= 0) v.truncate(masik);
     v = v.trimmed();
     if (v.isEmpty()) return r;
-    const auto build = egesz(v.mid(v.lastIndexOf(u'.') + 1));
-    if (!build) {
-        r.tipus = FrissitesSor::Hibas;
-        return r;
-    }
+    // A build that is no number counts as 0, as everywhere a version is compared.
     r.tipus = FrissitesSor::Verzio;
     r.verzio = v;
-    r.build = *build;
+    r.build = VerzioBuild(v);
     return r;
 }
 

@@ -29,7 +29,7 @@ TEST(FrissitesLista, LinesOfTheList)
         {"3|3.0.0.9999", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""},         // another program
         {"7|", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""},                    // no version
         {"7", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""},
-        {"7|3.0.0.x", FrissitesSor::Hibas, 0, 0, 0, 0, "", ""},             // build is no number
+        {"7|3.0.0.x", FrissitesSor::Verzio, 0, 0, 0, 0, "", ""},            // build is no number: 0
         {"SYSMSG:7|1400-1500|NAVBEKOT_1|12|https://a.hu/b|Új szabály|", FrissitesSor::Uzenet, 0, 1400, 1500, 12, "https://a.hu/b", "Új szabály"},
         {"SYSMSG:7|1400-1500||13||Záró jel nélkül", FrissitesSor::Uzenet, 0, 1400, 1500, 13, "", ""},
         {"SYSMSG:7|1400-1500||14|", FrissitesSor::Egyeb, 0, 0, 0, 0, "", ""}, // fields missing
