@@ -265,7 +265,7 @@ void BizonylatRiport::savRajzolas(RiportOldal &o, const QRectF &sav, const Nyomt
     auto doboz = [&](const QRectF &r, const QString &felirat) {
         o.keret(r, 0.25, szin);
         // From the top: the accents of capitals stay clear of the frame.
-        szoveg({r.left() + 1.2, r.top() + 0.65, r.width() - 2.4, kCimkeMag - 0.35}, felirat, cimke, Qt::AlignLeft | Qt::AlignTop, szin);
+        szoveg({r.left() + 1.2, r.top() + 0.65, r.width() - 2.4, kCimkeMag - 0.65}, felirat, cimke, Qt::AlignLeft | Qt::AlignTop, szin);
         return QRectF(r.left() + 1.5, r.top() + kCimkeMag, r.width() - 3.0, r.height() - kCimkeMag - 0.4);
     };
     const QString osszeg = SzamSzoveg(b.osszesen, tizedesek);

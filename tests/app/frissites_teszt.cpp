@@ -281,12 +281,10 @@ TEST_P(Frissitesek, OutsideInputAtItsWorst)
         EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Jelenleg Ön a program legfrissebb verzióját használja!")});
         uzenetek.torles();
     }
-    // A build that is no number ends the reading as a failed contact.
+    // A build that is no number counts as 0, and the first version line of the program decides.
     szerver.oldal = "7|3.0.0.abc\n7|3.0.0.1456\n";
-    uzenetek.valaszok = {false};
-    EXPECT_FALSE(futtat(false, true, false));
-    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nem sikerült az Interneten keresztül történő kapcsolódás!\r\r"
-                                                              "Kívánja megnyitni a frissítés letöltésére szolgáló weboldalt?")});
+    EXPECT_TRUE(futtat(false, true, false));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Jelenleg Ön a program legfrissebb verzióját használja!")});
 }
 
 TEST_P(Frissitesek, NoListArrives)
