@@ -1,5 +1,6 @@
 #include "egyenleg.h"
 
+#include "db/ertek.h"
 #include "db/kapcsolat.h"
 #include "db/uzenet.h"
 
@@ -8,26 +9,12 @@
 
 namespace zsk {
 
-namespace {
-
-qint64 egesz(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return 0;
-    // Sums of 64-bit columns come back as numeric text on the server engine.
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (ok) return n;
-    return static_cast<qint64>(std::llround(v.toDouble()));
-}
-
-} // namespace
-
 Penz EgyenlegDatumig(Kapcsolat &k, int penztarId, Eddig eddig)
 {
     const bool egy = penztarId >= 1;
     qint64 nyito = 0;
-    if (egy) nyito = egesz(k.egyErtek(QStringLiteral("SELECT NYITOEGYENLEG FROM PENZTARAK WHERE ID = ?"), {penztarId}));
-    else nyito = egesz(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK")));
+    if (egy) nyito = EgeszErtek(k.egyErtek(QStringLiteral("SELECT NYITOEGYENLEG FROM PENZTARAK WHERE ID = ?"), {penztarId}));
+    else nyito = EgeszErtek(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK")));
     if (eddig.mod == Eddig::CsakNyito) return Penz::egysegekbol(nyito);
 
     QString sql = egy ? QStringLiteral("SELECT CAST(sum(BEVETEL - KIADAS) AS BIGINT) FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND PENZTARID = ?")
@@ -38,7 +25,7 @@ Penz EgyenlegDatumig(Kapcsolat &k, int penztarId, Eddig eddig)
         sql += QStringLiteral(" AND DATUM <= ?");
         ertekek << eddig.datum;
     }
-    return Penz::egysegekbol(nyito) + Penz::egysegekbol(egesz(k.egyErtek(sql, ertekek)));
+    return Penz::egysegekbol(nyito) + Penz::egysegekbol(EgeszErtek(k.egyErtek(sql, ertekek)));
 }
 
 bool MinuszbaFordul(Kapcsolat &k, int penztarId, qint64 kizart, Penz valtozas, const QDate &datum)
@@ -79,7 +66,7 @@ QDate UtolsoTetelDatuma(Kapcsolat &k, int penztarId)
 
 QString NapiLimitSzoveg(Kapcsolat &k, int penztarId, const QDate &datum, const QDate &ma)
 {
-    const Penz limit = Penz::egysegekbol(egesz(k.egyErtek(QStringLiteral("SELECT MAXNAPIZARO FROM PENZTARAK WHERE ID = ?"), {penztarId})));
+    const Penz limit = Penz::egysegekbol(EgeszErtek(k.egyErtek(QStringLiteral("SELECT MAXNAPIZARO FROM PENZTARAK WHERE ID = ?"), {penztarId})));
     if (!(limit > Penz())) return QString();
     if (!(limit < EgyenlegDatumig(k, penztarId, Eddig::datumig(datum)))) return QString();
     QString t = QStringLiteral("FIGYELEM! A pénztár napi záró egyenlege meghaladta a pénztárhoz rendelt határértéket!");

@@ -5,6 +5,7 @@
 #include "haviatlag.h"
 #include "penztar.h"
 
+#include "db/ertek.h"
 #include "db/kapcsolat.h"
 #include "db/ora.h"
 #include "reports/idoszak.h"
@@ -17,16 +18,6 @@
 namespace zsk {
 
 namespace {
-
-// Sums come back as integers, numeric text or reals depending on the engine.
-qint64 egesz(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (ok) return n;
-    return static_cast<qint64>(std::llround(v.toDouble()));
-}
 
 int xErtek(GrafikonBontas b, const QDate &d)
 {
@@ -345,7 +336,7 @@ GrafikonAdat GrafikonSzamitas(Kapcsolat &k, const GrafikonKeres &keres)
         if (!keres.penztarId) ertekek += pf.ertekek();
         QSqlQuery q = k.lekerdezes(sql, ertekek);
         while (q.next()) {
-            const qint64 n = egesz(q.value(1));
+            const qint64 n = EgeszErtek(q.value(1));
             hozzaad(DatumErtek(q.value(0)), darab || a.atvaltva ? Penz::egeszbol(n) : Penz::egysegekbol(n));
         }
     }

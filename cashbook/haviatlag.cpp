@@ -1,5 +1,6 @@
 #include "haviatlag.h"
 
+#include "db/ertek.h"
 #include "db/forintosszeg.h"
 #include "db/kapcsolat.h"
 #include "db/magyar.h"
@@ -14,15 +15,6 @@
 namespace zsk {
 
 namespace {
-
-qint64 egesz(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (ok) return n;
-    return static_cast<qint64>(std::llround(v.toDouble()));
-}
 
 // Half away from zero.
 qint64 kerekitettHanyados(qint64 osztando, qint64 oszto)
@@ -75,7 +67,7 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
     // engines give the same forint. The rate-0 group tells of missing rates.
     QSet<int> nincsArfolyam;
     ForintOsszeg nyito;
-    nyito.hozzaad(Penz::egysegekbol(egesz(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK")))));
+    nyito.hozzaad(Penz::egysegekbol(EgeszErtek(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK")))));
     {
         bool hianyos = false;
         QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ARFOLYAM, CAST(sum(BEVETEL - KIADAS) AS BIGINT) FROM PENZMOZGASOK "
@@ -84,7 +76,7 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
         while (q.next()) {
             const double arfolyam = q.value(0).toDouble();
             if (arfolyam == 0.0) hianyos = true;
-            nyito.hozzaad(Penz::egysegekbol(egesz(q.value(1))), arfolyam);
+            nyito.hozzaad(Penz::egysegekbol(EgeszErtek(q.value(1))), arfolyam);
         }
         if (hianyos) {
             q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND ARFOLYAM = 0 AND DATUM < ?"),
@@ -108,7 +100,7 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
             const double arfolyam = q.value(3).toDouble();
             if (arfolyam == 0.0) nincsArfolyam.insert(q.value(4).toInt());
             tetelek.push_back({DatumErtek(q.value(0)),
-                               BizonylatForintValtozas(Penz::egysegekbol(egesz(q.value(1))), Penz::egysegekbol(egesz(q.value(2))), arfolyam)});
+                               BizonylatForintValtozas(Penz::egysegekbol(EgeszErtek(q.value(1))), Penz::egysegekbol(EgeszErtek(q.value(2))), arfolyam)});
         }
     }
 

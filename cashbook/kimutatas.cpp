@@ -2,6 +2,7 @@
 
 #include "penztar.h"
 
+#include "db/ertek.h"
 #include "db/forintosszeg.h"
 #include "db/kapcsolat.h"
 #include "db/magyar.h"
@@ -14,16 +15,6 @@
 namespace zsk {
 
 namespace {
-
-// Sums of 64-bit columns: the server engine answers with numeric text.
-qint64 egesz(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (ok) return n;
-    return static_cast<qint64>(std::llround(v.toDouble()));
-}
 
 bool szam(const QVariant &v)
 {
@@ -167,8 +158,8 @@ void ForgalomOsszesito::epites(Kapcsolat &k, const ForgalomSzures &sz, const QLi
         s.id = q.value(0).toInt();
         s.megnevezes = q.value(1).toString();
         s.penznem = q.value(2).toString();
-        s.bevetel = Penz::egysegekbol(egesz(q.value(3)));
-        s.kiadas = Penz::egysegekbol(egesz(q.value(4)));
+        s.bevetel = Penz::egysegekbol(EgeszErtek(q.value(3)));
+        s.kiadas = Penz::egysegekbol(EgeszErtek(q.value(4)));
         sorok.push_back(std::move(s));
     }
     std::sort(sorok.begin(), sorok.end(), [](const ForgalomSor &a, const ForgalomSor &b) {
@@ -287,9 +278,9 @@ void EgyenlegAttekintes::epites(Kapcsolat &k, const QDate &fordulonap, const Egy
         s.penznem = q.value(2).toString();
         s.tizedesek = q.value(3).toInt();
         s.lezart = DatumErtek(q.value(4));
-        s.nyito = Penz::egysegekbol(egesz(q.value(5)));
-        s.nyitoBase = Penz::egysegekbol(egesz(q.value(6)));
-        s.egyenleg = s.nyito + Penz::egysegekbol(egesz(q.value(7)));
+        s.nyito = Penz::egysegekbol(EgeszErtek(q.value(5)));
+        s.nyitoBase = Penz::egysegekbol(EgeszErtek(q.value(6)));
+        s.egyenleg = s.nyito + Penz::egysegekbol(EgeszErtek(q.value(7)));
         s.arfolyamDatum = DatumErtek(q.value(8));
         if (!q.value(9).isNull()) s.arfolyam = q.value(9).toDouble();
         s.egyenlegBase = EgyenlegForintban(s);

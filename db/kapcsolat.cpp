@@ -1,4 +1,5 @@
 #include "kapcsolat.h"
+#include "ertek.h"
 #include "magyar.h"
 #include "szoveg.h"
 
@@ -8,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <cmath>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -197,6 +199,15 @@ void KapcsolatHelyreallitoBeallitas(KapcsolatHelyreallito f)
 Helyreallitas KapcsolatHelyreallitas(Kapcsolat &k)
 {
     return helyreallito() ? helyreallito()(k) : Helyreallitas::Nincs;
+}
+
+qint64 EgeszErtek(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok) return n;
+    return static_cast<qint64>(std::llround(v.toDouble()));
 }
 
 QDate DatumErtek(const QVariant &v)
