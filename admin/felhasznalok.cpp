@@ -137,6 +137,14 @@ void FelhasznaloModell::rendezes()
     Q_EMIT layoutChanged();
 }
 
+bool FelhasznaloKezelesEngedelyezett(const Bejelentkezes &be)
+{
+    // The main window shows the link only to the administrator; this holds whoever calls.
+    if (be.felhasznaloId == 1 && be.rendszergazda()) return true;
+    Figyelmeztetes(QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
+    return false;
+}
+
 bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor)
 {
     if (RendszergazdaLogin(sor.login)) {

@@ -2,6 +2,7 @@
 // deleting with the rights, and the two windows driven by keys.
 #include "admin/felhasznalokform.h"
 #include "admin/felhasznalokmodform.h"
+#include "admin/jogosultsagokform.h"
 #include "app/bejelentkezes.h"
 #include "db/beallitasok.h"
 #include "db/jelszo.h"
@@ -180,6 +181,36 @@ TEST_P(Felhasznalok, OnlyTheAdministratorNamesAccountsAndGrantsTheRight)
     ASSERT_TRUE(admin.betoltes(1));
     EXPECT_FALSE(admin.nevekSzerkeszthetok());
     EXPECT_TRUE(admin.kezdo().szabadonModosithat);
+}
+
+// The account list and the rights editor check for themselves who is signed in.
+TEST_P(Felhasznalok, OnlyTheAdministratorOpensTheListAndTheRights)
+{
+    struct Eset {
+        int id;
+        const char *nev;
+        bool engedelyezett;
+    };
+    for (const Eset &e : {Eset{1, "Rendszergazda", true}, Eset{1, "RENDSZERGAZDA", true}, Eset{kiss, "Kiss Anna", false},
+                          Eset{kiss, "Rendszergazda", false}, Eset{1, "Kiss Anna", false}, Eset{0, "", false}}) {
+        Bejelentkezes be;
+        be.felhasznaloId = e.id;
+        be.teljesNev = QString::fromUtf8(e.nev);
+        uzenetek.torles();
+        EXPECT_EQ(FelhasznaloKezelesEngedelyezett(be), e.engedelyezett) << e.id << ' ' << e.nev;
+        EXPECT_EQ(uzenetek.szovegek(), e.engedelyezett ? QStringList() : QStringList{QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!")});
+    }
+    Munkamenet m(*modul);
+    m.be.felhasznaloId = kiss;
+    m.be.teljesNev = QStringLiteral("Kiss Anna");
+    TFelhasznalokForm lista(m);
+    EXPECT_FALSE(lista.megnyithato());
+    EXPECT_EQ(lista.modell().rowCount(), 0);
+    TJogosultsagokForm jogok(m, kiss, QStringLiteral("Kiss Anna"));
+    EXPECT_FALSE(jogok.megnyithato());
+    m.be.felhasznaloId = 1;
+    m.be.teljesNev = QStringLiteral("Rendszergazda");
+    EXPECT_TRUE(TFelhasznalokForm(m).megnyithato());
 }
 
 TEST_P(Felhasznalok, DeletingTakesEveryRightAlong)
