@@ -196,6 +196,8 @@ TJogosultsagokForm::TJogosultsagokForm(Munkamenet &m, int felhasznaloId, const Q
     m_masolasCsoport->setVisible(m_forrasFelhasznalo->isEnabled() || m_forrasCeg->isEnabled());
     m_frissul = false;
     if (m_ceg->currentIndex() >= 0) m_szerk.betoltes(m_ceg->currentData().toInt());
+    // No company at all (all deleted meanwhile): nothing that could be saved.
+    rendbenGomb()->setEnabled(m_szerk.cegId() != 0);
     megjelenites();
     connect(m_ceg, &QComboBox::currentIndexChanged, this, [this] { cegValtozott(); });
 
