@@ -5,15 +5,20 @@
 #include "db/szoveg.h"
 #include "db/uzenet.h"
 #include "modalis.h"
+#include "zipiro.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
 #include <QHeaderView>
+#include <QSaveFile>
 #include <QTableView>
 
-#include <xlsxwriter.h>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 namespace zsk {
 
@@ -31,93 +36,481 @@ bool datumFormatum(const QString &f)
     return false;
 }
 
-lxw_datetime datumIdo(const QDate &d, const QTime &t = QTime(0, 0))
+enum class Sor { Fejlec, Adat, Osszesen };
+
+// Texts into the package: UTF-8 with markup escaped. Characters XML cannot
+// carry are written as _xHHHH_, as workbook readers decode them, and a
+// literal "_xHHHH_" keeps its underscore the same way.
+void szovegIras(std::string &ki, QStringView sz)
 {
-    lxw_datetime r{};
-    r.year = d.year();
-    r.month = d.month();
-    r.day = d.day();
-    r.hour = t.hour();
-    r.min = t.minute();
-    r.sec = t.second() + t.msec() / 1000.0;
+    auto hex4 = [&ki](unsigned c) {
+        static const char jegyek[] = "0123456789ABCDEF";
+        const char b[] = {'_', 'x', jegyek[(c >> 12) & 15], jegyek[(c >> 8) & 15], jegyek[(c >> 4) & 15], jegyek[c & 15], '_'};
+        ki.append(b, sizeof b);
+    };
+    auto hexa = [](QChar c) { return isxdigit(c.unicode() < 0x80 ? c.unicode() : 'g') != 0; };
+    const qsizetype n = sz.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = sz[i].unicode();
+        if (c < 0x80) {
+            switch (c) {
+            case u'&': ki += "&amp;"; break;
+            case u'<': ki += "&lt;"; break;
+            case u'>': ki += "&gt;"; break;
+            case u'"': ki += "&quot;"; break;
+            case u'_':
+                if (i + 6 < n && sz[i + 1] == u'x' && hexa(sz[i + 2]) && hexa(sz[i + 3]) && hexa(sz[i + 4]) && hexa(sz[i + 5])
+                    && sz[i + 6] == u'_')
+                    hex4(c);
+                else
+                    ki += '_';
+                break;
+            default:
+                if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') hex4(c);
+                else ki += char(c);
+            }
+        } else if (c < 0x800) {
+            ki += char(0xC0 | (c >> 6));
+            ki += char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && sz[i + 1].isLowSurrogate()) {
+            const char32_t u = QChar::surrogateToUcs4(c, sz[++i].unicode());
+            ki += char(0xF0 | (u >> 18));
+            ki += char(0x80 | ((u >> 12) & 0x3F));
+            ki += char(0x80 | ((u >> 6) & 0x3F));
+            ki += char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c) || c >= 0xFFFE) {
+            hex4(c);
+        } else {
+            ki += char(0xE0 | (c >> 12));
+            ki += char(0x80 | ((c >> 6) & 0x3F));
+            ki += char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+void szamIras(std::string &ki, double d)
+{
+    char b[40];
+    const auto r = std::to_chars(b, b + sizeof b, d);
+    ki.append(b, r.ptr);
+}
+
+void egeszIras(std::string &ki, qint64 n)
+{
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, n);
+    ki.append(b, r.ptr);
+}
+
+// Days since 1899-12-30 with the time as a fraction; the workbook's day count
+// holds a 29 February 1900 that never was, so the first two months are one less.
+double excelDatum(const QDate &d, const QTime &t = QTime(0, 0))
+{
+    qint64 nap = QDate(1899, 12, 30).daysTo(d);
+    if (nap > 0 && nap < 61) --nap;
+    return double(nap) + (t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0);
+}
+
+// 0 -> "A", 26 -> "AA".
+std::string oszlopBetu(int i)
+{
+    std::string r;
+    for (++i; i > 0; i = (i - 1) / 26) r.insert(r.begin(), char('A' + (i - 1) % 26));
     return r;
 }
 
-enum class Sor { Fejlec, Adat, Osszesen };
-
-// Formats are made once per column, kind of row and background colour.
-class Formatumok {
+// The cell formats of the sheet, made once per column, kind of row and
+// background colour, and the style part that lists them.
+class Stilusok {
 public:
-    Formatumok(lxw_workbook *wb, const ListaLeiras &l, const QList<int> &oszlopok) : m_wb(wb), m_l(l), m_o(oszlopok) {}
-
-    lxw_format *formatum(int i, Sor sor, const QColor &szin, bool datum)
+    Stilusok(const ListaLeiras &l, const QList<int> &oszlopok) : m_l(l), m_o(oszlopok), m_utolso(size_t(oszlopok.size()))
     {
-        // Asked for every cell: a number key, no text built.
-        const quint64 kulcs = (quint64(quint32(i)) << 32) | (quint64(sor) << 28) | (quint64(datum) << 26)
-                            | (quint64(szin.isValid()) << 25) | (szin.isValid() ? quint64(szin.rgb() & 0xFFFFFF) : 0);
-        if (lxw_format *f = m_cache.value(kulcs)) return f;
-        const ListaOszlop &o = m_l.oszlopok[m_o[i]];
-        const Qt::Alignment a = o.igazitas & Qt::AlignHorizontal_Mask;
-        const lxw_format_alignments igazitas = a.testFlag(Qt::AlignRight) ? LXW_ALIGN_RIGHT : a.testFlag(Qt::AlignHCenter) ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT;
-        QString nf;
-        if (sor != Sor::Fejlec) {
-            nf = ExcelFormatum(o.formatum);
-            if (datum && !datumFormatum(nf)) nf = QStringLiteral("yyyy.mm.dd.");
+        m_xfek.push_back(Xf{});
+    }
+
+    int xf(int i, Sor sor, const QColor &szin, bool datum)
+    {
+        // Asked for every cell: the last answer of the column first, then a number key.
+        const quint64 kulcs = (quint64(sor) << 28) | (quint64(datum) << 26) | (quint64(szin.isValid()) << 25)
+                            | (szin.isValid() ? quint64(szin.rgb() & 0xFFFFFF) : 0);
+        Utolso &u = m_utolso[size_t(i)];
+        if (u.xf >= 0 && u.kulcs == kulcs) return u.xf;
+        const quint64 teljes = (quint64(quint32(i)) << 32) | kulcs;
+        int r = m_cache.value(teljes, -1);
+        if (r < 0) {
+            r = uj(i, sor, szin, datum);
+            m_cache.insert(teljes, r);
         }
-        // One format object per distinct look: the writer keeps the index of a
-        // format only for the first of equal ones and hashes the others at every cell.
-        const QString tulajdonsag = QStringLiteral("%1|%2|%3|%4").arg(int(igazitas)).arg(int(sor)).arg(szin.isValid() ? QString::number(szin.rgb() & 0xFFFFFF) : QString(), nf);
-        lxw_format *f = m_egyedi.value(tulajdonsag);
-        if (!f) {
-            f = workbook_add_format(m_wb);
-            format_set_align(f, igazitas);
-            if (!nf.isEmpty()) format_set_num_format(f, nf.toUtf8().constData());
-            if (sor != Sor::Adat) format_set_bold(f);
-            if (sor == Sor::Osszesen) format_set_top(f, LXW_BORDER_THIN);
-            if (sor == Sor::Fejlec) format_set_bottom(f, LXW_BORDER_THIN);
-            if (szin.isValid()) format_set_bg_color(f, lxw_color_t(szin.rgb() & 0xFFFFFF));
-            m_egyedi.insert(tulajdonsag, f);
+        u = Utolso{kulcs, r};
+        return r;
+    }
+
+    std::string xml() const
+    {
+        std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        if (!m_formatumok.isEmpty()) {
+            s += "<numFmts count=\"" + std::to_string(m_formatumok.size()) + "\">";
+            for (qsizetype f = 0; f < m_formatumok.size(); ++f) {
+                s += "<numFmt numFmtId=\"" + std::to_string(ElsoFormatum + f) + "\" formatCode=\"";
+                szovegIras(s, m_formatumok[f]);
+                s += "\"/>";
+            }
+            s += "</numFmts>";
         }
-        m_cache.insert(kulcs, f);
-        return f;
+        s += "<fonts count=\"2\">"
+             "<font><sz val=\"11\"/><color rgb=\"FF000000\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+             "<font><b/><sz val=\"11\"/><color rgb=\"FF000000\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+             "</fonts>";
+        s += "<fills count=\"" + std::to_string(2 + m_kitoltesek.size()) + "\">"
+             "<fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
+        for (QRgb k : m_kitoltesek) {
+            char b[16];
+            std::snprintf(b, sizeof b, "FF%06X", unsigned(k & 0xFFFFFF));
+            s += std::string("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"") + b + "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+        }
+        s += "</fills><borders count=\"3\">"
+             "<border><left/><right/><top/><bottom/><diagonal/></border>"
+             "<border><left/><right/><top/><bottom style=\"thin\"><color auto=\"1\"/></bottom><diagonal/></border>"
+             "<border><left/><right/><top style=\"thin\"><color auto=\"1\"/></top><bottom/><diagonal/></border>"
+             "</borders>"
+             "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+        s += "<cellXfs count=\"" + std::to_string(m_xfek.size()) + "\">";
+        static const char *const igazitasok[] = {"left", "center", "right"};
+        for (size_t x = 0; x < m_xfek.size(); ++x) {
+            const Xf &f = m_xfek[x];
+            s += "<xf numFmtId=\"" + std::to_string(f.formatum) + "\" fontId=\"" + (f.felkover ? "1" : "0") + "\" fillId=\""
+               + std::to_string(f.kitoltes) + "\" borderId=\"" + std::to_string(f.keret) + "\" xfId=\"0\"";
+            if (f.formatum) s += " applyNumberFormat=\"1\"";
+            if (f.felkover) s += " applyFont=\"1\"";
+            if (f.kitoltes) s += " applyFill=\"1\"";
+            if (f.keret) s += " applyBorder=\"1\"";
+            if (x == 0) {
+                s += "/>";
+                continue;
+            }
+            s += std::string(" applyAlignment=\"1\"><alignment horizontal=\"") + igazitasok[f.igazitas] + "\"/></xf>";
+        }
+        s += "</cellXfs>"
+             "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+             "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
+        return s;
     }
 
 private:
-    lxw_workbook *m_wb;
+    static constexpr int ElsoFormatum = 164; // the first number format of a workbook's own
+
+    struct Xf {
+        int igazitas = 0;  // left, center, right
+        int formatum = 0;  // numFmtId; 0 is General
+        bool felkover = false;
+        int kitoltes = 0;  // fillId
+        int keret = 0;     // borderId: none, line below, line above
+        bool operator==(const Xf &) const = default;
+    };
+    struct Utolso {
+        quint64 kulcs = 0;
+        int xf = -1;
+    };
+
+    int uj(int i, Sor sor, const QColor &szin, bool datum)
+    {
+        const ListaOszlop &o = m_l.oszlopok[m_o[i]];
+        const Qt::Alignment a = o.igazitas & Qt::AlignHorizontal_Mask;
+        Xf f;
+        f.igazitas = a.testFlag(Qt::AlignRight) ? 2 : a.testFlag(Qt::AlignHCenter) ? 1 : 0;
+        if (sor != Sor::Fejlec) {
+            QString nf = ExcelFormatum(o.formatum);
+            if (datum && !datumFormatum(nf)) nf = QStringLiteral("yyyy.mm.dd.");
+            if (!nf.isEmpty()) {
+                qsizetype k = m_formatumok.indexOf(nf);
+                if (k < 0) {
+                    k = m_formatumok.size();
+                    m_formatumok << nf;
+                }
+                f.formatum = ElsoFormatum + int(k);
+            }
+        }
+        f.felkover = sor != Sor::Adat;
+        f.keret = sor == Sor::Fejlec ? 1 : sor == Sor::Osszesen ? 2 : 0;
+        if (szin.isValid()) {
+            const QRgb k = szin.rgb() & 0xFFFFFF;
+            auto it = std::find(m_kitoltesek.begin(), m_kitoltesek.end(), k);
+            if (it == m_kitoltesek.end()) it = m_kitoltesek.insert(m_kitoltesek.end(), k);
+            f.kitoltes = 2 + int(it - m_kitoltesek.begin());
+        }
+        // Equal looks share one entry; the first one is the workbook's default
+        // look and names no alignment.
+        const auto it = std::find(m_xfek.begin() + 1, m_xfek.end(), f);
+        if (it != m_xfek.end()) return int(it - m_xfek.begin());
+        m_xfek.push_back(f);
+        return int(m_xfek.size() - 1);
+    }
+
     const ListaLeiras &m_l;
     const QList<int> &m_o;
-    QHash<quint64, lxw_format *> m_cache;
-    QHash<QString, lxw_format *> m_egyedi;
+    std::vector<Utolso> m_utolso;
+    QHash<quint64, int> m_cache;
+    std::vector<Xf> m_xfek;
+    QStringList m_formatumok;
+    std::vector<QRgb> m_kitoltesek;
 };
 
-lxw_error cellaIras(lxw_worksheet *ws, lxw_row_t r, lxw_col_t c, const QVariant &v, Formatumok &f, int i, Sor sor,
-                    const QColor &szin)
-{
-    if (!v.isValid() || v.isNull()) {
-        if (szin.isValid() || sor == Sor::Osszesen) return worksheet_write_blank(ws, r, c, f.formatum(i, sor, szin, false));
-        return LXW_NO_ERROR;
-    }
-    const int t = v.metaType().id();
-    if (t == QMetaType::QDate) {
-        lxw_datetime d = datumIdo(v.toDate());
-        return worksheet_write_datetime(ws, r, c, &d, f.formatum(i, sor, szin, true));
-    }
-    if (t == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        lxw_datetime d = datumIdo(dt.date(), dt.time());
-        return worksheet_write_datetime(ws, r, c, &d, f.formatum(i, sor, szin, true));
-    }
-    if (t == QMetaType::Bool) return worksheet_write_boolean(ws, r, c, v.toBool(), f.formatum(i, sor, szin, false));
-    if (t == qMetaTypeId<Penz>()) return worksheet_write_number(ws, r, c, v.value<Penz>().kozelitoErtek(), f.formatum(i, sor, szin, false));
-    if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong
-        || t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Short || t == QMetaType::Long)
-        return worksheet_write_number(ws, r, c, v.toDouble(), f.formatum(i, sor, szin, false));
-    // The totals row is the program's own: a text beginning with "=" there is a formula.
-    if (sor == Sor::Osszesen && v.toString().startsWith(u'='))
-        return worksheet_write_formula(ws, r, c, v.toString().toUtf8().constData(), f.formatum(i, sor, szin, false));
-    return worksheet_write_string(ws, r, c, v.toString().toUtf8().constData(), f.formatum(i, sor, szin, false));
-}
+// The package written as it goes: the sheet straight into its zip entry, its
+// texts into the shared string part compressed aside in memory (a few bytes a
+// row), the small parts at the end. Texts are not looked up for repeats, so
+// memory stays flat; the string table allows repeated entries.
+class Csomag {
+public:
+    enum class Hiba { Nincs, Tartalom, Mentes };
 
+    Csomag(QIODevice &fajl, const ListaLeiras &l, const QList<int> &oszlopok)
+        : m_zip(fajl, Szint), m_stilus(l, oszlopok),
+          m_sst([this](const char *p, size_t n) { m_sstAdat.append(p, qsizetype(n)); return true; }, Szint)
+    {
+        for (int i = 0; i < oszlopok.size(); ++i) m_betuk.push_back(oszlopBetu(i));
+        m_lap.reserve(Puffer + 4096);
+        m_sstPuffer.reserve(Puffer + 4096);
+    }
+
+    bool kezdes(const ListaLeiras &l, const QList<int> &oszlopok, size_t sorok)
+    {
+        if (oszlopok.size() > MaxOszlop || sorok > size_t(MaxSor)) return tartalomHiba();
+        if (!m_zip.bejegyzes("xl/worksheets/sheet1.xml")) return mentesHiba();
+        m_lap = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+        if (!oszlopok.isEmpty()) {
+            m_lap += "<dimension ref=\"A1:" + m_betuk.back() + std::to_string(std::max<size_t>(sorok, 1)) + "\"/>";
+        }
+        m_lap += "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+                 "<sheetFormatPr defaultRowHeight=\"15\"/>";
+        if (!oszlopok.isEmpty()) {
+            m_lap += "<cols>";
+            for (int i = 0; i < oszlopok.size(); ++i) {
+                // Characters to the stored width: digits of 7 pixels plus 5 pixels of margin.
+                const int karakter = std::max(4, l.oszlopok[oszlopok[i]].szelesseg) + 2;
+                const double szelesseg = std::trunc((karakter * 7.0 + 5.0) / 7.0 * 256.0) / 256.0;
+                m_lap += "<col min=\"" + std::to_string(i + 1) + "\" max=\"" + std::to_string(i + 1) + "\" width=\"";
+                szamIras(m_lap, szelesseg);
+                m_lap += "\" customWidth=\"1\"/>";
+            }
+            m_lap += "</cols>";
+        }
+        m_lap += "<sheetData>";
+        m_sstPuffer = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        return true;
+    }
+
+    bool sor(const QVariantList &ertekek, const QList<int> &oszlopok, Sor tipus, const QColor &szin)
+    {
+        ++m_sor;
+        m_lap += "<row r=\"";
+        egeszIras(m_lap, m_sor);
+        m_lap += "\">";
+        for (int i = 0; i < oszlopok.size(); ++i) {
+            const int c = oszlopok[i];
+            if (!cella(i, c < ertekek.size() ? ertekek[c] : QVariant(), tipus, szin)) return false;
+        }
+        m_lap += "</row>";
+        return uritesHaKell();
+    }
+
+    bool fejlec(const ListaLeiras &l, const QList<int> &oszlopok)
+    {
+        QVariantList cimek;
+        cimek.reserve(l.oszlopok.size());
+        for (const ListaOszlop &o : l.oszlopok) cimek << o.cim;
+        return sor(cimek, oszlopok, Sor::Fejlec, QColor());
+    }
+
+    bool befejezes()
+    {
+        m_lap += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+        m_sstPuffer += "</sst>";
+        if (!m_zip.iras(m_lap) || !m_zip.bejegyzesVege()) return mentesHiba();
+        if (!m_sst.iras(m_sstPuffer) || !m_sst.vege()) return tartalomHiba();
+        if (!m_zip.tomoritett("xl/sharedStrings.xml", m_sst, m_sstAdat)) return mentesHiba();
+        m_sstAdat.clear();
+        const std::string fej = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+        const std::string most = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        const bool ok =
+            m_zip.teljes("[Content_Types].xml",
+                         fej + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                               "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                               "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                               "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+                               "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+                               "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                               "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                               "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                               "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                               "</Types>")
+            && m_zip.teljes("_rels/.rels",
+                            fej + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                                  "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+                                  "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties\" Target=\"docProps/app.xml\"/>"
+                                  "</Relationships>")
+            && m_zip.teljes("docProps/app.xml",
+                            fej + "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+                                  "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+                                  "<Application>Zsebkassza</Application></Properties>")
+            && m_zip.teljes("docProps/core.xml",
+                            fej + "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+                                  "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+                                  "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                                  "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" + most + "</dcterms:created>"
+                                  "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + most + "</dcterms:modified>"
+                                  "</cp:coreProperties>")
+            && m_zip.teljes("xl/workbook.xml",
+                            fej + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                  "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                                  "<workbookPr/><bookViews><workbookView/></bookViews>"
+                                  "<sheets><sheet name=\"Munka1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                  "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>")
+            && m_zip.teljes("xl/_rels/workbook.xml.rels",
+                            fej + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                  "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                                  "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                                  "</Relationships>")
+            && m_zip.teljes("xl/styles.xml", m_stilus.xml()) && m_zip.lezaras();
+        return ok || mentesHiba();
+    }
+
+    Hiba hiba() const { return m_hiba; }
+
+private:
+    static constexpr int Szint = 1;              // fastest deflate: the sheet is very repetitive anyway
+    static constexpr size_t Puffer = 256 * 1024; // text gathered before it is compressed
+    static constexpr int MaxOszlop = 16384;      // the limits of a worksheet
+    static constexpr qint64 MaxSor = 1048576;
+    static constexpr qsizetype MaxSzoveg = 32767;
+
+    bool tartalomHiba()
+    {
+        if (m_hiba == Hiba::Nincs) m_hiba = Hiba::Tartalom;
+        return false;
+    }
+    bool mentesHiba()
+    {
+        if (m_hiba == Hiba::Nincs) m_hiba = Hiba::Mentes;
+        return false;
+    }
+
+    bool uritesHaKell()
+    {
+        if (m_lap.size() >= Puffer) {
+            if (!m_zip.iras(m_lap)) return mentesHiba();
+            m_lap.clear();
+        }
+        if (m_sstPuffer.size() >= Puffer) {
+            if (!m_sst.iras(m_sstPuffer)) return tartalomHiba();
+            m_sstPuffer.clear();
+        }
+        return true;
+    }
+
+    void cim(int i, int stilus)
+    {
+        m_lap += "<c r=\"";
+        m_lap += m_betuk[size_t(i)];
+        egeszIras(m_lap, m_sor);
+        m_lap += "\" s=\"";
+        egeszIras(m_lap, stilus);
+        m_lap += '"';
+    }
+
+    void szam(int i, int stilus, double d)
+    {
+        if (!std::isfinite(d)) return ures(i, stilus);
+        cim(i, stilus);
+        m_lap += "><v>";
+        szamIras(m_lap, d);
+        m_lap += "</v></c>";
+    }
+
+    void ures(int i, int stilus)
+    {
+        cim(i, stilus);
+        m_lap += "/>";
+    }
+
+    bool szoveg(int i, int stilus, QStringView sz)
+    {
+        if (sz.size() > MaxSzoveg) return tartalomHiba();
+        cim(i, stilus);
+        m_lap += " t=\"s\"><v>";
+        egeszIras(m_lap, m_sstDarab++);
+        m_lap += "</v></c>";
+        // Spaces at the ends are kept only when asked for.
+        const bool megtart = !sz.isEmpty() && (sz.front().isSpace() || sz.back().isSpace());
+        m_sstPuffer += megtart ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+        szovegIras(m_sstPuffer, sz);
+        m_sstPuffer += "</t></si>";
+        return true;
+    }
+
+    bool cella(int i, const QVariant &v, Sor sor, const QColor &szin)
+    {
+        auto semmi = [&] {
+            if (szin.isValid() || sor == Sor::Osszesen) ures(i, m_stilus.xf(i, sor, szin, false));
+            return true;
+        };
+        if (!v.isValid() || v.isNull()) return semmi();
+        const int t = v.metaType().id();
+        if (t == QMetaType::QString) {
+            const QString &s = *static_cast<const QString *>(v.constData());
+            // The totals row is the program's own: a text beginning with "=" there is a formula.
+            if (sor == Sor::Osszesen && s.startsWith(u'=')) {
+                cim(i, m_stilus.xf(i, sor, szin, false));
+                m_lap += "><f>";
+                szovegIras(m_lap, QStringView(s).mid(1));
+                m_lap += "</f></c>";
+                return true;
+            }
+            return szoveg(i, m_stilus.xf(i, sor, szin, false), s);
+        }
+        if (t == qMetaTypeId<Penz>()) {
+            szam(i, m_stilus.xf(i, sor, szin, false), static_cast<const Penz *>(v.constData())->kozelitoErtek());
+            return true;
+        }
+        if (t == QMetaType::QDate) {
+            const QDate &d = *static_cast<const QDate *>(v.constData());
+            if (!d.isValid()) return semmi();
+            szam(i, m_stilus.xf(i, sor, szin, true), excelDatum(d));
+            return true;
+        }
+        if (t == QMetaType::QDateTime) {
+            const QDateTime &dt = *static_cast<const QDateTime *>(v.constData());
+            if (!dt.isValid()) return semmi();
+            szam(i, m_stilus.xf(i, sor, szin, true), excelDatum(dt.date(), dt.time()));
+            return true;
+        }
+        if (t == QMetaType::Bool) {
+            cim(i, m_stilus.xf(i, sor, szin, false));
+            m_lap += v.toBool() ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+            return true;
+        }
+        if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong
+            || t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Short || t == QMetaType::Long) {
+            szam(i, m_stilus.xf(i, sor, szin, false), v.toDouble());
+            return true;
+        }
+        return szoveg(i, m_stilus.xf(i, sor, szin, false), v.toString());
+    }
+
+    ZipIro m_zip;
+    Stilusok m_stilus;
+    Tomorito m_sst;
+    QByteArray m_sstAdat;
+    std::string m_lap, m_sstPuffer;
+    std::vector<std::string> m_betuk;
+    qint64 m_sor = 0, m_sstDarab = 0;
+    Hiba m_hiba = Hiba::Nincs;
+};
 } // namespace
 
 QString ExcelFormatum(const QString &m)
@@ -157,56 +550,26 @@ ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const QString &fajl) { return
 
 ExcelEredmeny ListaExcelIras(const ListaLeiras &l, const ListaSorForras &forras, const QString &fajl)
 {
-    const QByteArray ut = QFile::encodeName(fajl);
-    // Rows go out in order, so a long list writes each row to a temporary file
-    // at once instead of keeping the whole sheet until the workbook closes.
-    // That mode writes texts into the cells instead of the shared string table,
-    // which some readers skip (liborcus, and with it our own import): short
-    // lists, the master data among them, keep the table.
-    lxw_workbook_options opciok{};
-    opciok.constant_memory = forras.darab >= ExcelAllandoMemoriaSorok ? LXW_TRUE : LXW_FALSE;
-    lxw_workbook *wb = workbook_new_opt(ut.constData(), &opciok);
-    if (!wb) return ExcelEredmeny::KeszitesiHiba;
-    lxw_worksheet *ws = workbook_add_worksheet(wb, "Munka1");
-    if (!ws) {
-        lxw_workbook_free(wb);
-        return ExcelEredmeny::KeszitesiHiba;
-    }
+    // Written beside the target and put in its place at the end: a failed
+    // export leaves an existing file as it was.
+    QSaveFile f(fajl);
+    if (!f.open(QIODevice::WriteOnly)) return ExcelEredmeny::MentesiHiba;
     const QList<int> oszlopok = l.lathatoOszlopok();
-    Formatumok f(wb, l, oszlopok);
-    lxw_error hiba = LXW_NO_ERROR;
-    auto ir = [&](lxw_error e) { if (hiba == LXW_NO_ERROR) hiba = e; };
-
-    for (int i = 0; i < oszlopok.size(); ++i) {
-        const ListaOszlop &o = l.oszlopok[oszlopok[i]];
-        ir(worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), std::max(4, o.szelesseg) + 2, nullptr));
-        ir(worksheet_write_string(ws, 0, lxw_col_t(i), o.cim.toUtf8().constData(), f.formatum(i, Sor::Fejlec, QColor(), false)));
-    }
-    lxw_row_t r = 1;
+    Csomag cs(f, l, oszlopok);
+    bool ok = cs.kezdes(l, oszlopok, 1 + forras.darab + (l.osszesen ? 1 : 0)) && cs.fejlec(l, oszlopok);
     QVariantList sor;
     QColor szin;
-    for (size_t s = 0; s < forras.darab && hiba == LXW_NO_ERROR; ++s, ++r) {
+    for (size_t s = 0; ok && s < forras.darab; ++s) {
         forras.sor(s, sor, szin);
-        for (int i = 0; i < oszlopok.size(); ++i) {
-            const int c = oszlopok[i];
-            ir(cellaIras(ws, r, lxw_col_t(i), c < sor.size() ? sor[c] : QVariant(), f, i, Sor::Adat, szin));
-        }
+        ok = cs.sor(sor, oszlopok, Sor::Adat, szin);
     }
-    if (l.osszesen && hiba == LXW_NO_ERROR) {
-        for (int i = 0; i < oszlopok.size(); ++i) {
-            const int c = oszlopok[i];
-            ir(cellaIras(ws, r, lxw_col_t(i), c < l.osszesen->size() ? l.osszesen->at(c) : QVariant(), f, i, Sor::Osszesen, QColor()));
-        }
+    if (ok && l.osszesen) ok = cs.sor(*l.osszesen, oszlopok, Sor::Osszesen, QColor());
+    ok = ok && cs.befejezes();
+    if (!ok) {
+        f.cancelWriting();
+        return cs.hiba() == Csomag::Hiba::Mentes ? ExcelEredmeny::MentesiHiba : ExcelEredmeny::KeszitesiHiba;
     }
-    if (hiba != LXW_NO_ERROR) {
-        lxw_workbook_free(wb);
-        return ExcelEredmeny::KeszitesiHiba;
-    }
-    const lxw_error zaras = workbook_close(wb);
-    if (zaras == LXW_NO_ERROR) return ExcelEredmeny::Rendben;
-    return zaras == LXW_ERROR_CREATING_XLSX_FILE || zaras == LXW_ERROR_ZIP_FILE_OPERATION || zaras == LXW_ERROR_ZIP_CLOSE
-        ? ExcelEredmeny::MentesiHiba
-        : ExcelEredmeny::KeszitesiHiba;
+    return f.commit() ? ExcelEredmeny::Rendben : ExcelEredmeny::MentesiHiba;
 }
 
 bool ListaExcelbe(const ListaLeiras &l, QWidget *keresoPanel) { return ListaExcelbe(l, ListaSorai(l), keresoPanel); }

@@ -1,5 +1,6 @@
 #pragma once
-// The workbook export of list screens (.xlsx through libxlsxwriter): one sheet
+// The workbook export of list screens (.xlsx, written by our own streaming
+// writer: rows go out as they come, memory stays flat): one sheet
 // "Munka1", the headings in row 1, typed values from row 2, the display
 // formats as number formats, an optional emphasised totals row (where a text
 // beginning with "=" is written as a formula).
@@ -15,9 +16,6 @@ class QWidget;
 namespace zsk {
 
 enum class ExcelEredmeny { Rendben, KeszitesiHiba, MentesiHiba };
-
-// From this many rows on a list is written in the writer's constant-memory mode.
-inline constexpr size_t ExcelAllandoMemoriaSorok = 20000;
 
 // Writes the list into `fajl`; an existing file is replaced.
 ExcelEredmeny ListaExcelIras(const ListaLeiras &lista, const QString &fajl);

@@ -1,6 +1,7 @@
 // The workbook export: the file read back with liborcus (types, formats,
-// emphasis, colours), the format conversion, the export's dialog and
-// messages, and a list screen's model as its input.
+// emphasis, colours) and through the program's own import, the format
+// conversion, the export's dialog and messages, and a list screen's model as
+// its input.
 #include "db/beallitasok.h"
 #include "db/penz.h"
 #include "reports/excel.h"
@@ -9,6 +10,7 @@
 #include "tests/reports/segito.h"
 #include "tests/support/teszt.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +20,10 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <sstream>
+
+#include <cstdio>
+
+#include "olvaso.h"
 
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
@@ -125,6 +131,27 @@ private:
     QList<Xf> m_xfek;
 };
 
+// The first sheet as the program's own import reads it: "row:column" (from 0)
+// -> "T:text" or "N:number".
+QMap<QString, QString> importalt(const QString &fajl)
+{
+    QMap<QString, QString> r;
+    std::FILE *ki = std::tmpfile();
+    if (!ki) return r;
+    const int kod = tablazatolvaso::Olvasas(fajl.toStdString(), ki);
+    EXPECT_EQ(kod, tablazatolvaso::Olvasva);
+    std::rewind(ki);
+    QByteArray szoveg;
+    char b[4096];
+    for (size_t n; (n = std::fread(b, 1, sizeof b, ki)) > 0;) szoveg.append(b, qsizetype(n));
+    std::fclose(ki);
+    for (const QByteArray &sor : szoveg.split('\n')) {
+        const QList<QByteArray> m = sor.split('\t');
+        if (m.size() == 4) r.insert(QString::fromUtf8(m[0] + ':' + m[1]), QString::fromUtf8(m[2] + ':' + m[3]));
+    }
+    return r;
+}
+
 // Days since 1899-12-30, as a workbook keeps dates.
 double excelNap(const QDate &d) { return double(QDate(1899, 12, 30).daysTo(d)); }
 
@@ -231,13 +258,14 @@ TEST_F(Excel, ManyColumnsGoPastZ)
 
 TEST_F(Excel, ALongListIsStreamedRowByRow)
 {
-    // Rows come from a source one at a time; from the limit on the writer keeps none of them.
+    // Rows come from a source one at a time, in order, each once; the writer keeps none of them.
+    constexpr size_t Sorok = 20000;
     ListaLeiras l;
     l.cim = QStringLiteral("Hosszú");
     l.oszlopok = {ListaOszlop{QStringLiteral("NEV"), QStringLiteral("Név")}, ListaOszlop{QStringLiteral("OSSZEG"), QStringLiteral("Összeg")}};
-    l.osszesen = QVariantList{QStringLiteral("Összesen:"), QVariant::fromValue(Penz::egeszbol(qint64(ExcelAllandoMemoriaSorok)))};
+    l.osszesen = QVariantList{QStringLiteral("Összesen:"), QVariant::fromValue(Penz::egeszbol(qint64(Sorok)))};
     ListaSorForras f;
-    f.darab = ExcelAllandoMemoriaSorok;
+    f.darab = Sorok;
     size_t kert = 0;
     f.sor = [&kert](size_t i, QVariantList &sor, QColor &szin) {
         EXPECT_EQ(i, kert++); // in order, each once
@@ -246,11 +274,111 @@ TEST_F(Excel, ALongListIsStreamedRowByRow)
     };
     const QString fajl = ut(QStringLiteral("hosszu.xlsx"));
     ASSERT_EQ(ListaExcelIras(l, f, fajl), ExcelEredmeny::Rendben);
-    EXPECT_EQ(kert, ExcelAllandoMemoriaSorok);
+    EXPECT_EQ(kert, Sorok);
+    Munkafuzet m(fajl);
+    EXPECT_EQ(m.szoveg(1, 0), QStringLiteral("Név 1"));
+    EXPECT_EQ(m.hatter(1, 0), QColor(Qt::yellow));
+    EXPECT_FALSE(m.hatter(2, 0).isValid());
+    EXPECT_EQ(m.szoveg(int(Sorok), 0), QStringLiteral("Név 20000"));
+    EXPECT_EQ(m.szam(int(Sorok), 1), 1.0);
+    EXPECT_EQ(m.szoveg(int(Sorok) + 1, 0), QStringLiteral("Összesen:"));
+    EXPECT_EQ(m.szam(int(Sorok) + 1, 1), double(Sorok));
+    EXPECT_TRUE(m.felkover(int(Sorok) + 1, 1));
+}
+
+TEST_F(Excel, TextsAndFormulasReadBackThroughTheImport)
+{
+    // Texts as typed, markup and all; what XML cannot carry goes in the
+    // workbook's own escapes, which readers of the format decode.
+    const struct { const char *ertek; const char *import; const char *xml; } esetek[] = {
+        {"Bolt \"Ősz\" & Űr <kft>", nullptr, "Bolt &quot;Ősz&quot; &amp; Űr &lt;kft&gt;"},
+        {"  két szóköz elöl", nullptr, "<t xml:space=\"preserve\">  két szóköz elöl</t>"},
+        {"hátul ", nullptr, "<t xml:space=\"preserve\">hátul </t>"},
+        {"sor\nmásik\ttab", "sor\\nmásik\\ttab", nullptr},
+        {"\xF0\x9F\x92\xB6 Ft", nullptr, nullptr},
+        {"csengő\x07vége", nullptr, "csengő_x0007_vége"},
+        {"szó_x0041_szerint", nullptr, "szó_x005F_x0041_szerint"},
+    };
+    ListaLeiras l;
+    l.cim = QStringLiteral("Szövegek");
+    l.oszlopok = {ListaOszlop{QStringLiteral("SZOVEG"), QStringLiteral("Szöveg"), 30},
+                  ListaOszlop{QStringLiteral("OSSZEG"), QStringLiteral("Összeg"), 12, Qt::AlignRight, QStringLiteral("#,###0.00")}};
+    for (const auto &e : esetek) l.sorok.push_back({QString::fromUtf8(e.ertek), QVariant::fromValue(Penz::egysegekbol(25000))});
+    const int osszesenSor = int(std::size(esetek)) + 1;
+    l.osszesen = QVariantList{QStringLiteral("Összesen:"), QStringLiteral("=SUM(B2:B%1)").arg(osszesenSor)};
+    const QString fajl = ut(QStringLiteral("szovegek.xlsx"));
+    ASSERT_EQ(ListaExcelIras(l, fajl), ExcelEredmeny::Rendben);
+
+    // Every entry of the package is whole (checksums included).
+    EXPECT_TRUE(Futtatas(QStringLiteral("unzip"), {QStringLiteral("-t"), fajl}).contains(QStringLiteral("No errors detected")));
+    const QString sst = Futtatas(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QStringLiteral("xl/sharedStrings.xml")});
+    QXmlStreamReader xml(sst);
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+
+    const QMap<QString, QString> cellak = importalt(fajl);
+    EXPECT_EQ(cellak.value(QStringLiteral("0:0")), QStringLiteral("T:Szöveg"));
+    for (int i = 0; i < int(std::size(esetek)); ++i) {
+        const auto &e = esetek[i];
+        if (e.xml) {
+            EXPECT_TRUE(sst.contains(QString::fromUtf8(e.xml))) << e.xml;
+        }
+        // The reader leaves the escapes as they are; the texts without them come back whole.
+        if (!e.xml || QByteArray(e.xml).contains("<t")) {
+            EXPECT_EQ(cellak.value(QStringLiteral("%1:0").arg(i + 1)), QStringLiteral("T:") + QString::fromUtf8(e.import ? e.import : e.ertek))
+                << e.ertek;
+        }
+        EXPECT_EQ(cellak.value(QStringLiteral("%1:1").arg(i + 1)), QStringLiteral("N:2.5"));
+    }
+    EXPECT_EQ(cellak.value(QStringLiteral("%1:0").arg(osszesenSor)), QStringLiteral("T:Összesen:"));
+    // The total is left to the spreadsheet program to compute: a formula without a stored result.
     const QString lap = Futtatas(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QStringLiteral("xl/worksheets/sheet1.xml")});
-    EXPECT_TRUE(lap.contains(QStringLiteral("<is><t>Név 20000</t></is>")));
-    EXPECT_TRUE(lap.contains(QStringLiteral("<is><t>Összesen:</t></is>")));
-    EXPECT_TRUE(lap.contains(QStringLiteral("<c r=\"B20002\"")));
+    EXPECT_TRUE(lap.contains(QStringLiteral("<f>SUM(B2:B%1)</f></c>").arg(osszesenSor))) << lap.right(300).toStdString();
+}
+
+TEST_F(Excel, DatesAsTheWorkbookCountsThem)
+{
+    // The workbook's day count knows a 29 February 1900, so the first two months are one day less.
+    const struct { QVariant ertek; double nap; } esetek[] = {
+        {QDate(1900, 1, 1), 1}, {QDate(1900, 2, 28), 59}, {QDate(1900, 3, 1), 61}, {QDate(2024, 3, 5), 45356},
+        {QDateTime(QDate(2024, 3, 5), QTime(18, 0)), 45356.75},
+    };
+    ListaLeiras l;
+    l.cim = QStringLiteral("Dátumok");
+    l.oszlopok = {ListaOszlop{QStringLiteral("DATUM"), QStringLiteral("Dátum"), 11, Qt::AlignHCenter, QStringLiteral("yyyy.mm.dd.")},
+                  ListaOszlop{QStringLiteral("IDO"), QStringLiteral("Időpont")}};
+    for (const auto &e : esetek) l.sorok.push_back({e.ertek, e.ertek});
+    l.sorok.push_back({QDate(), QDateTime()});
+    const QString fajl = ut(QStringLiteral("datumok.xlsx"));
+    ASSERT_EQ(ListaExcelIras(l, fajl), ExcelEredmeny::Rendben);
+    Munkafuzet m(fajl);
+    for (int i = 0; i < int(std::size(esetek)); ++i) {
+        EXPECT_DOUBLE_EQ(m.szam(i + 1, 0), esetek[i].nap) << i;
+        EXPECT_DOUBLE_EQ(m.szam(i + 1, 1), esetek[i].nap) << i;
+        EXPECT_EQ(m.szamFormatum(i + 1, 1), QStringLiteral("yyyy.mm.dd.")) << i;  // a date column without a date format
+    }
+    // An invalid date is an empty cell.
+    EXPECT_EQ(m.tipus(int(std::size(esetek)) + 1, 0), QString());
+    EXPECT_EQ(m.tipus(int(std::size(esetek)) + 1, 1), QString());
+}
+
+TEST_F(Excel, AFailedExportLeavesTheFileItReplaces)
+{
+    const QString fajl = ut(QStringLiteral("forgalom.xlsx"));
+    ASSERT_EQ(ListaExcelIras(mintaLista(), fajl), ExcelEredmeny::Rendben);
+    QFile f(fajl);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray elotte = f.readAll();
+    f.close();
+    ListaLeiras hosszu = mintaLista();
+    hosszu.sorok[1][0] = QString(32768, u'x');  // one over what a cell takes
+    EXPECT_EQ(ListaExcelIras(hosszu, fajl), ExcelEredmeny::KeszitesiHiba);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), elotte);
+    // The longest text a cell takes is written.
+    hosszu.sorok[1][0] = QString(32767, u'x');
+    EXPECT_EQ(ListaExcelIras(hosszu, fajl), ExcelEredmeny::Rendben);
+    EXPECT_EQ(Munkafuzet(fajl).szoveg(2, 0).size(), 32767);
 }
 
 TEST(ExcelFormatumok, DisplayFormatsBecomeNumberFormats)
