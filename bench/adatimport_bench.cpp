@@ -1,0 +1,179 @@
+// The data import of N settled invoices from a workbook into a desk that
+// already holds 100 000 vouchers: the file check, the read of every row with
+// its checks, and the store in one transaction with the master lists extended
+// afterwards. The limit stores the same N vouchers through the cash book's
+// core in one transaction. Target: BM_AdatImport within 2x of
+// BM_AdatImportLimit at N = 10 000.
+#include "peldaadat.h"
+
+#include "cashbook/bizonylat.h"
+#include "db/kapcsolat.h"
+#include "db/munkamenet.h"
+#include "db/sema.h"
+#include "masterdata/adatimport.h"
+#include "masterdata/tablazat.h"
+
+#include "benchmain.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+#include <xlsxwriter.h>
+
+using namespace zsk;
+
+namespace {
+
+constexpr int kMeglevo = 100000;
+const QDate kElsoNap(2025, 1, 1);
+
+// The invoices, one a row: all of 2025, in workbook order, newer than the desk's vouchers.
+struct Szamla {
+    QDate datum;
+    QString partner;
+    QString szam;
+    Penz brutto;
+};
+
+Szamla szamla(int i)
+{
+    return {kElsoNap.addDays(i % 365), QStringLiteral("Vevő %1 Kft.").arg(i % 500, 3, 10, QLatin1Char('0')),
+            QStringLiteral("SZ-2025/%1").arg(i + 1, 6, 10, QLatin1Char('0')), Penz::egeszbol(1000 + (i * 37) % 50000)};
+}
+
+// A workbook of `n` invoices: date, partner, number and gross amount in columns A to D from row 2.
+QString munkafuzet(int n)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> kesz;
+    if (const auto it = kesz.find(n); it != kesz.end()) return it->second;
+    const QString ut = dir.filePath(QStringLiteral("szamlak%1.xlsx").arg(n));
+    const QByteArray u = ut.toUtf8();
+    lxw_workbook *wb = workbook_new(u.constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format *datum = workbook_add_format(wb);
+    format_set_num_format(datum, "yyyy.mm.dd.");
+    const char *fejlec[] = {"Teljesítés", "Partner", "Számlaszám", "Bruttó"};
+    for (int o = 0; o < 4; ++o) worksheet_write_string(ws, 0, lxw_col_t(o), fejlec[o], nullptr);
+    for (int i = 0; i < n; ++i) {
+        const Szamla s = szamla(i);
+        const lxw_row_t r = lxw_row_t(i + 1);
+        lxw_datetime d = {s.datum.year(), s.datum.month(), s.datum.day(), 0, 0, 0};
+        worksheet_write_datetime(ws, r, 0, &d, datum);
+        worksheet_write_string(ws, r, 1, s.partner.toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, r, 2, s.szam.toUtf8().constData(), nullptr);
+        worksheet_write_number(ws, r, 3, double(s.brutto.egeszResz()), nullptr);
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR) return QString();
+    kesz[n] = ut;
+    return ut;
+}
+
+// The administrator on the sample desk, with the system database beside it.
+struct ImportMinta {
+    PeldaAdatbazis pelda{kMeglevo, 1};
+    Munkamenet m{pelda.modul()};
+    std::map<QString, qint64> utolsoIdk; // the vouchers and the master lists the import extends
+    bool rendben = false;
+
+    ImportMinta()
+    {
+        TablazatOlvasoBeallitas(QStringLiteral(ZSK_TABLAZATOLVASO_UT));
+        if (!pelda.rendben()) return;
+        AdatModul &modul = pelda.modul();
+        if (!AdatbazisMegnyitas(modul, modul.rendszer(), RendszerAdatbazisNev()) || !RendszerTablakEllenorzese(modul.rendszer())) return;
+        m.be.felhasznaloId = 1;
+        m.be.login = QStringLiteral("Rendszergazda");
+        m.be.teljesNev = QStringLiteral("Rendszergazda");
+        m.be.cegId = 1;
+        m.be.penztarId = pelda.elsoPenztar();
+        for (const char *tabla : {"PENZMOZGASOK", "UGYFEL", "JOGCIM", "SZOVEGTORZS"})
+            utolsoIdk[QString::fromLatin1(tabla)] = pelda.ceges().egyErtek(QStringLiteral("SELECT coalesce(max(ID), 0) FROM %1").arg(QString::fromLatin1(tabla))).toLongLong();
+        rendben = true;
+    }
+    // Back to the desk as it was, so that every run imports the same rows anew.
+    void visszaallitas()
+    {
+        Kapcsolat &k = pelda.ceges();
+        Tranzakcio t(k);
+        for (const auto &[tabla, id] : utolsoIdk) k.vegrehajtas(QStringLiteral("DELETE FROM %1 WHERE ID > ?").arg(tabla), {id});
+        t.jovahagyas();
+    }
+};
+
+AdatImport::Beallitasok beallitas(const QString &ut, int n)
+{
+    AdatImport::Beallitasok b;
+    b.ut = ut;
+    b.elsoSor = 2;
+    b.utolsoSor = n + 1;
+    b.oszlop(AdatOszlop::Datum) = QStringLiteral("A");
+    b.oszlop(AdatOszlop::Partner) = QStringLiteral("B");
+    b.oszlop(AdatOszlop::Bizonylatszam) = QStringLiteral("C");
+    b.oszlop(AdatOszlop::Brutto) = QStringLiteral("D");
+    return b;
+}
+
+} // namespace
+
+static void BM_AdatImport(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString ut = munkafuzet(n);
+    ImportMinta minta;
+    if (ut.isEmpty() || !minta.rendben) return state.SkipWithError("sample could not be made");
+    double olvasasMs = 0, tarolasMs = 0;
+    int tarolt = 0;
+    for (auto _ : state) {
+        QElapsedTimer ido;
+        ido.start();
+        AdatImport imp(minta.m, AdatImportMod::Kimeno);
+        if (!imp.megnyitas() || !imp.fajlEllenorzes(ut).isEmpty() || !imp.beolvasas(beallitas(ut, n))) return state.SkipWithError("read failed");
+        olvasasMs += double(ido.restart());
+        tarolt = imp.beemeles();
+        tarolasMs += double(ido.elapsed());
+        if (tarolt != n) return state.SkipWithError("store failed");
+        state.PauseTiming();
+        minta.visszaallitas();
+        state.ResumeTiming();
+    }
+    // Where the time goes: the read with its checks, and the store.
+    state.counters["olvasasMs"] = benchmark::Counter(olvasasMs, benchmark::Counter::kAvgIterations);
+    state.counters["tarolasMs"] = benchmark::Counter(tarolasMs, benchmark::Counter::kAvgIterations);
+    state.counters["bizonylatok"] = tarolt;
+}
+BENCHMARK(BM_AdatImport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limit: the same vouchers stored through the cash book's core in one transaction.
+static void BM_AdatImportLimit(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    ImportMinta minta;
+    if (!minta.rendben) return state.SkipWithError("sample could not be made");
+    std::vector<Szamla> szamlak;
+    for (int i = 0; i < n; ++i) szamlak.push_back(szamla(i));
+    std::stable_sort(szamlak.begin(), szamlak.end(), [](const Szamla &a, const Szamla &b) { return a.datum < b.datum; });
+    Kapcsolat &k = minta.pelda.ceges();
+    for (auto _ : state) {
+        Tranzakcio t(k);
+        for (const Szamla &s : szamlak) {
+            Bizonylat b;
+            b.tipus = QStringLiteral("B");
+            b.datum = s.datum;
+            b.ugyfelnev = s.partner;
+            b.tetelek[0] = {s.szam, QStringLiteral("Kimenő számla kiegy."), QStringLiteral("kimenő számla kiegyenlítése"), s.brutto};
+            b.osszesen = s.brutto;
+            b.penztarId = minta.m.be.penztarId;
+            b.arfolyam = 1;
+            if (BizonylatMentes(k, b) != MentesEredmeny::Rendben) return state.SkipWithError("store failed");
+        }
+        t.jovahagyas();
+        state.PauseTiming();
+        minta.visszaallitas();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AdatImportLimit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+ZSK_BENCH_MAIN(false)
