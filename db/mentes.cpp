@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <future>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
@@ -212,8 +213,14 @@ bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &c
     sqlite3_close(dst);
     forras.bontas();
     if (ok && osszeg) {
+        // The flush to the disk waits on the device and the checksum on the
+        // processor: side by side. The publish below syncs once more, by then
+        // with nothing left to write.
+        auto lemezre = std::async(std::launch::async, [ut = tmp.ut()] { return szinkron(ut); });
         *osszeg = FajlEllenorzoOsszeg(tmp.ut());
-        ok = !osszeg->isEmpty();
+        const bool kiirva = lemezre.get();
+        ok = !osszeg->isEmpty() && kiirva;
+        if (!kiirva) hibaIras(hiba, QStringLiteral("A fájl nem írható: ") + cel);
     }
     if (ok && !tmp.kozzetetel()) {
         hibaIras(hiba, tmp.hiba());
@@ -234,16 +241,26 @@ bool fajlMasolas(const QString &forras, const QString &cel, QString *osszeg, QSt
         hibaIras(hiba, ki.errorString());
         return false;
     }
-    QByteArray puffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = be.read(puffer.data(), puffer.size());
+    // Two buffers: the checksum of one piece runs beside the write of it and
+    // the read of the next, one piece at a time and in order.
+    QByteArray puffer[2] = {QByteArray(4 << 20, Qt::Uninitialized), QByteArray(4 << 20, Qt::Uninitialized)};
+    std::future<void> osszegzes;
+    const auto varakozas = [&] {
+        if (osszegzes.valid()) osszegzes.get();
+    };
+    for (int i = 0;; i ^= 1) {
+        const qint64 n = be.read(puffer[i].data(), puffer[i].size());
         if (n < 0) {
+            varakozas();
             hibaIras(hiba, be.errorString());
             return false;
         }
+        varakozas();
         if (n == 0) break;
-        o.adat(puffer.constData(), n);
-        if (ki.write(puffer.constData(), n) != n) {
+        const char *p = puffer[i].constData();
+        osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
+        if (ki.write(p, n) != n) {
+            varakozas();
             hibaIras(hiba, ki.errorString());
             return false;
         }
