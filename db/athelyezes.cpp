@@ -359,10 +359,14 @@ void pgOlvasas(Kapcsolat &k, const QString &tabla, const std::vector<Oszlop> &os
                 throw AthelyezesHiba(QStringLiteral("a kiszolgáló más számú mezőt adott, mint várt"), tabla);
             s.null[i] = mezoVege - p == 2 && p[0] == '\\' && p[1] == 'N';
             if (!s.null[i]) {
-                copyMezo(p, mezoVege, nyers);
-                if (!kanonikus(oszlopok[i].fajta, nyers.data(), nyers.size(), s.ertek[i]))
+                // Most values carry no escape: they are read where they are.
+                const bool vedett = std::memchr(p, '\\', size_t(mezoVege - p)) != nullptr;
+                if (vedett) copyMezo(p, mezoVege, nyers);
+                const char *ertek = vedett ? nyers.data() : p;
+                const size_t hossz = vedett ? nyers.size() : size_t(mezoVege - p);
+                if (!kanonikus(oszlopok[i].fajta, ertek, hossz, s.ertek[i]))
                     throw AthelyezesHiba(QStringLiteral("a(z) %1 mező értéke nem értelmezhető: %2")
-                                             .arg(oszlopok[i].nev, QString::fromStdString(nyers).left(40)),
+                                             .arg(oszlopok[i].nev, QString::fromUtf8(ertek, qsizetype(hossz)).left(40)),
                                          tabla);
             }
             p = t ? t + 1 : vege;
@@ -615,6 +619,60 @@ private:
     bool m_nyitva = false;
 };
 
+// The index script of a company database sent at once on a session of its
+// own (all statements in one implicit transaction); `vege` waits for it.
+class IndexEpites {
+public:
+    IndexEpites(const KapcsolatAdatok &a, const QString &adatbazis) : m_k(KapcsolatSzerep::Ceges, qtNev("index"))
+    {
+        QString hiba;
+        if (!m_k.kapcsolodas(a, adatbazis, &hiba))
+            throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem nyitható meg: %2").arg(adatbazis, hiba));
+        // The indexes are built once over all rows: memory for the sort makes that much faster.
+        m_k.koteg(QStringLiteral("SET maintenance_work_mem TO '128MB'"));
+        QStringList utasitasok;
+        QStringList koteg;
+        for (const QString &sor : Szkript(Motor::Postgres, QStringLiteral("IndexekUpgrade"))) {
+            if (sor.trimmed().compare(QStringLiteral("GO"), Qt::CaseInsensitive) == 0) {
+                if (!koteg.join(QString()).trimmed().isEmpty()) utasitasok << koteg.join(u'\n');
+                koteg.clear();
+            } else {
+                koteg << sor;
+            }
+        }
+        const QString sql = utasitasok.join(QStringLiteral(";\n"));
+        elott(m_k, sql);
+        if (PQsendQuery(m_k.nativPg(), sql.toUtf8().constData()) != 1) pgDobas(m_k.nativPg(), nullptr);
+        m_fut = true;
+    }
+    ~IndexEpites()
+    {
+        // Left early: the session closes and the server drops the work.
+        if (m_fut) PQrequestCancel(m_k.nativPg());
+    }
+    void vege(const QString &nev)
+    {
+        m_fut = false;
+        PGconn *c = m_k.nativPg();
+        PGresult *hibas = nullptr;
+        while (PGresult *r = PQgetResult(c)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && !hibas) hibas = r;
+            else PQclear(r);
+        }
+        if (hibas) {
+            try {
+                pgDobas(c, hibas);
+            } catch (const AdatbazisHiba &e) {
+                if (e.kapcsolatMegszakadt()) throw;
+                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre: %2").arg(nev, e.szoveg()));
+            }
+        }
+    }
+private:
+    Kapcsolat m_k;
+    bool m_fut = false;
+};
+
 QString tablaNev(const QString &adatbazis, const QString &tabla) { return adatbazis + u'.' + tabla; }
 
 void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
@@ -718,7 +776,7 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
             kr.jelzes();
         }
         // The source is not needed any more: its snapshot ends here.
-        if (!rendszer) {
+        if (!rendszer && cel.motor() == Motor::Sqlite) {
             kr.allapot.tabla.clear();
             kr.allapot.lepes = QStringLiteral("indexek készítése");
             kr.jelzes();
@@ -727,6 +785,11 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
         }
         tr.jovahagyas();
     }
+
+    // The server builds the indexes on a second session while this one reads
+    // the copy back: the two take turns on the processors instead of waiting.
+    std::unique_ptr<IndexEpites> indexek;
+    if (!rendszer && cel.motor() == Motor::Postgres) indexek = std::make_unique<IndexEpites>(kr.cel, celNev);
 
     // The copy as the target engine gives it back, against what was read.
     SorHash hash;
@@ -745,6 +808,12 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
                                      .arg(o.sorok == ta.forras.sorok ? QStringLiteral(", eltérő tartalommal") : QString()),
                                  tablaNev(nev, ta.nev));
         }
+    }
+    if (indexek) {
+        kr.allapot.tabla.clear();
+        kr.allapot.lepes = QStringLiteral("indexek készítése");
+        kr.jelzes();
+        indexek->vege(nev);
     }
     if (cel.motor() == Motor::Sqlite) {
         // Out of the write-ahead log, so the file moves to its name alone.
