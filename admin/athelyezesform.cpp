@@ -68,8 +68,10 @@ TAthelyezesForm::TAthelyezesForm(const KapcsolatAdatok &forras, bool enterNaviga
     m_tabla->setObjectName(QStringLiteral("TablaCimke"));
     m_folyamat = new QProgressBar(torzs());
     m_folyamat->setObjectName(QStringLiteral("Folyamatjelzo"));
+    m_folyamat->setFormat(QStringLiteral("%v / %m adatbázis"));
     m_folyamat->setRange(0, 1);
     m_folyamat->setValue(0);
+    m_folyamat->setTextVisible(false);
     l->addWidget(m_adatbazis);
     l->addWidget(m_tabla);
     l->addWidget(m_folyamat);
@@ -105,6 +107,7 @@ void TAthelyezesForm::celValtozott()
 
 void TAthelyezesForm::allapot(const AthelyezesAllapot &a)
 {
+    m_folyamat->setTextVisible(true);
     m_folyamat->setRange(0, qMax(1, a.adatbazisokSzama));
     m_folyamat->setValue(qMax(0, a.adatbazisSorszam - 1));
     m_adatbazis->setText(QStringLiteral("Adatbázis: %1 (%2/%3)").arg(a.adatbazis).arg(a.adatbazisSorszam).arg(a.adatbazisokSzama));
