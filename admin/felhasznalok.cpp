@@ -137,6 +137,14 @@ void FelhasznaloModell::rendezes()
     Q_EMIT layoutChanged();
 }
 
+bool FelhasznaloKezelesEngedelyezett(const Bejelentkezes &be)
+{
+    // The main window shows the link only to the administrator; this holds whoever calls.
+    if (be.felhasznaloId == 1 && be.rendszergazda()) return true;
+    Figyelmeztetes(QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
+    return false;
+}
+
 bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor)
 {
     if (RendszergazdaLogin(sor.login)) {
@@ -219,36 +227,58 @@ FelhasznaloSzerkeszto::Eredmeny FelhasznaloSzerkeszto::mentes(const FelhasznaloB
 
     // Both fields equal here: either both still hold the placeholder or both the same typed text.
     const std::optional<QString> jelszo = b.jelszo;
+    // A user changing their own password may have been denied it since the editor opened.
+    const bool sajatJelszo = !uj() && m_id == m_aktualis && m_id != 1;
+    // The refusal found inside the transaction, shown once it has been rolled back.
+    const char *elutasitas = nullptr;
+    Mezo elutasitasMezo = Mezo::Nincs;
+    const int regiId = m_id, regiBuildno = m_buildno;
     try {
-        if (RekordokSzama(m_k, QStringLiteral("ID"), QStringLiteral("FELHASZNALOK"), QStringLiteral("LOGINNAME = ? AND ID <> ?"), {login, m_id}) > 0)
-            return hiba("Ilyen felhasználónév már szerepel a nyilvántartásban!", Mezo::Login);
+        Tranzakcio t(m_k);
+        auto tilt = [&](const char *szoveg, Mezo m) {
+            elutasitas = szoveg;
+            elutasitasMezo = m;
+        };
+        // The row locked first: a denial saved by the rights editor (which locks
+        // the same row) is either read below or comes after this save.
+        if (!uj()) m_k.egyErtek(QStringLiteral("SELECT ID FROM FELHASZNALOK WHERE ID = ?") + m_k.zarolas(), {m_id});
         int ujBuildno = 0;
-        if (!uj()) {
+        if (sajatJelszo && !JogEllenorzesCeggel(m_k, Jog::JelszoModositas(), 0, m_id, true))
+            tilt("Nincs jogosultsága ehhez a funkcióhoz!", Mezo::Nincs);
+        else if (RekordokSzama(m_k, QStringLiteral("ID"), QStringLiteral("FELHASZNALOK"), QStringLiteral("LOGINNAME = ? AND ID <> ?"), {login, m_id}) > 0)
+            tilt("Ilyen felhasználónév már szerepel a nyilvántartásban!", Mezo::Login);
+        else if (!uj()) {
             switch (ValtozasEllenorzes(m_k, QStringLiteral("FELHASZNALOK"), m_id, m_buildno, &ujBuildno)) {
-            case Valtozas::Torolve: return hiba("Ezt a felhasználói fiókot egy másik felhasználó kitörölte, így a mentés nem lehetséges!", Mezo::Nincs);
-            case Valtozas::Modositva:
-                return hiba("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!", Mezo::Nincs);
+            case Valtozas::Torolve: tilt("Ezt a felhasználói fiókot egy másik felhasználó kitörölte, így a mentés nem lehetséges!", Mezo::Nincs); break;
+            case Valtozas::Modositva: tilt("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!", Mezo::Nincs); break;
             case Valtozas::Rendben: break;
             }
         }
-        if (uj()) {
+        if (!elutasitas && uj()) {
             m_id = int(m_k.beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES (?, ?, ?)"),
                                     {login, JelszoTarolt(jelszo.value_or(QString())), teljesNev}));
             m_buildno = 0;
-        } else {
+        } else if (!elutasitas) {
             // The counter read by the check must still be the row's, or another save came in between.
             const QString sql = jelszo ? QStringLiteral("UPDATE FELHASZNALOK SET LOGINNAME = ?, FULLNAME = ?, PASSWORD = ?, BUILDNO = ? WHERE ID = ? AND BUILDNO = ?")
                                        : QStringLiteral("UPDATE FELHASZNALOK SET LOGINNAME = ?, FULLNAME = ?, BUILDNO = ? WHERE ID = ? AND BUILDNO = ?");
             QVariantList ertekek{login, teljesNev};
             if (jelszo) ertekek << JelszoTarolt(*jelszo);
             ertekek << ujBuildno << m_id << ujBuildno - 1;
-            if (m_k.vegrehajtas(sql, ertekek) != 1)
-                return hiba("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!", Mezo::Nincs);
-            m_buildno = ujBuildno;
+            if (m_k.vegrehajtas(sql, ertekek) != 1) tilt("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!", Mezo::Nincs);
+            else m_buildno = ujBuildno;
         }
+        if (!elutasitas) t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
         if (e.kapcsolatMegszakadt()) throw;
+        m_id = regiId;
+        m_buildno = regiBuildno;
         return hiba("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!", Mezo::Nincs);
+    }
+    if (elutasitas) {
+        m_id = regiId;
+        m_buildno = regiBuildno;
+        return hiba(elutasitas, elutasitasMezo);
     }
     m_tartLogin = login;
 

@@ -6,6 +6,7 @@
 // and no other account may take the full name "Rendszergazda".
 
 #include "db/kapcsolat.h"
+#include "db/munkamenet.h"
 
 #include <QAbstractTableModel>
 #include <optional>
@@ -57,6 +58,10 @@ private:
     QString m_rendezo = QStringLiteral("FULLNAME");
     bool m_csokkeno = false;
 };
+
+// The account list and the rights editor are the administrator's alone (user 1,
+// full name "Rendszergazda"). False for anyone else, after the permission message.
+bool FelhasznaloKezelesEngedelyezett(const Bejelentkezes &be);
 
 // Deletes the account and all of its denied functions in one transaction,
 // after the administrator check and the question. True when it was deleted.

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zsk {
@@ -32,6 +33,11 @@ TFelhasznalokForm::TFelhasznalokForm(Munkamenet &m, QWidget *szulo) : QDialog(sz
 {
     setObjectName(QStringLiteral("FelhasznalokForm"));
     setWindowTitle(QStringLiteral("Felhasználói fiókok karbantartása"));
+    if (!FelhasznaloKezelesEngedelyezett(m.be)) {
+        // Shown by mistake all the same, it closes at once without having read anything.
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     auto *fo = new QVBoxLayout(this);
     fo->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +142,7 @@ TFelhasznalokForm::TFelhasznalokForm(Munkamenet &m, QWidget *szulo) : QDialog(sz
     GridParameterBetoltes(m_lista, kElrendezes);
     if (m_modell->rowCount() > 0) m_lista->setCurrentIndex(m_modell->index(0, 0));
     m_lista->setFocus();
+    m_megnyithato = true;
 }
 
 const FelhasznaloSor *TFelhasznalokForm::aktualis() const { return m_modell->sor(m_lista->currentIndex().row()); }
@@ -182,7 +189,7 @@ void TFelhasznalokForm::jogosultsag()
     const FelhasznaloSor *a = aktualis();
     if (!a || !JogosultsagNyithato(*a)) return;
     TJogosultsagokForm f(m_m, a->id, a->teljesNev, this);
-    f.exec();
+    if (f.megnyithato()) f.exec();
 }
 
 void TFelhasznalokForm::keresesBelepes()
@@ -203,7 +210,7 @@ void TFelhasznalokForm::keyPressEvent(QKeyEvent *e)
         SugoMegnyitas(SugoTema(Sugo::Felhasznalok));
         return;
     }
-    if (e->key() == Qt::Key_Escape && m_keresesKezelo->aktiv()) return;
+    if (e->key() == Qt::Key_Escape && m_keresesKezelo && m_keresesKezelo->aktiv()) return;
     QDialog::keyPressEvent(e);
 }
 
@@ -215,7 +222,7 @@ void TFelhasznalokForm::showEvent(QShowEvent *e)
 
 void TFelhasznalokForm::done(int r)
 {
-    AblakMeretMentes(this);
+    if (m_megnyithato) AblakMeretMentes(this);
     QDialog::done(r);
 }
 

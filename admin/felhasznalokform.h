@@ -16,7 +16,9 @@ struct Munkamenet;
 class TFelhasznalokForm : public QDialog {
     Q_OBJECT
 public:
+    // Refused (not to be shown) unless the administrator is signed in.
     TFelhasznalokForm(Munkamenet &m, QWidget *szulo = nullptr);
+    bool megnyithato() const { return m_megnyithato; }
     FelhasznaloModell &modell() { return *m_modell; }
     QTableView *lista() const { return m_lista; }
 
@@ -43,6 +45,7 @@ private:
     QLabel *m_keresesInfo = nullptr;
     QTableView *m_lista = nullptr;
     class ListaKereses *m_keresesKezelo = nullptr;
+    bool m_megnyithato = false;
 };
 
 } // namespace zsk

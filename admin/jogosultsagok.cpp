@@ -254,6 +254,11 @@ void JogosultsagSzerkeszto::inverz()
 
 bool JogosultsagSzerkeszto::mentes()
 {
+    // Nothing loaded (no company to choose): company 0 holds the company-independent rows, never written here.
+    if (m_cegId == 0) {
+        Figyelmeztetes(QStringLiteral("Nincs kiválasztott cég, így a jogosultságok nem menthetők el!"));
+        return false;
+    }
     QStringList uj;
     for (const QString &kod : JogKodok())
         if (m_tiltott.contains(kod.toUpper())) uj << kod;

@@ -71,7 +71,8 @@ public:
     // "&Átvét": the rights of (source company, source user) onto the screen;
     // cash desks only when the source company is the loaded one.
     bool masolas(int forrasFelhasznaloId, int forrasCegId);
-    // Saves in one transaction; false after its message (nothing written).
+    // Saves in one transaction; false after its message (nothing written),
+    // also when no company has been loaded.
     bool mentes();
 
     int cegId() const { return m_cegId; }

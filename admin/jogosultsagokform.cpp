@@ -1,5 +1,7 @@
 #include "jogosultsagokform.h"
 
+#include "felhasznalok.h"
+
 #include "db/munkamenet.h"
 #include "settings/sugotemak.h"
 
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zsk {
@@ -26,6 +29,11 @@ TJogosultsagokForm::TJogosultsagokForm(Munkamenet &m, int felhasznaloId, const Q
     setObjectName(QStringLiteral("JogosultsagokForm"));
     cimBeallitas(QStringLiteral("Jogosultságok (") + teljesNev + u')');
     setWindowTitle(QStringLiteral("Jogosultságok"));
+    if (!FelhasznaloKezelesEngedelyezett(m.be)) {
+        // Shown by mistake all the same, it closes at once without having read anything.
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     rendbenGomb()->setText(QStringLiteral("&Mentés"));
     auto *teljes = new QPushButton(QStringLiteral("&Teljes jog"), this);
     teljes->setObjectName(QStringLiteral("TeljesJogGomb"));
@@ -188,12 +196,15 @@ TJogosultsagokForm::TJogosultsagokForm(Munkamenet &m, int felhasznaloId, const Q
     m_masolasCsoport->setVisible(m_forrasFelhasznalo->isEnabled() || m_forrasCeg->isEnabled());
     m_frissul = false;
     if (m_ceg->currentIndex() >= 0) m_szerk.betoltes(m_ceg->currentData().toInt());
+    // No company at all (all deleted meanwhile): nothing that could be saved.
+    rendbenGomb()->setEnabled(m_szerk.cegId() != 0);
     megjelenites();
     connect(m_ceg, &QComboBox::currentIndexChanged, this, [this] { cegValtozott(); });
 
     enterNavigacioBeallitas(m.enterNavigacio);
     m_fulek->setCurrentIndex(0);
     m_ceg->setFocus();
+    m_megnyithato = true;
 }
 
 void TJogosultsagokForm::megjelenites()
@@ -232,6 +243,7 @@ void TJogosultsagokForm::atvetel()
 
 void TJogosultsagokForm::rendben()
 {
+    if (!m_megnyithato) return;
     rendbenGomb()->setFocus();
     if (m_szerk.mentes()) accept();
 }

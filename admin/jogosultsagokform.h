@@ -20,7 +20,9 @@ struct Munkamenet;
 class TJogosultsagokForm : public AlapDialog {
     Q_OBJECT
 public:
+    // Refused (not to be shown) unless the administrator is signed in.
     TJogosultsagokForm(Munkamenet &m, int felhasznaloId, const QString &teljesNev, QWidget *szulo = nullptr);
+    bool megnyithato() const { return m_megnyithato; }
     JogosultsagSzerkeszto &szerkeszto() { return m_szerk; }
     // The box of a permission code ("CEG_BELEPES" included).
     QCheckBox *doboz(const QString &kod) const { return m_dobozok.value(kod); }
@@ -43,6 +45,7 @@ private:
     QListWidget *m_penztarak = nullptr;
     QTabWidget *m_fulek = nullptr;
     bool m_frissul = false;
+    bool m_megnyithato = false;
 };
 
 } // namespace zsk

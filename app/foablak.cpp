@@ -428,7 +428,7 @@ void TMainForm::ujBizonylat(const QString &tipus)
 void TMainForm::felhasznaloiFiokok()
 {
     TFelhasznalokForm f(m_m, this);
-    f.exec();
+    if (f.megnyithato()) f.exec();
 }
 
 void TMainForm::jelszoValtoztatas()

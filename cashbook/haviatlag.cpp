@@ -62,14 +62,25 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
     const QDate tol(ev, 1, 1), ig(ev, 12, 31);
 
     // The opening balance: the forint opening balances plus every earlier
-    // voucher at its rate, rounded once. The engine sums the amounts per rate
-    // as exact integers; the products are added up exactly here, so both
-    // engines give the same forint. The rate-0 group tells of missing rates.
+    // voucher at its rate, exact and rounded once (ForintOsszeg), so both
+    // engines give the same forint. Vouchers without a rate are counted.
     QSet<int> nincsArfolyam;
-    ForintOsszeg nyito;
-    nyito.hozzaad(Penz::egysegekbol(EgeszErtek(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK")))));
-    {
-        bool hianyos = false;
+    const Penz alap = Penz::egysegekbol(EgeszErtek(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK"))));
+    bool hianyos = false;
+    if (k.motor() == Motor::Sqlite) {
+        // One pass over the covering date index; a GROUP BY on the rate would
+        // sort every earlier voucher first.
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT FORINTOSSZEG(BEVETEL - KIADAS, ARFOLYAM, ?), count(CASE WHEN ARFOLYAM = 0 THEN 1 END) "
+                                                  "FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND DATUM < ?"),
+                                   {qlonglong(alap.egysegek()), tol});
+        if (q.next() && !q.value(0).isNull()) e.nyito = Penz::egysegekbol(EgeszErtek(q.value(0)));
+        else e.nyito = ForintOsszeg::egesz(alap, 1.0);
+        hianyos = EgeszErtek(q.value(1)) > 0;
+    } else {
+        // The server sums the amounts per rate as exact integers with a hash
+        // aggregate; the products are added up exactly here.
+        ForintOsszeg nyito;
+        nyito.hozzaad(alap);
         QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ARFOLYAM, CAST(sum(BEVETEL - KIADAS) AS BIGINT) FROM PENZMOZGASOK "
                                                   "WHERE RONTOTT IS NULL AND DATUM < ? GROUP BY ARFOLYAM"),
                                    {tol});
@@ -78,13 +89,13 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
             if (arfolyam == 0.0) hianyos = true;
             nyito.hozzaad(Penz::egysegekbol(EgeszErtek(q.value(1))), arfolyam);
         }
-        if (hianyos) {
-            q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND ARFOLYAM = 0 AND DATUM < ?"),
-                             {tol});
-            while (q.next()) nincsArfolyam.insert(q.value(0).toInt());
-        }
+        e.nyito = nyito.egeszre();
     }
-    e.nyito = nyito.egeszre();
+    if (hianyos) {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND ARFOLYAM = 0 AND DATUM < ?"),
+                                   {tol});
+        while (q.next()) nincsArfolyam.insert(q.value(0).toInt());
+    }
 
     // The year's vouchers in date order.
     struct Tetel {

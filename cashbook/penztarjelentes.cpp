@@ -329,9 +329,19 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
     const qreal labMag = hKis + 2.0;
     const qreal torzsAlja = also - labMag;
 
+    // The figures of the period beside the cash count take this much below the rows.
+    const JelentesOsszesites os = m_j.osszesites();
+    const bool cimletek = !m_j.cimletezesNelkul();
+    const qreal hFig = hSor * 1.25;
+    const int cimletSorok = cimletek ? int(m_j.cimletek().size()) + 3 : 0;
+    const qreal osszegzesMag = 1.5 + std::max(7 * hFig, cimletSorok * hFig) + 3.0;
+
     std::vector<RiportOldal> oldalak;
     qreal y = 0;
     int sorSzamlalo = 0;
+    // A full-width line was drawn at y with nothing under it yet: the next
+    // separator would only double it.
+    bool vonalAlatt = false;
 
     auto cella = [&](RiportOldal &o, int oszlop, qreal top, qreal mag, const QString &t, const QFont &f, int igazitas) {
         const QRectF r(xs[size_t(oszlop)] + kBelso, top, ws[size_t(oszlop)] - 2 * kBelso, mag);
@@ -342,8 +352,16 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
         for (int i = 0; i < 6; ++i)
             cella(o, i, y, h, fejlecek[size_t(i)], fejBetu, (i >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
         y += h + 0.4;
-        o.vonal({bal, y}, {jobb, y}, 0.3);
+        // With guide lines the first row's own line stands under the headings.
+        if (!b.racsozas) o.vonal({bal, y}, {jobb, y}, 0.3);
+        vonalAlatt = !b.racsozas;
         y += 0.4;
+    };
+    // A caption and its value, the pair kept to the right edge.
+    auto jobbSzelen = [&](RiportOldal &o, qreal top, qreal mag, const QString &felirat, const QString &ertek) {
+        const qreal wErtek = SzovegSzelesseg(sorBetu, ertek) + 0.5, wFelirat = SzovegSzelesseg(sorBetu, felirat) + 0.5;
+        o.szoveg({jobb - wErtek - 2.0 - wFelirat, top, wFelirat, mag}, felirat, sorBetu, Qt::AlignRight | Qt::AlignVCenter);
+        o.szoveg({jobb - wErtek, top, wErtek, mag}, ertek, sorBetu, Qt::AlignRight | Qt::AlignVCenter);
     };
     auto ujOldal = [&](bool oszlopokkal) -> RiportOldal & {
         oldalak.emplace_back();
@@ -351,8 +369,7 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
         y = felso;
         sorSzamlalo = 0;
         o.szoveg({bal, y, szel * 0.65, hCeg}, sor1, cegBetu);
-        o.szoveg({bal, y, szel, hCeg}, QStringLiteral("jelentés azonosító: ") + JelentesAzonosito(a.tol, a.ig), sorBetu,
-                 Qt::AlignRight | Qt::AlignVCenter);
+        jobbSzelen(o, y, hCeg, QStringLiteral("jelentés azonosító"), JelentesAzonosito(a.tol, a.ig));
         y += hCeg;
         o.szoveg({bal, y, szel * 0.65, hSor}, sor2, sorBetu);
         y += hSor;
@@ -362,9 +379,10 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
         o.szoveg({bal, y, szel, hSor}, JelentesIdoszakSzoveg(napi, a.tol, a.ig), sorBetu, Qt::AlignHCenter | Qt::AlignVCenter);
         y += hSor + 1.0;
         o.szoveg({bal, y, szel * 0.7, hSor}, p.megnevezes, fejBetu);
-        o.szoveg({bal, y, szel, hSor}, QStringLiteral("pénznem: ") + p.penznem, sorBetu, Qt::AlignRight | Qt::AlignVCenter);
+        jobbSzelen(o, y, hSor, QStringLiteral("pénznem"), p.penznem);
         y += hSor + 0.6;
         o.vonal({bal, y}, {jobb, y}, 0.4);
+        vonalAlatt = true;
         y += 1.0;
         if (oszlopokkal) oszlopFejlec(o);
         return o;
@@ -374,6 +392,7 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
     for (const JelentesSor &s : a.sorok) {
         if (y + sorMag > torzsAlja) o = &ujOldal(true);
         ++sorSzamlalo;
+        if (b.racsozas && sorSzamlalo == 1) o->vonal({bal, y}, {jobb, y}, 0.1, QColor(0x80, 0x80, 0x80));
         if (b.satirozas && sorSzamlalo % 2 == 0) o->kitoltes({bal, y, szel, sorMag}, satir);
         QFont f = sorBetu, fSz = szovegBetu;
         f.setStrikeOut(s.rontott);
@@ -391,18 +410,19 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
         cella(*o, 4, y, hSor, szam(s.kiadas), f, jobbra);
         cella(*o, 5, y, hSor, szam(s.egyenleg), f, jobbra);
         y += sorMag;
-        if (b.racsozas) o->vonal({bal, y}, {jobb, y}, 0.1, QColor(0x80, 0x80, 0x80));
+        vonalAlatt = b.racsozas;
+        if (!b.racsozas) continue;
+        // Under the last row, when the summary follows on this page, its separator is the guide line.
+        if (&s == &a.sorok.back() && y + 1.0 + osszegzesMag <= torzsAlja) o->vonal({bal, y}, {jobb, y}, 0.3);
+        else o->vonal({bal, y}, {jobb, y}, 0.1, QColor(0x80, 0x80, 0x80));
     }
 
     // The figures of the period beside the cash count, then the signatures.
-    const JelentesOsszesites os = m_j.osszesites();
-    const bool cimletek = !m_j.cimletezesNelkul();
-    const qreal hFig = hSor * 1.25;
-    const int cimletSorok = cimletek ? int(m_j.cimletek().size()) + 3 : 0;
-    const qreal osszegzesMag = 1.5 + std::max(7 * hFig, cimletSorok * hFig) + 3.0;
-    if (y + osszegzesMag > torzsAlja) o = &ujOldal(false);
-    y += 1.0;
-    o->vonal({bal, y}, {jobb, y}, 0.3);
+    if (y + 1.0 + osszegzesMag > torzsAlja) o = &ujOldal(false);
+    if (!vonalAlatt) {
+        y += 1.0;
+        o->vonal({bal, y}, {jobb, y}, 0.3);
+    }
     y += 1.5;
     const qreal felsoY = y;
     const qreal lCim = 52, lDb = 22, lOsszeg = 30;

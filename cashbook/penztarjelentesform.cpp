@@ -253,7 +253,9 @@ void TPenztarjelentesForm::felepites()
     m_satirozas->setChecked(b.satirozas);
     m_automatikus->setChecked(b.automatikus);
     if (!m_j->vanCimlet()) {
+        // Nothing to fill: shown off whatever the stored choice, which stays for the other desks.
         m_racs->setCurrentIndex(1);
+        m_automatikus->setChecked(false);
         m_automatikus->setEnabled(false);
         m_nelkul->setChecked(true);
         m_nelkul->setEnabled(false);

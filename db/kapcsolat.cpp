@@ -1,5 +1,7 @@
 #include "kapcsolat.h"
 #include "ertek.h"
+#include "forintosszeg.h"
+#include "hiba.h"
 #include "magyar.h"
 #include "szoveg.h"
 
@@ -15,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 
 namespace zsk {
@@ -61,6 +64,98 @@ void huLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         vedo = vs[0];
     }
     sqlite3_result_int(ctx, MagyarLike(QString::fromUtf8(minta), QString::fromUtf8(szoveg), vedo) ? 1 : 0);
+}
+
+// FORINTOSSZEG(osszeg, arfolyam, kezdo): kezdo + the sum of osszeg x arfolyam in
+// whole forints, exact and rounded once (ForintOsszeg). One pass over the rows;
+// a GROUP BY on the rate would sort them all first. The amounts are summed per
+// rate as whole numbers (a few rates recur), the products only at the end.
+// NULL over no rows.
+struct ForintAggregatum {
+    static constexpr int kRatak = 16;
+    ForintOsszeg osszeg;
+    double arfolyamok[kRatak];
+    std::int64_t reszek[kRatak];
+    int db;
+    int utolso;
+    bool kezdve;
+    bool hiba;
+
+    void kiurites()
+    {
+        for (int i = 0; i < db; ++i) osszeg.hozzaad(Penz::egysegekbol(reszek[i]), arfolyamok[i]);
+        db = 0;
+        utolso = 0;
+    }
+    void hozzaad(std::int64_t egysegek, double arfolyam)
+    {
+        int i = utolso;
+        if (i >= db || arfolyamok[i] != arfolyam) {
+            for (i = 0; i < db && arfolyamok[i] != arfolyam; ++i) {}
+            if (i == db) {
+                if (db == kRatak) kiurites();
+                i = db++;
+                arfolyamok[i] = arfolyam;
+                reszek[i] = 0;
+            }
+            utolso = i;
+        }
+        std::int64_t uj;
+        if (__builtin_add_overflow(reszek[i], egysegek, &uj)) {
+            // The part so far goes into the exact sum.
+            osszeg.hozzaad(Penz::egysegekbol(reszek[i]), arfolyam);
+            uj = egysegek;
+        }
+        reszek[i] = uj;
+    }
+};
+
+// SQLite's context memory is aligned for 8 bytes only; the sum is a 128-bit integer.
+ForintAggregatum *forintAggregatum(sqlite3_context *ctx, bool letrehoz)
+{
+    constexpr std::size_t igazitas = alignof(ForintAggregatum);
+    void *nyers = sqlite3_aggregate_context(ctx, letrehoz ? int(sizeof(ForintAggregatum) + igazitas) : 0);
+    if (!nyers) return nullptr;
+    const auto cim = (reinterpret_cast<std::uintptr_t>(nyers) + igazitas - 1) & ~std::uintptr_t(igazitas - 1);
+    return reinterpret_cast<ForintAggregatum *>(cim);
+}
+
+void forintOsszegLepes(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    // The memory comes zeroed on the first row.
+    ForintAggregatum *a = forintAggregatum(ctx, true);
+    if (!a) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (a->hiba || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) return;
+    try {
+        if (!a->kezdve) {
+            new (&a->osszeg) ForintOsszeg();
+            a->kezdve = true;
+            if (sqlite3_value_type(argv[2]) != SQLITE_NULL) a->osszeg.hozzaad(Penz::egysegekbol(sqlite3_value_int64(argv[2])));
+        }
+        a->hozzaad(sqlite3_value_int64(argv[0]), sqlite3_value_double(argv[1]));
+    } catch (const TulcsordulasHiba &) {
+        a->hiba = true;
+        sqlite3_result_error(ctx, "FORINTOSSZEG: integer overflow", -1);
+    }
+}
+
+void forintOsszegVeg(sqlite3_context *ctx)
+{
+    ForintAggregatum *a = forintAggregatum(ctx, false);
+    if (!a || !a->kezdve) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    try {
+        if (a->hiba) throw TulcsordulasHiba();
+        a->kiurites();
+        sqlite3_result_int64(ctx, a->osszeg.egeszre().egysegek());
+    } catch (const TulcsordulasHiba &) {
+        sqlite3_result_error(ctx, "FORINTOSSZEG: integer overflow", -1);
+    }
 }
 
 // The indexes over texts are ordered by the Hungarian comparison of the program
@@ -397,6 +492,7 @@ bool Kapcsolat::beallitas(QString *hiba)
         sqlite3_create_collation(h, "HU", SQLITE_UTF8, nullptr, huOsszehasonlitas);
         sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
         sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
+        sqlite3_create_function(h, "FORINTOSSZEG", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, forintOsszegLepes, forintOsszegVeg);
         if (m_szerep != KapcsolatSzerep::Szerver) {
             QSqlQuery q(d);
             for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF"}) {

@@ -2,6 +2,7 @@
 // deleting with the rights, and the two windows driven by keys.
 #include "admin/felhasznalokform.h"
 #include "admin/felhasznalokmodform.h"
+#include "admin/jogosultsagokform.h"
 #include "app/bejelentkezes.h"
 #include "db/beallitasok.h"
 #include "db/jelszo.h"
@@ -149,23 +150,67 @@ TEST_P(Felhasznalok, PasswordPlaceholderChangeCounterAndPasswordRight)
 TEST_P(Felhasznalok, OnlyTheAdministratorNamesAccountsAndGrantsTheRight)
 {
     const int toth = ujFiok(QStringLiteral("toth"), QStringLiteral("Tóth Ede"), QStringLiteral("a"));
-    r().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (0, ?, ?)"), {toth, Jog::JelszoModositas()});
     // The user's own password change: names stay, the right is neither shown nor touched.
     FelhasznaloSzerkeszto sajat(r(), toth);
     ASSERT_TRUE(sajat.betoltes(toth));
     EXPECT_FALSE(sajat.nevekSzerkeszthetok());
     EXPECT_FALSE(sajat.jogLathato());
-    EXPECT_FALSE(sajat.kezdo().szabadonModosithat);
-    ASSERT_TRUE(sajat.mentes({QStringLiteral("hacker"), QStringLiteral("Rendszergazda"), QStringLiteral("b"), QStringLiteral("b"), true}).ok);
+    EXPECT_TRUE(sajat.kezdo().szabadonModosithat);
+    ASSERT_TRUE(sajat.mentes({QStringLiteral("hacker"), QStringLiteral("Rendszergazda"), QStringLiteral("b"), QStringLiteral("b"), false}).ok);
     EXPECT_EQ(r().egyErtek(QStringLiteral("SELECT LOGINNAME || '/' || FULLNAME FROM FELHASZNALOK WHERE ID = ?"), {toth}).toString(),
               QStringLiteral("toth/Tóth Ede"));
     EXPECT_TRUE(belep(QStringLiteral("toth"), QStringLiteral("b")));
-    EXPECT_EQ(jogSorok(toth, Jog::JelszoModositas()), 1);
+    EXPECT_EQ(jogSorok(toth, Jog::JelszoModositas()), 0);
+    // Denied by the administrator while the editor is open: the save reads the right again and refuses.
+    r().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (0, ?, ?)"), {toth, Jog::JelszoModositas()});
+    uzenetek.torles();
+    EXPECT_FALSE(sajat.mentes({QString(), QString(), QStringLiteral("c"), QStringLiteral("c"), true}).ok);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!")});
+    EXPECT_TRUE(belep(QStringLiteral("toth"), QStringLiteral("b")));
+    EXPECT_EQ(BuildnoLekerdezes(r(), toth, QStringLiteral("FELHASZNALOK")), 1);
+    FelhasznaloSzerkeszto ujra(r(), toth);
+    ASSERT_TRUE(ujra.betoltes(toth));
+    EXPECT_FALSE(ujra.kezdo().szabadonModosithat);
+    // The administrator still sets that user's password.
+    FelhasznaloSzerkeszto adminTothon(r(), 1);
+    ASSERT_TRUE(adminTothon.betoltes(toth));
+    ASSERT_TRUE(adminTothon.mentes({QStringLiteral("toth"), QStringLiteral("Tóth Ede"), QStringLiteral("d"), QStringLiteral("d"), false}).ok);
+    EXPECT_TRUE(belep(QStringLiteral("toth"), QStringLiteral("d")));
     // The administrator's own row: only the password.
     FelhasznaloSzerkeszto admin(r(), 1);
     ASSERT_TRUE(admin.betoltes(1));
     EXPECT_FALSE(admin.nevekSzerkeszthetok());
     EXPECT_TRUE(admin.kezdo().szabadonModosithat);
+}
+
+// The account list and the rights editor check for themselves who is signed in.
+TEST_P(Felhasznalok, OnlyTheAdministratorOpensTheListAndTheRights)
+{
+    struct Eset {
+        int id;
+        const char *nev;
+        bool engedelyezett;
+    };
+    for (const Eset &e : {Eset{1, "Rendszergazda", true}, Eset{1, "RENDSZERGAZDA", true}, Eset{kiss, "Kiss Anna", false},
+                          Eset{kiss, "Rendszergazda", false}, Eset{1, "Kiss Anna", false}, Eset{0, "", false}}) {
+        Bejelentkezes be;
+        be.felhasznaloId = e.id;
+        be.teljesNev = QString::fromUtf8(e.nev);
+        uzenetek.torles();
+        EXPECT_EQ(FelhasznaloKezelesEngedelyezett(be), e.engedelyezett) << e.id << ' ' << e.nev;
+        EXPECT_EQ(uzenetek.szovegek(), e.engedelyezett ? QStringList() : QStringList{QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!")});
+    }
+    Munkamenet m(*modul);
+    m.be.felhasznaloId = kiss;
+    m.be.teljesNev = QStringLiteral("Kiss Anna");
+    TFelhasznalokForm lista(m);
+    EXPECT_FALSE(lista.megnyithato());
+    EXPECT_EQ(lista.modell().rowCount(), 0);
+    TJogosultsagokForm jogok(m, kiss, QStringLiteral("Kiss Anna"));
+    EXPECT_FALSE(jogok.megnyithato());
+    m.be.felhasznaloId = 1;
+    m.be.teljesNev = QStringLiteral("Rendszergazda");
+    EXPECT_TRUE(TFelhasznalokForm(m).megnyithato());
 }
 
 TEST_P(Felhasznalok, DeletingTakesEveryRightAlong)

@@ -114,6 +114,23 @@ TEST_P(Jogosultsagok, NoRowsShowsEverythingAllowedAndSavingWritesNothing)
     EXPECT_TRUE(uzenetek.szovegek().isEmpty()) << uzenetek.szovegek().join(u'|').toStdString();
 }
 
+// Every company deleted meanwhile: nothing loaded, and saving must not write
+// company 0, where the company-independent rows live.
+TEST_P(Jogosultsagok, WithoutAnyCompanyNothingIsSaved)
+{
+    tilt(0, kiss, Jog::JelszoModositas());
+    r().vegrehajtas(QStringLiteral("DELETE FROM CEGEK"));
+    JogosultsagSzerkeszto sz(*modul, kiss, alfa.id);
+    EXPECT_TRUE(sz.cegek().empty());
+    sz.beallitas(Jog::CegBelepes(), false);
+    EXPECT_FALSE(sz.mentes());
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nincs kiválasztott cég, így a jogosultságok nem menthetők el!")});
+    EXPECT_EQ(sorok(0, kiss), QStringList{Jog::JelszoModositas()});
+    TJogosultsagokForm f(*mm, kiss, QStringLiteral("Kiss Anna"));
+    ASSERT_TRUE(f.megnyithato());
+    EXPECT_FALSE(f.rendbenGomb()->isEnabled());
+}
+
 TEST_P(Jogosultsagok, StoredDenialsShowAndAreWrittenBack)
 {
     tilt(alfa.id, kiss, QStringLiteral("zsebkassza_ujk"));

@@ -266,6 +266,41 @@ TEST_P(Foablak, AccountsLinkForTheAdministrator)
     EXPECT_EQ(cim, QStringLiteral("Felhasználói fiókok karbantartása"));
 }
 
+TEST_P(Foablak, ClosingButtonOpensTheClosingOrRefusesWithoutTheRight)
+{
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(eredmeny, false, QStringLiteral("3.0.0.1500"));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto *gomb = f.findChild<QPushButton *>(QStringLiteral("ZarasGomb"));
+    ASSERT_TRUE(gomb->isEnabled());
+    QString cim;
+    QTimer *ablak = ModalisAblakban(QStringLiteral("ZsebkasszaZarasForm"), [&cim](QWidget *d) {
+        cim = d->windowTitle();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(gomb, Qt::LeftButton);
+    EXPECT_EQ(cim, QStringLiteral("Pénztár zárása"));
+    delete ablak;
+
+    // A user denied the closing gets the message and no window.
+    const int felh = int(modul->rendszer().beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kiss', '', 'Kiss Anna')")));
+    modul->rendszer().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"),
+                                  {mm->be.cegId, felh, Jog::ZsebkasszaZaraskezeles()});
+    mm->be.felhasznaloId = felh;
+    mm->be.teljesNev = QStringLiteral("Kiss Anna");
+    cim.clear();
+    ablak = ModalisAblakban(QStringLiteral("ZsebkasszaZarasForm"), [&cim](QWidget *d) {
+        cim = d->windowTitle();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    uzenetek.torles();
+    QTest::mouseClick(gomb, Qt::LeftButton);
+    delete ablak;
+    EXPECT_TRUE(cim.isEmpty());
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!")});
+}
+
 TEST_P(Foablak, SettingsButtonDismissesTheHintAndOpensTheSettings)
 {
     TMainForm f(*mm, idozito);

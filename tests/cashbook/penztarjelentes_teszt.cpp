@@ -5,6 +5,7 @@
 #include "penztarkozos.h"
 
 #include <QLocale>
+#include <algorithm>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -174,6 +175,44 @@ TEST(Jelentes, CaptionsAndIdentifier)
     EXPECT_EQ(JelentesDokumentumNev(jelentes(p, {})), QStringLiteral("Napi pénztárjelentés - Házipénztár ( 2024.01.05. )"));
 }
 
+// No line of the layout is drawn twice: not under the headings, not above the
+// summary, not at a page break, with and without guide lines and the cash
+// count, for every length from an empty period to three pages.
+TEST(Jelentes, NoDoubledLines)
+{
+    const Penztar p = forintPenztar();
+    for (const bool racs : {false, true})
+        for (const bool nelkul : {false, true})
+            for (int n = 0; n <= 80; ++n) {
+                PenztarJelentesAdat a;
+                a.tol = QDate(2024, 3, 1);
+                a.ig = QDate(2024, 3, 31);
+                for (int i = 0; i < n; ++i) {
+                    JelentesSor s;
+                    s.datum = a.tol.addDays(i % 31);
+                    s.tipus = u'B';
+                    s.sorszam = i + 1;
+                    s.calcSorszam = QStringLiteral("2024-B%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+                    s.ugyfelnev = QStringLiteral("Kovács");
+                    s.bevetel = e(100);
+                    s.egyenleg = e(100 * (i + 1));
+                    a.sorok.push_back(s);
+                }
+                PenztarJelentes j(p, a);
+                j.beallitasok.racsozas = racs;
+                j.beallitasok.cimletezesNelkul = nelkul;
+                const std::vector<RiportOldal> oldalak = PenztarjelentesRiport(j).oldalak();
+                for (size_t lap = 0; lap < oldalak.size(); ++lap) {
+                    std::vector<qreal> ys;
+                    for (const RiportElem &el : oldalak[lap].elemek)
+                        if (el.fajta == RiportElem::Vonal && el.hely.height() == 0 && el.hely.width() > 150) ys.push_back(el.hely.top());
+                    std::sort(ys.begin(), ys.end());
+                    for (size_t i = 1; i < ys.size(); ++i)
+                        EXPECT_GE(ys[i] - ys[i - 1], 1.9) << "guide lines " << racs << ", no count " << nelkul << ", rows " << n << ", page " << lap + 1;
+                }
+            }
+}
+
 class JelentesAdat : public PenztarTeszt {};
 ZSK_MINDKET_MOTORON(JelentesAdat);
 
@@ -214,8 +253,8 @@ TEST_P(JelentesAdat, ReportOfAPeriodWithItsBalancesSumsAndCount)
     const std::vector<RiportOldal> o = r.oldalak();
     ASSERT_EQ(o.size(), 1u);
     const QString t = o[0].szovegek().join(u'|').replace(QLocale().groupSeparator(), QStringLiteral(" "));
-    for (const char *resz : {"Minta Kft.|", "1111 Budapest, Fő utca 1.", "jelentés azonosító: 2024-3-31-N31", "Időszaki pénztárjelentés|( 2024.03.01. - 2024.03.31. )",
-                             "Házipénztár|pénznem: Ft", "Dátum|Sorszám|Név / Szöveg|Bevétel|Kiadás|Egyenleg",
+    for (const char *resz : {"Minta Kft.|", "1111 Budapest, Fő utca 1.", "jelentés azonosító|2024-3-31-N31", "Időszaki pénztárjelentés|( 2024.03.01. - 2024.03.31. )",
+                             "Házipénztár|pénznem|Ft", "Dátum|Sorszám|Név / Szöveg|Bevétel|Kiadás|Egyenleg",
                              "2024.03.02.|2024-PT-K00001|Kovács|RONTOTT TÉTEL|0|700|25 300", "Első; Harmadik|",
                              "Bevételi pénztárbizonylat:|2 db|25 000", "Kiadási pénztárbizonylat:|1 db|300", "Összesen:|3 db|24 700",
                              "Nyitó egyenleg:|1 300", "Időszaki forgalom:|24 700", "Záró egyenleg:|26 000",
@@ -252,7 +291,7 @@ TEST_P(JelentesAdat, ReportOfAPeriodWithItsBalancesSumsAndCount)
     EXPECT_EQ(ures.zaro(), e(26000));
     PenztarjelentesRiport ur(ures);
     const QString ut = ur.oldalak()[0].szovegek().join(u'|').replace(QLocale().groupSeparator(), QStringLiteral(" "));
-    for (const char *resz : {"Napi pénztárjelentés|( 2024.03.10. )", "jelentés azonosító: 2024-3-10-N1", "Összesen:|0 db|0", "Nyitó egyenleg:|26 000",
+    for (const char *resz : {"Napi pénztárjelentés|( 2024.03.10. )", "jelentés azonosító|2024-3-10-N1", "Összesen:|0 db|0", "Nyitó egyenleg:|26 000",
                              "Napi forgalom:|0", "Záró egyenleg:|26 000"})
         EXPECT_TRUE(ut.contains(QString::fromUtf8(resz))) << resz << "\n" << ut.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszazarasform.h"
 #include "db/ora.h"
+#include "reports/elokep.h"
 #include "penztarkozos.h"
 #include "settings/datummezo.h"
 #include "tests/reports/modalis_rogzito.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -150,7 +152,6 @@ TEST_P(ZarasAblak, CountingTurnsTheFooterGreenAndPrints)
 {
     const Penztar p = *PenztarOlvasas(c(), mm->be.penztarId);
     ModalisRogzito modalis;
-    modalis.dialogusKezelok.push_back([](QDialog &) { return int(QDialog::Accepted); }); // the preview: printed
     TPenztarjelentesForm f(*mm, JelentesAdatOlvasas(c(), p, QDate(2024, 3, 1), QDate(2024, 3, 7), true));
     ASSERT_TRUE(f.megnyithato());
     f.show();
@@ -197,11 +198,27 @@ TEST_P(ZarasAblak, CountingTurnsTheFooterGreenAndPrints)
     }
     if (const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA"); !mappa.isEmpty()) PdfKep(pdf, 1, 110, mappa).save(mappa + QStringLiteral("/penztarjelentes_pdf.png"));
 
+    // A PDF made in the preview, then "Bezárás": nothing was printed, so the
+    // window stays for another try; printing closes it.
+    const QString pdf2 = ut(QStringLiteral("jelentes2.pdf"));
+    modalis.fajlnevek.push_back(pdf2);
+    modalis.dialogusKezelok.push_back([](QDialog &d) {
+        static_cast<TPreviewForm &>(d).pdfKeszites();
+        return int(QDialog::Rejected);
+    });
+    modalis.dialogusKezelok.push_back([](QDialog &) { return int(QDialog::Accepted); });
     uzenetek.torles();
+    uzenetek.valaszok = {false};
     QTest::keyClick(&f, Qt::Key_F10);
-    EXPECT_TRUE(uzenetek.szovegek().isEmpty());
-    EXPECT_EQ(modalis.dialogusok, QStringList{QStringLiteral("PreviewForm")});
+    EXPECT_TRUE(QFile::exists(pdf2));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Szeretné most megnyitni a PDF dokumentumot?")});
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(uzenetek.szovegek().size(), 1);
+    EXPECT_EQ(modalis.dialogusok, (QStringList{QStringLiteral("PreviewForm"), QStringLiteral("PreviewForm")}));
     EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_P(ZarasAblak, AutomaticFillAndADeskWithoutDenominations)
@@ -219,16 +236,26 @@ TEST_P(ZarasAblak, AutomaticFillAndADeskWithoutDenominations)
         EXPECT_EQ(f.jelentes().cimletek()[2].darab, 1);
     }
     c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET CIMLETEK = ' , ' WHERE ID = ?"), {mm->be.penztarId});
+    // The automatic fill chosen last time: shown off here, and kept for the other desks.
+    JelentesBeallitasok tarolt;
+    tarolt.automatikus = true;
+    tarolt.mentes();
     TPenztarjelentesForm f(*mm, a);
     f.show();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     EXPECT_TRUE(w<QWidget>(f, "NincsCimletPanel")->isVisible());
     EXPECT_FALSE(w<QCheckBox>(f, "AutomatikusKapcsolo")->isEnabled());
+    EXPECT_FALSE(w<QCheckBox>(f, "AutomatikusKapcsolo")->isChecked());
     EXPECT_TRUE(w<QCheckBox>(f, "CimletezesNelkulKapcsolo")->isChecked());
     EXPECT_FALSE(w<QCheckBox>(f, "CimletezesNelkulKapcsolo")->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), f.rendbenGomb());
     Kep(f, QStringLiteral("penztarjelentes_cimletek_nelkul"));
+    ModalisRogzito modalis;
+    modalis.dialogusKezelok.push_back([](QDialog &) { return int(QDialog::Accepted); });
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(JelentesBeallitasok::betoltes().automatikus);
 }
 
 TEST_P(ZarasAblak, RegisterDailyReportAsksForTheDayFirst)

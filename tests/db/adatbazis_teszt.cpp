@@ -1,6 +1,7 @@
 // The data store on both engines: opening and creating databases, the schema
 // check and its upgrades, the collation, bound values and the script runner.
 #include "db/beallitasok.h"
+#include "db/forintosszeg.h"
 #include "db/magyar.h"
 #include "db/penz.h"
 #include "db/rekord.h"
@@ -269,6 +270,35 @@ TEST_P(Adatbazis, BoundValuesRoundTripAndWidthsHold)
     EXPECT_THROW(c.vegrehajtas(arf, {QStringLiteral("eur"), QDate(2024, 3, 7), 392.0}), AdatbazisHiba);
     EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT DATUM FROM ARFOLYAM")).toDate(), QDate(2024, 3, 7));
     EXPECT_DOUBLE_EQ(c.egyErtek(QStringLiteral("SELECT ERTEK FROM ARFOLYAM")).toDouble(), 391.1235);
+}
+
+TEST_P(Adatbazis, EmbeddedForintSumIsExactOverManyRatesAndHugeParts)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the server engine sums numerics exactly itself";
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    c.koteg(QStringLiteral("CREATE TEMP TABLE T (O BIGINT, A REAL)"));
+    const QString osszeg = QStringLiteral("SELECT FORINTOSSZEG(O, A, ?) FROM T");
+    const qint64 alap = Penz::szovegbol(QStringLiteral("0.50"))->egysegek();
+    EXPECT_TRUE(c.egyErtek(osszeg, {alap}).isNull()); // no rows
+
+    // More rates than the function keeps apart, and parts beyond 64 bits on one rate.
+    ForintOsszeg varhato;
+    varhato.hozzaad(Penz::egysegekbol(alap));
+    const auto sor = [&](qint64 o, double a) {
+        c.vegrehajtas(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {o, a});
+        varhato.hozzaad(Penz::egysegekbol(o), a);
+    };
+    for (int i = 0; i < 40; ++i) sor(12345 + i * 7, 380.0 + (i % 20) * 0.0117);
+    sor(Q_INT64_C(6000000000000000000), 0.0001);
+    sor(Q_INT64_C(6000000000000000000), 0.0001);
+    sor(Q_INT64_C(-5000), 0.0001);
+    EXPECT_EQ(c.egyErtek(osszeg, {alap}).toLongLong(), varhato.egeszre().egysegek());
+
+    // A whole sum beyond the money type is an error, never a wrapped figure.
+    sor(Q_INT64_C(6000000000000000000), 1.0);
+    sor(Q_INT64_C(6000000000000000000), 1.0);
+    EXPECT_THROW(c.egyErtek(osszeg, {alap}), AdatbazisHiba);
 }
 
 TEST_P(Adatbazis, ScriptRunnerSplitsOnGoOnly)
