@@ -1,4 +1,5 @@
 #include "cegekform.h"
+#include "athelyezesform.h"
 #include "cegekmodform.h"
 
 #include "db/rekord.h"
@@ -122,6 +123,8 @@ TCegekForm::TCegekForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), 
     gl->addSpacing(16);
     connect(gomb("Mentés", "Alt+M", "MentesGomb"), &QPushButton::clicked, this, [this] { mentes(); });
     connect(gomb("Visszatöltés", "Alt+V", "VisszatoltesGomb"), &QPushButton::clicked, this, [this] { visszatoltes(); });
+    gl->addSpacing(16);
+    connect(gomb("Áthelyezés", "Alt+H", "AthelyezesGomb"), &QPushButton::clicked, this, [this] { athelyezes(); });
     gl->addStretch();
     connect(gomb("Frissítés", "F5", "FrissitesGomb"), &QPushButton::clicked, this, [this] { frissites(); });
     connect(gomb("Bezárás", "Esc", "BezarasGomb"), &QPushButton::clicked, this, &QDialog::reject);
@@ -132,6 +135,7 @@ TCegekForm::TCegekForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), 
              {QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torles(); }},
              {QKeySequence(Qt::ALT | Qt::Key_M), [this] { mentes(); }},
              {QKeySequence(Qt::ALT | Qt::Key_V), [this] { visszatoltes(); }},
+             {QKeySequence(Qt::ALT | Qt::Key_H), [this] { athelyezes(); }},
              {QKeySequence(Qt::Key_F5), [this] { frissites(); }}}) {
         auto *s = new QShortcut(k, this);
         connect(s, &QShortcut::activated, this, f);
@@ -355,6 +359,23 @@ void TCegekForm::visszatoltes()
         return;
     }
     frissites();
+}
+
+void TCegekForm::athelyezes()
+{
+    bool atallitva;
+    if (athelyezesAblak) {
+        atallitva = athelyezesAblak();
+    } else {
+        TAthelyezesForm f(m_m.modul.adatok, m_m.enterNavigacio, this);
+        f.exec();
+        atallitva = f.atallitva();
+    }
+    if (atallitva) {
+        // This computer works on the target from now on: the program starts again.
+        m_ujrainditas = true;
+        reject();
+    }
 }
 
 void TCegekForm::keresesBelepes()

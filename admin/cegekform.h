@@ -40,6 +40,8 @@ public:
     void torles();
     void mentes();
     void visszatoltes();
+    // The installation moved to the other engine ("Áthelyezés").
+    void athelyezes();
     // Reloads the list and moves to `keresett` (0: the current row's company).
     void frissites(int keresett = 0);
 
@@ -53,6 +55,8 @@ public:
     // The file dialogs and the two-item menus; tests answer in the user's place.
     std::function<QString(const FajlKerdes &)> fajlValaszto;
     std::function<int(const QStringList &)> menuValaszto;   // -1: nothing chosen
+    // Opens the move window; true when this computer was switched to the target. Tests answer here.
+    std::function<bool()> athelyezesAblak;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

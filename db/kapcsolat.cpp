@@ -538,6 +538,16 @@ bool Kapcsolat::kapcsolatElveszett() const
     return !c || PQstatus(c) == CONNECTION_BAD;
 }
 
+sqlite3 *Kapcsolat::nativSqlite() const
+{
+    return QSqlDatabase::contains(m_qtNev) ? zsk::sqliteKezelo(db()) : nullptr;
+}
+
+pg_conn *Kapcsolat::nativPg() const
+{
+    return QSqlDatabase::contains(m_qtNev) ? zsk::pgKezelo(db()) : nullptr;
+}
+
 QString Kapcsolat::fajl() const
 {
     if (motor() != Motor::Sqlite || m_szerep == KapcsolatSzerep::Szerver || m_adatbazis.isEmpty()) return QString();

@@ -13,6 +13,9 @@
 #include <QVariant>
 #include <functional>
 
+struct sqlite3;
+struct pg_conn;
+
 namespace zsk {
 
 enum class Motor { Sqlite, Postgres };
@@ -116,6 +119,10 @@ public:
 
     // The file of an embedded database; empty on the server engine.
     QString fajl() const;
+
+    // The engine's own handle, for bulk work inside db/; null on the other engine.
+    sqlite3 *nativSqlite() const;
+    pg_conn *nativPg() const;
 
     // Called before every statement with the connection and the statement text.
     // Tests use it to end the server session in the middle of an operation.

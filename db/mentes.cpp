@@ -36,14 +36,7 @@ QString qtNev(const char *mire)
     return QStringLiteral("zsk_mentes_%1_%2").arg(QString::fromLatin1(mire)).arg(g_szamlalo.fetchAndAddRelaxed(1));
 }
 
-// A database name no company gets (AdatbazisNevKepzes never makes "__").
-QString ideiglenesNev(char jel)
-{
-    static const char betuk[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString n = QStringLiteral("zs_kasszak__") + QChar::fromLatin1(jel);
-    for (int i = 0; i < 10; ++i) n += QChar::fromLatin1(betuk[QRandomGenerator::global()->bounded(36)]);
-    return n;
-}
+QString ideiglenesNev(char jel) { return IdeiglenesAdatbazisNev(jel); }
 
 void hibaIras(QString *hiba, const QString &szoveg)
 {
@@ -505,6 +498,14 @@ bool pgCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba
 }
 
 } // namespace
+
+QString IdeiglenesAdatbazisNev(char jel)
+{
+    static const char betuk[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString n = QStringLiteral("zs_kasszak__") + QChar::fromLatin1(jel);
+    for (int i = 0; i < 10; ++i) n += QChar::fromLatin1(betuk[QRandomGenerator::global()->bounded(36)]);
+    return n;
+}
 
 MentesFormatum MentesFajlFormatum(const QString &fajl)
 {

@@ -29,6 +29,10 @@ QString MotorMegnevezes(Motor m);
 // The engine's own version ("SQLite 3.40.1", "PostgreSQL 150018"); empty on failure.
 QString MotorVerzio(Kapcsolat &k);
 
+// A database name no company gets (AdatbazisNevKepzes never makes "__"):
+// "zs_kasszak__" + `jel` + ten random letters and digits.
+QString IdeiglenesAdatbazisNev(char jel);
+
 // The checksum of a file (BLAKE2b-256, hex); empty when it cannot be read.
 QString FajlEllenorzoOsszeg(const QString &fajl);
 

@@ -41,6 +41,7 @@ QString SugoTema(Sugo s)
     case Sugo::ZsebkasszaZaras: return QStringLiteral("zsebkassza_zaras.htm");
     case Sugo::Penztarjelentes: return QStringLiteral("penztarjelentes.htm");
     case Sugo::Adatimport: return QStringLiteral("adatimport.htm");
+    case Sugo::Athelyezes: return QStringLiteral("athelyezes.htm");
     }
     return {};
 }
@@ -84,6 +85,7 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::ZsebkasszaZaras,
         Sugo::Penztarjelentes,
         Sugo::Adatimport,
+        Sugo::Athelyezes,
     };
     return t;
 }

@@ -5,6 +5,7 @@
 #include "admin/cegszerkeszto.h"
 #include "db/beallitasok.h"
 #include "db/rekord.h"
+#include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QDir>
@@ -76,6 +77,28 @@ protected:
     std::deque<int> menuValaszok;
     int betoltve = -1;
 };
+// Alt+H opens the move; a computer switched to the target ends the list for the restart, one that stays keeps it open.
+TEST_P(CegekFormTeszt, AthelyezesAltH)
+{
+    auto f = ablak();
+    ASSERT_TRUE(Aktivalas(f.get()));
+    int hivas = 0;
+    bool atallitva = false;
+    f->athelyezesAblak = [&] {
+        ++hivas;
+        return atallitva;
+    };
+    QTest::keyClick(f.get(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(hivas, 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->ujrainditas());
+    atallitva = true;
+    QTest::keyClick(f.get(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(hivas, 2);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(f->ujrainditas());
+}
+
 ZSK_MINDKET_MOTORON(CegekFormTeszt);
 
 TEST_P(CegekFormTeszt, OpensOnTheCompanyInUseSortsAndSearches)

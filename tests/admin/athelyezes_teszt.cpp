@@ -1,0 +1,158 @@
+// The move to the other engine from the administrator's window (typed and
+// confirmed from the keyboard) and from the command line.
+#include "admin/athelyezesform.h"
+#include "admin/cegszerkeszto.h"
+#include "db/beallitasok.h"
+#include "db/sema.h"
+#include "tests/support/ablakok.h"
+#include "tests/support/teszt.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace zsk;
+using namespace zsk::teszt;
+
+class AthelyezesAblakTeszt : public MotorTeszt {
+protected:
+    void SetUp() override
+    {
+        MotorTeszt::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        forras.szamitogep = QStringLiteral("TESZTGEP");
+        forras.szerver = SzerverNormalizalas(QString(), forras.szamitogep);
+        forras.adatmappa = ut(QStringLiteral("forras"));
+        AdatModul m;
+        m.adatok = forras;
+        ASSERT_TRUE(AdatbazisMegnyitas(m, m.rendszer(), RendszerAdatbazisNev()));
+        ASSERT_TRUE(RendszerTablakEllenorzese(m.rendszer()));
+        for (const char *n : {"Alfa Kft.", "Béta \"B\" Bt.", "Gamma Zrt."}) {
+            CegSzerkeszto sz(m);
+            CegAdatok c{0, QString::fromUtf8(n), QString(), 0};
+            ASSERT_TRUE(sz.mentes(c, {}));
+        }
+        szerverSzoveg = qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432"));
+    }
+    int pgAdatbazisok()
+    {
+        Kapcsolat k(KapcsolatSzerep::Szerver, QStringLiteral("teszt_szamlalo"));
+        EXPECT_TRUE(k.kapcsolodas(adatok(), QStringLiteral("postgres")));
+        return k.egyErtek(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE 'zs\\_kasszak\\_%'")).toInt();
+    }
+    KapcsolatAdatok forras;
+    QString szerverSzoveg;
+};
+
+TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
+{
+    TAthelyezesForm f(forras, false);
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    auto *szerver = f.findChild<QLineEdit *>(QStringLiteral("SzerverEdit"));
+    auto *felh = f.findChild<QLineEdit *>(QStringLiteral("FelhasznaloEdit"));
+    auto *jelszo = f.findChild<QLineEdit *>(QStringLiteral("JelszoEdit"));
+    // The embedded target's folder is asked only while the server text names this computer.
+    EXPECT_TRUE(f.findChild<QLineEdit *>(QStringLiteral("AdatmappaEdit"))->isEnabled());
+    Gepeles(szerver, szerverSzoveg);
+    EXPECT_FALSE(f.findChild<QLineEdit *>(QStringLiteral("AdatmappaEdit"))->isEnabled());
+    EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("CelCimke"))->text().contains(QStringLiteral("PostgreSQL")));
+    Gepeles(felh, adatok().felhasznalo);
+    Gepeles(jelszo, QStringLiteral("rossz"));
+    EXPECT_EQ(jelszo->echoMode(), QLineEdit::Password);
+
+    // A refused login: the message says so and the window stays for another try.
+    uzenetek.valaszok = {true};
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 2u);
+    EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("más munkaállomáson")));
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("nem fogadta el a bejelentkezést")));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(pgAdatbazisok(), 0);
+
+    jelszo->selectAll();
+    Gepeles(jelszo, adatok().jelszo);
+    uzenetek.torles();
+    uzenetek.valaszok = {true, true};
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(f.atallitva());
+    EXPECT_EQ(pgAdatbazisok(), 4);
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), szerverSzoveg.toUpper());
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlUser()), adatok().felhasznalo);
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlPass()), adatok().jelszo);
+    // The password is kept only in the owner's secret file.
+    EXPECT_FALSE(QFile(BeallitasFajl(Hatokor::Gep)).open(QIODevice::ReadOnly) && QFile(BeallitasFajl(Hatokor::Gep)).readAll().contains(adatok().jelszo.toUtf8()));
+
+    // Once more: the target holds the installation; not replacing leaves it and says why.
+    TAthelyezesForm g(forras, false);
+    g.show();
+    ASSERT_TRUE(Aktivalas(&g));
+    Gepeles(g.findChild<QLineEdit *>(QStringLiteral("SzerverEdit")), szerverSzoveg);
+    Gepeles(g.findChild<QLineEdit *>(QStringLiteral("FelhasznaloEdit")), adatok().felhasznalo);
+    Gepeles(g.findChild<QLineEdit *>(QStringLiteral("JelszoEdit")), adatok().jelszo);
+    uzenetek.torles();
+    uzenetek.valaszok = {true, false};
+    QTest::keyClick(&g, Qt::Key_F10);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 3u);
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("Lecseréli")));
+    EXPECT_FALSE(uzenetek.uzenetek[1].igenAlap);
+    EXPECT_TRUE(uzenetek.uzenetek[2].szoveg.contains(QStringLiteral("megerősítés")));
+    QTest::keyClick(&g, Qt::Key_Escape);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(g.result(), QDialog::Rejected);
+}
+
+TEST_P(AthelyezesAblakTeszt, Parancssor)
+{
+    QString kimenet, hibak;
+    QTextStream ki(&kimenet), hiba(&hibak);
+    const QString jelszoFajl = ut(QStringLiteral("jelszo.txt"));
+    {
+        QFile f(jelszoFajl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(adatok().jelszo.toUtf8() + "\n");
+    }
+    const QStringList alap{QStringLiteral("--forras-adatmappa"), forras.adatmappa, QStringLiteral("--cel"), szerverSzoveg,
+                           QStringLiteral("--cel-felhasznalo"), adatok().felhasznalo};
+    auto futtatas = [&](const QStringList &tobbi) {
+        kimenet.clear();
+        hibak.clear();
+        return AthelyezesParancs(alap + tobbi, QStringLiteral("TESZTGEP"), ki, hiba);
+    };
+
+    // Wrong usage: a password in the clear, a file others can read, nothing named.
+    QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const struct { QStringList argumentumok; const char *uzenet; } rossz[] = {
+        {{QStringLiteral("--cel-jelszo"), QStringLiteral("titok")}, "parancssorban"},
+        {{QStringLiteral("--cel-jelszo=titok")}, "parancssorban"},
+        {{QStringLiteral("-Ptitok")}, "parancssorban"},
+        {{QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}, "más felhasználók is olvashatják"},
+        {{QStringLiteral("--cel-jelszo-valtozo"), QStringLiteral("ZSK_NINCS_ILYEN_VALTOZO")}, "nincs beállítva"},
+        {{QStringLiteral("--ismeretlen")}, "Ismeretlen kapcsoló"},
+    };
+    for (const auto &c : rossz) {
+        EXPECT_EQ(futtatas(c.argumentumok), 2) << c.argumentumok.join(u' ').toStdString();
+        EXPECT_TRUE(hibak.contains(QString::fromUtf8(c.uzenet))) << hibak.toStdString();
+        EXPECT_FALSE(hibak.contains(QStringLiteral("titok")));
+    }
+    EXPECT_EQ(pgAdatbazisok(), 0);
+
+    QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 0) << hibak.toStdString();
+    EXPECT_TRUE(kimenet.contains(QStringLiteral("PENZMOZGASOK – ellenőrzés"))) << kimenet.toStdString();
+    EXPECT_TRUE(kimenet.contains(QStringLiteral("Az áthelyezés sikeres")));
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), QString()) << "switched only when asked";
+    EXPECT_EQ(pgAdatbazisok(), 4);
+
+    // The target holds it now: refused with its own code, then replaced when asked, from the environment's password.
+    EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 3);
+    qputenv("ZSK_CEL_JELSZO", adatok().jelszo.toUtf8());
+    EXPECT_EQ(futtatas({QStringLiteral("--csere"), QStringLiteral("--atallitas")}), 0) << hibak.toStdString();
+    qunsetenv("ZSK_CEL_JELSZO");
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), szerverSzoveg.toUpper());
+    EXPECT_EQ(pgAdatbazisok(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kiszolgalo, AthelyezesAblakTeszt, ::testing::Values(Motor::Postgres), MotorNevado());
