@@ -298,8 +298,9 @@ bool sqliteBetoltes(const KapcsolatAdatok &a, const QString &fajl, const QString
         return false;
     }
     try {
-        // Without a checksum the file's structure is all there is to check.
-        if (vartOsszeg.isEmpty()) {
+        // The checksum only proves the file is the one written; a company file that was
+        // already damaged when it was backed up carries a matching checksum too.
+        {
             QSqlQuery q = k.lekerdezes(QStringLiteral("PRAGMA quick_check"));
             const QString eredmenySor = q.next() ? q.value(0).toString() : QString();
             q = QSqlQuery();

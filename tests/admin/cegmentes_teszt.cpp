@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <sys/resource.h>
@@ -251,6 +252,20 @@ TEST_P(CegMentesTeszt, BadBackupsAreRefusedBeforeAnythingChanges)
         QString uzenet;      // %1: the backup's path, %2: the information file's path
     };
     const QString hibaUzenet = VisszatoltesHibaSzoveg(QStringLiteral("%1"), QString(), QString()).section(u'\r', 0, 4);
+    // A company file damaged before it was backed up: the backup's checksum matches what was written.
+    const qsizetype serultHely = (joMentes.size() / 2) / 4096 * 4096;
+    const QByteArray serult = QByteArray(joMentes).replace(serultHely, std::min<qsizetype>(4096, joMentes.size() / 4), QByteArray(std::min<qsizetype>(4096, joMentes.size() / 4), '\x5a'));
+    QString serultInfo;
+    {
+        const QString ut = mentesMappa + QStringLiteral("/serult.tmp");
+        QFile sf(ut);
+        ASSERT_TRUE(sf.open(QIODevice::WriteOnly));
+        sf.write(serult);
+        sf.close();
+        serultInfo = QString(joInfo).replace(FajlEllenorzoOsszeg(jo), FajlEllenorzoOsszeg(ut));
+        QFile::remove(ut);
+        ASSERT_NE(serultInfo, joInfo);
+    }
     const std::vector<Eset> esetek{
         {"no information file", joMentes, QString(),
          QStringLiteral("A mentésállományt kísérő GRI kiterjesztésű információs fájl hiányzik vagy érvénytelen!\r(%2)")},
@@ -269,6 +284,7 @@ TEST_P(CegMentesTeszt, BadBackupsAreRefusedBeforeAnythingChanges)
         {"one byte changed in the middle", QByteArray(joMentes).replace(joMentes.size() / 2, 1, QByteArray(1, char(joMentes[joMentes.size() / 2] ^ 0x20))),
          joInfo, hibaUzenet},
         {"not a backup at all", QByteArray("nem mentés"), joInfo, hibaUzenet},
+        {"damaged before the backup, with a matching checksum", serult, serultInfo, hibaUzenet},
     };
     for (const Eset &e : esetek) {
         SCOPED_TRACE(e.nev);
