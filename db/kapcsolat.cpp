@@ -512,6 +512,25 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
     return q;
 }
 
+QSqlQuery Kapcsolat::elokeszites(const QString &sql)
+{
+    QSqlDatabase d = db();
+    if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
+    utasitasKezdes(sql);
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
+    return q;
+}
+
+void Kapcsolat::futtatas(QSqlQuery &q, const QVariantList &ertekek)
+{
+    if (!db().isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
+    utasitasKezdes(q.lastQuery());
+    for (qsizetype i = 0; i < ertekek.size(); ++i) q.bindValue(int(i), ertekek[i]);
+    if (!q.exec()) hibaDobas(q.lastError(), q.lastQuery());
+}
+
 int Kapcsolat::vegrehajtas(const QString &sql, const QVariantList &ertekek)
 {
     QSqlQuery q = lekerdezes(sql, ertekek);
