@@ -13,7 +13,13 @@
 #include "cashbook/bizonylat.h"
 #include "cashbook/sorszam.h"
 #include "db/beallitasok.h"
+#include "db/penz.h"
 #include "db/sema.h"
+#include "db/szkriptek.h"
+#include "masterdata/arfolyamletoltes.h"
+#include "masterdata/tablazat.h"
+#include "masterdata/torzsimport.h"
+#include "masterdata/torzsszerk.h"
 #include "tests/support/teszt.h"
 
 #include <QFile>
@@ -27,6 +33,31 @@ using namespace zsk::teszt;
 namespace {
 
 const QString kBeallitas = QStringLiteral("Elso indulas figyelmeztetes");
+
+// The reader process of this build reads the workbooks.
+const bool olvaso = [] {
+    TablazatOlvasoBeallitas(QStringLiteral(ZSK_TABLAZATOLVASO_UT));
+    return true;
+}();
+
+// Hands over a page of the bank as if it had been downloaded.
+class OldalLetolto : public Letolto {
+public:
+    LetoltesEredmeny letoltes(const QString &, const QString &, const QString &mappa) override
+    {
+        LetoltesEredmeny e;
+        e.mappa = mappa;
+        e.tartalom = QByteArrayLiteral(
+            "<html><body><table class=\"pricetable\"><thead>\n"
+            "<tr><th></th><th class=\"head\">EUR</th><th class=\"head\">JPY</th></tr>\n"
+            "<tr><th></th><th>euró</th><th>jen</th></tr>\n"
+            "<tr><th></th><th class=\"unit\">1</th><th class=\"unit\">100</th></tr></thead>\n<tbody>\n"
+            "<tr><td>2024. március 4.</td><td>390,5</td><td>241,37</td></tr>\n"
+            "<tr><td>2024. március 5.</td><td>391,25</td><td>242,1</td></tr>\n"
+            "</tbody></table></body></html>\n");
+        return e;
+    }
+};
 
 class Megszakitas;
 struct Muvelet {
@@ -145,7 +176,8 @@ protected:
             r << cegek.join(u',');
         }
         const QStringList tablak = {QStringLiteral("PENZTARAK"), QStringLiteral("ARFOLYAM"), QStringLiteral("UGYFEL"),
-                                    QStringLiteral("JOGCIM"), QStringLiteral("SZOVEGTORZS"), QStringLiteral("BEALLITASOK")};
+                                    QStringLiteral("JOGCIM"), QStringLiteral("SZOVEGTORZS"), QStringLiteral("BEALLITASOK"),
+                                    QStringLiteral("PENZMOZGASOK")};
         Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_uj_ceg"));
         const bool van = !adatbazis.isEmpty() && k.kapcsolodas(modul->adatok, adatbazis);
         for (const QString &t : tablak) {
@@ -154,6 +186,7 @@ protected:
                 const QString sql = t == u"PENZTARAK" ? QStringLiteral("SELECT ID, MEGNEVEZES, LEZARTIDOSZAK FROM PENZTARAK ORDER BY ID")
                     : t == u"BEALLITASOK"             ? QStringLiteral("SELECT CIM, ERTEK FROM BEALLITASOK WHERE NOT (CIM = 'Build' AND ERTEK = '%1') "
                                                                        "ORDER BY CIM").arg(ProgramBuild())
+                    : t == u"PENZMOZGASOK"            ? QStringLiteral("SELECT 'van'")
                                                       : QStringLiteral("SELECT count(*) FROM ") + t + QStringLiteral(" HAVING count(*) > 0");
                 QSqlQuery q = k.lekerdezes(sql);
                 while (q.next()) {
@@ -182,6 +215,67 @@ protected:
         }
     }
 
+    // The test's company as an older build left it: desks without opening
+    // balances and with the old daily limit, 20-wide document numbers without
+    // the user's name, no rates, partners, titles or texts, and stamp 14.
+    void regiCegesAdatbazis()
+    {
+        Kapcsolat &k = c();
+        ASSERT_TRUE(OsszesTablaTorlese(k));
+        QStringList penztar = Szkript(k.motor(), QStringLiteral("CreateTablePenztarak"));
+        penztar.removeIf([](const QString &s) { return s.contains(QStringLiteral("NYITOEGYENLEG")); });
+        for (QString &s : penztar)
+            if (s.contains(QStringLiteral("BUILDNO"))) s.remove(s.lastIndexOf(u','), 1);
+        QStringList mozgas = Szkript(k.motor(), QStringLiteral("CreateTablePenzmozgasok"));
+        mozgas.removeIf([](const QString &s) { return s.contains(QStringLiteral("FELHASZNALONEV")); });
+        mozgas.replaceInStrings(QStringLiteral("(22)"), QStringLiteral("(20)"));
+        mozgas.replaceInStrings(QStringLiteral("<= 22"), QStringLiteral("<= 20"));
+        ASSERT_TRUE(ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("CreateTableBeallitasok")), true));
+        ASSERT_TRUE(ScriptFuttatas(k, penztar, true));
+        ASSERT_TRUE(ScriptFuttatas(k, mozgas, true));
+        ASSERT_TRUE(BeallitasMentes(k, QStringLiteral("Build"), QStringLiteral("14")));
+        penztarId = int(k.beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, MAXNAPIZARO) VALUES ('Régi', 'Ft', ?)"),
+                                   {qint64(Penz::egeszbol(500000).egysegek())}));
+        k.vegrehajtas(QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, OSSZEG1, PENZTARID) "
+                                     "VALUES ('B', 1, ?, 'Kovács', '12345678901234567890', 'Előleg', ?, ?)"),
+                      {QDate(2010, 5, 1), qint64(Penz::egeszbol(1500).egysegek()), penztarId});
+    }
+    // Each step of the upgrade, as text.
+    QStringList semaAllapot()
+    {
+        Kapcsolat &k = c();
+        auto van = [&k](const char *tabla, const char *mezo) {
+            return k.mezoLetezik(QString::fromLatin1(tabla), QString::fromLatin1(mezo)) ? QStringLiteral("van") : QString();
+        };
+        QStringList r;
+        r << van("PENZTARAK", "NYITOEGYENLEG") + van("PENZTARAK", "NYITOEGYENLEGBASE");
+        r << k.egyErtek(QStringLiteral("SELECT MAXNAPIZARO || ' ' || BUILDNO FROM PENZTARAK WHERE ID = ?"), {penztarId}).toString();
+        r << QString::number(k.mezoHossz(QStringLiteral("PENZMOZGASOK"), QStringLiteral("BIZONYLATSZAM1")))
+                + k.egyErtek(QStringLiteral("SELECT UGYFELNEV || BIZONYLATSZAM1 || OSSZEG1 FROM PENZMOZGASOK")).toString();
+        r << van("PENZMOZGASOK", "FELHASZNALONEV");
+        for (const char *t : {"ARFOLYAM", "SZOVEGTORZS", "UGYFEL"})
+            r << (k.tablaLetezik(QString::fromLatin1(t)) ? QStringLiteral("van") : QString());
+        r << (k.tablaLetezik(QStringLiteral("JOGCIM")) ? k.egyErtek(QStringLiteral("SELECT count(*) FROM JOGCIM")).toString() : QString());
+        r << BeallitasOlvasas(k, QStringLiteral("Build"));
+        return r;
+    }
+    // The partners as "name type default", by name.
+    QStringList partnerek()
+    {
+        QStringList r;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT MEGNEVEZES, TIPUS, ALAPERTELMEZETT FROM UGYFEL ORDER BY ID"));
+        while (q.next()) r << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' + q.value(2).toString();
+        return {r.join(u'|')};
+    }
+    // The stored rates as "code date value".
+    QStringList arfolyamok()
+    {
+        QStringList r;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT DEVIZANEM, DATUM, ERTEK FROM ARFOLYAM ORDER BY DEVIZANEM, DATUM"));
+        while (q.next()) r << q.value(0).toString() + u' ' + DatumErtek(q.value(1)).toString(Qt::ISODate) + u' ' + q.value(2).toString();
+        return {r.join(u'|')};
+    }
+
     // Ends the database under the program before the `n`-th statement of the
     // operation (0: never) and counts the statements.
     void vagasBeallitas(int n)
@@ -208,6 +302,7 @@ protected:
     // Every operation with a message of its own, by the area it belongs to.
     static std::vector<Muvelet> bizonylatMuveletek();
     static std::vector<Muvelet> cegMuveletek();
+    static std::vector<Muvelet> torzsMuveletek();
     // Runs each operation uncut, then cut before each of its statements in turn.
     void vizsgalat(const std::vector<Muvelet> &muveletek);
 
@@ -309,6 +404,60 @@ std::vector<Muvelet> Megszakitas::cegMuveletek()
                            .jogcim = true, .szovegtorzs = true, .beallitasok = true});
          },
          [](Megszakitas &t) { return t.ujCegAllapot(); }},
+        {"company created empty",
+         [](Megszakitas &t) { t.ujCegekTorlese(); },
+         [](Megszakitas &t) {
+             CegSzerkeszto sz(*t.modul);
+             CegAdatok c{0, QStringLiteral("Új Cég Kft."), QString(), 0};
+             sz.mentes(c, {});
+         },
+         [](Megszakitas &t) { return t.ujCegAllapot(); }},
+        {"schema upgrade",
+         [](Megszakitas &t) { t.regiCegesAdatbazis(); },
+         [](Megszakitas &t) { CegesTablakEllenorzese(t.c(), {}, true); },
+         [](Megszakitas &t) { return t.semaAllapot(); }},
+    };
+}
+
+std::vector<Muvelet> Megszakitas::torzsMuveletek()
+{
+    return {
+        {"partner saved as the default",
+         [](Megszakitas &t) {
+             t.c().vegrehajtas(QStringLiteral("DELETE FROM UGYFEL"));
+             t.c().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES, ALAPERTELMEZETT) VALUES ('B', 'Régi Partner', 'T')"));
+         },
+         [](Megszakitas &t) {
+             TorzsSzerkeszto sz(*t.mm, {.tabla = TorzsTabla::Ugyfel, .egyesNev = QStringLiteral("Partner")});
+             TorzsAdat a;
+             ASSERT_TRUE(sz.megnyitas(a));
+             a.megnevezes = QStringLiteral("Új Partner");
+             a.felajanlas = 1;
+             a.alapertelmezett = true;
+             if (sz.ellenorzes(a) == TorzsMezo::Nincs) sz.mentes(a);
+         },
+         [](Megszakitas &t) { return t.partnerek(); }},
+        {"names imported from a workbook",
+         [](Megszakitas &t) { t.c().vegrehajtas(QStringLiteral("DELETE FROM UGYFEL")); },
+         [](Megszakitas &t) {
+             TorzsImport imp(*t.mm, TorzsTabla::Ugyfel);
+             const QString fajl = QStringLiteral(ZSK_TESZT_ADAT "/nevek.xlsx");
+             ASSERT_TRUE(imp.fajlEllenorzes(fajl).isEmpty());
+             ASSERT_TRUE(imp.beolvasas({fajl, 2, 11, QStringLiteral("C"), 2}));
+             imp.beemeles();
+         },
+         [](Megszakitas &t) { return t.partnerek(); }},
+        {"downloaded rates stored",
+         [](Megszakitas &t) {
+             t.c().vegrehajtas(QStringLiteral("DELETE FROM ARFOLYAM"));
+             t.c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET PENZNEM = 'EUR' WHERE ID = ?"), {t.penztarId});
+             t.c().vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES ('EUR', ?, 390.5)"), {QDate(2024, 3, 4)});
+         },
+         [](Megszakitas &t) {
+             OldalLetolto l;
+             ArfolyamLetoltesKezi(*t.mm, 2024, l);
+         },
+         [](Megszakitas &t) { return t.arfolyamok(); }},
     };
 }
 
@@ -334,7 +483,9 @@ void Megszakitas::vizsgalat(const std::vector<Muvelet> &muveletek)
         Kapcsolat::utasitasElott = nullptr;
         const int utasitasok = szamlalo;
         const QStringList utana = m.allapot(*this);
-        ASSERT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+        // Only what the operation says on success, never a warning.
+        const QStringList rendben = uzenetek.szovegek();
+        for (const Uzenet &u : uzenetek.uzenetek) ASSERT_EQ(u.tipus, Uzenet::Tajekoztatas) << u.szoveg.toStdString();
         ASSERT_NE(elotte, utana);
         ASSERT_EQ(elotte.size(), utana.size());
         ASSERT_GT(utasitasok, 0);
@@ -379,12 +530,13 @@ void Megszakitas::vizsgalat(const std::vector<Muvelet> &muveletek)
         m.alaphelyzet(*this);
         uzenetek.torles();
         m.futtatas(*this);
-        EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(uzenetek.szovegek(), rendben);
         EXPECT_EQ(m.allapot(*this), utana);
     }
 }
 
 TEST_P(Megszakitas, SettingsAndVouchers) { vizsgalat(bizonylatMuveletek()); }
 TEST_P(Megszakitas, Companies) { vizsgalat(cegMuveletek()); }
+TEST_P(Megszakitas, MasterData) { vizsgalat(torzsMuveletek()); }
 
 ZSK_MINDKET_MOTORON(Megszakitas);
