@@ -216,8 +216,9 @@ bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const
     const QString beszuras = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, irando.join(u','), helyek.join(u','));
     try {
         Tranzakcio t(cel);
-        QSqlQuery q = forras.lekerdezes(QStringLiteral("SELECT %1 FROM %2%3")
-                                            .arg(irando.join(u','), tabla, kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + kulcs));
+        const QString olvasas = QStringLiteral("SELECT %1 FROM %2%3")
+                                    .arg(irando.join(u','), tabla, kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + kulcs);
+        QSqlQuery q = forras.lekerdezes(olvasas);
         QSqlQuery be = cel.elokeszites(beszuras);
         int n = 0;
         QVariantList ertekek;
@@ -228,6 +229,8 @@ bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const
             ++n;
             if (folyamat && (n % 50 == 0 || n == sorok)) folyamat(n, int(sorok));
         }
+        // A source read that failed halfway is no end of the rows.
+        if (q.lastError().isValid()) forras.hibaDobas(q.lastError(), olvasas);
         be.finish();
         be = QSqlQuery();
         if (!kulcs.isEmpty() && cel.motor() == Motor::Postgres && n > 0) {

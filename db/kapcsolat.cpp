@@ -495,7 +495,11 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(sql);
     QSqlQuery q(d);
-    q.setForwardOnly(true);
+    // The server engine's driver reads a forward-only result row by row from
+    // the open connection: a connection lost halfway, or another statement on
+    // it, would end the rows quietly as if there were no more. Its rows come
+    // whole with the statement, so any failure is the statement's own error.
+    q.setForwardOnly(motor() == Motor::Sqlite);
     if (ertekek.isEmpty()) {
         // Without values the text goes as it is: the server engine cannot
         // prepare statements such as ALTER TABLE.
@@ -518,7 +522,7 @@ QSqlQuery Kapcsolat::elokeszites(const QString &sql)
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(sql);
     QSqlQuery q(d);
-    q.setForwardOnly(true);
+    q.setForwardOnly(motor() == Motor::Sqlite);
     if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
     return q;
 }
