@@ -107,19 +107,30 @@ void CegSzerkeszto::letrehozas(const CegAdatok &c, const CegMasolas &masolas, co
     if (!CegesTablakEllenorzese(uj, l, !masolas.be)) return;
     if (!masolas.be) return;
 
-    if (masolas.penztarak
-        && CopySQLTable(forras, uj, QStringLiteral("ID"), QStringLiteral("PENZTARAK"), QStringLiteral("Pénztárak"), l, folyamat)
-        && LezartIdoszakokTorlese(uj)) {
-        if (masolas.arfolyamok) CopySQLTable(forras, uj, QString(), QStringLiteral("ARFOLYAM"), QStringLiteral("Árfolyamok"), l, folyamat);
+    // A table and the change that must follow it are one transaction: a copy
+    // broken off between them would leave desks closed by another company's
+    // periods, or another database's build stamp.
+    if (masolas.penztarak) {
+        bool ok = false;
+        {
+            Tranzakcio t(uj);
+            ok = CopySQLTable(forras, uj, QStringLiteral("ID"), QStringLiteral("PENZTARAK"), QStringLiteral("Pénztárak"), l, folyamat)
+                && LezartIdoszakokTorlese(uj);
+            if (ok) t.jovahagyas();
+        }
+        if (ok && masolas.arfolyamok) CopySQLTable(forras, uj, QString(), QStringLiteral("ARFOLYAM"), QStringLiteral("Árfolyamok"), l, folyamat);
     }
     if (masolas.ugyfel) CopySQLTable(forras, uj, QString(), QStringLiteral("UGYFEL"), QStringLiteral("Törzsadatok - Nevek"), l, folyamat);
     if (masolas.jogcim) CopySQLTable(forras, uj, QString(), QStringLiteral("JOGCIM"), QStringLiteral("Törzsadatok - Jogcímek"), l, folyamat);
     if (masolas.szovegtorzs)
         CopySQLTable(forras, uj, QString(), QStringLiteral("SZOVEGTORZS"), QStringLiteral("Törzsadatok - Szövegtörzs"), l, folyamat);
-    if (masolas.beallitasok
-        && CopySQLTable(forras, uj, QString(), QStringLiteral("BEALLITASOK"), QStringLiteral("Beállítások"), l, folyamat)) {
-        // The new database takes its build stamp at its next check.
-        uj.probal(QStringLiteral("DELETE FROM BEALLITASOK WHERE CIM = 'Build'"));
+    if (masolas.beallitasok) {
+        Tranzakcio t(uj);
+        if (CopySQLTable(forras, uj, QString(), QStringLiteral("BEALLITASOK"), QStringLiteral("Beállítások"), l, folyamat)) {
+            // The new database takes its build stamp at its next check.
+            if (uj.probal(QStringLiteral("DELETE FROM BEALLITASOK WHERE CIM = 'Build'"))) t.jovahagyas();
+            else Figyelmeztetes(QStringLiteral("A(z) Beállítások átvétele során hiba lépett fel!"));
+        }
     }
 }
 
@@ -205,18 +216,21 @@ bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const
     const QString beszuras = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, irando.join(u','), helyek.join(u','));
     try {
         Tranzakcio t(cel);
-        QSqlQuery q = forras.lekerdezes(QStringLiteral("SELECT %1 FROM %2%3")
-                                            .arg(irando.join(u','), tabla, kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + kulcs));
-        QSqlQuery be(cel.db());
-        if (!be.prepare(beszuras)) cel.hibaDobas(be.lastError(), beszuras);
+        const QString olvasas = QStringLiteral("SELECT %1 FROM %2%3")
+                                    .arg(irando.join(u','), tabla, kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + kulcs);
+        QSqlQuery q = forras.lekerdezes(olvasas);
+        QSqlQuery be = cel.elokeszites(beszuras);
         int n = 0;
+        QVariantList ertekek;
         while (q.next()) {
-            for (qsizetype i = 0; i < irando.size(); ++i)
-                be.addBindValue(irando[i] == u"BUILDNO" ? QVariant(0) : q.value(int(i)));
-            if (!be.exec()) cel.hibaDobas(be.lastError(), beszuras);
+            ertekek.clear();
+            for (qsizetype i = 0; i < irando.size(); ++i) ertekek << (irando[i] == u"BUILDNO" ? QVariant(0) : q.value(int(i)));
+            cel.futtatas(be, ertekek);
             ++n;
             if (folyamat && (n % 50 == 0 || n == sorok)) folyamat(n, int(sorok));
         }
+        // A source read that failed halfway is no end of the rows.
+        if (q.lastError().isValid()) forras.hibaDobas(q.lastError(), olvasas);
         be.finish();
         be = QSqlQuery();
         if (!kulcs.isEmpty() && cel.motor() == Motor::Postgres && n > 0) {

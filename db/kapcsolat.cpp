@@ -601,7 +601,11 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(sql);
     QSqlQuery q(d);
-    q.setForwardOnly(true);
+    // The server engine's driver reads a forward-only result row by row from
+    // the open connection: a connection lost halfway, or another statement on
+    // it, would end the rows quietly as if there were no more. Its rows come
+    // whole with the statement, so any failure is the statement's own error.
+    q.setForwardOnly(motor() == Motor::Sqlite);
     if (ertekek.isEmpty()) {
         // Without values the text goes as it is: the server engine cannot
         // prepare statements such as ALTER TABLE.
@@ -616,6 +620,25 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
     }
     if (!q.exec()) hibaDobas(q.lastError(), sql);
     return q;
+}
+
+QSqlQuery Kapcsolat::elokeszites(const QString &sql)
+{
+    QSqlDatabase d = db();
+    if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
+    utasitasKezdes(sql);
+    QSqlQuery q(d);
+    q.setForwardOnly(motor() == Motor::Sqlite);
+    if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
+    return q;
+}
+
+void Kapcsolat::futtatas(QSqlQuery &q, const QVariantList &ertekek)
+{
+    if (!db().isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
+    utasitasKezdes(q.lastQuery());
+    for (qsizetype i = 0; i < ertekek.size(); ++i) q.bindValue(int(i), ertekek[i]);
+    if (!q.exec()) hibaDobas(q.lastError(), q.lastQuery());
 }
 
 int Kapcsolat::vegrehajtas(const QString &sql, const QVariantList &ertekek)

@@ -89,6 +89,11 @@ public:
     qint64 beszuras(const QString &sql, const QVariantList &ertekek = {});
     // One batch of script text, possibly several statements, no parameters.
     void koteg(const QString &szoveg);
+    // A statement prepared once and run for many rows (a table copy). Each run
+    // counts as a statement of its own; the values are bound as they are, so a
+    // NULL that is copied stays NULL.
+    QSqlQuery elokeszites(const QString &sql);
+    void futtatas(QSqlQuery &q, const QVariantList &ertekek);
     // Like vegrehajtas, but reports failure instead of throwing.
     bool probal(const QString &sql, const QVariantList &ertekek = {}, QString *hiba = nullptr);
 

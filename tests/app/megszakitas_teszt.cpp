@@ -5,17 +5,27 @@
 // half-written and the operation works again. On the embedded engine the file
 // is moved away instead: the message names the file and the cause.
 //
-// A new operation with a message of its own gets a row in Megszakitas::muveletek().
+// A new operation with a message of its own gets a row in one of the tables of
+// operations below.
 
 #include "admin/cegszerkeszto.h"
 #include "app/hibakezelo.h"
 #include "cashbook/bizonylat.h"
 #include "cashbook/sorszam.h"
 #include "db/beallitasok.h"
+#include "db/penz.h"
+#include "db/sema.h"
+#include "db/szkriptek.h"
+#include "masterdata/arfolyamletoltes.h"
+#include "masterdata/tablazat.h"
+#include "masterdata/torzsimport.h"
+#include "masterdata/torzsszerk.h"
 #include "tests/support/teszt.h"
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -24,6 +34,31 @@ namespace {
 
 const QString kBeallitas = QStringLiteral("Elso indulas figyelmeztetes");
 
+// The reader process of this build reads the workbooks.
+const bool olvaso = [] {
+    TablazatOlvasoBeallitas(QStringLiteral(ZSK_TABLAZATOLVASO_UT));
+    return true;
+}();
+
+// Hands over a page of the bank as if it had been downloaded.
+class OldalLetolto : public Letolto {
+public:
+    LetoltesEredmeny letoltes(const QString &, const QString &, const QString &mappa) override
+    {
+        LetoltesEredmeny e;
+        e.mappa = mappa;
+        e.tartalom = QByteArrayLiteral(
+            "<html><body><table class=\"pricetable\"><thead>\n"
+            "<tr><th></th><th class=\"head\">EUR</th><th class=\"head\">JPY</th></tr>\n"
+            "<tr><th></th><th>euró</th><th>jen</th></tr>\n"
+            "<tr><th></th><th class=\"unit\">1</th><th class=\"unit\">100</th></tr></thead>\n<tbody>\n"
+            "<tr><td>2024. március 4.</td><td>390,5</td><td>241,37</td></tr>\n"
+            "<tr><td>2024. március 5.</td><td>391,25</td><td>242,1</td></tr>\n"
+            "</tbody></table></body></html>\n");
+        return e;
+    }
+};
+
 class Megszakitas;
 struct Muvelet {
     const char *nev;
@@ -31,8 +66,9 @@ struct Muvelet {
     std::function<void(Megszakitas &)> alaphelyzet;
     // The operation as its window calls it.
     std::function<void(Megszakitas &)> futtatas;
-    // What the operation writes, as text.
-    std::function<QString(Megszakitas &)> allapot;
+    // What the operation writes, as text, in parts that are each written
+    // whole or not at all (one part where the whole operation is one change).
+    std::function<QStringList(Megszakitas &)> allapot;
     // Safe to repeat: it repeats itself after the recovery instead of being lost.
     bool ismetli = false;
 };
@@ -97,6 +133,149 @@ protected:
         return r.join(u'|');
     }
 
+    // Removes every company but the test's own, with its database.
+    void ujCegekTorlese()
+    {
+        QStringList nevek;
+        {
+            QSqlQuery q = modul->rendszer().lekerdezes(QStringLiteral("SELECT ADATBAZIS FROM CEGEK WHERE ID <> ?"), {cegId});
+            while (q.next()) nevek << q.value(0).toString();
+        }
+        for (const QString &n : nevek) {
+            if (motor() == Motor::Sqlite) {
+                ASSERT_TRUE(AdatbazisTorles(modul->szerver(), n));
+                continue;
+            }
+            // The sessions of a broken-off operation may still be ending.
+            for (int kiserlet = 0;; ++kiserlet) {
+                try {
+                    vago->koteg(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(n));
+                    break;
+                } catch (const ZskHiba &) {
+                    if (kiserlet >= 20) throw;
+                    QThread::msleep(100);
+                }
+            }
+        }
+        modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM CEGEK WHERE ID <> ?"), {cegId});
+    }
+    // The companies by name, then each table a new company takes over (empty
+    // text for an empty or missing table or database; the stamp of the new
+    // database's own check is left out): each table is copied whole or not at all.
+    QStringList ujCegAllapot()
+    {
+        QStringList r;
+        QString adatbazis;
+        {
+            QStringList cegek;
+            QSqlQuery q = modul->rendszer().lekerdezes(QStringLiteral("SELECT CEGNEV, ADATBAZIS FROM CEGEK ORDER BY ID"));
+            while (q.next()) {
+                cegek << q.value(0).toString();
+                if (q.value(1).toString() != c().adatbazis()) adatbazis = q.value(1).toString();
+            }
+            r << cegek.join(u',');
+        }
+        const QStringList tablak = {QStringLiteral("PENZTARAK"), QStringLiteral("ARFOLYAM"), QStringLiteral("UGYFEL"),
+                                    QStringLiteral("JOGCIM"), QStringLiteral("SZOVEGTORZS"), QStringLiteral("BEALLITASOK"),
+                                    QStringLiteral("PENZMOZGASOK")};
+        Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_uj_ceg"));
+        const bool van = !adatbazis.isEmpty() && k.kapcsolodas(modul->adatok, adatbazis);
+        for (const QString &t : tablak) {
+            QStringList sorok;
+            if (van && k.tablaLetezik(t)) {
+                const QString sql = t == u"PENZTARAK" ? QStringLiteral("SELECT ID, MEGNEVEZES, LEZARTIDOSZAK FROM PENZTARAK ORDER BY ID")
+                    : t == u"BEALLITASOK"             ? QStringLiteral("SELECT CIM, ERTEK FROM BEALLITASOK WHERE NOT (CIM = 'Build' AND ERTEK = '%1') "
+                                                                       "ORDER BY CIM").arg(ProgramBuild())
+                    : t == u"PENZMOZGASOK"            ? QStringLiteral("SELECT 'van'")
+                                                      : QStringLiteral("SELECT count(*) FROM ") + t + QStringLiteral(" HAVING count(*) > 0");
+                QSqlQuery q = k.lekerdezes(sql);
+                while (q.next()) {
+                    QStringList mezok;
+                    for (int i = 0; i < q.record().count(); ++i) mezok << q.value(i).toString();
+                    sorok << mezok.join(u' ');
+                }
+            }
+            r << sorok.join(u'|');
+        }
+        return r;
+    }
+    // What a new company can take over from the test's company: two desks,
+    // one with a closed period, a rate, names, titles, texts and settings.
+    void forrasAdatok()
+    {
+        c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = ? WHERE ID = ?"), {QDate(2024, 1, 31), penztarId});
+        if (!c().egyErtek(QStringLiteral("SELECT count(*) FROM ARFOLYAM")).toInt()) {
+            c().vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES ('EUR', ?, 390.5)"), {QDate(2024, 3, 1)});
+            c().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('U', 'Kovács Bt.')"));
+            c().vegrehajtas(QStringLiteral("INSERT INTO SZOVEGTORZS (TIPUS, MEGNEVEZES) VALUES ('M', 'Irodaszer')"));
+            BeallitasMentes(c(), QStringLiteral("Teszt beállítás"), QStringLiteral("igen"));
+            // Unlike the stamp the new database's own check writes, so that a
+            // stamp which travelled with the settings shows.
+            c().vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = '1' WHERE CIM = 'Build'"));
+        }
+    }
+
+    // The test's company as an older build left it: desks without opening
+    // balances and with the old daily limit, 20-wide document numbers without
+    // the user's name, no rates, partners, titles or texts, and stamp 14.
+    void regiCegesAdatbazis()
+    {
+        Kapcsolat &k = c();
+        ASSERT_TRUE(OsszesTablaTorlese(k));
+        QStringList penztar = Szkript(k.motor(), QStringLiteral("CreateTablePenztarak"));
+        penztar.removeIf([](const QString &s) { return s.contains(QStringLiteral("NYITOEGYENLEG")); });
+        for (QString &s : penztar)
+            if (s.contains(QStringLiteral("BUILDNO"))) s.remove(s.lastIndexOf(u','), 1);
+        QStringList mozgas = Szkript(k.motor(), QStringLiteral("CreateTablePenzmozgasok"));
+        mozgas.removeIf([](const QString &s) { return s.contains(QStringLiteral("FELHASZNALONEV")); });
+        mozgas.replaceInStrings(QStringLiteral("(22)"), QStringLiteral("(20)"));
+        mozgas.replaceInStrings(QStringLiteral("<= 22"), QStringLiteral("<= 20"));
+        ASSERT_TRUE(ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("CreateTableBeallitasok")), true));
+        ASSERT_TRUE(ScriptFuttatas(k, penztar, true));
+        ASSERT_TRUE(ScriptFuttatas(k, mozgas, true));
+        ASSERT_TRUE(BeallitasMentes(k, QStringLiteral("Build"), QStringLiteral("14")));
+        penztarId = int(k.beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, MAXNAPIZARO) VALUES ('Régi', 'Ft', ?)"),
+                                   {qint64(Penz::egeszbol(500000).egysegek())}));
+        k.vegrehajtas(QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, OSSZEG1, PENZTARID) "
+                                     "VALUES ('B', 1, ?, 'Kovács', '12345678901234567890', 'Előleg', ?, ?)"),
+                      {QDate(2010, 5, 1), qint64(Penz::egeszbol(1500).egysegek()), penztarId});
+    }
+    // Each step of the upgrade, as text.
+    QStringList semaAllapot()
+    {
+        Kapcsolat &k = c();
+        auto van = [&k](const char *tabla, const char *mezo) {
+            return k.mezoLetezik(QString::fromLatin1(tabla), QString::fromLatin1(mezo)) ? QStringLiteral("van") : QString();
+        };
+        QStringList r;
+        r << van("PENZTARAK", "NYITOEGYENLEG") + van("PENZTARAK", "NYITOEGYENLEGBASE");
+        r << k.egyErtek(QStringLiteral("SELECT MAXNAPIZARO || ' ' || BUILDNO FROM PENZTARAK WHERE ID = ?"), {penztarId}).toString();
+        r << QString::number(k.mezoHossz(QStringLiteral("PENZMOZGASOK"), QStringLiteral("BIZONYLATSZAM1")))
+                + k.egyErtek(QStringLiteral("SELECT UGYFELNEV || BIZONYLATSZAM1 || OSSZEG1 FROM PENZMOZGASOK")).toString();
+        r << van("PENZMOZGASOK", "FELHASZNALONEV");
+        for (const char *t : {"ARFOLYAM", "SZOVEGTORZS", "UGYFEL"})
+            r << (k.tablaLetezik(QString::fromLatin1(t)) ? QStringLiteral("van") : QString());
+        r << (k.tablaLetezik(QStringLiteral("JOGCIM")) ? k.egyErtek(QStringLiteral("SELECT count(*) FROM JOGCIM")).toString() : QString());
+        r << BeallitasOlvasas(k, QStringLiteral("Build"));
+        return r;
+    }
+    // The partners as "name type default", by name.
+    QStringList partnerek()
+    {
+        QStringList r;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT MEGNEVEZES, TIPUS, ALAPERTELMEZETT FROM UGYFEL ORDER BY ID"));
+        while (q.next()) r << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' + q.value(2).toString();
+        return {r.join(u'|')};
+    }
+    // The stored rates as "code date value".
+    QStringList arfolyamok()
+    {
+        QStringList r;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT DEVIZANEM, DATUM, ERTEK FROM ARFOLYAM ORDER BY DEVIZANEM, DATUM"));
+        while (q.next()) r << q.value(0).toString() + u' ' + DatumErtek(q.value(1)).toString(Qt::ISODate) + u' ' + q.value(2).toString();
+        return {r.join(u'|')};
+    }
+
     // Ends the database under the program before the `n`-th statement of the
     // operation (0: never) and counts the statements.
     void vagasBeallitas(int n)
@@ -104,22 +283,28 @@ protected:
         szamlalo = 0;
         vagva = false;
         Kapcsolat::utasitasElott = [this, n](Kapcsolat &k, const QString &) {
-            if (&k != &modul->rendszer() && &k != &modul->ceges()) return;
+            // Every connection of the program counts, also those an operation
+            // opens for itself; the embedded engine's server connection has no
+            // file to take away.
+            if (&k == vago.get() || (motor() == Motor::Sqlite && k.fajl().isEmpty())) return;
             if (++szamlalo != n) return;
             vagva = true;
             if (motor() == Motor::Postgres) {
                 // Every session of the program ends, as with a restarted server.
                 vago->lekerdezes(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
-                                                "WHERE datname IN (?, ?) AND pid <> pg_backend_pid()"),
-                                 {RendszerAdatbazisNev(), modul->ceges().adatbazis()});
+                                                "WHERE usename = current_user AND pid <> pg_backend_pid()"));
             } else {
                 ASSERT_TRUE(QFile::rename(k.fajl(), k.fajl() + QStringLiteral(".el")));
                 elvittFajl = k.fajl();
             }
         };
     }
-    // Every operation with a message of its own.
-    static std::vector<Muvelet> muveletek();
+    // Every operation with a message of its own, by the area it belongs to.
+    static std::vector<Muvelet> bizonylatMuveletek();
+    static std::vector<Muvelet> cegMuveletek();
+    static std::vector<Muvelet> torzsMuveletek();
+    // Runs each operation uncut, then cut before each of its statements in turn.
+    void vizsgalat(const std::vector<Muvelet> &muveletek);
 
     void fajlVissza()
     {
@@ -140,13 +325,13 @@ protected:
 
 } // namespace
 
-std::vector<Muvelet> Megszakitas::muveletek()
+std::vector<Muvelet> Megszakitas::bizonylatMuveletek()
 {
     return {
         {"settings value",
          [](Megszakitas &t) { t.c().vegrehajtas(QStringLiteral("DELETE FROM BEALLITASOK WHERE CIM = ?"), {kBeallitas}); },
          [](Megszakitas &t) { BeallitasMentes(t.c(), kBeallitas, QStringLiteral("1")); },
-         [](Megszakitas &t) { return BeallitasOlvasas(t.c(), kBeallitas, QStringLiteral("nincs")); },
+         [](Megszakitas &t) { return QStringList{BeallitasOlvasas(t.c(), kBeallitas, QStringLiteral("nincs"))}; },
          true},
         {"new voucher before others",
          [](Megszakitas &t) { t.haromBizonylat(); },
@@ -154,7 +339,7 @@ std::vector<Muvelet> Megszakitas::muveletek()
              Bizonylat b = t.ujBizonylat(QDate(2024, 3, 4), 50);
              BizonylatMentes(t.c(), b);
          },
-         [](Megszakitas &t) { return t.bizonylatok(); }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
         {"voucher moved to a later day",
          [](Megszakitas &t) { t.haromBizonylat(); },
          [](Megszakitas &t) {
@@ -164,11 +349,11 @@ std::vector<Muvelet> Megszakitas::muveletek()
              b->datum = QDate(2024, 3, 6);
              BizonylatMentes(t.c(), *b, e);
          },
-         [](Megszakitas &t) { return t.bizonylatok(); }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
         {"voucher deleted",
          [](Megszakitas &t) { t.haromBizonylat(); },
          [](Megszakitas &t) { BizonylatTorles(t.c(), t.azonosito(1)); },
-         [](Megszakitas &t) { return t.bizonylatok(); }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
         {"renumbering",
          [](Megszakitas &t) {
              t.haromBizonylat();
@@ -177,7 +362,7 @@ std::vector<Muvelet> Megszakitas::muveletek()
          [](Megszakitas &t) {
              if (!Atsorszamozas(t.c(), t.penztarId)) Figyelmeztetes(QStringLiteral("Az átsorszámozás nem sikerült!"));
          },
-         [](Megszakitas &t) { return t.bizonylatok(); }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
         {"exchange with the neighbour",
          [](Megszakitas &t) { t.haromBizonylat(); },
          [](Megszakitas &t) {
@@ -186,7 +371,13 @@ std::vector<Muvelet> Megszakitas::muveletek()
              const CsereEredmeny e = SorszamCsere(t.c(), t.penztarId, id, buildno, true, [](const QString &) { return true; }, true);
              if (!e.uzenet.isEmpty()) Figyelmeztetes(e.uzenet);
          },
-         [](Megszakitas &t) { return t.bizonylatok(); }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
+    };
+}
+
+std::vector<Muvelet> Megszakitas::cegMuveletek()
+{
+    return {
         {"company renamed",
          [](Megszakitas &t) {
              t.modul->rendszer().vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = 'Teszt Kft.' WHERE ID = ?"), {t.cegId});
@@ -199,12 +390,78 @@ std::vector<Muvelet> Megszakitas::muveletek()
              sz.mentes(*c, {});
          },
          [](Megszakitas &t) {
-             return t.modul->rendszer().egyErtek(QStringLiteral("SELECT CEGNEV FROM CEGEK WHERE ID = ?"), {t.cegId}).toString();
+             return QStringList{t.modul->rendszer().egyErtek(QStringLiteral("SELECT CEGNEV FROM CEGEK WHERE ID = ?"), {t.cegId}).toString()};
          }},
+        {"company created with every table taken over",
+         [](Megszakitas &t) {
+             t.forrasAdatok();
+             t.ujCegekTorlese();
+         },
+         [](Megszakitas &t) {
+             CegSzerkeszto sz(*t.modul);
+             CegAdatok c{0, QStringLiteral("Új Cég Kft."), QString(), 0};
+             sz.mentes(c, {.be = true, .forrasCegId = t.cegId, .penztarak = true, .arfolyamok = true, .ugyfel = true,
+                           .jogcim = true, .szovegtorzs = true, .beallitasok = true});
+         },
+         [](Megszakitas &t) { return t.ujCegAllapot(); }},
+        {"company created empty",
+         [](Megszakitas &t) { t.ujCegekTorlese(); },
+         [](Megszakitas &t) {
+             CegSzerkeszto sz(*t.modul);
+             CegAdatok c{0, QStringLiteral("Új Cég Kft."), QString(), 0};
+             sz.mentes(c, {});
+         },
+         [](Megszakitas &t) { return t.ujCegAllapot(); }},
+        {"schema upgrade",
+         [](Megszakitas &t) { t.regiCegesAdatbazis(); },
+         [](Megszakitas &t) { CegesTablakEllenorzese(t.c(), {}, true); },
+         [](Megszakitas &t) { return t.semaAllapot(); }},
     };
 }
 
-TEST_P(Megszakitas, EveryOperationCutAtEachStatement)
+std::vector<Muvelet> Megszakitas::torzsMuveletek()
+{
+    return {
+        {"partner saved as the default",
+         [](Megszakitas &t) {
+             t.c().vegrehajtas(QStringLiteral("DELETE FROM UGYFEL"));
+             t.c().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES, ALAPERTELMEZETT) VALUES ('B', 'Régi Partner', 'T')"));
+         },
+         [](Megszakitas &t) {
+             TorzsSzerkeszto sz(*t.mm, {.tabla = TorzsTabla::Ugyfel, .egyesNev = QStringLiteral("Partner")});
+             TorzsAdat a;
+             ASSERT_TRUE(sz.megnyitas(a));
+             a.megnevezes = QStringLiteral("Új Partner");
+             a.felajanlas = 1;
+             a.alapertelmezett = true;
+             if (sz.ellenorzes(a) == TorzsMezo::Nincs) sz.mentes(a);
+         },
+         [](Megszakitas &t) { return t.partnerek(); }},
+        {"names imported from a workbook",
+         [](Megszakitas &t) { t.c().vegrehajtas(QStringLiteral("DELETE FROM UGYFEL")); },
+         [](Megszakitas &t) {
+             TorzsImport imp(*t.mm, TorzsTabla::Ugyfel);
+             const QString fajl = QStringLiteral(ZSK_TESZT_ADAT "/nevek.xlsx");
+             ASSERT_TRUE(imp.fajlEllenorzes(fajl).isEmpty());
+             ASSERT_TRUE(imp.beolvasas({fajl, 2, 11, QStringLiteral("C"), 2}));
+             imp.beemeles();
+         },
+         [](Megszakitas &t) { return t.partnerek(); }},
+        {"downloaded rates stored",
+         [](Megszakitas &t) {
+             t.c().vegrehajtas(QStringLiteral("DELETE FROM ARFOLYAM"));
+             t.c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET PENZNEM = 'EUR' WHERE ID = ?"), {t.penztarId});
+             t.c().vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES ('EUR', ?, 390.5)"), {QDate(2024, 3, 4)});
+         },
+         [](Megszakitas &t) {
+             OldalLetolto l;
+             ArfolyamLetoltesKezi(*t.mm, 2024, l);
+         },
+         [](Megszakitas &t) { return t.arfolyamok(); }},
+    };
+}
+
+void Megszakitas::vizsgalat(const std::vector<Muvelet> &muveletek)
 {
     ProgramHibaKezelo h(*modul);
     bool leallt = false;
@@ -215,19 +472,22 @@ TEST_P(Megszakitas, EveryOperationCutAtEachStatement)
     const QString nemFejezodott = QStringLiteral("A kapcsolat megszakadásakor folyamatban lévő művelet nem fejeződött be, "
                                                  "adatai nem lettek elmentve. Kérem, ismételje meg a műveletet!");
 
-    for (const Muvelet &m : muveletek()) {
+    for (const Muvelet &m : muveletek) {
         SCOPED_TRACE(m.nev);
         // Uncut: how many statements it runs, and what it leaves.
         m.alaphelyzet(*this);
-        const QString elotte = m.allapot(*this);
+        const QStringList elotte = m.allapot(*this);
         uzenetek.torles();
         vagasBeallitas(0);
         m.futtatas(*this);
         Kapcsolat::utasitasElott = nullptr;
         const int utasitasok = szamlalo;
-        const QString utana = m.allapot(*this);
-        ASSERT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+        const QStringList utana = m.allapot(*this);
+        // Only what the operation says on success, never a warning.
+        const QStringList rendben = uzenetek.szovegek();
+        for (const Uzenet &u : uzenetek.uzenetek) ASSERT_EQ(u.tipus, Uzenet::Tajekoztatas) << u.szoveg.toStdString();
         ASSERT_NE(elotte, utana);
+        ASSERT_EQ(elotte.size(), utana.size());
         ASSERT_GT(utasitasok, 0);
 
         for (int n = 1; n <= utasitasok; ++n) {
@@ -256,18 +516,27 @@ TEST_P(Megszakitas, EveryOperationCutAtEachStatement)
                 EXPECT_TRUE(sz.first().contains(QStringLiteral("törölték, átnevezték vagy áthelyezték"))) << sz.join(u'|').toStdString();
             }
             EXPECT_FALSE(leallt);
-            const QString most = m.allapot(*this);
-            if (m.ismetli && motor() == Motor::Postgres) EXPECT_EQ(most, utana);
-            else EXPECT_TRUE(most == elotte || most == utana) << most.toStdString();
+            const QStringList most = m.allapot(*this);
+            ASSERT_EQ(most.size(), utana.size());
+            if (m.ismetli && motor() == Motor::Postgres) {
+                EXPECT_EQ(most, utana);
+            } else {
+                for (qsizetype i = 0; i < most.size(); ++i)
+                    EXPECT_TRUE(most[i] == elotte[i] || most[i] == utana[i]) << i << ": " << most[i].toStdString();
+            }
         }
 
         // The next attempt works.
         m.alaphelyzet(*this);
         uzenetek.torles();
         m.futtatas(*this);
-        EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(uzenetek.szovegek(), rendben);
         EXPECT_EQ(m.allapot(*this), utana);
     }
 }
+
+TEST_P(Megszakitas, SettingsAndVouchers) { vizsgalat(bizonylatMuveletek()); }
+TEST_P(Megszakitas, Companies) { vizsgalat(cegMuveletek()); }
+TEST_P(Megszakitas, MasterData) { vizsgalat(torzsMuveletek()); }
 
 ZSK_MINDKET_MOTORON(Megszakitas);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -688,6 +689,41 @@ TEST_P(Adatbazis, OnlyADroppedConnectionCountsAsLost)
     } catch (const AdatbazisHiba &e) {
         EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
     }
+}
+
+// The rows of a query are all there while they are read: another statement on
+// the same connection, or the server dropping the connection meanwhile, never
+// ends them early as if there were no more.
+TEST_P(Adatbazis, RowsBeingReadAreNeverCutShortQuietly)
+{
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    const QString sorok = c.motor() == Motor::Postgres
+        ? QStringLiteral("SELECT generate_series(1, ?)")
+        : QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) SELECT n FROM s");
+    {
+        QSqlQuery q = c.lekerdezes(sorok, {5});
+        int n = 0;
+        while (q.next()) {
+            c.egyErtek(QStringLiteral("SELECT 1"));
+            ++n;
+        }
+        EXPECT_EQ(n, 5);
+    }
+    if (motor() != Motor::Postgres) return;
+    // More rows than the connection's buffers hold at once.
+    const int sok = 300000;
+    const QVariant pid = c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
+    QSqlQuery q = c.lekerdezes(sorok, {sok});
+    ASSERT_TRUE(q.next());
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
+    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+    sz.bontas();
+    int n = 1;
+    while (q.next()) ++n;
+    EXPECT_EQ(n, sok);
+    EXPECT_FALSE(q.lastError().isValid()) << q.lastError().text().toStdString();
 }
 
 TEST_P(Adatbazis, FullDiskIsReportedWithTheFileAndNothingIsLost)
