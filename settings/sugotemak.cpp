@@ -41,6 +41,8 @@ QString SugoTema(Sugo s)
     case Sugo::ZsebkasszaZaras: return QStringLiteral("zsebkassza_zaras.htm");
     case Sugo::Penztarjelentes: return QStringLiteral("penztarjelentes.htm");
     case Sugo::Adatimport: return QStringLiteral("adatimport.htm");
+    case Sugo::GrafikonKimut: return QStringLiteral("grafikonkimut.htm");
+    case Sugo::GrafikonKimutNyomt: return QStringLiteral("grafikonkimutnyomt.htm");
     }
     return {};
 }
@@ -84,6 +86,8 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::ZsebkasszaZaras,
         Sugo::Penztarjelentes,
         Sugo::Adatimport,
+        Sugo::GrafikonKimut,
+        Sugo::GrafikonKimutNyomt,
     };
     return t;
 }
