@@ -5,6 +5,7 @@
 
 #include "admin/cegekform.h"
 #include "cashbook/egyenlegform.h"
+#include "cashbook/grafikonkimutform.h"
 #include "cashbook/haviatlagform.h"
 #include "cashbook/kimutforgalomform.h"
 #include "cashbook/zsebkasszanyilvform.h"
@@ -350,15 +351,16 @@ void TMainForm::felepites()
             m_osszegzes->addSeparator();
             continue;
         }
-        QAction *a = m_osszegzes->addAction(QString::fromUtf8(t));
-        if (qstrcmp(t, "Grafikonos kimutatások") == 0) {
-            a->setEnabled(false);
-            a->setToolTip(NemElerhetoTipp());
-        }
+        m_osszegzes->addAction(QString::fromUtf8(t));
     }
     const QList<QAction *> osszegzes = m_osszegzes->actions();
     connect(osszegzes[0], &QAction::triggered, this, [this] { osszegzesMegnyitas<TKimutForgalomForm>(Jog::ForgalomOsszesito()); });
     connect(osszegzes[1], &QAction::triggered, this, [this] { osszegzesMegnyitas<TEgyenlegForm>(Jog::EgyenlegKimutatas()); });
+    connect(osszegzes[3], &QAction::triggered, this, [this] {
+        if (!JogEllenorzes(m_m, Jog::GrafikonBelep())) return;
+        TGrafikonKimutForm f(m_m, QStringLiteral("NORMAL"), QStringLiteral("MainForm"), this);
+        f.exec();
+    });
     connect(osszegzes[5], &QAction::triggered, this, [this] {
         if (!JogEllenorzes(m_m, Jog::ZsebatlagNyomtatas())) return;
         THaviAtlagForm f(m_m, this);

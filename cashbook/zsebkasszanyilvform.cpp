@@ -2,6 +2,7 @@
 
 #include "arfolyam.h"
 #include "bizonylatlistanyomtform.h"
+#include "grafikonkimutform.h"
 #include "penztarjelentesform.h"
 #include "regisztermodell.h"
 #include "sorszam.h"
@@ -556,10 +557,7 @@ void TZsebkasszanyilvForm::kimutatasokMenu()
                   QKeySequence(Qt::SHIFT | Qt::Key_F9));
     MenuBillentyu(menu->addAction(QStringLiteral("Napi pénztárjelentés"), this, [this] { penztarJelentes(true); }),
                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9));
-    // The charts come with their own window.
-    QAction *grafikon = menu->addAction(QStringLiteral("Grafikonos kimutatások"));
-    grafikon->setEnabled(false);
-    grafikon->setToolTip(NemElerhetoTipp());
+    menu->addAction(QStringLiteral("Grafikonos kimutatások"), this, [this] { grafikon(); });
     menu->addAction(QStringLiteral("Bizonylat lista"), this, [this] { bizonylatLista(); });
     gomb->setMenu(menu);
     auto rovid = [this](const QKeySequence &k, std::function<void()> f) {
@@ -569,6 +567,14 @@ void TZsebkasszanyilvForm::kimutatasokMenu()
     };
     rovid(QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] { penztarJelentes(false); });
     rovid(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), [this] { penztarJelentes(true); });
+}
+
+void TZsebkasszanyilvForm::grafikon()
+{
+    if (!JogEllenorzes(m_m, Jog::GrafikonBelep())) return;
+    // The register's desk only, in its own currency.
+    TGrafikonKimutForm f(m_m, QStringLiteral("NORMAL"), QStringLiteral("ZsebkasszanyilvForm"), this);
+    modalisFelulet().dialogusFuttatas(f);
 }
 
 void TZsebkasszanyilvForm::penztarJelentes(bool napi)

@@ -61,6 +61,8 @@ public:
 
     // The cash report of the listed period ("Időszaki pénztárjelentés") or of one day ("Napi pénztárjelentés").
     void penztarJelentes(bool napi);
+    // "Grafikonos kimutatások" of this desk.
+    void grafikon();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

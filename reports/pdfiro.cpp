@@ -159,6 +159,9 @@ bool PdfIrasBeagyazasNelkul(const std::vector<RiportOldal> &oldalak, Tajolas t, 
         for (const RiportElem &e : o.elemek) {
             const QRectF r(e.hely.left() * kPtPerMm, e.hely.top() * kPtPerMm, e.hely.width() * kPtPerMm, e.hely.height() * kPtPerMm);
             switch (e.fajta) {
+            case RiportElem::Kep:
+                // Pictures go only into the embedding writer's files.
+                break;
             case RiportElem::Kitoltes:
                 c += szin(e.szin, "rg") + szam(r.left()) + ' ' + szam(magassag - r.bottom()) + ' ' + szam(r.width()) + ' '
                    + szam(r.height()) + " re f\n";

@@ -89,6 +89,15 @@ void RiportOldal::kitoltes(const QRectF &hely, const QColor &szin)
     elemek.push_back(std::move(e));
 }
 
+void RiportOldal::kepElem(const QRectF &hely, const QImage &kep)
+{
+    RiportElem e;
+    e.fajta = RiportElem::Kep;
+    e.hely = hely;
+    e.kep = kep;
+    elemek.push_back(std::move(e));
+}
+
 QStringList RiportOldal::szovegek() const
 {
     QStringList r;
@@ -197,6 +206,12 @@ void OldalRajzolas(QPainter &p, const RiportOldal &oldal, qreal k)
         switch (e.fajta) {
         case RiportElem::Kitoltes:
             p.fillRect(r, e.szin);
+            break;
+        case RiportElem::Kep:
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(r, e.kep);
+            p.restore();
             break;
         case RiportElem::Vonal: {
             QPen toll(e.szin);

@@ -45,7 +45,7 @@ inline QString PalatinoNev() { return QStringLiteral("Palatino Linotype"); }
 
 // One drawing element of a page, in millimetres.
 struct RiportElem {
-    enum Fajta : quint8 { Szoveg, Vonal, Kitoltes };
+    enum Fajta : quint8 { Szoveg, Vonal, Kitoltes, Kep };
     Fajta fajta = Szoveg;
     QRectF hely;                       // text box, filled area, or a line from topLeft to bottomRight
     QString szoveg;
@@ -56,6 +56,7 @@ struct RiportElem {
     qreal vastagsag = 0.2;             // line width, mm
     Qt::PenStyle stilus = Qt::SolidLine; // lines: solid, dashed (cutting lines) or dotted
     qreal forgatas = 0;                // text turned counter-clockwise about the box centre, degrees
+    QImage kep;                        // a picture stretched over `hely`
 };
 
 struct RiportOldal {
@@ -65,6 +66,7 @@ struct RiportOldal {
     // The outline of a box.
     void keret(const QRectF &hely, qreal vastagsag = 0.2, const QColor &szin = Qt::black, Qt::PenStyle stilus = Qt::SolidLine);
     void kitoltes(const QRectF &hely, const QColor &szin);
+    void kepElem(const QRectF &hely, const QImage &kep);
     // The texts of the page in order, for tests and searches.
     QStringList szovegek() const;
 };

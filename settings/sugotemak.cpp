@@ -42,6 +42,8 @@ QString SugoTema(Sugo s)
     case Sugo::Penztarjelentes: return QStringLiteral("penztarjelentes.htm");
     case Sugo::Adatimport: return QStringLiteral("adatimport.htm");
     case Sugo::Athelyezes: return QStringLiteral("athelyezes.htm");
+    case Sugo::GrafikonKimut: return QStringLiteral("grafikonkimut.htm");
+    case Sugo::GrafikonKimutNyomt: return QStringLiteral("grafikonkimutnyomt.htm");
     }
     return {};
 }
@@ -86,6 +88,8 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::Penztarjelentes,
         Sugo::Adatimport,
         Sugo::Athelyezes,
+        Sugo::GrafikonKimut,
+        Sugo::GrafikonKimutNyomt,
     };
     return t;
 }

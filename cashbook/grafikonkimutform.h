@@ -1,0 +1,121 @@
+#pragma once
+// "Grafikonos kimutatások": one statistic of a year as a chart, beside up to
+// three earlier years, with its filter screen "Szűrés", the quick filter, the
+// display settings kept per user, printing, image export and the clipboard.
+
+#include "grafikon.h"
+#include "grafikonbeallitas.h"
+#include "kimutforgalomform.h"
+
+#include <QDialog>
+#include <QImage>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QChart;
+class QChartView;
+class QComboBox;
+class QGraphicsSimpleTextItem;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace zsk {
+
+struct Munkamenet;
+class TorzsKereso;
+
+// The turnover filter's fields under the caption "Szűrés".
+class TGrafikonSzuresForm : public TKimutForgalomSzuresForm {
+    Q_OBJECT
+public:
+    TGrafikonSzuresForm(Munkamenet &m, ForgalomSzures &sz, bool penztarValasztas, QWidget *szulo = nullptr);
+};
+
+class TGrafikonKimutForm : public QDialog {
+    Q_OBJECT
+public:
+    // `hivo` "MainForm" charts every desk the filter lets through, converted
+    // to forint by the unit rule; any other caller charts the current desk in
+    // its own currency. `mod` is appended to the stored setting keys.
+    TGrafikonKimutForm(Munkamenet &m, const QString &mod, const QString &hivo, QWidget *szulo = nullptr);
+    ~TGrafikonKimutForm() override;
+
+    // "Frissítés": the series read again and drawn.
+    void frissites();
+    void szures();
+    void szuresKikapcsolas();
+    void nyomtatas();
+    // "Grafikon mentése képként": PNG or SVG by the file name's ending.
+    void exportalas();
+    bool kepMentes(const QString &fajl);
+    void masolas();
+    void alapertelmezes();
+    void stilusBeallitas(GrafikonStilus s);
+    void osszehasonlitasBeallitas(int evek);
+    void villamTipusBeallitas(VillamTipus t);
+    // The chart as a picture; `feherHatter` paints it on white.
+    QImage kep(bool feherHatter = false, const QSize &meret = {}) const;
+
+    const GrafikonAdat &adat() const { return m_adat; }
+    const GrafikonBeallitas &beallitas() const { return m_b; }
+    const ForgalomSzures &szuresAllapot() const { return m_sz; }
+    QChart *grafikon() const { return m_grafikon; }
+    // The texts of the marks on show.
+    QStringList jelek() const;
+    QComboBox *evCombo() const { return m_ev; }
+    QComboBox *bontasCombo() const { return m_bontas; }
+    QComboBox *listaCombo() const { return m_lista; }
+    TorzsKereso *villamMezo() const { return m_villam; }
+    TGrafikonSzuresForm *szuresForm() const { return m_szuresForm; }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void done(int r) override;
+
+private:
+    void felepites(const QString &cim);
+    QMenu *beallitasMenu(QWidget *szulo, bool teljes);
+    void vezerlokBeallitas();
+    void rajzolas();
+    void jelekIgazitas();
+    void elrendezes() const;
+    void villamToltes();
+    void villamValasztas(const QString &nev);
+    void menuAllapot();
+
+    Munkamenet &m_m;
+    QString m_mod;
+    std::optional<int> m_penztarId;
+    GrafikonBeallitas m_b;
+    ForgalomSzures m_sz;
+    GrafikonAdat m_adat;
+    TGrafikonSzuresForm *m_szuresForm = nullptr;
+    bool m_tolt = false;                  // controls being filled: no rebuild
+    QString m_villamNev;                  // the quick filter's chosen name
+    VillamTipus m_villamListaTipus = VillamTipus::Jogcim;
+    QStringList m_villamNevek;
+
+    QComboBox *m_ev = nullptr, *m_bontas = nullptr, *m_lista = nullptr;
+    TorzsKereso *m_villam = nullptr;
+    QLabel *m_villamCimke = nullptr;
+    QToolButton *m_villamTipusGomb = nullptr, *m_villamTorles = nullptr, *m_evGomb = nullptr;
+    QMenu *m_villamMenu = nullptr, *m_evMenu = nullptr;
+    QLabel *m_szurtJel = nullptr, *m_szuresKiLink = nullptr;
+    QChartView *m_nezet = nullptr;
+    QChart *m_grafikon = nullptr;
+    struct Jel {
+        QGraphicsSimpleTextItem *elem;
+        QObject *sorozat;
+        QPointF pont;
+    };
+    std::vector<Jel> m_jelek;
+    QList<QAction *> m_villamAkciok, m_evAkciok;
+};
+
+} // namespace zsk
