@@ -228,10 +228,11 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
         s.arfolyam = forint ? 1.0 : 0.0;
         bool tarolhato = true;
 
-        // The date: a day number (a date cell, or a number as Excel counts days).
+        // The date: a day number (a date cell, or a number as the workbook counts days).
         const Cella d = cella(AdatOszlop::Datum);
-        if ((d.tipus == Cella::Szam || d.tipus == Cella::Datum) && d.szam >= 0 && d.szam <= kMaxNapSzam) {
-            const QDate datum = NapSzambol(int(std::floor(d.szam)));
+        const double napSzam = d.tipus == Cella::Szam ? d.szam + t->napEltolas() : d.szam;
+        if ((d.tipus == Cella::Szam || d.tipus == Cella::Datum) && napSzam >= 0 && napSzam <= kMaxNapSzam) {
+            const QDate datum = NapSzambol(int(std::floor(napSzam)));
             if (datum > ma)
                 m_naplo << QStringLiteral("Hibás cella (%1): jövőbeli dátum!").arg(nev(AdatOszlop::Datum));
             else if (datum < BizonylatLegkorabbiDatum())

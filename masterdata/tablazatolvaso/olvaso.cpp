@@ -41,6 +41,14 @@ void kiirSzoveg(std::FILE *ki, std::string_view s)
     }
 }
 
+// A workbook whose day numbers count from another day than 30 December 1899
+// (Mac Excel's 1904 system, an .ods with its own null date) says so first.
+void kiirKezdonap(std::FILE *ki, int ev, int ho, int nap)
+{
+    if (ev == 1899 && ho == 12 && nap == 30) return;
+    std::fprintf(ki, "E\t%04d-%02d-%02d\n", ev, ho, nap);
+}
+
 int xls(const std::string &ut, std::FILE *ki)
 {
     const void *h = nullptr;
@@ -63,6 +71,10 @@ int xls(const std::string &ut, std::FILE *ki)
         freexl_close(h);
         return TulNagy;
     }
+    // Date cells come as days already; a plain number still counts from the workbook's own day 0.
+    unsigned int datumRendszer = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_DATEMODE, &datumRendszer) == FREEXL_OK && datumRendszer == FREEXL_BIFF_DATEMODE_1904)
+        kiirKezdonap(ki, 1904, 1, 1);
     for (unsigned int r = 0; r < sorok; ++r) {
         for (unsigned short c = 0; c < oszlopok; ++c) {
             FreeXL_CellValue v;
@@ -218,6 +230,47 @@ bool odsOszlopok(const std::string &tartalom, OdsOszlopok &o)
     return !o.ertelmetlen;
 }
 
+// An .xlsx of the 1904 date system (<workbookPr date1904="1"/>): liborcus passes
+// its numbers on as they are and does not say which system they count in.
+class Xlsx1904 {
+public:
+    bool igen = false;
+
+    void attribute(std::string_view, std::string_view) {}
+    void attribute(const orcus::sax_ns_parser_attribute &a)
+    {
+        if (a.name == "date1904") m_ertek = a.value == "1" || a.value == "true";
+    }
+    void doctype(const orcus::sax::doctype_declaration &) {}
+    void start_declaration(std::string_view) {}
+    void end_declaration(std::string_view) {}
+    void characters(std::string_view, bool) {}
+    void start_element(const orcus::sax_ns_parser_element &e)
+    {
+        if (e.name == "workbookPr") igen = m_ertek;
+        m_ertek = false;
+    }
+    void end_element(const orcus::sax_ns_parser_element &) {}
+
+private:
+    bool m_ertek = false;
+};
+
+bool xlsx1904(const std::string &tartalom)
+{
+    orcus::zip_archive_stream_blob folyam(reinterpret_cast<const uint8_t *>(tartalom.data()), tartalom.size());
+    orcus::zip_archive zip(&folyam);
+    zip.load();
+    std::vector<unsigned char> xml;
+    if (!zip.read_file_entry("xl/workbook.xml", xml)) return false;
+    orcus::xmlns_repository tar;
+    orcus::xmlns_context cx = tar.create_context();
+    Xlsx1904 h;
+    orcus::sax_ns_parser<Xlsx1904> p(reinterpret_cast<const char *>(xml.data()), xml.size(), cx, h);
+    p.parse();
+    return h.igen;
+}
+
 int orcusOlvasas(const std::string &tartalom, std::FILE *ki)
 {
     const orcus::format_t forma = orcus::detect(reinterpret_cast<const unsigned char *>(tartalom.data()), tartalom.size());
@@ -240,6 +293,13 @@ int orcusOlvasas(const std::string &tartalom, std::FILE *ki)
     if (!tart.valid()) return Olvasva;
     const long long cellak = static_cast<long long>(tart.last.row + 1) * (tart.last.column + 1);
     if (cellak > kMaxCella) return TulNagy;
+    if (forma == orcus::format_t::xlsx) {
+        if (xlsx1904(tartalom)) kiirKezdonap(ki, 1904, 1, 1);
+    } else {
+        // An .ods's dates come as days from its null date, which liborcus reads.
+        const orcus::date_time_t kezdonap = doc.get_origin_date();
+        kiirKezdonap(ki, kezdonap.year, kezdonap.month, kezdonap.day);
+    }
     const ixion::model_context &cx = doc.get_model_context();
     for (int r = 0; r <= tart.last.row; ++r) {
         for (int c = 0; c <= tart.last.column; ++c) {

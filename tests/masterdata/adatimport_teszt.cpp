@@ -338,6 +338,29 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
               QString::number(NapSzam(QDate(2024, 2, 20))));
 }
 
+TEST_P(AdatImportTeszt, AWorkbookOfThe1904DateSystemKeepsItsDays)
+{
+    // datum1904.* were saved by LibreOffice Calc from datum1904.fods, whose days
+    // count from 1 January 1904 (as older Mac Excel's do): a date cell, the same
+    // system's day number of 15 February 2024, a date by formula.
+    const std::vector<std::pair<const char *, QStringList>> esetek{
+        {"datum1904.xlsx", {QStringLiteral("2024-01-15"), QStringLiteral("2024-01-20"), QStringLiteral("2024-02-15")}},
+        {"datum1904.ods", {QStringLiteral("2024-01-15"), QStringLiteral("2024-02-15")}},
+        {"datum1904.xls", {QStringLiteral("2024-01-15"), QStringLiteral("2024-02-15")}},
+    };
+    for (const auto &[fajl, napok] : esetek) {
+        SCOPED_TRACE(fajl);
+        AdatImport imp(*mm, AdatImportMod::Kimeno);
+        ASSERT_TRUE(imp.megnyitas());
+        ASSERT_EQ(imp.fajlEllenorzes(minta(fajl)), QString());
+        ASSERT_TRUE(imp.beolvasas(beallitas(minta(fajl), 1, 3)));
+        QStringList kapott;
+        for (const auto &s : imp.elonezet()) kapott << s.datum.toString(Qt::ISODate);
+        kapott.sort();
+        EXPECT_EQ(kapott, napok);
+    }
+}
+
 TEST_P(AdatImportTeszt, AReadOfTheLastXlsRowTakesEveryRow)
 {
     // 65 536 rows, the most an .xls holds: all zero but the last.
