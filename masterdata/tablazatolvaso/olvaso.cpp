@@ -119,17 +119,24 @@ struct SorEltolasok {
     std::vector<Eltolas> eltolasok;
 };
 using OszlopTerkep = std::map<long long, SorEltolasok>;
+// The day (ISO) a date formula showed when saved, by real (row, column):
+// liborcus does not pass such a formula's result on.
+using KepletDatumok = std::map<std::pair<long long, long long>, std::string>;
 
 class OdsOszlopok {
 public:
     OszlopTerkep terkep;
+    KepletDatumok kepletDatumok;
     bool ertelmetlen = false; // a count liborcus would read otherwise than we do
 
     void attribute(std::string_view, std::string_view) {}
     void attribute(const orcus::sax_ns_parser_attribute &a)
     {
+        if (a.ns == kOdsIroda && a.name == "value-type") m_datumTipus = a.value == "date";
+        if (a.ns == kOdsIroda && a.name == "date-value") m_datum = a.value.substr(0, 10);
         if (a.ns != kOdsTabla) return;
         if (a.name == "number-columns-repeated" || a.name == "number-rows-repeated") m_ismetles = szam(a.value);
+        if (a.name == "formula") m_keplet = true;
     }
     void doctype(const orcus::sax::doctype_declaration &) {}
     void start_declaration(std::string_view) {}
@@ -139,7 +146,11 @@ public:
     void start_element(const orcus::sax_ns_parser_element &e)
     {
         const long long n = m_ismetles;
+        const bool kepletDatum = m_keplet && m_datumTipus && isoNap(m_datum);
+        const std::string datum = m_datum;
         m_ismetles = 1;
+        m_keplet = m_datumTipus = false;
+        m_datum.clear();
         if (e.ns == kOdsTabla && e.name == "dde-links") ++m_dde;
         if (e.ns != kOdsTabla || m_dde > 0) return;
         if (e.name == "table") {
@@ -156,6 +167,8 @@ public:
         } else if (e.name == "table-cell") {
             const long long elteres = m_vOszlop - m_oOszlop;
             if (elteres != (m_eltolasok.empty() ? 0 : m_eltolasok.back().eltolas)) m_eltolasok.push_back({m_oOszlop, elteres});
+            if (kepletDatum && n > 0)
+                for (long long i = 0; i < n && m_sorDatumok.size() < kMaxKepletDatum; ++i) m_sorDatumok.push_back({m_vOszlop + i, datum});
             m_oOszlop += n;
             m_vOszlop += n;
         } else if (e.name == "covered-table-cell") {
@@ -177,6 +190,9 @@ public:
         }
         if (m_kesz || m_tabla != 1 || e.name != "table-row") return;
         if (!m_eltolasok.empty()) terkep[m_sor] = {m_sor + m_sorIsmetles, m_eltolasok};
+        for (long long r = m_sor; r < m_sor + m_sorIsmetles && kepletDatumok.size() < kMaxKepletDatum; ++r)
+            for (const auto &[oszlop, datum] : m_sorDatumok) kepletDatumok[{r, oszlop}] = datum;
+        m_sorDatumok.clear();
         m_sor += m_sorIsmetles;
     }
 
@@ -196,6 +212,14 @@ public:
     }
 
 private:
+    // "2024-02-20": what the program takes as a date cell.
+    static bool isoNap(std::string_view s)
+    {
+        if (s.size() != 10) return false;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (i == 4 || i == 7 ? s[i] != '-' : (s[i] < '0' || s[i] > '9')) return false;
+        return true;
+    }
     static long long szam(std::string_view s)
     {
         if (s.empty() || s.size() > 9) return -1;
@@ -207,7 +231,12 @@ private:
         return v;
     }
 
+    static constexpr size_t kMaxKepletDatum = 1'000'000;
+
     long long m_ismetles = 1;
+    bool m_keplet = false, m_datumTipus = false;
+    std::string m_datum;
+    std::vector<std::pair<long long, std::string>> m_sorDatumok;
     int m_dde = 0, m_tabla = 0, m_lapok = 0;
     bool m_kesz = false;
     long long m_sor = 0, m_sorIsmetles = 1, m_oOszlop = 0, m_vOszlop = 0;
@@ -306,6 +335,12 @@ int orcusOlvasas(const std::string &tartalom, std::FILE *ki)
             const ixion::abs_address_t a(0, r, c);
             const long long o = odsOszlop.oszlop(r, c);
             if (o > 16383) continue;
+            if (const auto d = odsOszlop.kepletDatumok.find({r, o}); d != odsOszlop.kepletDatumok.end()) {
+                std::fprintf(ki, "%d\t%lld\tD\t", r, o);
+                kiirSzoveg(ki, d->second);
+                std::fputc('\n', ki);
+                continue;
+            }
             switch (cx.get_celltype(a)) {
             case ixion::celltype_t::string:
                 std::fprintf(ki, "%d\t%lld\tT\t", r, o);

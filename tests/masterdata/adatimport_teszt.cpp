@@ -305,9 +305,10 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
         EXPECT_EQ(imp.beemeles(), 3);
     }
     // The same invoices saved again, in every format: nothing is stored the second
-    // time, and every row has its line in the log. (The .xls and .ods readers may
-    // see less of a formula; what they cannot read is logged too.) The cells after
-    // the merged partner and number keep their columns in each.
+    // time, and every row has its line in the log. (The .xls reader sees no
+    // formula; what it cannot read is logged too. The date formula of row 4 is
+    // read from the .ods as from the .xlsx.) The cells after the merged partner
+    // and number keep their columns in each.
     for (const char *fajl : {"szamlak.xlsx", "szamlak.xls", "szamlak.ods"}) {
         SCOPED_TRACE(fajl);
         AdatImport imp(*mm, AdatImportMod::Kimeno);
@@ -319,7 +320,7 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
             EXPECT_TRUE(std::any_of(imp.naplo().begin(), imp.naplo().end(), [r](const QString &s) {
                 return s.startsWith(QStringLiteral("A táblázat %1. sora ").arg(r));
             })) << r;
-        for (int r = 2; r <= 3; ++r)
+        for (int r = 2; r <= (QByteArray(fajl).endsWith(".xls") ? 3 : 4); ++r)
             EXPECT_TRUE(imp.naplo().contains(QStringLiteral("A táblázat %1. sora kihagyva: már van ilyen tétel rögzítve!").arg(r))) << r;
         for (const QString &s : {naplo[2], naplo[7], naplo[8]}) EXPECT_TRUE(imp.naplo().contains(s)) << s.toStdString();
         EXPECT_EQ(imp.beemeles(), -1);
@@ -345,7 +346,7 @@ TEST_P(AdatImportTeszt, AWorkbookOfThe1904DateSystemKeepsItsDays)
     // system's day number of 15 February 2024, a date by formula.
     const std::vector<std::pair<const char *, QStringList>> esetek{
         {"datum1904.xlsx", {QStringLiteral("2024-01-15"), QStringLiteral("2024-01-20"), QStringLiteral("2024-02-15")}},
-        {"datum1904.ods", {QStringLiteral("2024-01-15"), QStringLiteral("2024-02-15")}},
+        {"datum1904.ods", {QStringLiteral("2024-01-15"), QStringLiteral("2024-01-20"), QStringLiteral("2024-02-15")}},
         {"datum1904.xls", {QStringLiteral("2024-01-15"), QStringLiteral("2024-02-15")}},
     };
     for (const auto &[fajl, napok] : esetek) {
