@@ -177,9 +177,9 @@ TEST_P(AdatImportTeszt, EachCellIsCheckedAndLogged)
         {"negative amount in BEJOVO is a receipt", {{"D2", "N\t-1000"}}, {},
          QStringLiteral("0215 B 1000 Kovács SZ-1 Bejövő számla kiegy. bejövő számla kiegyenlítése 1 1"), AdatImportMod::Bejovo},
         {"amount with decimals, rounded to the desk", {{"D2", "N\t1234.5"}}, {}, QStringLiteral("0215 B 1235 Kovács SZ-1 ") + alap},
-        {"amount as text with a comma", {{"D2", "T\t1234,5"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), nulla}, {}},
-        {"amount as text with a point", {{"D2", "T\t1.234"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), nulla}, {}},
-        {"amount beyond money", {{"D2", "N\t1e300"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), nulla}, {}},
+        {"amount as text with a comma", {{"D2", "T\t1234,5"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), kihagyva}, {}},
+        {"amount as text with a point", {{"D2", "T\t1.234"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), kihagyva}, {}},
+        {"amount beyond money", {{"D2", "N\t1e300"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), kihagyva}, {}},
         {"amount 0", {{"D2", "N\t0"}}, {nulla}, {}},
         {"amount that cash rounding makes 0", {{"D2", "N\t2"}}, {nulla}, {}},
         {"partner longer than its field", {{"B2", hosszu101.c_str()}},
@@ -205,6 +205,9 @@ TEST_P(AdatImportTeszt, EachCellIsCheckedAndLogged)
          QStringLiteral("0215 B 1000 Kovács SZ-1 Kimenő számla kiegy. kimenő számla kiegyenlítése 0 1"), AdatImportMod::Kimeno, false,
          {{AdatOszlop::Melleklet, "G"}}},
         {"attachments over 999", {{"G2", "T\t1000"}}, {QStringLiteral("Hibás cella (G2): érvénytelen mellékletszám meghatározás")},
+         QStringLiteral("0215 B 1000 Kovács SZ-1 Kimenő számla kiegy. kimenő számla kiegyenlítése 0 1"), AdatImportMod::Kimeno, false,
+         {{AdatOszlop::Melleklet, "G"}}},
+        {"attachments mapped but empty", {}, {QStringLiteral("Hibás cella (G2): érvénytelen mellékletszám meghatározás")},
          QStringLiteral("0215 B 1000 Kovács SZ-1 Kimenő számla kiegy. kimenő számla kiegyenlítése 0 1"), AdatImportMod::Kimeno, false,
          {{AdatOszlop::Melleklet, "G"}}},
         {"currency HUF on a forint desk", {{"H2", "T\thuf"}}, {}, QStringLiteral("0215 B 1000 Kovács SZ-1 ") + alap, AdatImportMod::Kimeno, false,
@@ -291,7 +294,7 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
         QStringLiteral("Hibás cella (C6): hiányzó bizonylatszám!"), QStringLiteral("A táblázat 6. sora hiba miatt kihagyva!"),
         QStringLiteral("A táblázat 7. sora 0-ás összeg miatt kihagyva!"), QStringLiteral("Hibás cella (A8): jövőbeli dátum!"),
         QStringLiteral("A táblázat 8. sora hiba miatt kihagyva!"), QStringLiteral("A táblázat 9. sora eltérő pénznem miatt kihagyva!"),
-        QStringLiteral("Hibás cella (D10): érvénytelen bruttó összeg!"), QStringLiteral("A táblázat 10. sora 0-ás összeg miatt kihagyva!")};
+        QStringLiteral("Hibás cella (D10): érvénytelen bruttó összeg!"), QStringLiteral("A táblázat 10. sora hiba miatt kihagyva!")};
     const QString alap = QStringLiteral(" Kimenő számla kiegy. kimenő számla kiegyenlítése 1 1");
     const QStringList sorok{QStringLiteral("0115 B 12702 Kovács Béla SZ-2024/001") + alap, QStringLiteral("0215 K 5000 Tóth Bt. SZ-002") + alap,
                             QStringLiteral("0220 B 1235 Nagy Péter SZ-003") + alap};
