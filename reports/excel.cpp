@@ -112,6 +112,10 @@ lxw_error cellaIras(lxw_worksheet *ws, lxw_row_t r, lxw_col_t c, const QVariant 
     if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong
         || t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Short || t == QMetaType::Long)
         return worksheet_write_number(ws, r, c, v.toDouble(), f.formatum(i, sor, szin, false));
+    if (t == qMetaTypeId<ExcelKeplet>()) {
+        const ExcelKeplet k = v.value<ExcelKeplet>();
+        return worksheet_write_formula_num(ws, r, c, k.keplet.toUtf8().constData(), f.formatum(i, sor, szin, false), k.eredmeny.kozelitoErtek());
+    }
     // The totals row is the program's own: a text beginning with "=" there is a formula.
     if (sor == Sor::Osszesen && v.toString().startsWith(u'='))
         return worksheet_write_formula(ws, r, c, v.toString().toUtf8().constData(), f.formatum(i, sor, szin, false));

@@ -347,7 +347,11 @@ TEST_P(OsszegzesAblak, BalancesFollowTheReferenceDay)
     ASSERT_EQ(rog.mentesek.size(), 1u);
     EXPECT_EQ(rog.mentesek[0].javasoltNev, QStringLiteral("Pénztár egyenlegek (20240307).xlsx"));
     const QString lap = munkalap(dir.filePath(QStringLiteral("egyenleg.xlsx")));
-    EXPECT_TRUE(lap.contains(QStringLiteral("<f>SUM(F2:F4)</f>"))) << lap.toStdString();
+    // The forint total is the formula's saved result too.
+    Penz forintban;
+    for (const auto &sor : f.modell().sorok()) forintban += sor[int(EO::EgyenlegBase)].value<Penz>();
+    EXPECT_FALSE(forintban.nulla());
+    EXPECT_TRUE(lap.contains(QStringLiteral("<f>SUM(F2:F4)</f><v>%1</v>").arg(forintban.gepiSzoveg()))) << lap.toStdString();
     EXPECT_FALSE(lap.contains(QStringLiteral("SUM(B2"))) << lap.toStdString();
 
     QStringList szovegek;
