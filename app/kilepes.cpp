@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#include <utility>
+#include <vector>
 
 namespace zsk {
 
@@ -26,16 +30,22 @@ QString AutomataMentesMappa()
     return HelyiBeallitas(KilepesBeallitas::Utvonal(), AutomataMentesAlapMappa());
 }
 
-QString AutomataMentesFajlnev(const QString &cegnev, const QDate &nap)
+QString AutomataMentesFajlnev(const QString &cegnev, const QDate &nap, int cegId)
 {
-    return QStringLiteral("automata_mentés_zs_kasszak_") + MentesNevResz(cegnev) + u'_' + DatumSzamjegyek(nap) + QStringLiteral(".grm");
+    return QStringLiteral("automata_mentés_zs_kasszak_") + MentesNevResz(cegnev) + u'_' + DatumSzamjegyek(nap)
+         + (cegId > 0 ? u'_' + QString::number(cegId) : QString()) + QStringLiteral(".grm");
 }
 
 bool MentesKiszolgalon(const KapcsolatAdatok &a)
 {
     if (a.szerver.motor == Motor::Sqlite) return true;
-    const QString h = a.szerver.pgHoszt.toLower();
-    return h == u"localhost" || h.startsWith(QStringLiteral("127.")) || h == u"::1" || h == u"[::1]";
+    const QString h = a.szerver.pgHoszt.trimmed().toLower();
+    // No host or a socket folder: the client library's local connection.
+    if (h.isEmpty() || h.startsWith(u'/')) return true;
+    if (h == u"localhost" || h.startsWith(QStringLiteral("127.")) || h == u"::1" || h == u"[::1]") return true;
+    // This computer by its own name, short or with its domain.
+    const QString sajat = QSysInfo::machineHostName().trimmed().toLower();
+    return !sajat.isEmpty() && (h == sajat || h.startsWith(sajat + u'.'));
 }
 
 void Automatamentes(Munkamenet &m, int cegId)
@@ -47,15 +57,30 @@ void Automatamentes(Munkamenet &m, int cegId)
         // The default folder lies in the user's data location, which may not exist yet.
         if (!QFileInfo(mappa).isDir() && !QDir().mkpath(mappa)) return;
         QString cegnev;
+        int sajatSor = 0;
+        // Companies whose names agree in the part the file name keeps: the
+        // first of them (lowest ID) has the plain names, the others their ID too.
+        bool utkozik = false;
         {
-            QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT CEGNEV FROM CEGEK WHERE ID = ?"), {cegId});
-            if (!q.next()) return;
-            cegnev = q.value(0).toString();
-            if (q.next()) return;
+            std::vector<std::pair<int, QString>> korabbiak;
+            QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT ID, CEGNEV FROM CEGEK ORDER BY ID"));
+            while (q.next()) {
+                const int id = q.value(0).toInt();
+                if (id == cegId) {
+                    cegnev = q.value(1).toString();
+                    ++sajatSor;
+                } else if (id < cegId) {
+                    korabbiak.emplace_back(id, q.value(1).toString());
+                }
+            }
+            if (sajatSor != 1) return;
+            const QString resz = MentesNevResz(cegnev).toCaseFolded();
+            for (const auto &[id, nev] : korabbiak) utkozik = utkozik || MentesNevResz(nev).toCaseFolded() == resz;
         }
+        const int nevAzonosito = utkozik ? cegId : 0;
         const QDate ma = ora().ma();
         const QDir d(mappa);
-        const QString fajl = d.filePath(AutomataMentesFajlnev(cegnev, ma));
+        const QString fajl = d.filePath(AutomataMentesFajlnev(cegnev, ma, nevAzonosito));
         if (QFileInfo::exists(fajl) && mod != 2) return;
         if (!AdatbazisMentes(m.modul, fajl, false, cegId, true)) return;
         const int hatar = HelyiBeallitas(KilepesBeallitas::MaxFajlok(), QStringLiteral("5")).trimmed().toInt();
@@ -63,7 +88,7 @@ void Automatamentes(Munkamenet &m, int cegId)
         // The newest files stay; days older than a year are never looked at.
         int db = 1;
         for (int nap = 1; nap <= 365; ++nap) {
-            const QString f = d.filePath(AutomataMentesFajlnev(cegnev, ma.addDays(-nap)));
+            const QString f = d.filePath(AutomataMentesFajlnev(cegnev, ma.addDays(-nap), nevAzonosito));
             if (!QFileInfo::exists(f)) continue;
             if (++db > hatar) {
                 QFile::remove(f);

@@ -22,13 +22,15 @@ inline QString FigyelmeztetesNap() { return QStringLiteral("Mentés figyelmeztet
 // user's data location (the program folder is not the user's to write).
 QString AutomataMentesAlapMappa();
 QString AutomataMentesMappa();
-// "automata_mentés_zs_kasszak_" + the first 50 characters made file-name safe + "_" + the day's digits + ".grm".
-QString AutomataMentesFajlnev(const QString &cegnev, const QDate &nap);
+// "automata_mentés_zs_kasszak_" + the first 50 characters made file-name safe + "_" + the day's digits
+// (+ "_" + `cegId` when given, for a company whose name part an earlier company has too) + ".grm".
+QString AutomataMentesFajlnev(const QString &cegnev, const QDate &nap, int cegId = 0);
 
 // Whether this computer keeps the automatic backups: the embedded engine's
 // databases are always here; a PostgreSQL server only when it runs on this
-// computer (a loopback address). Elsewhere every workstation would copy the
-// shared databases at every exit.
+// computer (no host, a socket folder, a loopback address or this computer's
+// own name). Elsewhere every workstation would copy the shared databases at
+// every exit.
 bool MentesKiszolgalon(const KapcsolatAdatok &a);
 
 // The automatic backup of a company; never shows anything and never fails the caller.

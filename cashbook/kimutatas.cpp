@@ -324,14 +324,14 @@ QString EgyenlegAttekintes::cim() const
 QVariantList EgyenlegExcelOsszesen(const EgyenlegAttekintes &e, const QList<int> &irasiSorrend, int adatSorok)
 {
     QVariantList r(int(EO::Darab));
-    auto keplet = [&](EO mezo) {
+    auto keplet = [&](EO mezo, Penz osszeg) {
         const int hely = irasiSorrend.indexOf(int(mezo));
         if (hely < 0) return;
         const QString b = ExcelOszlopBetu(hely);
-        r[int(mezo)] = QStringLiteral("=SUM(%1%2:%1%3)").arg(b).arg(2).arg(adatSorok + 1);
+        r[int(mezo)] = QVariant::fromValue(ExcelKeplet{QStringLiteral("=SUM(%1%2:%1%3)").arg(b).arg(2).arg(adatSorok + 1), osszeg});
     };
-    keplet(EO::EgyenlegBase);
-    if (!e.kozosPenznem().isEmpty()) keplet(EO::Egyenleg);
+    keplet(EO::EgyenlegBase, e.forintOsszesen());
+    if (!e.kozosPenznem().isEmpty()) keplet(EO::Egyenleg, e.egyenlegOsszesen());
     return r;
 }
 

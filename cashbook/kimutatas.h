@@ -167,7 +167,8 @@ private:
 };
 
 // The workbook's totals row, one value per field: a SUM formula over the data
-// rows under EGYENLEGBASE always, under EGYENLEG with a common currency.
+// rows (ExcelKeplet, the total as its saved result) under EGYENLEGBASE always,
+// under EGYENLEG with a common currency.
 // `irasiSorrend`: the fields (EO) of the written columns in their order.
 QVariantList EgyenlegExcelOsszesen(const EgyenlegAttekintes &e, const QList<int> &irasiSorrend, int adatSorok);
 // The printout: name, balance, currency, rate, rate date, forint value, closed until.

@@ -228,10 +228,11 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
         s.arfolyam = forint ? 1.0 : 0.0;
         bool tarolhato = true;
 
-        // The date: a day number (a date cell, or a number as Excel counts days).
+        // The date: a day number (a date cell, or a number as the workbook counts days).
         const Cella d = cella(AdatOszlop::Datum);
-        if ((d.tipus == Cella::Szam || d.tipus == Cella::Datum) && d.szam >= 0 && d.szam <= kMaxNapSzam) {
-            const QDate datum = NapSzambol(int(std::floor(d.szam)));
+        const double napSzam = d.tipus == Cella::Szam ? d.szam + t->napEltolas() : d.szam;
+        if ((d.tipus == Cella::Szam || d.tipus == Cella::Datum) && napSzam >= 0 && napSzam <= kMaxNapSzam) {
+            const QDate datum = NapSzambol(int(std::floor(napSzam)));
             if (datum > ma)
                 m_naplo << QStringLiteral("Hibás cella (%1): jövőbeli dátum!").arg(nev(AdatOszlop::Datum));
             else if (datum < BizonylatLegkorabbiDatum())
@@ -266,7 +267,11 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
             } catch (const TulcsordulasHiba &) {
             }
         }
-        if (!osszegRendben) m_naplo << QStringLiteral("Hibás cella (%1): érvénytelen bruttó összeg!").arg(nev(AdatOszlop::Brutto));
+        // An amount that cannot be read is no amount of 0: the row fails on it.
+        if (!osszegRendben) {
+            m_naplo << QStringLiteral("Hibás cella (%1): érvénytelen bruttó összeg!").arg(nev(AdatOszlop::Brutto));
+            tarolhato = false;
+        }
         s.osszeg = osszeg.negativ() ? -osszeg : osszeg;
         s.tipus = tipus(osszeg.negativ());
         s.jogcim = alapJogcim();
@@ -285,9 +290,7 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
             const Cella m = cella(AdatOszlop::Melleklet);
             bool ok = false;
             int db = 0;
-            if (m.tipus == Cella::Ures) {
-                ok = true;
-            } else if (m.tipus == Cella::Szam && m.szam == std::floor(m.szam) && m.szam >= 0 && m.szam <= 999) {
+            if (m.tipus == Cella::Szam && m.szam == std::floor(m.szam) && m.szam >= 0 && m.szam <= 999) {
                 db = int(m.szam);
                 ok = true;
             } else if (m.tipus == Cella::Szoveg) {
@@ -314,7 +317,7 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
         }
 
         // A forint amount that cash rounding takes to 0 (1 or 2 Ft) makes no voucher either.
-        if (s.osszeg.nulla() || (forint && KeszpenzKerekites(s.osszeg).nulla())) {
+        if (osszegRendben && (s.osszeg.nulla() || (forint && KeszpenzKerekites(s.osszeg).nulla()))) {
             m_naplo << QStringLiteral("A táblázat %1. sora 0-ás összeg miatt kihagyva!").arg(r);
             continue;
         }

@@ -42,6 +42,8 @@ public:
     }
     qsizetype darab() const { return m_cellak.size(); }
     bool ures() const override { return m_cellak.isEmpty(); }
+    int napEltolas() const override { return m_napEltolas; }
+    void napEltolasBeallitas(int n) { m_napEltolas = n; }
     Cella cella(int sor, int oszlop) const override
     {
         if (sor < 1 || oszlop < 0 || oszlop > 0xFFFF) return Cella();
@@ -50,6 +52,7 @@ public:
 
 private:
     QHash<qint64, Cella> m_cellak;
+    int m_napEltolas = 0;
 };
 
 struct OlvasoBeallitas {
@@ -123,6 +126,16 @@ Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
     static const QRegularExpression datumMinta(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
     if (!k.isEmpty() && !k.endsWith('\n')) return Kimenet::Hibas;
     qsizetype eleje = 0;
+    // The workbook's own day 0, when it is not 30 December 1899: first line only.
+    if (k.startsWith("E\t")) {
+        const qsizetype veg = k.indexOf('\n');
+        const QString ertek = QString::fromLatin1(QByteArrayView(k).sliced(2, veg - 2));
+        static const QRegularExpression napMinta(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        const QDate d = napMinta.match(ertek).hasMatch() ? QDate::fromString(ertek, Qt::ISODate) : QDate();
+        if (!d.isValid() || d.year() < 1800 || d.year() > 2100) return Kimenet::Hibas;
+        t.napEltolasBeallitas(NapSzam(d));
+        eleje = veg + 1;
+    }
     while (eleje < k.size()) {
         const qsizetype veg = k.indexOf('\n', eleje);
         const QByteArrayView sor = QByteArrayView(k).sliced(eleje, veg - eleje);

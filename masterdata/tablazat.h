@@ -17,7 +17,7 @@ namespace zsk {
 struct Cella {
     enum Tipus { Ures, Szoveg, Szam, Datum } tipus = Ures;
     QString szoveg;  // the cell as text (numbers without a needless ".0")
-    double szam = 0; // numbers; dates as day numbers since 30 December 1899
+    double szam = 0; // numbers; dates as day numbers since 30 December 1899 (numbers as the workbook counts, see napEltolas)
 };
 
 class Tablazat {
@@ -32,6 +32,9 @@ public:
     virtual Cella cella(int sor, int oszlop) const = 0;
     // The first worksheet holds no cell at all.
     virtual bool ures() const = 0;
+    // Days to add to a plain number of a date column for a day number since
+    // 30 December 1899: 1462 for a workbook of the 1904 date system.
+    virtual int napEltolas() const { return 0; }
     // By name: "C7"; an empty cell for a name that is none.
     Cella cella(const QString &nev) const;
 };

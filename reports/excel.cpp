@@ -473,6 +473,17 @@ private:
             }
             return szoveg(i, m_stilus.xf(i, sor, szin, false), s);
         }
+        // A formula with the total it gives saved as its result, for readers that do not recalculate.
+        if (t == qMetaTypeId<ExcelKeplet>()) {
+            const ExcelKeplet &k = *static_cast<const ExcelKeplet *>(v.constData());
+            cim(i, m_stilus.xf(i, sor, szin, false));
+            m_lap += "><f>";
+            szovegIras(m_lap, QStringView(k.keplet).mid(k.keplet.startsWith(u'=') ? 1 : 0));
+            m_lap += "</f><v>";
+            m_lap += k.eredmeny.gepiSzoveg().toStdString();
+            m_lap += "</v></c>";
+            return true;
+        }
         if (t == qMetaTypeId<Penz>()) {
             szam(i, m_stilus.xf(i, sor, szin, false), static_cast<const Penz *>(v.constData())->kozelitoErtek());
             return true;

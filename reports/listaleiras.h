@@ -4,6 +4,8 @@
 // format; rows of typed values; an optional totals row; optional row colours
 // and struck-through rows. Every list screen can fill one, also from its model.
 
+#include "db/penz.h"
+
 #include <QColor>
 #include <QDate>
 #include <QList>
@@ -28,13 +30,20 @@ struct ListaOszlop {
     bool szamitott = false;                     // calculated: not sortable
 };
 
+// A totals cell of the workbook as a formula, with the total it gives stored
+// as its result for the readers that show saved results without recalculating.
+struct ExcelKeplet {
+    QString keplet; // "=SUM(F2:F6)"
+    Penz eredmeny;
+};
+
 struct ListaLeiras {
     QString cim;                                // title, proposed file name
     QList<ListaOszlop> oszlopok;
     // One value per column: QString, int/qint64/double, zsk::Penz, QDate,
     // QDateTime, bool, or a null QVariant for an empty cell.
     std::vector<QVariantList> sorok;
-    std::optional<QVariantList> osszesen;       // totals row, emphasised
+    std::optional<QVariantList> osszesen;       // totals row, emphasised (an ExcelKeplet there is a formula)
     std::vector<QColor> sorSzinek;              // per row; an invalid colour is none
     std::vector<bool> athuzott;                 // per row: printed struck through
     // Per row: further lines printed under it, one value per column, sharing
@@ -86,3 +95,5 @@ QString CellaSzoveg(const QVariant &ertek, const QString &formatum);
 QString PenzFormatum(int tizedesek, bool forint = false);
 
 } // namespace zsk
+
+Q_DECLARE_METATYPE(zsk::ExcelKeplet)

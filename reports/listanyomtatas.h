@@ -5,6 +5,8 @@
 #include "listariport.h"
 #include "settings/ablakkeret.h"
 
+#include <functional>
+
 class QCheckBox;
 
 namespace zsk {
@@ -19,11 +21,15 @@ public:
     explicit TListaNyomtOpcioForm(const QString &kulcsTorzs, QWidget *szulo = nullptr, const QString &cim = QString(),
                                   const QString &sugoTema = QString());
     ListaNyomtatasOpciok opciok() const;
-    // "&Rendben" (F10): stores the boxes and accepts.
+    // The printout "&Rendben" runs with the chosen boxes; true when printed.
+    void nyomtatasBeallitas(std::function<bool(const ListaNyomtatasOpciok &)> f) { m_nyomtatas = std::move(f); }
+    // "&Rendben" (F10): stores the boxes, runs the printout, and closes when
+    // it was printed (at once when there is none to run).
     void rendben() override;
 
 private:
     QString m_kulcsTorzs;
+    std::function<bool(const ListaNyomtatasOpciok &)> m_nyomtatas;
     QCheckBox *m_datum, *m_racsozas, *m_satirozas;
 };
 

@@ -5,7 +5,9 @@
 //
 // Output, one cell a line: row TAB column TAB type TAB value, rows and columns
 // from 0; type T text, N number, D date (ISO day); in the value "\\", "\t",
-// "\n" and "\r" are escaped. Exit codes: see olvaso.h.
+// "\n" and "\r" are escaped. A workbook that counts its day numbers from
+// another day than 30 December 1899 starts with one line: E TAB that day
+// (ISO). Exit codes: see olvaso.h.
 
 #include "olvaso.h"
 

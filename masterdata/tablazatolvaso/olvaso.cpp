@@ -41,6 +41,14 @@ void kiirSzoveg(std::FILE *ki, std::string_view s)
     }
 }
 
+// A workbook whose day numbers count from another day than 30 December 1899
+// (Mac Excel's 1904 system, an .ods with its own null date) says so first.
+void kiirKezdonap(std::FILE *ki, int ev, int ho, int nap)
+{
+    if (ev == 1899 && ho == 12 && nap == 30) return;
+    std::fprintf(ki, "E\t%04d-%02d-%02d\n", ev, ho, nap);
+}
+
 int xls(const std::string &ut, std::FILE *ki)
 {
     const void *h = nullptr;
@@ -63,6 +71,10 @@ int xls(const std::string &ut, std::FILE *ki)
         freexl_close(h);
         return TulNagy;
     }
+    // Date cells come as days already; a plain number still counts from the workbook's own day 0.
+    unsigned int datumRendszer = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_DATEMODE, &datumRendszer) == FREEXL_OK && datumRendszer == FREEXL_BIFF_DATEMODE_1904)
+        kiirKezdonap(ki, 1904, 1, 1);
     for (unsigned int r = 0; r < sorok; ++r) {
         for (unsigned short c = 0; c < oszlopok; ++c) {
             FreeXL_CellValue v;
@@ -107,17 +119,24 @@ struct SorEltolasok {
     std::vector<Eltolas> eltolasok;
 };
 using OszlopTerkep = std::map<long long, SorEltolasok>;
+// The day (ISO) a date formula showed when saved, by real (row, column):
+// liborcus does not pass such a formula's result on.
+using KepletDatumok = std::map<std::pair<long long, long long>, std::string>;
 
 class OdsOszlopok {
 public:
     OszlopTerkep terkep;
+    KepletDatumok kepletDatumok;
     bool ertelmetlen = false; // a count liborcus would read otherwise than we do
 
     void attribute(std::string_view, std::string_view) {}
     void attribute(const orcus::sax_ns_parser_attribute &a)
     {
+        if (a.ns == kOdsIroda && a.name == "value-type") m_datumTipus = a.value == "date";
+        if (a.ns == kOdsIroda && a.name == "date-value") m_datum = a.value.substr(0, 10);
         if (a.ns != kOdsTabla) return;
         if (a.name == "number-columns-repeated" || a.name == "number-rows-repeated") m_ismetles = szam(a.value);
+        if (a.name == "formula") m_keplet = true;
     }
     void doctype(const orcus::sax::doctype_declaration &) {}
     void start_declaration(std::string_view) {}
@@ -127,7 +146,11 @@ public:
     void start_element(const orcus::sax_ns_parser_element &e)
     {
         const long long n = m_ismetles;
+        const bool kepletDatum = m_keplet && m_datumTipus && isoNap(m_datum);
+        const std::string datum = m_datum;
         m_ismetles = 1;
+        m_keplet = m_datumTipus = false;
+        m_datum.clear();
         if (e.ns == kOdsTabla && e.name == "dde-links") ++m_dde;
         if (e.ns != kOdsTabla || m_dde > 0) return;
         if (e.name == "table") {
@@ -144,6 +167,8 @@ public:
         } else if (e.name == "table-cell") {
             const long long elteres = m_vOszlop - m_oOszlop;
             if (elteres != (m_eltolasok.empty() ? 0 : m_eltolasok.back().eltolas)) m_eltolasok.push_back({m_oOszlop, elteres});
+            if (kepletDatum && n > 0)
+                for (long long i = 0; i < n && m_sorDatumok.size() < kMaxKepletDatum; ++i) m_sorDatumok.push_back({m_vOszlop + i, datum});
             m_oOszlop += n;
             m_vOszlop += n;
         } else if (e.name == "covered-table-cell") {
@@ -165,6 +190,9 @@ public:
         }
         if (m_kesz || m_tabla != 1 || e.name != "table-row") return;
         if (!m_eltolasok.empty()) terkep[m_sor] = {m_sor + m_sorIsmetles, m_eltolasok};
+        for (long long r = m_sor; r < m_sor + m_sorIsmetles && kepletDatumok.size() < kMaxKepletDatum; ++r)
+            for (const auto &[oszlop, datum] : m_sorDatumok) kepletDatumok[{r, oszlop}] = datum;
+        m_sorDatumok.clear();
         m_sor += m_sorIsmetles;
     }
 
@@ -184,6 +212,14 @@ public:
     }
 
 private:
+    // "2024-02-20": what the program takes as a date cell.
+    static bool isoNap(std::string_view s)
+    {
+        if (s.size() != 10) return false;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (i == 4 || i == 7 ? s[i] != '-' : (s[i] < '0' || s[i] > '9')) return false;
+        return true;
+    }
     static long long szam(std::string_view s)
     {
         if (s.empty() || s.size() > 9) return -1;
@@ -195,7 +231,12 @@ private:
         return v;
     }
 
+    static constexpr size_t kMaxKepletDatum = 1'000'000;
+
     long long m_ismetles = 1;
+    bool m_keplet = false, m_datumTipus = false;
+    std::string m_datum;
+    std::vector<std::pair<long long, std::string>> m_sorDatumok;
     int m_dde = 0, m_tabla = 0, m_lapok = 0;
     bool m_kesz = false;
     long long m_sor = 0, m_sorIsmetles = 1, m_oOszlop = 0, m_vOszlop = 0;
@@ -216,6 +257,47 @@ bool odsOszlopok(const std::string &tartalom, OdsOszlopok &o)
     orcus::sax_ns_parser<OdsOszlopok> p(reinterpret_cast<const char *>(xml.data()), xml.size(), cx, o);
     p.parse();
     return !o.ertelmetlen;
+}
+
+// An .xlsx of the 1904 date system (<workbookPr date1904="1"/>): liborcus passes
+// its numbers on as they are and does not say which system they count in.
+class Xlsx1904 {
+public:
+    bool igen = false;
+
+    void attribute(std::string_view, std::string_view) {}
+    void attribute(const orcus::sax_ns_parser_attribute &a)
+    {
+        if (a.name == "date1904") m_ertek = a.value == "1" || a.value == "true";
+    }
+    void doctype(const orcus::sax::doctype_declaration &) {}
+    void start_declaration(std::string_view) {}
+    void end_declaration(std::string_view) {}
+    void characters(std::string_view, bool) {}
+    void start_element(const orcus::sax_ns_parser_element &e)
+    {
+        if (e.name == "workbookPr") igen = m_ertek;
+        m_ertek = false;
+    }
+    void end_element(const orcus::sax_ns_parser_element &) {}
+
+private:
+    bool m_ertek = false;
+};
+
+bool xlsx1904(const std::string &tartalom)
+{
+    orcus::zip_archive_stream_blob folyam(reinterpret_cast<const uint8_t *>(tartalom.data()), tartalom.size());
+    orcus::zip_archive zip(&folyam);
+    zip.load();
+    std::vector<unsigned char> xml;
+    if (!zip.read_file_entry("xl/workbook.xml", xml)) return false;
+    orcus::xmlns_repository tar;
+    orcus::xmlns_context cx = tar.create_context();
+    Xlsx1904 h;
+    orcus::sax_ns_parser<Xlsx1904> p(reinterpret_cast<const char *>(xml.data()), xml.size(), cx, h);
+    p.parse();
+    return h.igen;
 }
 
 int orcusOlvasas(const std::string &tartalom, std::FILE *ki)
@@ -240,12 +322,25 @@ int orcusOlvasas(const std::string &tartalom, std::FILE *ki)
     if (!tart.valid()) return Olvasva;
     const long long cellak = static_cast<long long>(tart.last.row + 1) * (tart.last.column + 1);
     if (cellak > kMaxCella) return TulNagy;
+    if (forma == orcus::format_t::xlsx) {
+        if (xlsx1904(tartalom)) kiirKezdonap(ki, 1904, 1, 1);
+    } else {
+        // An .ods's dates come as days from its null date, which liborcus reads.
+        const orcus::date_time_t kezdonap = doc.get_origin_date();
+        kiirKezdonap(ki, kezdonap.year, kezdonap.month, kezdonap.day);
+    }
     const ixion::model_context &cx = doc.get_model_context();
     for (int r = 0; r <= tart.last.row; ++r) {
         for (int c = 0; c <= tart.last.column; ++c) {
             const ixion::abs_address_t a(0, r, c);
             const long long o = odsOszlop.oszlop(r, c);
             if (o > 16383) continue;
+            if (const auto d = odsOszlop.kepletDatumok.find({r, o}); d != odsOszlop.kepletDatumok.end()) {
+                std::fprintf(ki, "%d\t%lld\tD\t", r, o);
+                kiirSzoveg(ki, d->second);
+                std::fputc('\n', ki);
+                continue;
+            }
             switch (cx.get_celltype(a)) {
             case ixion::celltype_t::string:
                 std::fprintf(ki, "%d\t%lld\tT\t", r, o);

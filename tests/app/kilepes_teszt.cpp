@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace zsk;
@@ -72,6 +73,24 @@ TEST(KilepesNevek, FileNameAndTheComputersThatKeepBackups)
         a.szerver = SzerverNormalizalas(QString::fromLatin1(e.szerver), QStringLiteral("GEP"));
         EXPECT_EQ(MentesKiszolgalon(a), e.kiszolgalon) << e.szerver;
     }
+    // A PostgreSQL server reached without a host, through a socket folder, by a
+    // loopback address or by this computer's own name runs here.
+    const QString sajat = QSysInfo::machineHostName();
+    const struct {
+        QString hoszt;
+        bool kiszolgalon;
+    } pg[] = {{QString(), true}, {QStringLiteral("/var/run/postgresql"), true}, {QStringLiteral("localhost"), true},
+              {QStringLiteral("127.0.0.1"), true}, {QStringLiteral("::1"), true}, {sajat, true}, {sajat.toUpper(), true},
+              {sajat + QStringLiteral(".ceg.local"), true}, {QStringLiteral("x") + sajat, false}, {QStringLiteral("dbszerver"), false},
+              {QStringLiteral("10.0.0.5"), false}};
+    for (const auto &e : pg) {
+        KapcsolatAdatok a;
+        a.szerver.motor = Motor::Postgres;
+        a.szerver.pgHoszt = e.hoszt;
+        EXPECT_EQ(MentesKiszolgalon(a), e.kiszolgalon) << e.hoszt.toStdString();
+    }
+    EXPECT_EQ(AutomataMentesFajlnev(QStringLiteral("Minta/Kft: Ár"), QDate(2024, 3, 7), 12),
+              QStringLiteral("automata_mentés_zs_kasszak_Minta_Kft_ Ár_20240307_12.grm"));
     EXPECT_TRUE(AutomataMentesAlapMappa().endsWith(QStringLiteral("/Automatikus mentés")));
 }
 
@@ -128,6 +147,32 @@ TEST_P(KilepesTeszt, TheNewestFilesAreKeptWithTheirInformationFiles)
     Automatamentes(*mm, mm->be.cegId);
     EXPECT_TRUE(QFile::exists(fajl(6)));
     EXPECT_EQ(QDir(AutomataMentesMappa()).entryList({QStringLiteral("*.grm")}).size(), 7);
+}
+
+TEST_P(KilepesTeszt, ACompanyWhoseNameCleansAlikeKeepsFilesOfItsOwn)
+{
+    // "Minta_Kft: Ár" and "Minta/Kft: Ár" give the same name part: the later company adds its ID.
+    CegSzerkeszto sz(*modul);
+    CegAdatok masik{0, QStringLiteral("Minta_Kft: Ár"), QString(), 0};
+    ASSERT_TRUE(sz.mentes(masik, {}));
+    ASSERT_GT(masik.id, mm->be.cegId);
+    QDir().mkpath(AutomataMentesMappa());
+    for (int nap = 1; nap <= 5; ++nap) {
+        QFile k(fajl(nap));
+        ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+    }
+    Automatamentes(*mm, masik.id);
+    const QString sajat = QDir(AutomataMentesMappa()).filePath(AutomataMentesFajlnev(masik.cegnev, ora.ma(), masik.id));
+    EXPECT_TRUE(QFile::exists(sajat));
+    EXPECT_TRUE(QFile::exists(InfoFajlUt(sajat)));
+    EXPECT_FALSE(QFile::exists(fajl(0)));
+    for (int nap = 1; nap <= 5; ++nap) EXPECT_TRUE(QFile::exists(fajl(nap))) << nap; // not counted as its own
+    // The first company still makes today's plain file and counts only its own.
+    Automatamentes(*mm, mm->be.cegId);
+    EXPECT_TRUE(QFile::exists(fajl(0)));
+    EXPECT_FALSE(QFile::exists(fajl(5)));
+    EXPECT_TRUE(QFile::exists(fajl(4)));
+    EXPECT_TRUE(QFile::exists(sajat));
 }
 
 TEST_P(KilepesTeszt, TheReminderComesAtSevenDaysNotAtSix)

@@ -205,9 +205,10 @@ TEST_P(Kimutatas, BalancesOnTheReferenceDayWithTheLatestRate)
     ASSERT_TRUE(l.osszesen.has_value());
     EXPECT_FALSE(l.osszesen->at(1).isValid());
     EXPECT_EQ(l.osszesen->at(5).value<Penz>(), ft(53062));
-    // The workbook sums the forint column by formula, wherever it stands.
+    // The workbook sums the forint column by formula, wherever it stands, with the total as the formula's saved result.
     const QVariantList x = EgyenlegExcelOsszesen(e, {int(EO::Megnevezes), int(EO::Egyenleg), int(EO::EgyenlegBase)}, 4);
-    EXPECT_EQ(x[int(EO::EgyenlegBase)].toString(), QStringLiteral("=SUM(C2:C5)"));
+    EXPECT_EQ(x[int(EO::EgyenlegBase)].value<ExcelKeplet>().keplet, QStringLiteral("=SUM(C2:C5)"));
+    EXPECT_EQ(x[int(EO::EgyenlegBase)].value<ExcelKeplet>().eredmeny, ft(53062));
     EXPECT_FALSE(x[int(EO::Egyenleg)].isValid());
 
     // A later day takes the later vouchers and rates; the euro desk alone has a total.
@@ -220,8 +221,9 @@ TEST_P(Kimutatas, BalancesOnTheReferenceDayWithTheLatestRate)
     EXPECT_EQ(e.egyenlegOsszesen(), penz("1010.40"));
     EXPECT_EQ(e.forintOsszesen(), ForintErtek(penz("1010.40"), 401.0));
     EXPECT_EQ(e.forintOsszesen(), ft(405170)); // 1010.40 x 401 = 405 170.4
-    EXPECT_EQ(EgyenlegExcelOsszesen(e, {int(EO::Egyenleg), int(EO::EgyenlegBase)}, 1)[int(EO::Egyenleg)].toString(),
-              QStringLiteral("=SUM(A2:A2)"));
+    const ExcelKeplet k = EgyenlegExcelOsszesen(e, {int(EO::Egyenleg), int(EO::EgyenlegBase)}, 1)[int(EO::Egyenleg)].value<ExcelKeplet>();
+    EXPECT_EQ(k.keplet, QStringLiteral("=SUM(A2:A2)"));
+    EXPECT_EQ(k.eredmeny, penz("1010.40"));
     EXPECT_EQ(e.leiras(), QStringList{QStringLiteral("a pénztár pénzneme \"EUR\".")});
     // Denied desks are left out.
     e.epites(c(), QDate(2024, 4, 1), {}, {forint, dollar});

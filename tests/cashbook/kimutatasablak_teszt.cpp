@@ -8,6 +8,7 @@
 #include "db/beallitasok.h"
 #include "db/kapcsolat.h"
 #include "reports/elokep.h"
+#include "reports/listanyomtatas.h"
 #include "reports/szuresgui.h"
 #include "settings/datummezo.h"
 #include "tests/reports/modalis_rogzito.h"
@@ -98,6 +99,12 @@ protected:
         QStringList r;
         for (int i = 0; i < f.modell().rowCount(); ++i) r << f.modell().index(i, 0).siblingAtColumn(int(FO::Megnevezes)).data().toString();
         return r;
+    }
+    // "&Rendben" on the print options: the preview opens over them.
+    static int nyomtatasOpciok(QDialog &d)
+    {
+        static_cast<TListaNyomtOpcioForm &>(d).rendben();
+        return d.result();
     }
     // Where pictures and PDF files go when asked for.
     static QString kepMappa() { return QString::fromLocal8Bit(qgetenv("ZSK_KEPERNYOKEPEK")); }
@@ -199,10 +206,7 @@ TEST_P(OsszegzesAblak, TurnoverFilterSearchSortAndOutputs)
     // F9: the options, then the preview with the title, count, filter and totals.
     QStringList szovegek;
     rog.dialogusKezelok.clear();
-    rog.dialogusKezelok.push_back([](QDialog &d) {
-        d.accept();
-        return int(QDialog::Accepted);
-    });
+    rog.dialogusKezelok.push_back(nyomtatasOpciok);
     rog.dialogusKezelok.push_back(elokep(&szovegek, QStringLiteral("forgalom")));
     QTest::keyClick(f.lista(), Qt::Key_F9);
     EXPECT_TRUE(rog.dialogusok.contains(QStringLiteral("ListaNyomtOpcioForm")));
@@ -217,10 +221,7 @@ TEST_P(OsszegzesAblak, TurnoverFilterSearchSortAndOutputs)
     EXPECT_FALSE(f.findChild<QLabel *>(QStringLiteral("SzurtFelirat"))->isVisible());
     EXPECT_TRUE(f.lablec(int(FO::SumBevetel)).isEmpty());
     szovegek.clear();
-    rog.dialogusKezelok.push_back([](QDialog &d) {
-        d.accept();
-        return int(QDialog::Accepted);
-    });
+    rog.dialogusKezelok.push_back(nyomtatasOpciok);
     rog.dialogusKezelok.push_back(elokep(&szovegek, QStringLiteral("forgalom_vegyes")));
     QTest::keyClick(f.lista(), Qt::Key_F9);
     EXPECT_FALSE(szovegek.contains(QStringLiteral("Összesen:")));
@@ -347,14 +348,15 @@ TEST_P(OsszegzesAblak, BalancesFollowTheReferenceDay)
     ASSERT_EQ(rog.mentesek.size(), 1u);
     EXPECT_EQ(rog.mentesek[0].javasoltNev, QStringLiteral("Pénztár egyenlegek (20240307).xlsx"));
     const QString lap = munkalap(dir.filePath(QStringLiteral("egyenleg.xlsx")));
-    EXPECT_TRUE(lap.contains(QStringLiteral("<f>SUM(F2:F4)</f>"))) << lap.toStdString();
+    // The forint total is the formula's saved result too.
+    Penz forintban;
+    for (const auto &sor : f.modell().sorok()) forintban += sor[int(EO::EgyenlegBase)].value<Penz>();
+    EXPECT_FALSE(forintban.nulla());
+    EXPECT_TRUE(lap.contains(QStringLiteral("<f>SUM(F2:F4)</f><v>%1</v>").arg(forintban.gepiSzoveg()))) << lap.toStdString();
     EXPECT_FALSE(lap.contains(QStringLiteral("SUM(B2"))) << lap.toStdString();
 
     QStringList szovegek;
-    rog.dialogusKezelok.push_back([](QDialog &d) {
-        d.accept();
-        return int(QDialog::Accepted);
-    });
+    rog.dialogusKezelok.push_back(nyomtatasOpciok);
     rog.dialogusKezelok.push_back(elokep(&szovegek, QStringLiteral("egyenleg")));
     QTest::keyClick(f.lista(), Qt::Key_F9);
     EXPECT_TRUE(szovegek.contains(QStringLiteral("Pénztár egyenlegek"))) << szovegek.join(u'|').toStdString();

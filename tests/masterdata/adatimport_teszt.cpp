@@ -177,9 +177,9 @@ TEST_P(AdatImportTeszt, EachCellIsCheckedAndLogged)
         {"negative amount in BEJOVO is a receipt", {{"D2", "N\t-1000"}}, {},
          QStringLiteral("0215 B 1000 Kovács SZ-1 Bejövő számla kiegy. bejövő számla kiegyenlítése 1 1"), AdatImportMod::Bejovo},
         {"amount with decimals, rounded to the desk", {{"D2", "N\t1234.5"}}, {}, QStringLiteral("0215 B 1235 Kovács SZ-1 ") + alap},
-        {"amount as text with a comma", {{"D2", "T\t1234,5"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), nulla}, {}},
-        {"amount as text with a point", {{"D2", "T\t1.234"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), nulla}, {}},
-        {"amount beyond money", {{"D2", "N\t1e300"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), nulla}, {}},
+        {"amount as text with a comma", {{"D2", "T\t1234,5"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), kihagyva}, {}},
+        {"amount as text with a point", {{"D2", "T\t1.234"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), kihagyva}, {}},
+        {"amount beyond money", {{"D2", "N\t1e300"}}, {QStringLiteral("Hibás cella (D2): érvénytelen bruttó összeg!"), kihagyva}, {}},
         {"amount 0", {{"D2", "N\t0"}}, {nulla}, {}},
         {"amount that cash rounding makes 0", {{"D2", "N\t2"}}, {nulla}, {}},
         {"partner longer than its field", {{"B2", hosszu101.c_str()}},
@@ -205,6 +205,9 @@ TEST_P(AdatImportTeszt, EachCellIsCheckedAndLogged)
          QStringLiteral("0215 B 1000 Kovács SZ-1 Kimenő számla kiegy. kimenő számla kiegyenlítése 0 1"), AdatImportMod::Kimeno, false,
          {{AdatOszlop::Melleklet, "G"}}},
         {"attachments over 999", {{"G2", "T\t1000"}}, {QStringLiteral("Hibás cella (G2): érvénytelen mellékletszám meghatározás")},
+         QStringLiteral("0215 B 1000 Kovács SZ-1 Kimenő számla kiegy. kimenő számla kiegyenlítése 0 1"), AdatImportMod::Kimeno, false,
+         {{AdatOszlop::Melleklet, "G"}}},
+        {"attachments mapped but empty", {}, {QStringLiteral("Hibás cella (G2): érvénytelen mellékletszám meghatározás")},
          QStringLiteral("0215 B 1000 Kovács SZ-1 Kimenő számla kiegy. kimenő számla kiegyenlítése 0 1"), AdatImportMod::Kimeno, false,
          {{AdatOszlop::Melleklet, "G"}}},
         {"currency HUF on a forint desk", {{"H2", "T\thuf"}}, {}, QStringLiteral("0215 B 1000 Kovács SZ-1 ") + alap, AdatImportMod::Kimeno, false,
@@ -291,7 +294,7 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
         QStringLiteral("Hibás cella (C6): hiányzó bizonylatszám!"), QStringLiteral("A táblázat 6. sora hiba miatt kihagyva!"),
         QStringLiteral("A táblázat 7. sora 0-ás összeg miatt kihagyva!"), QStringLiteral("Hibás cella (A8): jövőbeli dátum!"),
         QStringLiteral("A táblázat 8. sora hiba miatt kihagyva!"), QStringLiteral("A táblázat 9. sora eltérő pénznem miatt kihagyva!"),
-        QStringLiteral("Hibás cella (D10): érvénytelen bruttó összeg!"), QStringLiteral("A táblázat 10. sora 0-ás összeg miatt kihagyva!")};
+        QStringLiteral("Hibás cella (D10): érvénytelen bruttó összeg!"), QStringLiteral("A táblázat 10. sora hiba miatt kihagyva!")};
     const QString alap = QStringLiteral(" Kimenő számla kiegy. kimenő számla kiegyenlítése 1 1");
     const QStringList sorok{QStringLiteral("0115 B 12702 Kovács Béla SZ-2024/001") + alap, QStringLiteral("0215 K 5000 Tóth Bt. SZ-002") + alap,
                             QStringLiteral("0220 B 1235 Nagy Péter SZ-003") + alap};
@@ -305,9 +308,10 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
         EXPECT_EQ(imp.beemeles(), 3);
     }
     // The same invoices saved again, in every format: nothing is stored the second
-    // time, and every row has its line in the log. (The .xls and .ods readers may
-    // see less of a formula; what they cannot read is logged too.) The cells after
-    // the merged partner and number keep their columns in each.
+    // time, and every row has its line in the log. (The .xls reader sees no
+    // formula; what it cannot read is logged too. The date formula of row 4 is
+    // read from the .ods as from the .xlsx.) The cells after the merged partner
+    // and number keep their columns in each.
     for (const char *fajl : {"szamlak.xlsx", "szamlak.xls", "szamlak.ods"}) {
         SCOPED_TRACE(fajl);
         AdatImport imp(*mm, AdatImportMod::Kimeno);
@@ -319,7 +323,7 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
             EXPECT_TRUE(std::any_of(imp.naplo().begin(), imp.naplo().end(), [r](const QString &s) {
                 return s.startsWith(QStringLiteral("A táblázat %1. sora ").arg(r));
             })) << r;
-        for (int r = 2; r <= 3; ++r)
+        for (int r = 2; r <= (QByteArray(fajl).endsWith(".xls") ? 3 : 4); ++r)
             EXPECT_TRUE(imp.naplo().contains(QStringLiteral("A táblázat %1. sora kihagyva: már van ilyen tétel rögzítve!").arg(r))) << r;
         for (const QString &s : {naplo[2], naplo[7], naplo[8]}) EXPECT_TRUE(imp.naplo().contains(s)) << s.toStdString();
         EXPECT_EQ(imp.beemeles(), -1);
@@ -336,6 +340,29 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
     EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT 1 FROM JOGCIM WHERE MEGNEVEZES = ?"), {QStringLiteral("Kimenő számla kiegy.")}).isValid());
     EXPECT_EQ(RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Utoljára rögzített dátum CÉGID1 PÉNZTÁRID+%1").arg(forint)),
               QString::number(NapSzam(QDate(2024, 2, 20))));
+}
+
+TEST_P(AdatImportTeszt, AWorkbookOfThe1904DateSystemKeepsItsDays)
+{
+    // datum1904.* were saved by LibreOffice Calc from datum1904.fods, whose days
+    // count from 1 January 1904 (as older Mac Excel's do): a date cell, the same
+    // system's day number of 15 February 2024, a date by formula.
+    const std::vector<std::pair<const char *, QStringList>> esetek{
+        {"datum1904.xlsx", {QStringLiteral("2024-01-15"), QStringLiteral("2024-01-20"), QStringLiteral("2024-02-15")}},
+        {"datum1904.ods", {QStringLiteral("2024-01-15"), QStringLiteral("2024-01-20"), QStringLiteral("2024-02-15")}},
+        {"datum1904.xls", {QStringLiteral("2024-01-15"), QStringLiteral("2024-02-15")}},
+    };
+    for (const auto &[fajl, napok] : esetek) {
+        SCOPED_TRACE(fajl);
+        AdatImport imp(*mm, AdatImportMod::Kimeno);
+        ASSERT_TRUE(imp.megnyitas());
+        ASSERT_EQ(imp.fajlEllenorzes(minta(fajl)), QString());
+        ASSERT_TRUE(imp.beolvasas(beallitas(minta(fajl), 1, 3)));
+        QStringList kapott;
+        for (const auto &s : imp.elonezet()) kapott << s.datum.toString(Qt::ISODate);
+        kapott.sort();
+        EXPECT_EQ(kapott, napok);
+    }
 }
 
 TEST_P(AdatImportTeszt, AReadOfTheLastXlsRowTakesEveryRow)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -340,6 +341,14 @@ TEST_F(Ablakok, ListOptionsScreenStoresItsBoxesAndLeadsToThePreview)
         EXPECT_EQ(datum->text(), QStringLiteral("Lista dátumának megjelenítése"));
         EXPECT_EQ(racs->text(), QStringLiteral("Sor segéd rácsozás"));
         EXPECT_EQ(satir->text(), QStringLiteral("Sor segéd satírozás"));
+        // The date under the content settings, the two row aids under the style settings.
+        auto csoport = [](QWidget *w) {
+            auto *g = qobject_cast<QGroupBox *>(w->parentWidget());
+            return g ? g->title() : QString();
+        };
+        EXPECT_EQ(csoport(datum), QStringLiteral("Tartalmi beállítások:"));
+        EXPECT_EQ(csoport(racs), QStringLiteral("Stílus beállítások:"));
+        EXPECT_EQ(csoport(satir), QStringLiteral("Stílus beállítások:"));
         EXPECT_TRUE(datum->isChecked());
         EXPECT_FALSE(racs->isChecked());
         EXPECT_TRUE(satir->isChecked());
@@ -374,6 +383,24 @@ TEST_F(Ablakok, ListOptionsScreenStoresItsBoxesAndLeadsToThePreview)
     EXPECT_FALSE(ListaNyomtatas(r, QStringLiteral("Idoszakok")));
     EXPECT_EQ(olvas("Idoszakok_dátum"), QStringLiteral("1"));
     EXPECT_EQ(modal.nyomtatasok.size(), 1u);
+
+    // A preview closed without printing leaves the options screen open for another try;
+    // the printout closes it.
+    modal.dialogusKezelok.push_back([&](QDialog &d) {
+        modal.dialogusKezelok.push_back([](QDialog &) { return int(QDialog::Rejected); });
+        QTest::keyClick(&d, Qt::Key_F10);
+        EXPECT_NE(d.result(), int(QDialog::Accepted));
+        d.findChild<QCheckBox *>(QStringLiteral("SorSatirozas"))->setChecked(true);
+        modal.dialogusKezelok.push_back([](QDialog &p) {
+            static_cast<TPreviewForm &>(p).nyomtatas();
+            return p.result();
+        });
+        QTest::keyClick(&d, Qt::Key_F10);
+        return d.result();
+    });
+    EXPECT_TRUE(ListaNyomtatas(r, QStringLiteral("Idoszakok")));
+    EXPECT_EQ(r.opciok, (ListaNyomtatasOpciok{true, true, true}));
+    EXPECT_EQ(modal.nyomtatasok.size(), 2u);
 }
 
 TEST_F(Ablakok, DemonstrationPrintoutThroughTheWholePath)

@@ -256,6 +256,20 @@ TEST_F(Excel, ManyColumnsGoPastZ)
     EXPECT_EQ(m.szam(1, 54), 540.0);
 }
 
+TEST_F(Excel, ATotalsFormulaKeepsItsTotalAsTheSavedResult)
+{
+    // Viewers that do not recalculate show the saved result: the total, not 0.
+    ListaLeiras l;
+    l.cim = QStringLiteral("Egyenlegek");
+    l.oszlopok = {ListaOszlop{QStringLiteral("NEV"), QStringLiteral("Név")}, ListaOszlop{QStringLiteral("OSSZEG"), QStringLiteral("Összeg")}};
+    l.sorok = {{QStringLiteral("Főpénztár"), QVariant::fromValue(Penz::egeszbol(50000))}, {QStringLiteral("Bolt"), QVariant::fromValue(Penz::egeszbol(3062))}};
+    l.osszesen = QVariantList{QStringLiteral("Összesen:"), QVariant::fromValue(ExcelKeplet{QStringLiteral("=SUM(B2:B3)"), Penz::egeszbol(53062)})};
+    const QString fajl = ut(QStringLiteral("egyenleg.xlsx"));
+    ASSERT_EQ(ListaExcelIras(l, fajl), ExcelEredmeny::Rendben);
+    const QString lap = Futtatas(QStringLiteral("unzip"), {QStringLiteral("-p"), fajl, QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_TRUE(lap.contains(QStringLiteral("<f>SUM(B2:B3)</f><v>53062</v>"))) << lap.toStdString();
+}
+
 TEST_F(Excel, ALongListIsStreamedRowByRow)
 {
     // Rows come from a source one at a time, in order, each once; the writer keeps none of them.
