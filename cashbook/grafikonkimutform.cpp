@@ -450,11 +450,7 @@ void TGrafikonKimutForm::rajzolas()
     const bool kor = m_b.stilus == GrafikonStilus::Kor;
     QStringList kategoriak;
     for (const GrafikonPont &p : sorozatok.front().pontok) kategoriak << p.cimke;
-    const auto osszes = [](const GrafikonSorozat &s) {
-        Penz o;
-        for (const GrafikonPont &p : s.pontok) o += p.ertek;
-        return o;
-    };
+    const auto osszes = [kor](const GrafikonSorozat &s) { return GrafikonJelAlap(s, kor); };
     const auto jelSzoveg = [&](const GrafikonSorozat &, const GrafikonPont &p, Penz ossz) {
         return GrafikonJelSzoveg(p.ertek, ossz, m_b.ertekJel, m_adat.egyseg, kor);
     };
