@@ -777,11 +777,18 @@ void TGrafikonKimutForm::exportalas()
                        QStringLiteral("Ellenőrizze, hogy van írási jogosultsága a megadott mappában!"));
 }
 
+QImage TGrafikonKimutForm::nyomtatasiKep(bool feherHatter) const
+{
+    elrendezes();
+    const QSize v = m_nezet->viewport()->size();
+    return kep(feherHatter, v.isEmpty() ? QSize(1600, 1000) : v.scaled(1600, 1600, Qt::KeepAspectRatio));
+}
+
 void TGrafikonKimutForm::masolas() { QApplication::clipboard()->setImage(kep()); }
 
 void TGrafikonKimutForm::nyomtatas()
 {
-    TGrafikonKimutNyomtForm f(m_m, [this](bool feher) { return kep(feher, QSize(1600, 1000)); }, m_adat.cim, this);
+    TGrafikonKimutNyomtForm f(m_m, [this](bool feher) { return nyomtatasiKep(feher); }, m_adat.cim, this);
     modalisFelulet().dialogusFuttatas(f);
 }
 
