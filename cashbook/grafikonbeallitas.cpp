@@ -97,6 +97,16 @@ QString GrafikonJelSzoveg(Penz ertek, Penz osszes, bool ertekJel, const QString 
     return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(arany, 'f', 1) + u'%';
 }
 
+Penz GrafikonJelAlap(const GrafikonSorozat &s, bool kor)
+{
+    Penz o;
+    for (const GrafikonPont &p : s.pontok) {
+        if (!p.ertek.negativ()) o += p.ertek;
+        else if (!kor) o -= p.ertek;
+    }
+    return o;
+}
+
 QRectF GrafikonKepHelye(const QSizeF &papir, double bal, double jobb, double felso, double also, const QSizeF &kep, bool kozepre)
 {
     const QRectF terulet(bal, felso, std::max(0.0, papir.width() - bal - jobb - 1), std::max(0.0, papir.height() - felso - also - 1));

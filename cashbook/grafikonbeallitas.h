@@ -42,6 +42,11 @@ inline int GrafikonSlot(int i, int darab) { return 4 - darab + i; }
 // or its share of `osszes` with one decimal and "%".
 QString GrafikonJelSzoveg(Penz ertek, Penz osszes, bool ertekJel, const QString &egyseg, bool kor);
 
+// What the shares of series `s` are taken of: for the pie the slices drawn
+// (positive values only) so they add to 100 %; otherwise the sum of absolute
+// values so no share exceeds 100 % or takes the sign of the others.
+Penz GrafikonJelAlap(const GrafikonSorozat &s, bool kor);
+
 // The picture on the page, millimetres from the paper's corner: within the
 // margins less 1 mm, keeping the picture's proportions; at the top left
 // corner, or in the middle of that area when `kozepre`.

@@ -450,11 +450,7 @@ void TGrafikonKimutForm::rajzolas()
     const bool kor = m_b.stilus == GrafikonStilus::Kor;
     QStringList kategoriak;
     for (const GrafikonPont &p : sorozatok.front().pontok) kategoriak << p.cimke;
-    const auto osszes = [](const GrafikonSorozat &s) {
-        Penz o;
-        for (const GrafikonPont &p : s.pontok) o += p.ertek;
-        return o;
-    };
+    const auto osszes = [kor](const GrafikonSorozat &s) { return GrafikonJelAlap(s, kor); };
     const auto jelSzoveg = [&](const GrafikonSorozat &, const GrafikonPont &p, Penz ossz) {
         return GrafikonJelSzoveg(p.ertek, ossz, m_b.ertekJel, m_adat.egyseg, kor);
     };
@@ -781,11 +777,18 @@ void TGrafikonKimutForm::exportalas()
                        QStringLiteral("Ellenőrizze, hogy van írási jogosultsága a megadott mappában!"));
 }
 
+QImage TGrafikonKimutForm::nyomtatasiKep(bool feherHatter) const
+{
+    elrendezes();
+    const QSize v = m_nezet->viewport()->size();
+    return kep(feherHatter, v.isEmpty() ? QSize(1600, 1000) : v.scaled(1600, 1600, Qt::KeepAspectRatio));
+}
+
 void TGrafikonKimutForm::masolas() { QApplication::clipboard()->setImage(kep()); }
 
 void TGrafikonKimutForm::nyomtatas()
 {
-    TGrafikonKimutNyomtForm f(m_m, [this](bool feher) { return kep(feher, QSize(1600, 1000)); }, m_adat.cim, this);
+    TGrafikonKimutNyomtForm f(m_m, [this](bool feher) { return nyomtatasiKep(feher); }, m_adat.cim, this);
     modalisFelulet().dialogusFuttatas(f);
 }
 

@@ -59,6 +59,9 @@ public:
     void villamTipusBeallitas(VillamTipus t);
     // The chart as a picture; `feherHatter` paints it on white.
     QImage kep(bool feherHatter = false, const QSize &meret = {}) const;
+    // The picture for printing: the view's shape at about 1600 pixels, so the
+    // page placement centres the chart itself and not a white band beside it.
+    QImage nyomtatasiKep(bool feherHatter) const;
 
     const GrafikonAdat &adat() const { return m_adat; }
     const GrafikonBeallitas &beallitas() const { return m_b; }

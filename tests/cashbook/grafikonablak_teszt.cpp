@@ -188,6 +188,12 @@ TEST_P(GrafikonAblak, RegisterDeskStylesExportAndPrint)
         EXPECT_EQ(jelek, vart) << s.nev;
         const QImage k = f.kep();
         EXPECT_FALSE(k.isNull());
+        // The print picture keeps the view's shape: its last row is the chart, not a white band.
+        const QImage ny = f.nyomtatasiKep(false);
+        EXPECT_NEAR(double(ny.width()) / ny.height(), double(k.width()) / k.height(), 0.01) << s.nev;
+        bool feherSor = true;
+        for (int x = 0; x < ny.width() && feherSor; ++x) feherSor = ny.pixel(x, ny.height() - 1) == qRgb(255, 255, 255);
+        EXPECT_FALSE(feherSor) << s.nev;
         if (!kepMappa().isEmpty()) k.save(kepMappa() + QStringLiteral("/grafikon_") + QString::fromLatin1(s.nev) + u'_' + MotorNev(motor()) + QStringLiteral(".png"));
     }
     f.stilusBeallitas(GrafikonStilus::Oszlop);

@@ -102,6 +102,24 @@ TEST(GrafikonJel, ValuesAndShares)
         EXPECT_EQ(sz(GrafikonJelSzoveg(Penz::egeszbol(e.ertek), Penz::egeszbol(e.osszes), e.ertekJel, QStringLiteral("EUR"), e.kor)),
                   QString::fromUtf8(e.vart))
             << e.ertek;
+
+    // Mixed signs: the pie's shares are of the slices drawn, the others of the absolute sum.
+    GrafikonSorozat sor;
+    for (qint64 u : {1000000, -205000, 0})
+        sor.pontok.push_back({0, QString(), Penz::egysegekbol(u)});
+    struct SorEset {
+        bool kor;
+        const char *vart[3];
+    } sorEsetek[] = {
+        {true, {"100,0%", "-20,5%", "0,0%"}},
+        {false, {"83,0%", "-17,0%", "0,0%"}},
+    };
+    for (const SorEset &e : sorEsetek) {
+        const Penz alap = GrafikonJelAlap(sor, e.kor);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(GrafikonJelSzoveg(sor.pontok[i].ertek, alap, false, QStringLiteral("EUR"), e.kor), QString::fromUtf8(e.vart[i]))
+                << e.kor << ' ' << i;
+    }
 }
 
 TEST(GrafikonKep, PlaceOnThePage)
