@@ -165,7 +165,7 @@ void TAthelyezesForm::rendben()
                QStringLiteral("Áthelyezés"), true)) {
         AthelyezesCel mentendo = c;
         if (celAdatok.szerver.motor == Motor::Sqlite) mentendo.adatmappa = celAdatok.adatmappa;
-        AdatforrasAtallitas(mentendo);
+        AdatforrasAtallitas(mentendo, celAdatok);
         m_atallitva = true;
         Tajekoztatas(QStringLiteral("Az Adatforrás beállítás átállt. A program most kilép; indítsa újra, és a többi munkaállomáson is állítsa át az Adatforrást!"));
         accept();

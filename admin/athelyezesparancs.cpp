@@ -20,10 +20,10 @@ KapcsolatAdatok AthelyezesCelAdatok(const KapcsolatAdatok &forras, const Athelye
     return a;
 }
 
-void AdatforrasAtallitas(const AthelyezesCel &cel)
+void AdatforrasAtallitas(const AthelyezesCel &cel, const KapcsolatAdatok &hasznalt)
 {
     RegIras(Hatokor::Gep, QString(), Telepites::Adatforras(), cel.szerver.trimmed().toUpper());
-    RegIras(Hatokor::Gep, QString(), Telepites::SqlUser(), cel.felhasznalo);
+    RegIras(Hatokor::Gep, QString(), Telepites::SqlUser(), hasznalt.felhasznalo);
     RegIras(Hatokor::Gep, QString(), Telepites::SqlPass(), cel.jelszo);
     if (!cel.adatmappa.trimmed().isEmpty())
         RegIras(Hatokor::Gep, QString(), Telepites::AdatokUtvonala(), QDir(cel.adatmappa).absolutePath());
@@ -192,7 +192,7 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
     ki << QStringLiteral("Az áthelyezés sikeres: %1\n").arg(e.adatbazisok.join(QStringLiteral(", ")));
     if (atallitas) {
         if (celAdatok.szerver.motor == Motor::Sqlite && cel.adatmappa.trimmed().isEmpty()) cel.adatmappa = celAdatok.adatmappa;
-        AdatforrasAtallitas(cel);
+        AdatforrasAtallitas(cel, celAdatok);
         ki << QStringLiteral("A gép Adatforrás beállítása a célra állt át.\n");
     }
     return 0;

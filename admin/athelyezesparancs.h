@@ -24,7 +24,9 @@ KapcsolatAdatok AthelyezesCelAdatok(const KapcsolatAdatok &forras, const Athelye
 
 // Writes the machine-wide "Adatforrás", SQLUSER, SQLPASS (and, for the
 // embedded engine, "Adatok útvonala") so this computer works on the target.
-void AdatforrasAtallitas(const AthelyezesCel &cel);
+// The login stored is the one the move connected with (`hasznalt`), not the
+// typed text: an empty field means the default login, not the system user.
+void AdatforrasAtallitas(const AthelyezesCel &cel, const KapcsolatAdatok &hasznalt);
 
 // The progress line of one step ("zs_kasszak_x (2/4): PENZMOZGASOK – másolás, 50000 sor").
 QString AthelyezesAllapotSzoveg(const AthelyezesAllapot &a);

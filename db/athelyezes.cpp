@@ -908,6 +908,15 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     if (!e.foglalt.isEmpty() && !csere)
         throw AthelyezesHiba(QStringLiteral("A célon (%1) már van ennek a telepítésnek adatbázisa: %2.\r\n"
                                             "Ezeket csak kifejezett megerősítés után lehet lecserélni.").arg(helyLeiras(kr.cel), e.foglalt.join(QStringLiteral(", "))));
+    // Replacing drops and renames them: refused now rather than after the whole copy.
+    if (celSzerver.motor() == Motor::Postgres)
+        for (const QString &n : std::as_const(e.foglalt))
+            if (!celSzerver.egyErtek(QStringLiteral("SELECT pg_has_role(current_user, datdba, 'MEMBER') "
+                                                    "OR (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) "
+                                                    "FROM pg_database WHERE datname = ?"), {n}).toBool())
+                throw AthelyezesHiba(QStringLiteral("A(z) %1 bejelentkezés nem cserélheti le a cél kiszolgálón (%2) a(z) %3 adatbázist, "
+                                                    "mert nem a tulajdonosa. Jelentkezzen be az adatbázis tulajdonosaként!")
+                                         .arg(kr.cel.felhasznalo, helyLeiras(kr.cel), n));
 
     if (kr.forras.szerver.motor == Motor::Sqlite) {
         const QStringList foglalt = MasikProgramHasznalja(kr.forras.adatmappa, nevek);

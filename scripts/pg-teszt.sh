@@ -28,5 +28,8 @@ if ! as_pg "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
   # A login without the right to create databases, for the refusals that need one.
   as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
     -c "CREATE ROLE zsk_teszt_korlatozott LOGIN NOCREATEDB PASSWORD 'zsk_teszt_pw'" >/dev/null
+  # The default login of the program, owning nothing of the installation; zsk_teszt may drop what it makes.
+  as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
+    -c "CREATE ROLE sa LOGIN CREATEDB PASSWORD 'zsk_teszt_pw'" -c "GRANT sa TO zsk_teszt" >/dev/null
 fi
 echo "export ZSK_TESZT_PG_HOST=127.0.0.1 ZSK_TESZT_PG_PORT=$port ZSK_TESZT_PG_USER=zsk_teszt ZSK_TESZT_PG_PASS=zsk_teszt_pw"

@@ -47,6 +47,13 @@ protected:
 
 TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
 {
+    {
+        KapcsolatAdatok sa = adatok();
+        sa.felhasznalo = QStringLiteral("sa");
+        Kapcsolat k(KapcsolatSzerep::Szerver, QStringLiteral("teszt_sa"));
+        if (!k.kapcsolodas(sa, QStringLiteral("postgres")))
+            GTEST_SKIP() << "the login sa (scripts/pg-teszt.sh) is missing from the test cluster";
+    }
     TAthelyezesForm f(forras, false);
     f.show();
     ASSERT_TRUE(Aktivalas(&f));
@@ -71,6 +78,9 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(pgAdatbazisok(), 0);
 
+    // An empty login moves with the default one, and that is what the switch stores.
+    felh->selectAll();
+    QTest::keyClick(felh, Qt::Key_Backspace);
     jelszo->selectAll();
     Gepeles(jelszo, adatok().jelszo);
     uzenetek.torles();
@@ -80,7 +90,7 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     EXPECT_TRUE(f.atallitva());
     EXPECT_EQ(pgAdatbazisok(), 4);
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), szerverSzoveg.toUpper());
-    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlUser()), adatok().felhasznalo);
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlUser()), QStringLiteral("sa"));
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlPass()), adatok().jelszo);
     // The password is kept only in the owner's secret file.
     EXPECT_FALSE(QFile(BeallitasFajl(Hatokor::Gep)).open(QIODevice::ReadOnly) && QFile(BeallitasFajl(Hatokor::Gep)).readAll().contains(adatok().jelszo.toUtf8()));

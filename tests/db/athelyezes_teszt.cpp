@@ -275,6 +275,23 @@ TEST_P(AthelyezesTeszt, MarLetezoTelepitesCsakMegerositessel)
     EXPECT_TRUE(e.hiba.contains(QStringLiteral("megerősítés"))) << e.hiba.toStdString();
     EXPECT_EQ(tartalom(pg()), celen);
 
+    // A login that may create databases but does not own these is refused before any copy.
+    KapcsolatAdatok sa = pg();
+    sa.felhasznalo = QStringLiteral("sa");
+    {
+        Kapcsolat k(KapcsolatSzerep::Szerver, QStringLiteral("teszt_sa"));
+        if (!k.kapcsolodas(sa, QStringLiteral("postgres")))
+            GTEST_SKIP() << "the login sa (scripts/pg-teszt.sh) is missing from the test cluster";
+    }
+    int allapotok = 0;
+    e = TelepitesAthelyezes(forras, sa, true, [&](const AthelyezesAllapot &) { ++allapotok; });
+    EXPECT_FALSE(e.sikerult);
+    EXPECT_TRUE(e.hiba.contains(QStringLiteral("nem a tulajdonosa"))) << e.hiba.toStdString();
+    EXPECT_TRUE(e.hiba.contains(RendszerAdatbazisNev())) << e.hiba.toStdString();
+    EXPECT_EQ(allapotok, 0);
+    EXPECT_EQ(pgAdatbazisok(), 4);
+    EXPECT_EQ(tartalom(pg()), celen);
+
     // Confirmed, the source replaces it; a session left on the old database does not stop it.
     Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
     ASSERT_TRUE(masik.kapcsolodas(pg(), RendszerAdatbazisNev()));
