@@ -269,11 +269,7 @@ void TGrafikonKimutForm::felepites(const QString &cim)
     gomb(QStringLiteral("Bezárás"), "BezarasGomb", QStringLiteral("Esc"), [this] { reject(); });
     fo->addWidget(sav);
 
-    auto rovid = [this](const QKeySequence &k, std::function<void()> f) {
-        auto *s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, std::move(f));
-    };
+    auto rovid = [this](const QKeySequence &k, std::function<void()> f) { AblakBillentyu(this, k, std::move(f)); };
     rovid(QKeySequence(Qt::Key_F4), [this] { szures(); });
     rovid(QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { szuresKikapcsolas(); });
     rovid(QKeySequence(Qt::Key_F5), [this] { frissites(); });

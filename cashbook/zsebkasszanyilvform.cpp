@@ -245,11 +245,7 @@ void TZsebkasszanyilvForm::felepites()
     connect(gomb(QStringLiteral("Bezárás"), "BezarasGomb", QStringLiteral("Esc")), &QPushButton::clicked, this, [this] { reject(); });
     fo->addWidget(sav);
 
-    auto rovid = [this](const QKeySequence &k, std::function<void()> f) {
-        auto *s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, std::move(f));
-    };
+    auto rovid = [this](const QKeySequence &k, std::function<void()> f) { AblakBillentyu(this, k, std::move(f)); };
     rovid(QKeySequence(Qt::Key_Insert), [uj] { uj->showMenu(); });
     rovid(QKeySequence(Qt::ALT | Qt::Key_B), [this] { this->uj(QStringLiteral("B")); });
     rovid(QKeySequence(Qt::ALT | Qt::Key_K), [this] { this->uj(QStringLiteral("K")); });
@@ -560,11 +556,7 @@ void TZsebkasszanyilvForm::kimutatasokMenu()
     menu->addAction(QStringLiteral("Grafikonos kimutatások"), this, [this] { grafikon(); });
     menu->addAction(QStringLiteral("Bizonylat lista"), this, [this] { bizonylatLista(); });
     gomb->setMenu(menu);
-    auto rovid = [this](const QKeySequence &k, std::function<void()> f) {
-        auto *s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, std::move(f));
-    };
+    auto rovid = [this](const QKeySequence &k, std::function<void()> f) { AblakBillentyu(this, k, std::move(f)); };
     rovid(QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] { penztarJelentes(false); });
     rovid(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), [this] { penztarJelentes(true); });
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +36,13 @@ void MenuBillentyu(QAction *a, const QKeySequence &billentyu)
     a->setShortcut(billentyu);
     a->setShortcutContext(Qt::WidgetShortcut);
     a->setShortcutVisibleInContextMenu(true);
+}
+
+void AblakBillentyu(QWidget *ablak, const QKeySequence &billentyu, std::function<void()> f)
+{
+    auto *s = new QShortcut(billentyu, ablak);
+    s->setContext(Qt::WindowShortcut);
+    QObject::connect(s, &QShortcut::activated, ablak, std::move(f));
 }
 
 QFrame *FejlecCsik(QWidget *szulo, int magassag)

@@ -38,6 +38,9 @@ bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> 
 // (the item's own shortcut works only while its menu is open).
 void MenuBillentyu(QAction *a, const QKeySequence &billentyu);
 
+// A key of window `ablak` anywhere in it, running `f`.
+void AblakBillentyu(QWidget *ablak, const QKeySequence &billentyu, std::function<void()> f);
+
 // The coloured stripe under the header band, `magassag` pixels high.
 QFrame *FejlecCsik(QWidget *szulo, int magassag = 4);
 
