@@ -1,6 +1,7 @@
 #include "athelyezes.h"
 #include "adatbazis.h"
 #include "mentes.h"
+#include "sema.h"
 #include "szkriptek.h"
 #include "uzenet.h"
 
@@ -709,6 +710,8 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
         Pillanatkep pk(forras);
         QStringList forrasTablak = forras.tablak();
         forrasTablak.removeAll(QStringLiteral("SQLITE_SEQUENCE"));
+        // The yearly totals are made on the target from the copied vouchers.
+        forrasTablak.removeAll(QStringLiteral("PENZMOZGAS_EVOSSZEG"));
         for (const QString &t : forrasTablak)
             if (!celTablak.contains(t))
                 throw AthelyezesHiba(QStringLiteral("A forrás adatbázisban (%1) olyan tábla van, amelyet ez a programváltozat nem ismer: %2").arg(nev, t),
@@ -782,6 +785,14 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
             kr.jelzes();
             if (!ScriptFuttatas(cel, Szkript(cel.motor(), QStringLiteral("IndexekUpgrade")), false, &hiba))
                 throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre: %2").arg(nev, hiba));
+        }
+        if (!rendszer) {
+            try {
+                EvOsszegEllenorzes(cel);
+            } catch (const ZskHiba &e) {
+                KapcsolatVesztesTovabb();
+                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) éves összesítője nem készíthető el: %2").arg(nev, e.szoveg()));
+            }
         }
         tr.jovahagyas();
     }

@@ -58,6 +58,21 @@ bool tranzakcioban(Kapcsolat &k, F munka)
 
 } // namespace
 
+void EvOsszegEllenorzes(Kapcsolat &k)
+{
+    const bool sqlite = k.motor() == Motor::Sqlite;
+    const QVariant triggerek = sqlite
+        ? k.egyErtek(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'PENZMOZGASOK' AND name IN "
+                                    "('TR_PENZMOZGAS_EVOSSZEG_BE', 'TR_PENZMOZGAS_EVOSSZEG_MOD', 'TR_PENZMOZGAS_EVOSSZEG_KI')"))
+        : k.egyErtek(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass('penzmozgasok') AND tgenabled <> 'D' "
+                                    "AND tgname IN ('tr_penzmozgas_evosszeg', 'tr_penzmozgas_evosszeg_urites')"));
+    if (triggerek.toInt() == (sqlite ? 3 : 2) && k.tablaLetezik(QStringLiteral("PENZMOZGAS_EVOSSZEG"))) return;
+    // Inside the transaction a failing batch throws as it is.
+    Tranzakcio t(k);
+    ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("EvOsszegUpgrade")), false);
+    t.jovahagyas();
+}
+
 int ProgramBuild() { return VerzioBuild(ProgramVerzio()); }
 QString ProgramVerzio() { return QStringLiteral(ZSK_VERZIO); }
 
@@ -223,6 +238,15 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             if (feltoltes) AllapotIras(l, QStringLiteral("Jogcímek feltöltése"));
             ok = TablaLetrehozas(k, QStringLiteral("JOGCIM"), Szkript(k.motor(), QStringLiteral("CreateTableJogcim")),
                                  feltoltes ? Szkript(k.motor(), QStringLiteral("FeltoltesJogcim")) : QStringList());
+        }
+        if (ok) {
+            try {
+                EvOsszegEllenorzes(k);
+            } catch (const AdatbazisHiba &e) {
+                if (e.kapcsolatMegszakadt()) throw;
+                Figyelmeztetes(QStringLiteral("A pénzmozgások éves összesítőjének elkészítése nem sikerült!\r") + e.szoveg());
+                ok = false;
+            }
         }
         if (ok) {
             AllapotIras(l, QStringLiteral("Indexállományok ellenőrzése"));

@@ -26,6 +26,13 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l = {});
 // `feltoltes`: the new database receives the initial rows (default desk, titles).
 bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, int programBuild = ProgramBuild());
 
+// The totals per desk, year and rate of the vouchers that are not spoiled
+// (PENZMOZGAS_EVOSSZEG), kept by triggers on PENZMOZGASOK. When the table or
+// a trigger is missing (an older database, a rebuilt voucher table, a copy
+// without them) it is made afresh from the vouchers in one transaction, or
+// joins the caller's. Throws on a database error.
+void EvOsszegEllenorzes(Kapcsolat &k);
+
 // The default cash desk "Főpénztár" in forint.
 void AlapPenztarBeszurasa(Kapcsolat &k);
 

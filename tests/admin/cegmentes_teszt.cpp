@@ -34,7 +34,8 @@ Tartalom tartalom(Kapcsolat &k)
     Tartalom t;
     for (const QString &tabla : k.tablak()) {
         if (tabla.startsWith(QStringLiteral("SQLITE"))) continue;
-        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + QStringLiteral(" ORDER BY 1"));
+        // The yearly totals are keyed by three columns.
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + (tabla == u"PENZMOZGAS_EVOSSZEG" ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 1")));
         QStringList &sorok = t[tabla];
         while (q.next()) {
             QStringList s;

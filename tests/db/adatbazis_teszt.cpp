@@ -89,9 +89,11 @@ TEST_P(Adatbazis, CompanyDatabaseGetsTablesRowsIndexesAndStamp)
 {
     cegNyitas(*modul);
     Kapcsolat &c = modul->ceges();
-    EXPECT_EQ(c.tablak(), (QStringList{QStringLiteral("ARFOLYAM"), QStringLiteral("BEALLITASOK"), QStringLiteral("JOGCIM"),
-                                       QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZTARAK"), QStringLiteral("SZOVEGTORZS"),
-                                       QStringLiteral("UGYFEL")}));
+    QStringList tablak = c.tablak();
+    tablak.sort();
+    EXPECT_EQ(tablak, (QStringList{QStringLiteral("ARFOLYAM"), QStringLiteral("BEALLITASOK"), QStringLiteral("JOGCIM"),
+                                   QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZMOZGAS_EVOSSZEG"), QStringLiteral("PENZTARAK"),
+                                   QStringLiteral("SZOVEGTORZS"), QStringLiteral("UGYFEL")}));
     EXPECT_EQ(oszlop(c, QStringLiteral("SELECT MEGNEVEZES || '/' || PENZNEM || '/' || CIMLETEK || '/' || ALAPERTELMEZETT || '/' || "
                                        "BKKULONSORSZAM || '/' || MAXNAPIZARO FROM PENZTARAK")),
               QStringList{QStringLiteral("Főpénztár/Ft/20000,10000,5000,2000,1000,500,200,100,50,20,10,5/T/1/0")});
@@ -163,9 +165,9 @@ TEST_P(Adatbazis, OlderDatabasesAreUpgraded)
         }
         c.vegrehajtas(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, MAXNAPIZARO) VALUES ('Régi', 'Ft', ?)"),
                       {qint64(Penz::egeszbol(500000).egysegek())});
-        c.vegrehajtas(QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, OSSZEG1, PENZTARID) "
-                                     "VALUES ('B', 1, ?, 'Kovács', '12345678901234567890', 'Előleg', ?, 1)"),
-                      {QDate(2010, 5, 1), qint64(Penz::egeszbol(1500).egysegek())});
+        c.vegrehajtas(QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, OSSZEG1, BEVETEL, PENZTARID) "
+                                     "VALUES ('B', 1, ?, 'Kovács', '12345678901234567890', 'Előleg', ?, ?, 1)"),
+                      {QDate(2010, 5, 1), qint64(Penz::egeszbol(1500).egysegek()), qint64(Penz::egeszbol(1500).egysegek())});
 
         ASSERT_TRUE(CegesTablakEllenorzese(c, {}, true)) << uzenetek.szovegek().join(u'|').toStdString();
         for (const char *m : {"BIZONYLATSZAM1", "BIZONYLATSZAM2", "BIZONYLATSZAM3"})
@@ -182,6 +184,9 @@ TEST_P(Adatbazis, OlderDatabasesAreUpgraded)
                                      "VALUES ('K', 2, ?, 'X', '1234567890123456789012', 'Előleg', 1)"),
                       {QDate(2010, 5, 2)});
         EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT max(ID) FROM PENZMOZGASOK")).toInt(), 2);
+        // The yearly totals were made from the old vouchers and follow the new one.
+        EXPECT_EQ(oszlop(c, QStringLiteral("SELECT EV || '/' || PENZTARID || '/' || OSSZEG || '/' || DARAB FROM PENZMOZGAS_EVOSSZEG")),
+                  QStringList{QStringLiteral("2010/1/15000000/2")});
         // The widened columns still compare in Hungarian without letter case.
         c.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET BIZONYLATSZAM1 = 'ab-ő', BIZONYLATSZAM2 = 'Cs-2', BIZONYLATSZAM3 = 'ny-3' WHERE ID = 2"));
         EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK WHERE BIZONYLATSZAM1 = 'AB-Ő' AND BIZONYLATSZAM2 = 'CS-2' "

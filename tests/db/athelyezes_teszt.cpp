@@ -50,7 +50,8 @@ Tartalom tartalom(const KapcsolatAdatok &a)
         Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("teszt_tartalom"));
         EXPECT_TRUE(k.kapcsolodas(a, nev)) << nev.toStdString();
         for (const QString &tabla : k.tablak()) {
-            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + QStringLiteral(" ORDER BY 1"));
+            // The yearly totals are keyed by three columns.
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + (tabla == u"PENZMOZGAS_EVOSSZEG" ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 1")));
             QStringList &sorok = t[nev + u'.' + tabla];
             while (q.next()) {
                 QStringList s;
@@ -165,7 +166,8 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
     telepites(forras);
     const Tartalom eredeti = tartalom(forras);
-    ASSERT_EQ(eredeti.size(), 3u + 3u * 7u);
+    // The system tables, and per company seven tables and the yearly totals (made afresh on the target).
+    ASSERT_EQ(eredeti.size(), 3u + 3u * 8u);
 
     std::vector<AthelyezesAllapot> lepesek;
     AthelyezesEredmeny e = TelepitesAthelyezes(forras, pg(), false, [&](const AthelyezesAllapot &a) { lepesek.push_back(a); });
