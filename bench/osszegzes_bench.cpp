@@ -7,6 +7,7 @@
 #include "cashbook/haviatlag.h"
 #include "cashbook/kimutatas.h"
 #include "db/kapcsolat.h"
+#include "db/sema.h"
 #include "db/szkriptek.h"
 
 #include "benchmain.h"
@@ -31,11 +32,12 @@ const QDate kUtolso(2024, 12, 31);
     Kapcsolat &k = pelda.ceges();                                                                               \
     elokeszites(k);
 
-// The indexes the schema check keeps (the cached data may be older than
-// them) and a rate on the first day of every month for the foreign currencies.
+// The indexes and yearly totals the schema check keeps (the cached data may be
+// older than them) and a rate on the first day of every month for the foreign currencies.
 void elokeszites(Kapcsolat &k)
 {
     ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("IndexekUpgrade")), false);
+    EvOsszegEllenorzes(k);
     k.koteg(QStringLiteral("ANALYZE"));
     Tranzakcio t(k);
     for (QDate d = kElso; d <= kUtolso; d = d.addMonths(1)) {

@@ -31,8 +31,8 @@ qint64 kerekitettHanyados(qint64 osztando, qint64 oszto)
 QList<int> HaviAtlagEvek(Kapcsolat &k, int aktualisEv)
 {
     QList<int> r;
-    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DISTINCT %1 AS EVEK FROM PENZMOZGASOK WHERE RONTOTT IS NULL ORDER BY EVEK")
-                                   .arg(k.ev(QStringLiteral("DATUM"))));
+    // A year has a row in the totals while it has a voucher that is not spoiled.
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DISTINCT EV FROM PENZMOZGAS_EVOSSZEG ORDER BY EV"));
     while (q.next()) r << q.value(0).toInt();
     if (r.isEmpty()) r << aktualisEv;
     return r;
@@ -63,27 +63,26 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
 
     // The opening balance: the forint opening balances plus every earlier
     // voucher at its rate, exact and rounded once (ForintOsszeg), so both
-    // engines give the same forint. Vouchers without a rate are counted.
+    // engines give the same forint. The earlier years come from the totals per
+    // desk, year and rate that the triggers keep (the same integer sums a read
+    // of the vouchers gives); vouchers without a rate are counted.
     QSet<int> nincsArfolyam;
     const Penz alap = Penz::egysegekbol(EgeszErtek(k.egyErtek(QStringLiteral("SELECT CAST(sum(NYITOEGYENLEGBASE) AS BIGINT) FROM PENZTARAK"))));
     bool hianyos = false;
     if (k.motor() == Motor::Sqlite) {
-        // One pass over the covering date index; a GROUP BY on the rate would
-        // sort every earlier voucher first.
-        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT FORINTOSSZEG(BEVETEL - KIADAS, ARFOLYAM, ?), count(CASE WHEN ARFOLYAM = 0 THEN 1 END) "
-                                                  "FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND DATUM < ?"),
-                                   {qlonglong(alap.egysegek()), tol});
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT FORINTOSSZEG(OSSZEG, ARFOLYAM, ?), count(CASE WHEN ARFOLYAM = 0 THEN 1 END) "
+                                                  "FROM PENZMOZGAS_EVOSSZEG WHERE EV < ?"),
+                                   {qlonglong(alap.egysegek()), ev});
         if (q.next() && !q.value(0).isNull()) e.nyito = Penz::egysegekbol(EgeszErtek(q.value(0)));
         else e.nyito = ForintOsszeg::egesz(alap, 1.0);
         hianyos = EgeszErtek(q.value(1)) > 0;
     } else {
-        // The server sums the amounts per rate as exact integers with a hash
-        // aggregate; the products are added up exactly here.
+        // The products are added up exactly here.
         ForintOsszeg nyito;
         nyito.hozzaad(alap);
-        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ARFOLYAM, CAST(sum(BEVETEL - KIADAS) AS BIGINT) FROM PENZMOZGASOK "
-                                                  "WHERE RONTOTT IS NULL AND DATUM < ? GROUP BY ARFOLYAM"),
-                                   {tol});
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ARFOLYAM, CAST(sum(OSSZEG) AS BIGINT) FROM PENZMOZGAS_EVOSSZEG "
+                                                  "WHERE EV < ? GROUP BY ARFOLYAM"),
+                                   {ev});
         while (q.next()) {
             const double arfolyam = q.value(0).toDouble();
             if (arfolyam == 0.0) hianyos = true;
@@ -92,8 +91,7 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
         e.nyito = nyito.egeszre();
     }
     if (hianyos) {
-        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGASOK WHERE RONTOTT IS NULL AND ARFOLYAM = 0 AND DATUM < ?"),
-                                   {tol});
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT DISTINCT PENZTARID FROM PENZMOZGAS_EVOSSZEG WHERE ARFOLYAM = 0 AND EV < ?"), {ev});
         while (q.next()) nincsArfolyam.insert(q.value(0).toInt());
     }
 

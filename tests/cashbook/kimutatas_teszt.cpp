@@ -4,9 +4,14 @@
 #include "cashbook/haviatlag.h"
 #include "cashbook/kimutatas.h"
 #include "cashbook/penztar.h"
+#include "db/forintosszeg.h"
+#include "db/rekord.h"
+#include "db/sema.h"
 #include "penztarkozos.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -308,6 +313,125 @@ TEST_P(Kimutatas, MonthlyAverageConvertsEachVoucherAndAMissingRateBlocks)
     // A spoiled one does not block.
     c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET RONTOTT = 'T' WHERE ARFOLYAM = 0"));
     EXPECT_EQ(HaviAtlagSzamitas(c(), 2023).allapot, HaviAtlagEredmeny::Rendben);
+}
+
+// The yearly totals the triggers keep, after every kind of change a voucher
+// can go through, against a fresh grouping of the vouchers; and the opening
+// balance of every year against an exact sum of the earlier vouchers.
+TEST_P(Kimutatas, YearlyTotalsAndOpeningBalancesFollowEveryVoucherChange)
+{
+    const int penztarak[] = {desk(QStringLiteral("Ház"), QStringLiteral("Ft"), 0, 250), desk(QStringLiteral("Euró"), QStringLiteral("EUR"), 0, 0),
+                             desk(QStringLiteral("Dollár"), QStringLiteral("USD"), 0, 0)};
+    const double ratak[] = {1.0, 390.555, 387.3517, 0.1, 401.25};
+    QRandomGenerator g(20);
+    auto penztar = [&] { return penztarak[g.bounded(3)]; };
+    auto datum = [&] { return QDate(2019, 1, 1).addDays(g.bounded(6 * 365)); };
+    auto osszeg = [&] { return qint64(g.bounded(quint64(1), quint64(20'000'000'000))); };
+    auto rata = [&] { return ratak[g.bounded(5)]; };
+    std::vector<qint64> idk;
+    auto melyik = [&] { return idk[size_t(g.bounded(int(idk.size())))]; };
+
+    auto sorok = [&](const QString &sql) {
+        QStringList r;
+        QSqlQuery q = c().lekerdezes(sql);
+        while (q.next())
+            r << QStringLiteral("%1/%2/%3/%4/%5").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toDouble(), 0, 'g', 17)
+                     .arg(q.value(3).toLongLong()).arg(q.value(4).toLongLong());
+        return r;
+    };
+    auto egyezik = [&](const QString &mikor) {
+        SCOPED_TRACE(mikor.toStdString());
+        const QStringList teljes = sorok(QStringLiteral("SELECT PENZTARID, %1, ARFOLYAM, CAST(sum(BEVETEL - KIADAS) AS BIGINT), count(*) "
+                                                        "FROM PENZMOZGASOK WHERE RONTOTT IS NULL GROUP BY 1, 2, 3 ORDER BY 1, 2, 3")
+                                             .arg(c().ev(QStringLiteral("DATUM"))));
+        EXPECT_EQ(sorok(QStringLiteral("SELECT PENZTARID, EV, ARFOLYAM, OSSZEG, DARAB FROM PENZMOZGAS_EVOSSZEG ORDER BY 1, 2, 3")), teljes);
+        QList<int> evek;
+        for (int ev = 2019; ev <= 2025; ++ev) {
+            ForintOsszeg vart;
+            vart.hozzaad(Penz::egeszbol(250));
+            bool vanAzEvben = false;
+            QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT BEVETEL - KIADAS, ARFOLYAM, DATUM FROM PENZMOZGASOK WHERE RONTOTT IS NULL "
+                                                        "AND DATUM <= ?"),
+                                         {QDate(ev, 12, 31)});
+            while (q.next()) {
+                if (DatumErtek(q.value(2)).year() == ev) vanAzEvben = true;
+                else vart.hozzaad(Penz::egysegekbol(q.value(0).toLongLong()), q.value(1).toDouble());
+            }
+            if (vanAzEvben) evek << ev;
+            const HaviAtlagEredmeny e = HaviAtlagSzamitas(c(), ev);
+            ASSERT_EQ(e.allapot, vanAzEvben ? HaviAtlagEredmeny::Rendben : HaviAtlagEredmeny::NincsAdat) << ev;
+            if (vanAzEvben) {
+                EXPECT_EQ(e.nyito, vart.egeszre()) << ev;
+            }
+        }
+        if (!evek.isEmpty()) {
+            EXPECT_EQ(HaviAtlagEvek(c(), 2030), evek);
+        }
+    };
+
+    auto lepes = [&] {
+        const int mit = idk.empty() ? 0 : g.bounded(10);
+        const qint64 id = idk.empty() ? 0 : melyik();
+        switch (mit) {
+        case 0:
+        case 1:
+            idk.push_back(tetel(penztar(), g.bounded(2) ? 'B' : 'K', datum(), Penz::egysegekbol(osszeg()), rata(), g.bounded(8) == 0));
+            break;
+        case 2: // a whole edit, as the voucher screen stores it
+            c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET DATUM = ?, PENZTARID = ?, BEVETEL = ?, KIADAS = ?, ARFOLYAM = ? WHERE ID = ?"),
+                            {datum(), penztar(), osszeg(), osszeg(), rata(), id});
+            break;
+        case 3: c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET DATUM = ? WHERE ID = ?"), {datum(), id}); break;
+        case 4: c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET PENZTARID = ? WHERE ID = ?"), {penztar(), id}); break;
+        case 5: c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET KIADAS = ? WHERE ID = ?"), {osszeg(), id}); break;
+        case 6: // one rate for many vouchers at once
+            c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET ARFOLYAM = ? WHERE PENZTARID = ? AND DATUM < ?"), {rata(), penztar(), datum()});
+            break;
+        case 7:
+            c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET RONTOTT = CASE WHEN RONTOTT IS NULL THEN 'T' ELSE NULL END WHERE ID = ?"), {id});
+            break;
+        case 8:
+            c().vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID = ?"), {id});
+            idk.erase(std::find(idk.begin(), idk.end(), id));
+            break;
+        default: // renumbering touches no total
+            c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1, BUILDNO = BUILDNO + 1 WHERE PENZTARID = ?"), {penztar()});
+            break;
+        }
+    };
+
+    for (int i = 1; i <= 240; ++i) {
+        lepes();
+        if (i % 40 == 0) egyezik(QStringLiteral("step %1").arg(i));
+        if (HasFatalFailure()) return;
+    }
+    {
+        // A transaction that rolls back leaves the totals as they were.
+        const std::vector<qint64> elotte = idk;
+        Tranzakcio t(c());
+        for (int i = 0; i < 30; ++i) lepes();
+        t.visszavonas();
+        idk = elotte;
+    }
+    egyezik(QStringLiteral("rolled back"));
+
+    // A sum beyond the exact range fails the write instead of leaving a wrong total.
+    const QDate d(2020, 2, 2);
+    tetel(penztarak[0], 'B', d, Penz::egysegekbol(5'000'000'000'000'000'000), 7.0);
+    EXPECT_THROW(tetel(penztarak[0], 'B', d, Penz::egysegekbol(5'000'000'000'000'000'000), 7.0), AdatbazisHiba);
+    c().vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ARFOLYAM = 7"));
+    egyezik(QStringLiteral("overflow refused"));
+
+    // A missing trigger: the check makes the totals afresh from the vouchers.
+    c().koteg(c().motor() == Motor::Sqlite ? QStringLiteral("DROP TRIGGER TR_PENZMOZGAS_EVOSSZEG_MOD")
+                                           : QStringLiteral("DROP TRIGGER TR_PENZMOZGAS_EVOSSZEG ON PENZMOZGASOK"));
+    c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET DATUM = ? WHERE ID = ?"), {QDate(2019, 1, 1), idk.front()});
+    EvOsszegEllenorzes(c());
+    egyezik(QStringLiteral("rebuilt"));
+
+    // Emptying the voucher table empties the totals (the server's quick form too).
+    c().koteg(c().motor() == Motor::Sqlite ? QStringLiteral("DELETE FROM PENZMOZGASOK") : QStringLiteral("TRUNCATE PENZMOZGASOK"));
+    EXPECT_EQ(RekordokSzama(c(), QStringLiteral("EV"), QStringLiteral("PENZMOZGAS_EVOSSZEG")), 0);
 }
 
 TEST(KimutatasSzabaly, SortingSearchAndColumnLetters)
