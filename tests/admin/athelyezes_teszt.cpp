@@ -141,6 +141,8 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
         {{QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}, "más felhasználók is olvashatják"},
         {{QStringLiteral("--cel-jelszo-valtozo"), QStringLiteral("ZSK_NINCS_ILYEN_VALTOZO")}, "nincs beállítva"},
         {{QStringLiteral("--ismeretlen")}, "Ismeretlen kapcsoló"},
+        // A switch where the server should be names no server.
+        {{QStringLiteral("--cel"), QStringLiteral("--cel-adatmappa"), QStringLiteral("x")}, "Hiányzik a(z) --cel kapcsoló értéke"},
     };
     for (const auto &c : rossz) {
         EXPECT_EQ(futtatas(c.argumentumok), 2) << c.argumentumok.join(u' ').toStdString();
