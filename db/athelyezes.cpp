@@ -226,17 +226,49 @@ private:
     const QString allapot = st ? QString::fromLatin1(st) : QString();
     if (r) PQclear(r);
     const bool elveszett = PQstatus(c) == CONNECTION_BAD || allapot.startsWith(QStringLiteral("08")) || allapot.startsWith(QStringLiteral("57P"));
-    // 53100: the server's disk is full; 53200: out of memory.
-    if (allapot == u"53100") szoveg = QStringLiteral("betelt a kiszolgáló lemeze (") + szoveg + u')';
     throw AdatbazisHiba(szoveg, allapot.toInt(), elveszett);
 }
 
 [[noreturn]] void sqliteDobas(sqlite3 *h)
 {
     const int kod = sqlite3_extended_errcode(h);
-    QString szoveg = QString::fromUtf8(sqlite3_errmsg(h));
-    if ((kod & 0xff) == SQLITE_FULL) szoveg = QStringLiteral("betelt a lemez (") + szoveg + u')';
-    throw AdatbazisHiba(szoveg, kod, false);
+    throw AdatbazisHiba(QString::fromUtf8(sqlite3_errmsg(h)), kod, false);
+}
+
+// The cause of an engine's failure in the user's words for the common cases,
+// the engine's own text (its first line) only as a detail after it.
+QString okSzoveg(const QString &motorSzoveg)
+{
+    const QString k = motorSzoveg.toLower();
+    auto van = [&](std::initializer_list<const char *> minták) {
+        for (const char *m : minták)
+            if (k.contains(QLatin1String(m))) return true;
+        return false;
+    };
+    QString ok;
+    if (van({"password authentication failed", "no pg_hba.conf entry", "authentication failed"})
+        || (k.contains(QLatin1String("role")) && k.contains(QLatin1String("does not exist"))))
+        ok = QStringLiteral("a kiszolgáló nem fogadta el a bejelentkezést (hibás felhasználónév vagy jelszó)");
+    else if (van({"permission denied to create database"}))
+        ok = QStringLiteral("a bejelentkezésnek nincs joga adatbázist létrehozni (CREATEDB)");
+    else if (van({"no space left on device", "disk is full", "could not extend file", "disk quota exceeded"}))
+        ok = QStringLiteral("betelt a lemez, nincs elég szabad hely");
+    else if (van({"server closed the connection", "terminating connection", "connection to server was lost", "no connection to the server",
+                  "could not receive data from server", "could not send data to server", "ssl syscall error"}))
+        ok = QStringLiteral("megszakadt a kapcsolat a kiszolgálóval");
+    else if (van({"connection refused", "could not connect", "could not translate host name", "timeout expired", "no route to host",
+                  "network is unreachable", "name or service not known", "connection to server at"}))
+        ok = QStringLiteral("a kiszolgáló nem érhető el (hibás név vagy port, leállt kiszolgáló vagy hálózati hiba)");
+    else if (van({"permission denied", "must be owner"}))
+        ok = QStringLiteral("a bejelentkezésnek nincs ehhez joga a kiszolgálón");
+    else if (van({"out of memory"}))
+        ok = QStringLiteral("elfogyott a memória");
+    else
+        ok = QStringLiteral("az adatbázis-kezelő hibát jelzett");
+    QString r = QStringLiteral("A hiba oka: ") + ok + u'.';
+    const QString reszlet = motorSzoveg.trimmed().section(u'\n', 0, 0).simplified().left(300);
+    if (!reszlet.isEmpty()) r += QStringLiteral("\r\nRészletek: ") + reszlet;
+    return r;
 }
 
 void elott(Kapcsolat &k, const QString &sql)
@@ -664,7 +696,7 @@ public:
                 pgDobas(c, hibas);
             } catch (const AdatbazisHiba &e) {
                 if (e.kapcsolatMegszakadt()) throw;
-                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre: %2").arg(nev, e.szoveg()));
+                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre.\r\n%2").arg(nev, okSzoveg(e.szoveg())));
             }
         }
     }
@@ -682,10 +714,10 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
     Kapcsolat forras(szerep, qtNev("forras"));
     QString hiba;
     if (!forras.kapcsolodas(kr.forras, nev, &hiba))
-        throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg: %2").arg(nev, hiba));
+        throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg.\r\n%2").arg(nev, okSzoveg(hiba)));
     Kapcsolat cel(szerep, qtNev("cel"));
     if (!cel.kapcsolodas(kr.cel, celNev, &hiba))
-        throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem nyitható meg: %2").arg(nev, hiba));
+        throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem nyitható meg.\r\n%2").arg(nev, okSzoveg(hiba)));
     if (cel.motor() == Motor::Postgres) cel.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
     if (forras.motor() == Motor::Postgres) forras.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
 
@@ -702,7 +734,7 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
         kr.jelzes();
         for (const QString &sz : rendszer ? rendszerSzkriptek() : cegesSzkriptek()) {
             if (!ScriptFuttatas(cel, Szkript(cel.motor(), sz), false, &hiba))
-                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) táblái nem hozhatók létre: %2").arg(nev, hiba));
+                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) táblái nem hozhatók létre.\r\n%2").arg(nev, okSzoveg(hiba)));
         }
         const QStringList celTablak = cel.tablak();
 
@@ -769,7 +801,7 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
                 throw;
             } catch (const ZskHiba &e) {
                 KapcsolatVesztesTovabb();
-                throw AthelyezesHiba(QStringLiteral("A(z) %1 adatbázis %2 táblájának másolása nem sikerült: %3").arg(nev, ta.nev, e.szoveg()),
+                throw AthelyezesHiba(QStringLiteral("A(z) %1 adatbázis %2 táblájának másolása nem sikerült.\r\n%3").arg(nev, ta.nev, okSzoveg(e.szoveg())),
                                      tablaNev(nev, ta.nev));
             }
             kr.allapot.sorok = ta.forras.sorok;
@@ -781,7 +813,7 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
             kr.allapot.lepes = QStringLiteral("indexek készítése");
             kr.jelzes();
             if (!ScriptFuttatas(cel, Szkript(cel.motor(), QStringLiteral("IndexekUpgrade")), false, &hiba))
-                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre: %2").arg(nev, hiba));
+                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre.\r\n%2").arg(nev, okSzoveg(hiba)));
         }
         tr.jovahagyas();
     }
@@ -878,8 +910,8 @@ QString celKapcsolodasHiba(const KapcsolatAdatok &cel, const QString &ok)
         return QStringLiteral("A cél kiszolgáló (%1) nem fogadta el a bejelentkezést (%2). Ellenőrizze a felhasználónevet és a jelszót!")
             .arg(helyLeiras(cel), cel.felhasznalo);
     if (cel.szerver.motor == Motor::Postgres)
-        return QStringLiteral("A cél kiszolgáló (%1) nem érhető el. Ellenőrizze a kiszolgáló nevét, a portot és a hálózatot!\r\n\r\nA hiba oka: %2")
-            .arg(helyLeiras(cel), ok.trimmed());
+        return QStringLiteral("A cél kiszolgáló (%1) nem érhető el. Ellenőrizze a kiszolgáló nevét, a portot és a hálózatot!\r\n\r\n%2")
+            .arg(helyLeiras(cel), okSzoveg(ok));
     return QStringLiteral("A cél adatmappa nem használható: %1").arg(ok.trimmed());
 }
 
@@ -899,7 +931,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     {
         Kapcsolat rendszer(KapcsolatSzerep::Rendszer, qtNev("forrasrendszer"));
         if (!rendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba))
-            throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1): %2").arg(helyLeiras(kr.forras), hiba));
+            throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1).\r\n%2").arg(helyLeiras(kr.forras), okSzoveg(hiba)));
         nevek = TelepitesAdatbazisai(rendszer);
     }
 
@@ -926,13 +958,15 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
                                      .arg(foglalt.join(QStringLiteral(", "))));
         // A damaged file is not carried over: its rows could not all be read.
         kr.allapot.adatbazisokSzama = int(nevek.size());
-        for (const QString &n : nevek) {
+        for (int i = 0; i < nevek.size(); ++i) {
+            const QString &n = nevek[i];
             kr.allapot.adatbazis = n;
+            kr.allapot.adatbazisSorszam = i + 1;
             kr.allapot.lepes = QStringLiteral("épségellenőrzés");
             kr.jelzes();
             Kapcsolat k(KapcsolatSzerep::Ceges, qtNev("epseg"));
             if (!k.kapcsolodas(kr.forras, n, &hiba))
-                throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg: %2").arg(n, hiba));
+                throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg: %2").arg(n, hiba.section(u'\n', 0, 0).left(300)));
             QString eredmeny;
             try {
                 QSqlQuery q = k.lekerdezes(QStringLiteral("PRAGMA quick_check"));
@@ -942,8 +976,9 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
                 eredmeny = ex.szoveg();
             }
             if (eredmeny != u"ok")
-                throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem ment át az épségellenőrzésen, ezért nem helyezhető át: %2")
-                                         .arg(n, eredmeny.left(300)));
+                throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem ment át az épségellenőrzésen: a fájl sérült, ezért nem helyezhető át. "
+                                                    "Állítsa helyre a legutóbbi mentésből, vagy javíttassa ki!\r\nRészletek: %2")
+                                         .arg(n, eredmeny.section(QStringLiteral("; "), 0, 0).simplified().left(200)));
         }
     }
 
@@ -959,7 +994,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
         if (!AdatbazisLetrehozas(celSzerver, ideiglenes, &hiba)) {
             // Whatever the engine left of it goes too.
             keszult.uj(ideiglenes);
-            throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem hozható létre: %2").arg(nevek[i], hiba));
+            throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem hozható létre.\r\n%2").arg(nevek[i], okSzoveg(hiba)));
         }
         keszult.uj(ideiglenes);
         adatbazisMasolas(kr, nevek[i], ideiglenes);
@@ -973,7 +1008,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     bool hasznalatban = false;
     if (!AdatbazisCsere(celSzerver, tetelek, &hiba, &hasznalatban)) {
         throw AthelyezesHiba(hasznalatban ? QStringLiteral("A célon lecserélendő adatbázisokat egy másik program használja; a csere nem történt meg.")
-                                          : QStringLiteral("A másolatok nem kaphatták meg a végleges nevüket: %1").arg(hiba));
+                                          : QStringLiteral("A másolatok nem kaphatták meg a végleges nevüket.\r\n%1").arg(okSzoveg(hiba)));
     }
     e.adatbazisok = nevek;
 }
@@ -1070,8 +1105,7 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
             e.tabla = tablaNev(kr.allapot.adatbazis, kr.allapot.tabla);
             hol = e.tabla;
         }
-        e.hiba = bevezeto + (hol.isEmpty() ? QString() : QStringLiteral("Hely: ") + hol + QStringLiteral("\r\n")) + QStringLiteral("A hiba oka: ")
-            + ex.szoveg();
+        e.hiba = bevezeto + (hol.isEmpty() ? QString() : QStringLiteral("Hely: ") + hol + QStringLiteral("\r\n")) + okSzoveg(ex.szoveg());
     }
     if (!e.sikerult) e.adatbazisok.clear();
     return e;

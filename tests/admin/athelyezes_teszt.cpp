@@ -154,6 +154,7 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 0) << hibak.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("PENZMOZGASOK – ellenőrzés"))) << kimenet.toStdString();
+    EXPECT_TRUE(kimenet.contains(QStringLiteral("(1/4) – épségellenőrzés")) && !kimenet.contains(QStringLiteral("(0/"))) << kimenet.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("Az áthelyezés sikeres")));
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), QString()) << "switched only when asked";
     EXPECT_EQ(pgAdatbazisok(), 4);

@@ -244,7 +244,8 @@ TEST_P(AthelyezesTeszt, ElutasitasokAKiszolgalon)
             GTEST_SKIP() << "the login zsk_teszt_korlatozott (scripts/pg-teszt.sh) is missing from the test cluster";
     }
     const struct { const char *nev; KapcsolatAdatok cel; const char *uzenet; } esetek[] = {
-        {"unreachable", elerhetetlen, "nem érhető el"},
+        // The cause in words, the engine's text only as a detail line after it.
+        {"unreachable", elerhetetlen, "nem érhető el. Ellenőrizze a kiszolgáló nevét, a portot és a hálózatot!\r\n\r\nA hiba oka: a kiszolgáló nem érhető el"},
         {"bad password", rosszJelszo, "nem fogadta el a bejelentkezést"},
         {"no CREATEDB", korlatozott, "nincs joga adatbázist létrehozni"},
     };
