@@ -611,6 +611,8 @@ struct Kornyezet {
     const KapcsolatAdatok &cel;
     const AthelyezesJelzo &jelzo;
     AthelyezesAllapot allapot;
+    // Temporary databases of the target that could not be removed after a failure.
+    QStringList maradt;
 
     void jelzes()
     {
@@ -857,21 +859,33 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
 // completes. A server database goes even if a session is still on it.
 class CelAdatbazisok {
 public:
-    explicit CelAdatbazisok(const KapcsolatAdatok &cel) : m_cel(cel) {}
+    CelAdatbazisok(const KapcsolatAdatok &cel, QStringList &maradt) : m_cel(cel), m_maradt(maradt) {}
     ~CelAdatbazisok()
     {
+        QStringList nevek;
+        for (auto &b : m_lista)
+            if (!b->ures()) nevek << b->nev();
         if (m_cel.szerver.motor == Motor::Postgres) {
             try {
                 Kapcsolat k(KapcsolatSzerep::Szerver, qtNev("takaritas"));
                 if (k.kapcsolodas(m_cel, QStringLiteral("postgres"))) {
                     for (auto &b : m_lista) {
                         if (b->ures()) continue;
-                        if (k.probal(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(Azonosito(b->nev())))) b->elengedes();
+                        if (k.probal(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(Azonosito(b->nev())))) {
+                            nevek.removeAll(b->nev());
+                            b->elengedes();
+                        }
                     }
                 }
             } catch (...) {
-                // What is left carries a temporary name no company uses.
+                // What is left carries a temporary name no company uses; the message names it.
             }
+            for (auto &b : m_lista) b->elengedes();
+            m_maradt = nevek;
+        } else {
+            m_lista.clear();
+            for (const QString &n : std::as_const(nevek))
+                if (QFileInfo::exists(AdatbazisFajl(m_cel.adatmappa, n))) m_maradt << n;
         }
         m_lista.clear();
     }
@@ -885,6 +899,7 @@ public:
 
 private:
     KapcsolatAdatok m_cel;
+    QStringList &m_maradt;
     std::vector<std::unique_ptr<BetoltottMentes>> m_lista;
 };
 
@@ -982,7 +997,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
         }
     }
 
-    CelAdatbazisok keszult(kr.cel);
+    CelAdatbazisok keszult(kr.cel, kr.maradt);
     kr.allapot.adatbazisokSzama = int(nevek.size());
     for (int i = 0; i < nevek.size(); ++i) {
         kr.allapot.adatbazis = nevek[i];
@@ -1089,25 +1104,44 @@ QStringList MasikProgramHasznalja(const QString &adatmappa, const QStringList &n
 AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere, const AthelyezesJelzo &jelzo)
 {
     AthelyezesEredmeny e;
-    Kornyezet kr{forras, cel, jelzo, {}};
+    Kornyezet kr{forras, cel, jelzo, {}, {}};
     Homokora h;
-    const QString bevezeto = QStringLiteral("Az áthelyezés nem sikerült; a forrás változatlan, a célon nem maradt félkész adatbázis.\r\n\r\n");
+    QString hiba, ok;
     try {
         athelyezes(kr, csere, e);
         e.sikerult = true;
     } catch (const AthelyezesHiba &ex) {
-        e.hiba = bevezeto + ex.szoveg();
+        ok = ex.szoveg();
         e.tabla = ex.tabla();
     } catch (const ZskHiba &ex) {
-        KapcsolatVesztesTovabb();
+        // Every connection here is the move's own: a lost one ends the move, not the program's work.
+        const auto *ab = dynamic_cast<const AdatbazisHiba *>(&ex);
+        e.kapcsolatMegszakadt = ab && ab->kapcsolatMegszakadt() && !ab->taroloHiba();
         QString hol = kr.allapot.adatbazis;
         if (!kr.allapot.tabla.isEmpty()) {
             e.tabla = tablaNev(kr.allapot.adatbazis, kr.allapot.tabla);
             hol = e.tabla;
         }
-        e.hiba = bevezeto + (hol.isEmpty() ? QString() : QStringLiteral("Hely: ") + hol + QStringLiteral("\r\n")) + okSzoveg(ex.szoveg());
+        // A failed embedded file says its cause in full already.
+        ok = (hol.isEmpty() ? QString() : QStringLiteral("Hely: ") + hol + QStringLiteral("\r\n"))
+            + (ab && ab->taroloHiba() ? ex.szoveg() : okSzoveg(ex.szoveg()));
     }
-    if (!e.sikerult) e.adatbazisok.clear();
+    if (e.sikerult) return e;
+    e.adatbazisok.clear();
+    if (e.kapcsolatMegszakadt) {
+        QStringList kiszolgalok;
+        if (forras.szerver.motor == Motor::Postgres) kiszolgalok << QStringLiteral("a forrás (%1)").arg(helyLeiras(forras));
+        if (cel.szerver.motor == Motor::Postgres) kiszolgalok << QStringLiteral("a cél (%1)").arg(helyLeiras(cel));
+        hiba = kiszolgalok.isEmpty() ? QStringLiteral("Az áthelyezés leállt, mert megszakadt a kapcsolat az adatbázissal. ")
+                                     : QStringLiteral("Az áthelyezés leállt, mert megszakadt a kapcsolat %1 kiszolgálóval. ").arg(kiszolgalok.join(QStringLiteral(" vagy ")));
+    } else {
+        hiba = QStringLiteral("Az áthelyezés nem sikerült. ");
+    }
+    hiba += kr.maradt.isEmpty()
+        ? QStringLiteral("A forrás változatlan, a célon nem maradt félkész adatbázis.")
+        : QStringLiteral("A forrás változatlan. A célon ideiglenes adatbázis maradt, amelyet nem sikerült törölni: %1. Egyetlen cég sem használja; "
+                         "amint a cél ismét elérhető, törölhető.").arg(kr.maradt.join(QStringLiteral(", ")));
+    e.hiba = hiba + QStringLiteral("\r\n\r\n") + ok;
     return e;
 }
 

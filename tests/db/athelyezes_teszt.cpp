@@ -367,7 +367,7 @@ TEST_P(AthelyezesTeszt, ElteroMasolatotNemFogadEl)
 }
 
 // The server session ends in the middle of the vouchers, in both directions:
-// the lost connection goes on to the program-wide handler after the target was cleaned.
+// the move ends with its own message, naming the server, after the target was cleaned.
 TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
 {
     const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
@@ -375,13 +375,12 @@ TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
     const Tartalom eredeti = tartalom(forras);
 
     vagas(QStringLiteral("COPY PENZMOZGASOK"), QStringLiteral("FROM STDIN"));
-    try {
-        TelepitesAthelyezes(forras, pg(), false);
-        ADD_FAILURE() << "the lost connection must be thrown on";
-    } catch (const AdatbazisHiba &e) {
-        EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
-    }
+    AthelyezesEredmeny e = TelepitesAthelyezes(forras, pg(), false);
     EXPECT_TRUE(vagva);
+    EXPECT_FALSE(e.sikerult);
+    EXPECT_TRUE(e.kapcsolatMegszakadt);
+    EXPECT_TRUE(e.hiba.contains(QStringLiteral("megszakadt a kapcsolat a cél (PostgreSQL")) && e.hiba.contains(QStringLiteral("nem maradt félkész")))
+        << e.hiba.toStdString();
     EXPECT_EQ(pgAdatbazisok(), 0);
     EXPECT_EQ(tartalom(forras), eredeti);
 
@@ -390,8 +389,10 @@ TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
     const KapcsolatAdatok cel = beagyazott(QStringLiteral("cel"));
     vagva = false;
     vagas(QStringLiteral("COPY PENZMOZGASOK"), QStringLiteral("TO STDOUT"));
-    EXPECT_THROW(TelepitesAthelyezes(pg(), cel, false), AdatbazisHiba);
+    e = TelepitesAthelyezes(pg(), cel, false);
     EXPECT_TRUE(vagva);
+    EXPECT_TRUE(e.kapcsolatMegszakadt);
+    EXPECT_TRUE(e.hiba.contains(QStringLiteral("megszakadt a kapcsolat a forrás (PostgreSQL"))) << e.hiba.toStdString();
     EXPECT_TRUE(fajlok(cel.adatmappa).isEmpty()) << fajlok(cel.adatmappa).join(u',').toStdString();
     Kapcsolat::utasitasElott = nullptr;
     EXPECT_EQ(tartalom(pg()), szerveren);
