@@ -930,6 +930,39 @@ QString celKapcsolodasHiba(const KapcsolatAdatok &cel, const QString &ok)
     return QStringLiteral("A cél adatmappa nem használható: %1").arg(ok.trimmed());
 }
 
+// Who else works on the target databases `nevek`: one line per database, with
+// the workstations' addresses (or logins, where the server does not show them).
+QStringList celMunkamenetek(Kapcsolat &celSzerver, const QStringList &nevek)
+{
+    QStringList r;
+    if (celSzerver.motor() == Motor::Sqlite) {
+        for (const QString &n : MasikProgramHasznalja(celSzerver.adatok().adatmappa, nevek)) r << n;
+        return r;
+    }
+    for (const QString &n : nevek) {
+        QSqlQuery q = celSzerver.lekerdezes(QStringLiteral("SELECT coalesce(host(client_addr), CASE WHEN client_port = -1 THEN 'helyi gép' END, usename) "
+                                                           "FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                                                           "AND backend_type = 'client backend'"),
+                                            {n});
+        QStringList kik;
+        int db = 0;
+        while (q.next()) {
+            ++db;
+            const QString ki = q.value(0).toString();
+            if (!ki.isEmpty() && !kik.contains(ki)) kik << ki;
+        }
+        if (db > 0) r << QStringLiteral("%1: %2 kapcsolat (%3)").arg(n).arg(db).arg(kik.join(QStringLiteral(", ")));
+    }
+    return r;
+}
+
+QString hasznaljakSzoveg(const KapcsolatAdatok &cel, const QStringList &munkamenetek)
+{
+    return QStringLiteral("A célon (%1) lecserélendő adatbázisokat más munkaállomás vagy program használja:\r\n%2\r\n\r\n"
+                          "Lépjen ki a programból minden más munkaállomáson, majd ismételje meg az áthelyezést! A célon lévő adatok nem változtak.")
+        .arg(helyLeiras(cel), munkamenetek.join(QStringLiteral("\r\n")));
+}
+
 void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
 {
     if (ugyanaz(kr.forras, kr.cel)) throw AthelyezesHiba(QStringLiteral("A forrás és a cél ugyanaz az adattároló (%1).").arg(helyLeiras(kr.cel)));
@@ -964,6 +997,10 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
                 throw AthelyezesHiba(QStringLiteral("A(z) %1 bejelentkezés nem cserélheti le a cél kiszolgálón (%2) a(z) %3 adatbázist, "
                                                     "mert nem a tulajdonosa. Jelentkezzen be az adatbázis tulajdonosaként!")
                                          .arg(kr.cel.felhasznalo, helyLeiras(kr.cel), n));
+    // Signed-in workstations are not cut off: the replacement waits until they sign out.
+    const QStringList munkamenetek = celMunkamenetek(celSzerver, e.foglalt);
+    if (!munkamenetek.isEmpty())
+        throw AthelyezesHiba(hasznaljakSzoveg(kr.cel, munkamenetek));
 
     if (kr.forras.szerver.motor == Motor::Sqlite) {
         const QStringList foglalt = MasikProgramHasznalja(kr.forras.adatmappa, nevek);
@@ -1019,11 +1056,16 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     kr.allapot.lepes = QStringLiteral("átnevezés");
     kr.jelzes();
     std::vector<CsereTetel> tetelek;
-    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)], true});
+    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)], false});
     bool hasznalatban = false;
     if (!AdatbazisCsere(celSzerver, tetelek, &hiba, &hasznalatban)) {
-        throw AthelyezesHiba(hasznalatban ? QStringLiteral("A célon lecserélendő adatbázisokat egy másik program használja; a csere nem történt meg.")
-                                          : QStringLiteral("A másolatok nem kaphatták meg a végleges nevüket.\r\n%1").arg(okSzoveg(hiba)));
+        if (hasznalatban) {
+            // Someone signed in while the copy ran.
+            const QStringList most = celMunkamenetek(celSzerver, e.foglalt);
+            throw AthelyezesHiba(most.isEmpty() ? QStringLiteral("A célon lecserélendő adatbázisokat egy másik program használja; a csere nem történt meg.")
+                                                : hasznaljakSzoveg(kr.cel, most));
+        }
+        throw AthelyezesHiba(QStringLiteral("A másolatok nem kaphatták meg a végleges nevüket.\r\n%1").arg(okSzoveg(hiba)));
     }
     e.adatbazisok = nevek;
 }

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <map>
 
@@ -293,9 +294,23 @@ TEST_P(AthelyezesTeszt, MarLetezoTelepitesCsakMegerositessel)
     EXPECT_EQ(pgAdatbazisok(), 4);
     EXPECT_EQ(tartalom(pg()), celen);
 
-    // Confirmed, the source replaces it; a session left on the old database does not stop it.
-    Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
-    ASSERT_TRUE(masik.kapcsolodas(pg(), RendszerAdatbazisNev()));
+    // A workstation still signed in on the target is not cut off: the replacement is refused, naming the database.
+    {
+        Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
+        ASSERT_TRUE(masik.kapcsolodas(pg(), RendszerAdatbazisNev()));
+        masik.egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK"));
+        allapotok = 0;
+        e = TelepitesAthelyezes(forras, pg(), true, [&](const AthelyezesAllapot &) { ++allapotok; });
+        EXPECT_FALSE(e.sikerult);
+        EXPECT_TRUE(e.hiba.contains(QStringLiteral("más munkaállomás vagy program használja")) && e.hiba.contains(RendszerAdatbazisNev() + u':'))
+            << e.hiba.toStdString();
+        EXPECT_EQ(allapotok, 0);
+        EXPECT_EQ(masik.egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK")).toInt(), 3) << "the session was left alone";
+        EXPECT_EQ(pgAdatbazisok(), 4);
+    }
+    // Signed out (the server ends the session a moment after the client leaves), the source replaces it.
+    for (int i = 0; i < 100 && admin->egyErtek(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname LIKE 'zs\\_kasszak\\_%'")).toInt() > 0; ++i)
+        QThread::msleep(50);
     e = TelepitesAthelyezes(forras, pg(), true);
     ASSERT_TRUE(e.sikerult) << e.hiba.toStdString();
     EXPECT_EQ(tartalom(pg()), tartalom(forras));
