@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -709,19 +710,23 @@ private:
 
 QString tablaNev(const QString &adatbazis, const QString &tabla) { return adatbazis + u'.' + tabla; }
 
-void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
+// `pillanatban`: the source's connection already inside its snapshot (the
+// system database's, which the company list was read from); otherwise the
+// database gets a connection and a snapshot of its own.
+void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev, Kapcsolat *pillanatban)
 {
     const bool rendszer = nev == RendszerAdatbazisNev();
     const KapcsolatSzerep szerep = rendszer ? KapcsolatSzerep::Rendszer : KapcsolatSzerep::Ceges;
-    Kapcsolat forras(szerep, qtNev("forras"));
+    Kapcsolat sajatForras(szerep, qtNev("forras"));
+    Kapcsolat &forras = pillanatban ? *pillanatban : sajatForras;
     QString hiba;
-    if (!forras.kapcsolodas(kr.forras, nev, &hiba))
+    if (!pillanatban && !forras.kapcsolodas(kr.forras, nev, &hiba))
         throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg.\r\n%2").arg(nev, okSzoveg(hiba)));
     Kapcsolat cel(szerep, qtNev("cel"));
     if (!cel.kapcsolodas(kr.cel, celNev, &hiba))
         throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem nyitható meg.\r\n%2").arg(nev, okSzoveg(hiba)));
     if (cel.motor() == Motor::Postgres) cel.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
-    if (forras.motor() == Motor::Postgres) forras.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
+    if (!pillanatban && forras.motor() == Motor::Postgres) forras.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
 
     struct TablaAdat {
         QString nev;
@@ -740,7 +745,8 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
         }
         const QStringList celTablak = cel.tablak();
 
-        Pillanatkep pk(forras);
+        std::optional<Pillanatkep> pk;
+        if (!pillanatban) pk.emplace(forras);
         QStringList forrasTablak = forras.tablak();
         forrasTablak.removeAll(QStringLiteral("SQLITE_SEQUENCE"));
         for (const QString &t : forrasTablak)
@@ -975,13 +981,14 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
         throw AthelyezesHiba(QStringLiteral("A(z) %1 bejelentkezésnek nincs joga adatbázist létrehozni a cél kiszolgálón (%2). "
                                             "Adja meg a CREATEDB jogot, vagy válasszon másik bejelentkezést!").arg(kr.cel.felhasznalo, helyLeiras(kr.cel)));
 
-    QStringList nevek;
-    {
-        Kapcsolat rendszer(KapcsolatSzerep::Rendszer, qtNev("forrasrendszer"));
-        if (!rendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba))
-            throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1).\r\n%2").arg(helyLeiras(kr.forras), okSzoveg(hiba)));
-        nevek = TelepitesAdatbazisai(rendszer);
-    }
+    // The company list is read in the snapshot the system database is copied
+    // from: a company added meanwhile is in neither, one in the list is in both.
+    Kapcsolat forrasRendszer(KapcsolatSzerep::Rendszer, qtNev("forrasrendszer"));
+    if (!forrasRendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba))
+        throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1).\r\n%2").arg(helyLeiras(kr.forras), okSzoveg(hiba)));
+    if (forrasRendszer.motor() == Motor::Postgres) forrasRendszer.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
+    Pillanatkep rendszerKep(forrasRendszer);
+    const QStringList nevek = TelepitesAdatbazisai(forrasRendszer);
 
     for (const QString &n : nevek)
         if (AdatbazisLetezik(celSzerver, n)) e.foglalt << n;
@@ -1049,7 +1056,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
             throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem hozható létre.\r\n%2").arg(nevek[i], okSzoveg(hiba)));
         }
         keszult.uj(ideiglenes);
-        adatbazisMasolas(kr, nevek[i], ideiglenes);
+        adatbazisMasolas(kr, nevek[i], ideiglenes, i == 0 ? &forrasRendszer : nullptr);
     }
 
     kr.allapot.tabla.clear();

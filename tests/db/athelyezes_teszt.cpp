@@ -413,6 +413,30 @@ TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
     EXPECT_EQ(tartalom(pg()), szerveren);
 }
 
+// A company added while the move runs is in neither the company list nor the
+// copied system database: the target is the source as it was when the move began.
+TEST_P(AthelyezesTeszt, KozbenFelvettCegNemMegyAtFelig)
+{
+    const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
+    telepites(forras, 10);
+    const Tartalom eredeti = tartalom(forras);
+    bool listaOlvasva = false, felveve = false;
+    Kapcsolat::utasitasElott = [&](Kapcsolat &k, const QString &sql) {
+        if (k.motor() == Motor::Sqlite && sql.contains(QStringLiteral("FROM CEGEK"))) listaOlvasva = true;
+        // The next statement on the target, after the list was read: another workstation adds a company.
+        if (!listaOlvasva || felveve || k.motor() != Motor::Postgres) return;
+        felveve = true;
+        Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
+        ASSERT_TRUE(masik.kapcsolodas(forras, RendszerAdatbazisNev()));
+        masik.vegrehajtas(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Közben Kft.', 'zs_kasszak_Kozben')"));
+    };
+    const AthelyezesEredmeny e = TelepitesAthelyezes(forras, pg(), false);
+    Kapcsolat::utasitasElott = nullptr;
+    ASSERT_TRUE(felveve);
+    ASSERT_TRUE(e.sikerult) << e.hiba.toStdString();
+    EXPECT_EQ(tartalom(pg()), eredeti);
+}
+
 // Another program with the embedded files open stops the move; this program's own connections do not.
 TEST_P(AthelyezesTeszt, MasikProgramHasznaljaAForrast)
 {
