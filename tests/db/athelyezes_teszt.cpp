@@ -437,6 +437,37 @@ TEST_P(AthelyezesTeszt, KozbenFelvettCegNemMegyAtFelig)
     EXPECT_EQ(tartalom(pg()), eredeti);
 }
 
+// The embedded target's disk fills up half-way (a small file system mounted
+// for the test): the message says so, nothing of the move stays on it.
+TEST_P(AthelyezesTeszt, BeteltLemezABeepitettCelon)
+{
+    const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
+    telepites(forras, 400);
+    ASSERT_TRUE(TelepitesAthelyezes(forras, pg(), false).sikerult);
+    const Tartalom szerveren = tartalom(pg());
+
+    const KapcsolatAdatok cel = beagyazott(QStringLiteral("kicsi"));
+    ASSERT_TRUE(QDir().mkpath(cel.adatmappa));
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=600k"),
+                                          QStringLiteral("tmpfs"), cel.adatmappa});
+    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root: " << mount.readAllStandardError().toStdString();
+    struct Leszereles {
+        QString hely;
+        ~Leszereles() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), hely}); }
+    } leszereles{cel.adatmappa};
+
+    int adatbazisok = 0;
+    const AthelyezesEredmeny e = TelepitesAthelyezes(pg(), cel, false, [&](const AthelyezesAllapot &a) { adatbazisok = qMax(adatbazisok, a.adatbazisSorszam); });
+    EXPECT_FALSE(e.sikerult);
+    EXPECT_GT(adatbazisok, 1) << "the disk should fill with a company, not at the start";
+    EXPECT_TRUE(e.hiba.contains(QStringLiteral("betelt a lemez")) && e.hiba.contains(QStringLiteral("a célon nem maradt félkész adatbázis")))
+        << e.hiba.toStdString();
+    EXPECT_TRUE(fajlok(cel.adatmappa).isEmpty()) << fajlok(cel.adatmappa).join(u',').toStdString();
+    EXPECT_EQ(tartalom(pg()), szerveren);
+}
+
 // Another program with the embedded files open stops the move; this program's own connections do not.
 TEST_P(AthelyezesTeszt, MasikProgramHasznaljaAForrast)
 {
