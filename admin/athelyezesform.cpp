@@ -170,7 +170,9 @@ void TAthelyezesForm::rendben()
     }
     if (!e.sikerult) {
         leallt(e.kapcsolatMegszakadt ? QStringLiteral("Az áthelyezés leállt: megszakadt a kapcsolat.") : QStringLiteral("Az áthelyezés nem sikerült."),
-               e.tabla.isEmpty() ? QStringLiteral("A forrás változatlan.") : QStringLiteral("Hibás tábla: ") + e.tabla);
+               e.tabla.isEmpty()        ? QStringLiteral("A forrás változatlan.")
+               : e.kapcsolatMegszakadt ? QStringLiteral("Itt állt le: ") + e.tabla
+                                        : QStringLiteral("Hibás tábla: ") + e.tabla);
         Figyelmeztetes(e.hiba);
         return;
     }

@@ -154,7 +154,7 @@ TEST_P(AthelyezesAblakTeszt, MegszakadtKapcsolatAzAblakban)
     EXPECT_EQ(pgAdatbazisok(), 0);
     EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("AdatbazisCimke"))->text(), QStringLiteral("Az áthelyezés leállt: megszakadt a kapcsolat."));
     const QString tabla = f.findChild<QLabel *>(QStringLiteral("TablaCimke"))->text();
-    EXPECT_TRUE(tabla.startsWith(QStringLiteral("Hibás tábla: zs_kasszak_")) && tabla.endsWith(QStringLiteral(".PENZMOZGASOK"))) << tabla.toStdString();
+    EXPECT_TRUE(tabla.startsWith(QStringLiteral("Itt állt le: zs_kasszak_")) && tabla.endsWith(QStringLiteral(".PENZMOZGASOK"))) << tabla.toStdString();
     EXPECT_FALSE(f.findChild<QProgressBar *>(QStringLiteral("Folyamatjelzo"))->isTextVisible());
     EXPECT_TRUE(f.findChild<QLineEdit *>(QStringLiteral("SzerverEdit"))->isEnabled());
     EXPECT_TRUE(f.findChild<QLineEdit *>(QStringLiteral("JelszoEdit"))->isEnabled());
