@@ -138,22 +138,41 @@ void TAthelyezesForm::rendben()
         for (QWidget *w : std::initializer_list<QWidget *>{m_szerver, rendbenGomb(), megseGomb()}) w->setEnabled(true);
         celValtozott();
     };
+    // A move that did not complete leaves no running progress line behind.
+    auto leallt = [this](const QString &adatbazisSor, const QString &tablaSor) {
+        m_folyamat->setValue(0);
+        m_folyamat->setTextVisible(false);
+        m_adatbazis->setText(adatbazisSor);
+        m_tabla->setText(tablaSor);
+    };
     AthelyezesEredmeny e;
+    bool nemCserel = false;
     try {
         e = TelepitesAthelyezes(m_forras, celAdatok, false, [this](const AthelyezesAllapot &a) { allapot(a); });
-        if (!e.sikerult && !e.foglalt.isEmpty()
-            && Kerdes(QStringLiteral("A célon már van ennek a telepítésnek adatbázisa: %1.\r\n\r\nLecseréli őket a forrás adataira? "
-                                     "A célon lévő adatok elvesznek!").arg(e.foglalt.join(QStringLiteral(", "))),
-                      QStringLiteral("Figyelem"), false))
-            e = TelepitesAthelyezes(m_forras, celAdatok, true, [this](const AthelyezesAllapot &a) { allapot(a); });
+        if (!e.sikerult && !e.foglalt.isEmpty()) {
+            nemCserel = !Kerdes(QStringLiteral("A célon már van ennek a telepítésnek adatbázisa: %1.\r\n\r\nLecseréli őket a forrás adataira? "
+                                               "A célon lévő adatok elvesznek!").arg(e.foglalt.join(QStringLiteral(", "))),
+                                QStringLiteral("Figyelem"), false);
+            if (!nemCserel) e = TelepitesAthelyezes(m_forras, celAdatok, true, [this](const AthelyezesAllapot &a) { allapot(a); });
+        }
     } catch (...) {
-        // A lost connection: the target is already clean; the program-wide handler tells the rest.
+        // Not the move's own failure (that comes back in the result): the program-wide handler
+        // tells it, and the window is ready for another try.
         vege();
+        leallt(QStringLiteral("Az áthelyezés leállt."), QString());
         throw;
     }
     vege();
+    if (nemCserel) {
+        // The answer was the user's own: nothing to tell once more.
+        leallt(QStringLiteral("Az áthelyezés nem történt meg."), QStringLiteral("A célon lévő adatbázisok változatlanok."));
+        return;
+    }
     if (!e.sikerult) {
-        m_tabla->setText(e.tabla.isEmpty() ? QString() : QStringLiteral("Hibás tábla: ") + e.tabla);
+        leallt(e.kapcsolatMegszakadt ? QStringLiteral("Az áthelyezés leállt: megszakadt a kapcsolat.") : QStringLiteral("Az áthelyezés nem sikerült."),
+               e.tabla.isEmpty()        ? QStringLiteral("A forrás változatlan.")
+               : e.kapcsolatMegszakadt ? QStringLiteral("Itt állt le: ") + e.tabla
+                                        : QStringLiteral("Hibás tábla: ") + e.tabla);
         Figyelmeztetes(e.hiba);
         return;
     }

@@ -112,7 +112,8 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
             return 2;
         } else if (ertekes.contains(a)) {
             if (!vanErtek) {
-                if (i + 1 >= argumentumok.size()) {
+                // The next switch is no value: "--cel --csere" names no server.
+                if (i + 1 >= argumentumok.size() || argumentumok[i + 1].startsWith(QStringLiteral("--"))) {
                     hiba << QStringLiteral("Hiányzik a(z) %1 kapcsoló értéke.\n").arg(a);
                     return 2;
                 }

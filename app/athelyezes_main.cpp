@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     try {
         return zsk::AthelyezesParancs(QCoreApplication::arguments().mid(1), QSysInfo::machineHostName(), ki, hiba);
     } catch (const zsk::AdatbazisHiba &e) {
-        // A lost connection: the target has been cleaned up before it came here.
+        // The move reports its own lost connections; this is only what escaped it.
         hiba << QStringLiteral("Megszakadt a kapcsolat az adatbázissal, az áthelyezés nem fejeződött be; a forrás változatlan.\nA hiba oka: ")
              << e.szoveg() << u'\n';
     } catch (const std::exception &e) {

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,17 +228,49 @@ private:
     const QString allapot = st ? QString::fromLatin1(st) : QString();
     if (r) PQclear(r);
     const bool elveszett = PQstatus(c) == CONNECTION_BAD || allapot.startsWith(QStringLiteral("08")) || allapot.startsWith(QStringLiteral("57P"));
-    // 53100: the server's disk is full; 53200: out of memory.
-    if (allapot == u"53100") szoveg = QStringLiteral("betelt a kiszolgáló lemeze (") + szoveg + u')';
     throw AdatbazisHiba(szoveg, allapot.toInt(), elveszett);
 }
 
 [[noreturn]] void sqliteDobas(sqlite3 *h)
 {
     const int kod = sqlite3_extended_errcode(h);
-    QString szoveg = QString::fromUtf8(sqlite3_errmsg(h));
-    if ((kod & 0xff) == SQLITE_FULL) szoveg = QStringLiteral("betelt a lemez (") + szoveg + u')';
-    throw AdatbazisHiba(szoveg, kod, false);
+    throw AdatbazisHiba(QString::fromUtf8(sqlite3_errmsg(h)), kod, false);
+}
+
+// The cause of an engine's failure in the user's words for the common cases,
+// the engine's own text (its first line) only as a detail after it.
+QString okSzoveg(const QString &motorSzoveg)
+{
+    const QString k = motorSzoveg.toLower();
+    auto van = [&](std::initializer_list<const char *> minták) {
+        for (const char *m : minták)
+            if (k.contains(QLatin1String(m))) return true;
+        return false;
+    };
+    QString ok;
+    if (van({"password authentication failed", "no pg_hba.conf entry", "authentication failed"})
+        || (k.contains(QLatin1String("role")) && k.contains(QLatin1String("does not exist"))))
+        ok = QStringLiteral("a kiszolgáló nem fogadta el a bejelentkezést (hibás felhasználónév vagy jelszó)");
+    else if (van({"permission denied to create database"}))
+        ok = QStringLiteral("a bejelentkezésnek nincs joga adatbázist létrehozni (CREATEDB)");
+    else if (van({"no space left on device", "disk is full", "could not extend file", "disk quota exceeded"}))
+        ok = QStringLiteral("betelt a lemez, nincs elég szabad hely");
+    else if (van({"server closed the connection", "terminating connection", "connection to server was lost", "no connection to the server",
+                  "could not receive data from server", "could not send data to server", "ssl syscall error"}))
+        ok = QStringLiteral("megszakadt a kapcsolat a kiszolgálóval");
+    else if (van({"connection refused", "could not connect", "could not translate host name", "timeout expired", "no route to host",
+                  "network is unreachable", "name or service not known", "connection to server at"}))
+        ok = QStringLiteral("a kiszolgáló nem érhető el (hibás név vagy port, leállt kiszolgáló vagy hálózati hiba)");
+    else if (van({"permission denied", "must be owner"}))
+        ok = QStringLiteral("a bejelentkezésnek nincs ehhez joga a kiszolgálón");
+    else if (van({"out of memory"}))
+        ok = QStringLiteral("elfogyott a memória");
+    else
+        ok = QStringLiteral("az adatbázis-kezelő hibát jelzett");
+    QString r = QStringLiteral("A hiba oka: ") + ok + u'.';
+    const QString reszlet = motorSzoveg.trimmed().section(u'\n', 0, 0).simplified().left(300);
+    if (!reszlet.isEmpty()) r += QStringLiteral("\r\nRészletek: ") + reszlet;
+    return r;
 }
 
 void elott(Kapcsolat &k, const QString &sql)
@@ -580,6 +613,8 @@ struct Kornyezet {
     const KapcsolatAdatok &cel;
     const AthelyezesJelzo &jelzo;
     AthelyezesAllapot allapot;
+    // Temporary databases of the target that could not be removed after a failure.
+    QStringList maradt;
 
     void jelzes()
     {
@@ -665,7 +700,7 @@ public:
                 pgDobas(c, hibas);
             } catch (const AdatbazisHiba &e) {
                 if (e.kapcsolatMegszakadt()) throw;
-                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre: %2").arg(nev, e.szoveg()));
+                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre.\r\n%2").arg(nev, okSzoveg(e.szoveg())));
             }
         }
     }
@@ -676,19 +711,23 @@ private:
 
 QString tablaNev(const QString &adatbazis, const QString &tabla) { return adatbazis + u'.' + tabla; }
 
-void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
+// `pillanatban`: the source's connection already inside its snapshot (the
+// system database's, which the company list was read from); otherwise the
+// database gets a connection and a snapshot of its own.
+void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev, Kapcsolat *pillanatban)
 {
     const bool rendszer = nev == RendszerAdatbazisNev();
     const KapcsolatSzerep szerep = rendszer ? KapcsolatSzerep::Rendszer : KapcsolatSzerep::Ceges;
-    Kapcsolat forras(szerep, qtNev("forras"));
+    Kapcsolat sajatForras(szerep, qtNev("forras"));
+    Kapcsolat &forras = pillanatban ? *pillanatban : sajatForras;
     QString hiba;
-    if (!forras.kapcsolodas(kr.forras, nev, &hiba))
-        throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg: %2").arg(nev, hiba));
+    if (!pillanatban && !forras.kapcsolodas(kr.forras, nev, &hiba))
+        throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg.\r\n%2").arg(nev, okSzoveg(hiba)));
     Kapcsolat cel(szerep, qtNev("cel"));
     if (!cel.kapcsolodas(kr.cel, celNev, &hiba))
-        throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem nyitható meg: %2").arg(nev, hiba));
+        throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem nyitható meg.\r\n%2").arg(nev, okSzoveg(hiba)));
     if (cel.motor() == Motor::Postgres) cel.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
-    if (forras.motor() == Motor::Postgres) forras.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
+    if (!pillanatban && forras.motor() == Motor::Postgres) forras.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
 
     struct TablaAdat {
         QString nev;
@@ -703,11 +742,12 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
         kr.jelzes();
         for (const QString &sz : rendszer ? rendszerSzkriptek() : cegesSzkriptek()) {
             if (!ScriptFuttatas(cel, Szkript(cel.motor(), sz), false, &hiba))
-                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) táblái nem hozhatók létre: %2").arg(nev, hiba));
+                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) táblái nem hozhatók létre.\r\n%2").arg(nev, okSzoveg(hiba)));
         }
         const QStringList celTablak = cel.tablak();
 
-        Pillanatkep pk(forras);
+        std::optional<Pillanatkep> pk;
+        if (!pillanatban) pk.emplace(forras);
         QStringList forrasTablak = forras.tablak();
         forrasTablak.removeAll(QStringLiteral("SQLITE_SEQUENCE"));
         // The yearly totals are made on the target from the copied vouchers.
@@ -772,7 +812,7 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
                 throw;
             } catch (const ZskHiba &e) {
                 KapcsolatVesztesTovabb();
-                throw AthelyezesHiba(QStringLiteral("A(z) %1 adatbázis %2 táblájának másolása nem sikerült: %3").arg(nev, ta.nev, e.szoveg()),
+                throw AthelyezesHiba(QStringLiteral("A(z) %1 adatbázis %2 táblájának másolása nem sikerült.\r\n%3").arg(nev, ta.nev, okSzoveg(e.szoveg())),
                                      tablaNev(nev, ta.nev));
             }
             kr.allapot.sorok = ta.forras.sorok;
@@ -784,7 +824,7 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
             kr.allapot.lepes = QStringLiteral("indexek készítése");
             kr.jelzes();
             if (!ScriptFuttatas(cel, Szkript(cel.motor(), QStringLiteral("IndexekUpgrade")), false, &hiba))
-                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre: %2").arg(nev, hiba));
+                throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) indexei nem hozhatók létre.\r\n%2").arg(nev, okSzoveg(hiba)));
         }
         if (!rendszer) {
             try {
@@ -836,21 +876,33 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev)
 // completes. A server database goes even if a session is still on it.
 class CelAdatbazisok {
 public:
-    explicit CelAdatbazisok(const KapcsolatAdatok &cel) : m_cel(cel) {}
+    CelAdatbazisok(const KapcsolatAdatok &cel, QStringList &maradt) : m_cel(cel), m_maradt(maradt) {}
     ~CelAdatbazisok()
     {
+        QStringList nevek;
+        for (auto &b : m_lista)
+            if (!b->ures()) nevek << b->nev();
         if (m_cel.szerver.motor == Motor::Postgres) {
             try {
                 Kapcsolat k(KapcsolatSzerep::Szerver, qtNev("takaritas"));
                 if (k.kapcsolodas(m_cel, QStringLiteral("postgres"))) {
                     for (auto &b : m_lista) {
                         if (b->ures()) continue;
-                        if (k.probal(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(Azonosito(b->nev())))) b->elengedes();
+                        if (k.probal(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(Azonosito(b->nev())))) {
+                            nevek.removeAll(b->nev());
+                            b->elengedes();
+                        }
                     }
                 }
             } catch (...) {
-                // What is left carries a temporary name no company uses.
+                // What is left carries a temporary name no company uses; the message names it.
             }
+            for (auto &b : m_lista) b->elengedes();
+            m_maradt = nevek;
+        } else {
+            m_lista.clear();
+            for (const QString &n : std::as_const(nevek))
+                if (QFileInfo::exists(AdatbazisFajl(m_cel.adatmappa, n))) m_maradt << n;
         }
         m_lista.clear();
     }
@@ -864,6 +916,7 @@ public:
 
 private:
     KapcsolatAdatok m_cel;
+    QStringList &m_maradt;
     std::vector<std::unique_ptr<BetoltottMentes>> m_lista;
 };
 
@@ -889,9 +942,42 @@ QString celKapcsolodasHiba(const KapcsolatAdatok &cel, const QString &ok)
         return QStringLiteral("A cél kiszolgáló (%1) nem fogadta el a bejelentkezést (%2). Ellenőrizze a felhasználónevet és a jelszót!")
             .arg(helyLeiras(cel), cel.felhasznalo);
     if (cel.szerver.motor == Motor::Postgres)
-        return QStringLiteral("A cél kiszolgáló (%1) nem érhető el. Ellenőrizze a kiszolgáló nevét, a portot és a hálózatot!\r\n\r\nA hiba oka: %2")
-            .arg(helyLeiras(cel), ok.trimmed());
+        return QStringLiteral("A cél kiszolgáló (%1) nem érhető el. Ellenőrizze a kiszolgáló nevét, a portot és a hálózatot!\r\n\r\n%2")
+            .arg(helyLeiras(cel), okSzoveg(ok));
     return QStringLiteral("A cél adatmappa nem használható: %1").arg(ok.trimmed());
+}
+
+// Who else works on the target databases `nevek`: one line per database, with
+// the workstations' addresses (or logins, where the server does not show them).
+QStringList celMunkamenetek(Kapcsolat &celSzerver, const QStringList &nevek)
+{
+    QStringList r;
+    if (celSzerver.motor() == Motor::Sqlite) {
+        for (const QString &n : MasikProgramHasznalja(celSzerver.adatok().adatmappa, nevek)) r << n;
+        return r;
+    }
+    for (const QString &n : nevek) {
+        QSqlQuery q = celSzerver.lekerdezes(QStringLiteral("SELECT coalesce(host(client_addr), CASE WHEN client_port = -1 THEN 'helyi gép' END, usename) "
+                                                           "FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                                                           "AND backend_type = 'client backend'"),
+                                            {n});
+        QStringList kik;
+        int db = 0;
+        while (q.next()) {
+            ++db;
+            const QString ki = q.value(0).toString();
+            if (!ki.isEmpty() && !kik.contains(ki)) kik << ki;
+        }
+        if (db > 0) r << QStringLiteral("%1: %2 kapcsolat (%3)").arg(n).arg(db).arg(kik.join(QStringLiteral(", ")));
+    }
+    return r;
+}
+
+QString hasznaljakSzoveg(const KapcsolatAdatok &cel, const QStringList &munkamenetek)
+{
+    return QStringLiteral("A célon (%1) lecserélendő adatbázisokat más munkaállomás vagy program használja:\r\n%2\r\n\r\n"
+                          "Lépjen ki a programból minden más munkaállomáson, majd ismételje meg az áthelyezést! A célon lévő adatok nem változtak.")
+        .arg(helyLeiras(cel), munkamenetek.join(QStringLiteral("\r\n")));
 }
 
 void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
@@ -906,13 +992,14 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
         throw AthelyezesHiba(QStringLiteral("A(z) %1 bejelentkezésnek nincs joga adatbázist létrehozni a cél kiszolgálón (%2). "
                                             "Adja meg a CREATEDB jogot, vagy válasszon másik bejelentkezést!").arg(kr.cel.felhasznalo, helyLeiras(kr.cel)));
 
-    QStringList nevek;
-    {
-        Kapcsolat rendszer(KapcsolatSzerep::Rendszer, qtNev("forrasrendszer"));
-        if (!rendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba))
-            throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1): %2").arg(helyLeiras(kr.forras), hiba));
-        nevek = TelepitesAdatbazisai(rendszer);
-    }
+    // The company list is read in the snapshot the system database is copied
+    // from: a company added meanwhile is in neither, one in the list is in both.
+    Kapcsolat forrasRendszer(KapcsolatSzerep::Rendszer, qtNev("forrasrendszer"));
+    if (!forrasRendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba))
+        throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1).\r\n%2").arg(helyLeiras(kr.forras), okSzoveg(hiba)));
+    if (forrasRendszer.motor() == Motor::Postgres) forrasRendszer.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
+    Pillanatkep rendszerKep(forrasRendszer);
+    const QStringList nevek = TelepitesAdatbazisai(forrasRendszer);
 
     for (const QString &n : nevek)
         if (AdatbazisLetezik(celSzerver, n)) e.foglalt << n;
@@ -928,6 +1015,10 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
                 throw AthelyezesHiba(QStringLiteral("A(z) %1 bejelentkezés nem cserélheti le a cél kiszolgálón (%2) a(z) %3 adatbázist, "
                                                     "mert nem a tulajdonosa. Jelentkezzen be az adatbázis tulajdonosaként!")
                                          .arg(kr.cel.felhasznalo, helyLeiras(kr.cel), n));
+    // Signed-in workstations are not cut off: the replacement waits until they sign out.
+    const QStringList munkamenetek = celMunkamenetek(celSzerver, e.foglalt);
+    if (!munkamenetek.isEmpty())
+        throw AthelyezesHiba(hasznaljakSzoveg(kr.cel, munkamenetek));
 
     if (kr.forras.szerver.motor == Motor::Sqlite) {
         const QStringList foglalt = MasikProgramHasznalja(kr.forras.adatmappa, nevek);
@@ -937,13 +1028,15 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
                                      .arg(foglalt.join(QStringLiteral(", "))));
         // A damaged file is not carried over: its rows could not all be read.
         kr.allapot.adatbazisokSzama = int(nevek.size());
-        for (const QString &n : nevek) {
+        for (int i = 0; i < nevek.size(); ++i) {
+            const QString &n = nevek[i];
             kr.allapot.adatbazis = n;
+            kr.allapot.adatbazisSorszam = i + 1;
             kr.allapot.lepes = QStringLiteral("épségellenőrzés");
             kr.jelzes();
             Kapcsolat k(KapcsolatSzerep::Ceges, qtNev("epseg"));
             if (!k.kapcsolodas(kr.forras, n, &hiba))
-                throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg: %2").arg(n, hiba));
+                throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem nyitható meg: %2").arg(n, hiba.section(u'\n', 0, 0).left(300)));
             QString eredmeny;
             try {
                 QSqlQuery q = k.lekerdezes(QStringLiteral("PRAGMA quick_check"));
@@ -953,12 +1046,13 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
                 eredmeny = ex.szoveg();
             }
             if (eredmeny != u"ok")
-                throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem ment át az épségellenőrzésen, ezért nem helyezhető át: %2")
-                                         .arg(n, eredmeny.left(300)));
+                throw AthelyezesHiba(QStringLiteral("A forrás adatbázis (%1) nem ment át az épségellenőrzésen: a fájl sérült, ezért nem helyezhető át. "
+                                                    "Állítsa helyre a legutóbbi mentésből, vagy javíttassa ki!\r\nRészletek: %2")
+                                         .arg(n, eredmeny.section(QStringLiteral("; "), 0, 0).simplified().left(200)));
         }
     }
 
-    CelAdatbazisok keszult(kr.cel);
+    CelAdatbazisok keszult(kr.cel, kr.maradt);
     kr.allapot.adatbazisokSzama = int(nevek.size());
     for (int i = 0; i < nevek.size(); ++i) {
         kr.allapot.adatbazis = nevek[i];
@@ -970,21 +1064,26 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
         if (!AdatbazisLetrehozas(celSzerver, ideiglenes, &hiba)) {
             // Whatever the engine left of it goes too.
             keszult.uj(ideiglenes);
-            throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem hozható létre: %2").arg(nevek[i], hiba));
+            throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem hozható létre.\r\n%2").arg(nevek[i], okSzoveg(hiba)));
         }
         keszult.uj(ideiglenes);
-        adatbazisMasolas(kr, nevek[i], ideiglenes);
+        adatbazisMasolas(kr, nevek[i], ideiglenes, i == 0 ? &forrasRendszer : nullptr);
     }
 
     kr.allapot.tabla.clear();
     kr.allapot.lepes = QStringLiteral("átnevezés");
     kr.jelzes();
     std::vector<CsereTetel> tetelek;
-    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)], true});
+    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)], false});
     bool hasznalatban = false;
     if (!AdatbazisCsere(celSzerver, tetelek, &hiba, &hasznalatban)) {
-        throw AthelyezesHiba(hasznalatban ? QStringLiteral("A célon lecserélendő adatbázisokat egy másik program használja; a csere nem történt meg.")
-                                          : QStringLiteral("A másolatok nem kaphatták meg a végleges nevüket: %1").arg(hiba));
+        if (hasznalatban) {
+            // Someone signed in while the copy ran.
+            const QStringList most = celMunkamenetek(celSzerver, e.foglalt);
+            throw AthelyezesHiba(most.isEmpty() ? QStringLiteral("A célon lecserélendő adatbázisokat egy másik program használja; a csere nem történt meg.")
+                                                : hasznaljakSzoveg(kr.cel, most));
+        }
+        throw AthelyezesHiba(QStringLiteral("A másolatok nem kaphatták meg a végleges nevüket.\r\n%1").arg(okSzoveg(hiba)));
     }
     e.adatbazisok = nevek;
 }
@@ -1065,26 +1164,44 @@ QStringList MasikProgramHasznalja(const QString &adatmappa, const QStringList &n
 AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere, const AthelyezesJelzo &jelzo)
 {
     AthelyezesEredmeny e;
-    Kornyezet kr{forras, cel, jelzo, {}};
+    Kornyezet kr{forras, cel, jelzo, {}, {}};
     Homokora h;
-    const QString bevezeto = QStringLiteral("Az áthelyezés nem sikerült; a forrás változatlan, a célon nem maradt félkész adatbázis.\r\n\r\n");
+    QString hiba, ok;
     try {
         athelyezes(kr, csere, e);
         e.sikerult = true;
     } catch (const AthelyezesHiba &ex) {
-        e.hiba = bevezeto + ex.szoveg();
+        ok = ex.szoveg();
         e.tabla = ex.tabla();
     } catch (const ZskHiba &ex) {
-        KapcsolatVesztesTovabb();
+        // Every connection here is the move's own: a lost one ends the move, not the program's work.
+        const auto *ab = dynamic_cast<const AdatbazisHiba *>(&ex);
+        e.kapcsolatMegszakadt = ab && ab->kapcsolatMegszakadt() && !ab->taroloHiba();
         QString hol = kr.allapot.adatbazis;
         if (!kr.allapot.tabla.isEmpty()) {
             e.tabla = tablaNev(kr.allapot.adatbazis, kr.allapot.tabla);
             hol = e.tabla;
         }
-        e.hiba = bevezeto + (hol.isEmpty() ? QString() : QStringLiteral("Hely: ") + hol + QStringLiteral("\r\n")) + QStringLiteral("A hiba oka: ")
-            + ex.szoveg();
+        // A failed embedded file says its cause in full already.
+        ok = (hol.isEmpty() ? QString() : QStringLiteral("Hely: ") + hol + QStringLiteral("\r\n"))
+            + (ab && ab->taroloHiba() ? ex.szoveg() : okSzoveg(ex.szoveg()));
     }
-    if (!e.sikerult) e.adatbazisok.clear();
+    if (e.sikerult) return e;
+    e.adatbazisok.clear();
+    if (e.kapcsolatMegszakadt) {
+        QStringList kiszolgalok;
+        if (forras.szerver.motor == Motor::Postgres) kiszolgalok << QStringLiteral("a forrás (%1)").arg(helyLeiras(forras));
+        if (cel.szerver.motor == Motor::Postgres) kiszolgalok << QStringLiteral("a cél (%1)").arg(helyLeiras(cel));
+        hiba = kiszolgalok.isEmpty() ? QStringLiteral("Az áthelyezés leállt, mert megszakadt a kapcsolat az adatbázissal. ")
+                                     : QStringLiteral("Az áthelyezés leállt, mert megszakadt a kapcsolat %1 kiszolgálóval. ").arg(kiszolgalok.join(QStringLiteral(" vagy ")));
+    } else {
+        hiba = QStringLiteral("Az áthelyezés nem sikerült. ");
+    }
+    hiba += kr.maradt.isEmpty()
+        ? QStringLiteral("A forrás változatlan, a célon nem maradt félkész adatbázis.")
+        : QStringLiteral("A forrás változatlan. A célon ideiglenes adatbázis maradt, amelyet nem sikerült törölni: %1. Egyetlen cég sem használja; "
+                         "amint a cél ismét elérhető, törölhető.").arg(kr.maradt.join(QStringLiteral(", ")));
+    e.hiba = hiba + QStringLiteral("\r\n\r\n") + ok;
     return e;
 }
 

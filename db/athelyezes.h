@@ -38,6 +38,9 @@ struct AthelyezesEredmeny {
     QStringList foglalt;
     // The databases moved, the system database first.
     QStringList adatbazisok;
+    // The move stopped because a connection of its own (source or target) was
+    // lost; `hiba` says so. The program's own connections are not the move's.
+    bool kapcsolatMegszakadt = false;
 };
 
 // The databases of the installation whose system database `rendszer` is: the
@@ -56,8 +59,9 @@ QByteArray AthelyezesKanonikus(char fajta, const QByteArray &ertek, bool *ok = n
 // for the embedded engine, the data folder). With `csere` the databases of
 // this installation that the target already holds are replaced (only after the
 // whole copy checked out); without it their presence stops the move before
-// anything is made. A lost connection to either side (AdatbazisHiba with
-// kapcsolatMegszakadt) is thrown on after the target has been cleaned up.
+// anything is made. Every failure, a lost connection to either side included,
+// ends in the result after the target has been cleaned up: the move works on
+// connections of its own, so their loss is the move's to report.
 AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere,
                                        const AthelyezesJelzo &jelzo = {});
 

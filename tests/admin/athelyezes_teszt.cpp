@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace zsk;
@@ -34,6 +35,11 @@ protected:
             ASSERT_TRUE(sz.mentes(c, {}));
         }
         szerverSzoveg = qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432"));
+    }
+    void TearDown() override
+    {
+        Kapcsolat::utasitasElott = nullptr;
+        MotorTeszt::TearDown();
     }
     int pgAdatbazisok()
     {
@@ -95,7 +101,7 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     // The password is kept only in the owner's secret file.
     EXPECT_FALSE(QFile(BeallitasFajl(Hatokor::Gep)).open(QIODevice::ReadOnly) && QFile(BeallitasFajl(Hatokor::Gep)).readAll().contains(adatok().jelszo.toUtf8()));
 
-    // Once more: the target holds the installation; not replacing leaves it and says why.
+    // Once more: the target holds the installation; answering "Nem" leaves it, with no second box to say so.
     TAthelyezesForm g(forras, false);
     g.show();
     ASSERT_TRUE(Aktivalas(&g));
@@ -105,13 +111,63 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     uzenetek.torles();
     uzenetek.valaszok = {true, false};
     QTest::keyClick(&g, Qt::Key_F10);
-    ASSERT_EQ(uzenetek.uzenetek.size(), 3u);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("Lecseréli")));
     EXPECT_FALSE(uzenetek.uzenetek[1].igenAlap);
-    EXPECT_TRUE(uzenetek.uzenetek[2].szoveg.contains(QStringLiteral("megerősítés")));
+    EXPECT_EQ(g.findChild<QLabel *>(QStringLiteral("AdatbazisCimke"))->text(), QStringLiteral("Az áthelyezés nem történt meg."));
+    EXPECT_EQ(pgAdatbazisok(), 4);
     QTest::keyClick(&g, Qt::Key_Escape);
     EXPECT_FALSE(g.isVisible());
     EXPECT_EQ(g.result(), QDialog::Rejected);
+}
+
+// The target's session ends half-way through the vouchers: the window says the move
+// stopped, naming the target, the progress line ends and the window takes another try.
+TEST_P(AthelyezesAblakTeszt, MegszakadtKapcsolatAzAblakban)
+{
+    Kapcsolat admin(KapcsolatSzerep::Szerver, QStringLiteral("teszt_admin"));
+    ASSERT_TRUE(admin.kapcsolodas(adatok(), QStringLiteral("postgres")));
+    bool vagva = false;
+    Kapcsolat::utasitasElott = [&](Kapcsolat &k, const QString &sql) {
+        if (vagva || k.motor() != Motor::Postgres || !sql.startsWith(QStringLiteral("COPY PENZMOZGASOK")) || !sql.contains(QStringLiteral("FROM STDIN")))
+            return;
+        vagva = true;
+        admin.lekerdezes(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"),
+                         {k.adatbazis()});
+    };
+    TAthelyezesForm f(forras, false);
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    Gepeles(f.findChild<QLineEdit *>(QStringLiteral("SzerverEdit")), szerverSzoveg);
+    Gepeles(f.findChild<QLineEdit *>(QStringLiteral("FelhasznaloEdit")), adatok().felhasznalo);
+    Gepeles(f.findChild<QLineEdit *>(QStringLiteral("JelszoEdit")), adatok().jelszo);
+    uzenetek.valaszok = {true};
+    QTest::keyClick(&f, Qt::Key_F10);
+    Kapcsolat::utasitasElott = nullptr;
+    EXPECT_TRUE(vagva);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+    const QString &u = uzenetek.uzenetek[1].szoveg;
+    EXPECT_EQ(uzenetek.uzenetek[1].tipus, Uzenet::Figyelmeztetes);
+    EXPECT_TRUE(u.startsWith(QStringLiteral("Az áthelyezés leállt, mert megszakadt a kapcsolat a cél (PostgreSQL")) && u.contains(QStringLiteral("A forrás változatlan, a célon nem maradt félkész adatbázis."))
+                && u.contains(QStringLiteral("A hiba oka: megszakadt a kapcsolat a kiszolgálóval.")))
+        << u.toStdString();
+    EXPECT_EQ(pgAdatbazisok(), 0);
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("AdatbazisCimke"))->text(), QStringLiteral("Az áthelyezés leállt: megszakadt a kapcsolat."));
+    const QString tabla = f.findChild<QLabel *>(QStringLiteral("TablaCimke"))->text();
+    EXPECT_TRUE(tabla.startsWith(QStringLiteral("Itt állt le: zs_kasszak_")) && tabla.endsWith(QStringLiteral(".PENZMOZGASOK"))) << tabla.toStdString();
+    EXPECT_FALSE(f.findChild<QProgressBar *>(QStringLiteral("Folyamatjelzo"))->isTextVisible());
+    EXPECT_TRUE(f.findChild<QLineEdit *>(QStringLiteral("SzerverEdit"))->isEnabled());
+    EXPECT_TRUE(f.findChild<QLineEdit *>(QStringLiteral("JelszoEdit"))->isEnabled());
+    EXPECT_FALSE(f.atallitva());
+
+    // Another try goes through from the same window.
+    uzenetek.torles();
+    uzenetek.valaszok = {true, false};
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("TablaCimke"))->text(), QStringLiteral("Minden tábla egyezik a forrással.")) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(pgAdatbazisok(), 4);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_P(AthelyezesAblakTeszt, Parancssor)
@@ -141,6 +197,8 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
         {{QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}, "más felhasználók is olvashatják"},
         {{QStringLiteral("--cel-jelszo-valtozo"), QStringLiteral("ZSK_NINCS_ILYEN_VALTOZO")}, "nincs beállítva"},
         {{QStringLiteral("--ismeretlen")}, "Ismeretlen kapcsoló"},
+        // A switch where the server should be names no server.
+        {{QStringLiteral("--cel"), QStringLiteral("--cel-adatmappa"), QStringLiteral("x")}, "Hiányzik a(z) --cel kapcsoló értéke"},
     };
     for (const auto &c : rossz) {
         EXPECT_EQ(futtatas(c.argumentumok), 2) << c.argumentumok.join(u' ').toStdString();
@@ -152,6 +210,7 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 0) << hibak.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("PENZMOZGASOK – ellenőrzés"))) << kimenet.toStdString();
+    EXPECT_TRUE(kimenet.contains(QStringLiteral("(1/4) – épségellenőrzés")) && !kimenet.contains(QStringLiteral("(0/"))) << kimenet.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("Az áthelyezés sikeres")));
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), QString()) << "switched only when asked";
     EXPECT_EQ(pgAdatbazisok(), 4);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <map>
 
@@ -246,7 +247,8 @@ TEST_P(AthelyezesTeszt, ElutasitasokAKiszolgalon)
             GTEST_SKIP() << "the login zsk_teszt_korlatozott (scripts/pg-teszt.sh) is missing from the test cluster";
     }
     const struct { const char *nev; KapcsolatAdatok cel; const char *uzenet; } esetek[] = {
-        {"unreachable", elerhetetlen, "nem érhető el"},
+        // The cause in words, the engine's text only as a detail line after it.
+        {"unreachable", elerhetetlen, "nem érhető el. Ellenőrizze a kiszolgáló nevét, a portot és a hálózatot!\r\n\r\nA hiba oka: a kiszolgáló nem érhető el"},
         {"bad password", rosszJelszo, "nem fogadta el a bejelentkezést"},
         {"no CREATEDB", korlatozott, "nincs joga adatbázist létrehozni"},
     };
@@ -294,9 +296,23 @@ TEST_P(AthelyezesTeszt, MarLetezoTelepitesCsakMegerositessel)
     EXPECT_EQ(pgAdatbazisok(), 4);
     EXPECT_EQ(tartalom(pg()), celen);
 
-    // Confirmed, the source replaces it; a session left on the old database does not stop it.
-    Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
-    ASSERT_TRUE(masik.kapcsolodas(pg(), RendszerAdatbazisNev()));
+    // A workstation still signed in on the target is not cut off: the replacement is refused, naming the database.
+    {
+        Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
+        ASSERT_TRUE(masik.kapcsolodas(pg(), RendszerAdatbazisNev()));
+        masik.egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK"));
+        allapotok = 0;
+        e = TelepitesAthelyezes(forras, pg(), true, [&](const AthelyezesAllapot &) { ++allapotok; });
+        EXPECT_FALSE(e.sikerult);
+        EXPECT_TRUE(e.hiba.contains(QStringLiteral("más munkaállomás vagy program használja")) && e.hiba.contains(RendszerAdatbazisNev() + u':'))
+            << e.hiba.toStdString();
+        EXPECT_EQ(allapotok, 0);
+        EXPECT_EQ(masik.egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK")).toInt(), 3) << "the session was left alone";
+        EXPECT_EQ(pgAdatbazisok(), 4);
+    }
+    // Signed out (the server ends the session a moment after the client leaves), the source replaces it.
+    for (int i = 0; i < 100 && admin->egyErtek(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname LIKE 'zs\\_kasszak\\_%'")).toInt() > 0; ++i)
+        QThread::msleep(50);
     e = TelepitesAthelyezes(forras, pg(), true);
     ASSERT_TRUE(e.sikerult) << e.hiba.toStdString();
     EXPECT_EQ(tartalom(pg()), tartalom(forras));
@@ -368,7 +384,7 @@ TEST_P(AthelyezesTeszt, ElteroMasolatotNemFogadEl)
 }
 
 // The server session ends in the middle of the vouchers, in both directions:
-// the lost connection goes on to the program-wide handler after the target was cleaned.
+// the move ends with its own message, naming the server, after the target was cleaned.
 TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
 {
     const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
@@ -376,13 +392,12 @@ TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
     const Tartalom eredeti = tartalom(forras);
 
     vagas(QStringLiteral("COPY PENZMOZGASOK"), QStringLiteral("FROM STDIN"));
-    try {
-        TelepitesAthelyezes(forras, pg(), false);
-        ADD_FAILURE() << "the lost connection must be thrown on";
-    } catch (const AdatbazisHiba &e) {
-        EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
-    }
+    AthelyezesEredmeny e = TelepitesAthelyezes(forras, pg(), false);
     EXPECT_TRUE(vagva);
+    EXPECT_FALSE(e.sikerult);
+    EXPECT_TRUE(e.kapcsolatMegszakadt);
+    EXPECT_TRUE(e.hiba.contains(QStringLiteral("megszakadt a kapcsolat a cél (PostgreSQL")) && e.hiba.contains(QStringLiteral("nem maradt félkész")))
+        << e.hiba.toStdString();
     EXPECT_EQ(pgAdatbazisok(), 0);
     EXPECT_EQ(tartalom(forras), eredeti);
 
@@ -391,10 +406,67 @@ TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
     const KapcsolatAdatok cel = beagyazott(QStringLiteral("cel"));
     vagva = false;
     vagas(QStringLiteral("COPY PENZMOZGASOK"), QStringLiteral("TO STDOUT"));
-    EXPECT_THROW(TelepitesAthelyezes(pg(), cel, false), AdatbazisHiba);
+    e = TelepitesAthelyezes(pg(), cel, false);
     EXPECT_TRUE(vagva);
+    EXPECT_TRUE(e.kapcsolatMegszakadt);
+    EXPECT_TRUE(e.hiba.contains(QStringLiteral("megszakadt a kapcsolat a forrás (PostgreSQL"))) << e.hiba.toStdString();
     EXPECT_TRUE(fajlok(cel.adatmappa).isEmpty()) << fajlok(cel.adatmappa).join(u',').toStdString();
     Kapcsolat::utasitasElott = nullptr;
+    EXPECT_EQ(tartalom(pg()), szerveren);
+}
+
+// A company added while the move runs is in neither the company list nor the
+// copied system database: the target is the source as it was when the move began.
+TEST_P(AthelyezesTeszt, KozbenFelvettCegNemMegyAtFelig)
+{
+    const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
+    telepites(forras, 10);
+    const Tartalom eredeti = tartalom(forras);
+    bool listaOlvasva = false, felveve = false;
+    Kapcsolat::utasitasElott = [&](Kapcsolat &k, const QString &sql) {
+        if (k.motor() == Motor::Sqlite && sql.contains(QStringLiteral("FROM CEGEK"))) listaOlvasva = true;
+        // The next statement on the target, after the list was read: another workstation adds a company.
+        if (!listaOlvasva || felveve || k.motor() != Motor::Postgres) return;
+        felveve = true;
+        Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
+        ASSERT_TRUE(masik.kapcsolodas(forras, RendszerAdatbazisNev()));
+        masik.vegrehajtas(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Közben Kft.', 'zs_kasszak_Kozben')"));
+    };
+    const AthelyezesEredmeny e = TelepitesAthelyezes(forras, pg(), false);
+    Kapcsolat::utasitasElott = nullptr;
+    ASSERT_TRUE(felveve);
+    ASSERT_TRUE(e.sikerult) << e.hiba.toStdString();
+    EXPECT_EQ(tartalom(pg()), eredeti);
+}
+
+// The embedded target's disk fills up half-way (a small file system mounted
+// for the test): the message says so, nothing of the move stays on it.
+TEST_P(AthelyezesTeszt, BeteltLemezABeepitettCelon)
+{
+    const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
+    telepites(forras, 400);
+    ASSERT_TRUE(TelepitesAthelyezes(forras, pg(), false).sikerult);
+    const Tartalom szerveren = tartalom(pg());
+
+    const KapcsolatAdatok cel = beagyazott(QStringLiteral("kicsi"));
+    ASSERT_TRUE(QDir().mkpath(cel.adatmappa));
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=600k"),
+                                          QStringLiteral("tmpfs"), cel.adatmappa});
+    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root: " << mount.readAllStandardError().toStdString();
+    struct Leszereles {
+        QString hely;
+        ~Leszereles() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), hely}); }
+    } leszereles{cel.adatmappa};
+
+    int adatbazisok = 0;
+    const AthelyezesEredmeny e = TelepitesAthelyezes(pg(), cel, false, [&](const AthelyezesAllapot &a) { adatbazisok = qMax(adatbazisok, a.adatbazisSorszam); });
+    EXPECT_FALSE(e.sikerult);
+    EXPECT_GT(adatbazisok, 1) << "the disk should fill with a company, not at the start";
+    EXPECT_TRUE(e.hiba.contains(QStringLiteral("betelt a lemez")) && e.hiba.contains(QStringLiteral("a célon nem maradt félkész adatbázis")))
+        << e.hiba.toStdString();
+    EXPECT_TRUE(fajlok(cel.adatmappa).isEmpty()) << fajlok(cel.adatmappa).join(u',').toStdString();
     EXPECT_EQ(tartalom(pg()), szerveren);
 }
 
