@@ -60,6 +60,9 @@ HaviAtlagEredmeny HaviAtlagSzamitas(Kapcsolat &k, int ev)
     HaviAtlagEredmeny e;
     e.ev = ev;
     const QDate tol(ev, 1, 1), ig(ev, 12, 31);
+    // The opening balance, the rate check and the year's vouchers must see the
+    // same vouchers even while another workstation saves.
+    Pillanatkep pk(k);
 
     // The opening balance: the forint opening balances plus every earlier
     // voucher at its rate, exact and rounded once (ForintOsszeg), so both

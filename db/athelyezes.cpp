@@ -623,38 +623,6 @@ struct Kornyezet {
     }
 };
 
-// A read snapshot of the source: every table of the database as of one moment.
-class Pillanatkep {
-public:
-    explicit Pillanatkep(Kapcsolat &k) : m_k(k)
-    {
-        if (k.motor() == Motor::Sqlite) {
-            k.koteg(QStringLiteral("BEGIN"));
-            m_nyitva = true;
-            // The snapshot is taken by the first read.
-            k.egyErtek(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        } else {
-            k.koteg(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-            m_nyitva = true;
-            k.egyErtek(QStringLiteral("SELECT 1"));
-        }
-    }
-    ~Pillanatkep()
-    {
-        if (!m_nyitva) return;
-        try {
-            m_k.koteg(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-            // Nothing was written; a lost connection ended the snapshot already.
-        }
-    }
-    Pillanatkep(const Pillanatkep &) = delete;
-    Pillanatkep &operator=(const Pillanatkep &) = delete;
-private:
-    Kapcsolat &m_k;
-    bool m_nyitva = false;
-};
-
 // The index script of a company database sent at once on a session of its
 // own (all statements in one implicit transaction); `vege` waits for it.
 class IndexEpites {

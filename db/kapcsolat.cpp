@@ -305,6 +305,31 @@ qint64 EgeszErtek(const QVariant &v)
     return static_cast<qint64>(std::llround(v.toDouble()));
 }
 
+Pillanatkep::Pillanatkep(Kapcsolat &k) : m_k(k)
+{
+    if (k.tranzakcioban()) return;
+    if (k.motor() == Motor::Sqlite) {
+        k.koteg(QStringLiteral("BEGIN"));
+        m_nyitva = true;
+        // The snapshot is taken by the first read.
+        k.egyErtek(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } else {
+        k.koteg(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        m_nyitva = true;
+        k.egyErtek(QStringLiteral("SELECT 1"));
+    }
+}
+
+Pillanatkep::~Pillanatkep()
+{
+    if (!m_nyitva) return;
+    try {
+        m_k.koteg(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // Nothing was written; a lost connection ended the snapshot already.
+    }
+}
+
 QDate DatumErtek(const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) return QDate();

@@ -178,6 +178,21 @@ private:
     bool m_kesz = false;
 };
 
+// A read snapshot: every table of the database as of one moment, for reads
+// that must agree with each other while other workstations write. Nothing is
+// written inside it; leaving it ends the read transaction. Inside a
+// transaction already open on the connection it reads in that one.
+class Pillanatkep {
+public:
+    explicit Pillanatkep(Kapcsolat &k);
+    ~Pillanatkep();
+    Pillanatkep(const Pillanatkep &) = delete;
+    Pillanatkep &operator=(const Pillanatkep &) = delete;
+private:
+    Kapcsolat &m_k;
+    bool m_nyitva = false;
+};
+
 // A date column's value: the server engine gives a date, the embedded one ISO
 // text. Null for NULL and anything unreadable.
 QDate DatumErtek(const QVariant &v);
