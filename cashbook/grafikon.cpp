@@ -56,13 +56,16 @@ QString szo(GrafikonLista l)
 
 QString nagyKezdo(const QString &s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }
 
-// Whole forints of an amount column times the voucher's rate, halves away from
-// zero on both engines.
+// Whole forints of an amount column times the voucher's rate, each voucher (or
+// item line) rounded on its own, halves away from zero, the product exact: the
+// same forint the register and the summaries give for that voucher. The server
+// reads the rate as the numeric it was entered as; the embedded engine has the
+// program's own function, since a float product can fall a hair short of a half.
 QString forintKifejezes(const Kapcsolat &k, const QString &osszeg)
 {
     if (k.motor() == Motor::Postgres)
         return QStringLiteral("ROUND(CAST(") + osszeg + QStringLiteral(" AS numeric) * CAST(sz.ARFOLYAM AS numeric) / 10000)");
-    return QStringLiteral("ROUND((") + osszeg + QStringLiteral(") * sz.ARFOLYAM / 10000.0)");
+    return QStringLiteral("FORINTERTEK(") + osszeg + QStringLiteral(", sz.ARFOLYAM)");
 }
 
 // The condition on item line n of the title, text and number filters, with its values.
