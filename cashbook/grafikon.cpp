@@ -212,6 +212,7 @@ GrafikonAdat GrafikonSzamitas(Kapcsolat &k, const GrafikonKeres &keres)
         szurt |= HaromOszlopSzovegSzures(tmp, leiras, sz.jogcim, QStringLiteral("a jogcím"), QStringLiteral("sz.JOGCIM"), sz.jogcimMod);
         szurt |= HaromOszlopSzovegSzures(tmp, leiras, sz.szoveg, QStringLiteral("a szöveg"), QStringLiteral("sz.SZOVEG"), sz.szovegMod);
     }
+    const qsizetype penztarLeirasTol = leiras.size();
     struct Asztal { int id; QString penznem; };
     std::vector<Asztal> asztalok;
     Feltetelek pf(k);
@@ -235,16 +236,18 @@ GrafikonAdat GrafikonSzamitas(Kapcsolat &k, const GrafikonKeres &keres)
         a.egyseg = QStringLiteral("db");
         a.atvaltva = false;
     }
+    a.cimSzures = keres.lista == GrafikonLista::Egyenlegek ? leiras.mid(penztarLeirasTol) : leiras;
     SzuresLeirasLezaras(leiras);
+    SzuresLeirasLezaras(a.cimSzures);
+    if (!a.cimSzures.isEmpty()) {
+        QString &u = a.cimSzures.last();
+        if (u.endsWith(u'.')) u.chop(1);
+        while (u.endsWith(u' ')) u.chop(1);
+    }
     a.leiras = leiras;
     a.szurt = szurt;
     a.tengelyCim = GrafikonTengelyCim(keres.lista, a.egyseg);
     a.cim = GrafikonCim(keres.lista, keres.bontas, keres.ev, eves ? 0 : kh);
-    if (szurt && !leiras.isEmpty()) {
-        QString l = leiras.join(u' ');
-        if (l.endsWith(u'.')) l.chop(1);
-        a.cim += QStringLiteral(" - ") + l;
-    }
 
     // The years: every series of the comparison; "Éves" is one series over
     // every year.

@@ -442,7 +442,12 @@ void TGrafikonKimutForm::rajzolas()
     m_nezet->setChart(c);
     m_grafikon = c;
     delete regi;
-    c->setTitle(m_adat.cim);
+    // The filter under the title, a line per item in the marks' size.
+    QString cim = m_adat.cim.toHtmlEscaped();
+    for (const QString &l : m_adat.cimSzures)
+        cim += QStringLiteral("<br><span style=\"font-size:%1pt; font-weight:normal\">").arg(std::max(6.0, font().pointSizeF())) +
+               l.toHtmlEscaped() + QStringLiteral("</span>");
+    c->setTitle(cim);
     QFont cf = c->titleFont();
     cf.setPointSize(12);
     cf.setBold(true);
@@ -916,14 +921,22 @@ QImage TGrafikonKimutForm::kep(bool feherHatter, const QSize &meret) const
     const QSize m = meret.isValid() ? meret : m_nezet->size();
     QImage kep(m, QImage::Format_ARGB32_Premultiplied);
     kep.fill(Qt::white);
+    // On white paper the frame's shadow would be a grey smear: both go for the picture.
     const QBrush hatter = m_grafikon->backgroundBrush();
-    if (feherHatter) m_grafikon->setBackgroundBrush(Qt::white);
+    const bool arnyek = m_grafikon->isDropShadowEnabled();
+    if (feherHatter) {
+        m_grafikon->setBackgroundBrush(Qt::white);
+        m_grafikon->setDropShadowEnabled(false);
+    }
     {
         QPainter p(&kep);
         p.setRenderHint(QPainter::Antialiasing);
         m_nezet->render(&p, QRectF(QPointF(0, 0), QSizeF(m)), m_nezet->viewport()->rect());
     }
-    if (feherHatter) m_grafikon->setBackgroundBrush(hatter);
+    if (feherHatter) {
+        m_grafikon->setBackgroundBrush(hatter);
+        m_grafikon->setDropShadowEnabled(arnyek);
+    }
     return kep;
 }
 

@@ -223,6 +223,14 @@ TEST_P(Grafikon, EgysegUresHonapOsszehasonlitasTetelSzures)
     EXPECT_EQ(a.sorozatok[2].pontok[4].ertek, ft(1200));
     EXPECT_EQ(a.sorozatok[2].pontok[6].ertek, ft(1000));
     EXPECT_EQ(a.sorozatok[0].pontok[6].ertek, Penz());
+    // The filter under the title without its closing mark; the balances are
+    // not narrowed by a title, so theirs carries none.
+    EXPECT_EQ(a.cimSzures, QStringList{u"a jogcím: \"Posta\""_qs});
+    k.lista = GrafikonLista::Egyenlegek;
+    a = GrafikonSzamitas(c(), k);
+    EXPECT_TRUE(a.szurt);
+    EXPECT_TRUE(a.cimSzures.isEmpty());
+    k.lista = GrafikonLista::Bevetelek;
     VillamAlkalmazas(k.szures, VillamTipus::Jogcim, QString());
     EXPECT_EQ(k.szures.jogcimMod, Kezdodik);
     EXPECT_FALSE(GrafikonSzamitas(c(), k).szurt);

@@ -211,6 +211,12 @@ TEST_P(GrafikonAblak, RegisterDeskStylesExportAndPrint)
         bool feherSor = true;
         for (int x = 0; x < ny.width() && feherSor; ++x) feherSor = ny.pixel(x, ny.height() - 1) == qRgb(255, 255, 255);
         EXPECT_FALSE(feherSor) << s.nev;
+        // "Háttérszín eltávolítása": white, and no shadow of the frame along the edges.
+        const QImage feher = f.nyomtatasiKep(true);
+        int szurke = 0;
+        for (int x = 0; x < feher.width(); ++x)
+            for (int y : {feher.height() - 1, feher.height() - 4}) szurke += feher.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(szurke, 0) << s.nev;
         if (!kepMappa().isEmpty()) k.save(kepMappa() + QStringLiteral("/grafikon_") + QString::fromLatin1(s.nev) + u'_' + MotorNev(motor()) + QStringLiteral(".png"));
     }
     f.stilusBeallitas(GrafikonStilus::Oszlop);
