@@ -14,6 +14,7 @@
 #include "admin/felhasznalokmodform.h"
 #include "cashbook/zsebkasszazarasform.h"
 #include "masterdata/torzsfoform.h"
+#include "reports/modalis.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
 #include "settings/ablakkeret.h"
@@ -359,7 +360,7 @@ void TMainForm::felepites()
     connect(osszegzes[3], &QAction::triggered, this, [this] {
         if (!JogEllenorzes(m_m, Jog::GrafikonBelep())) return;
         TGrafikonKimutForm f(m_m, QStringLiteral("NORMAL"), QStringLiteral("MainForm"), this);
-        f.exec();
+        modalisFelulet().dialogusFuttatas(f);
     });
     connect(osszegzes[5], &QAction::triggered, this, [this] {
         if (!JogEllenorzes(m_m, Jog::ZsebatlagNyomtatas())) return;

@@ -56,13 +56,16 @@ QString szo(GrafikonLista l)
 
 QString nagyKezdo(const QString &s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }
 
-// Whole forints of an amount column times the voucher's rate, halves away from
-// zero on both engines.
+// Whole forints of an amount column times the voucher's rate, each voucher (or
+// item line) rounded on its own, halves away from zero, the product exact: the
+// same forint the register and the summaries give for that voucher. The server
+// reads the rate as the numeric it was entered as; the embedded engine has the
+// program's own function, since a float product can fall a hair short of a half.
 QString forintKifejezes(const Kapcsolat &k, const QString &osszeg)
 {
     if (k.motor() == Motor::Postgres)
         return QStringLiteral("ROUND(CAST(") + osszeg + QStringLiteral(" AS numeric) * CAST(sz.ARFOLYAM AS numeric) / 10000)");
-    return QStringLiteral("ROUND((") + osszeg + QStringLiteral(") * sz.ARFOLYAM / 10000.0)");
+    return QStringLiteral("FORINTERTEK(") + osszeg + QStringLiteral(", sz.ARFOLYAM)");
 }
 
 // The condition on item line n of the title, text and number filters, with its values.
@@ -209,6 +212,7 @@ GrafikonAdat GrafikonSzamitas(Kapcsolat &k, const GrafikonKeres &keres)
         szurt |= HaromOszlopSzovegSzures(tmp, leiras, sz.jogcim, QStringLiteral("a jogcím"), QStringLiteral("sz.JOGCIM"), sz.jogcimMod);
         szurt |= HaromOszlopSzovegSzures(tmp, leiras, sz.szoveg, QStringLiteral("a szöveg"), QStringLiteral("sz.SZOVEG"), sz.szovegMod);
     }
+    const qsizetype penztarLeirasTol = leiras.size();
     struct Asztal { int id; QString penznem; };
     std::vector<Asztal> asztalok;
     Feltetelek pf(k);
@@ -232,16 +236,18 @@ GrafikonAdat GrafikonSzamitas(Kapcsolat &k, const GrafikonKeres &keres)
         a.egyseg = QStringLiteral("db");
         a.atvaltva = false;
     }
+    a.cimSzures = keres.lista == GrafikonLista::Egyenlegek ? leiras.mid(penztarLeirasTol) : leiras;
     SzuresLeirasLezaras(leiras);
+    SzuresLeirasLezaras(a.cimSzures);
+    if (!a.cimSzures.isEmpty()) {
+        QString &u = a.cimSzures.last();
+        if (u.endsWith(u'.')) u.chop(1);
+        while (u.endsWith(u' ')) u.chop(1);
+    }
     a.leiras = leiras;
     a.szurt = szurt;
     a.tengelyCim = GrafikonTengelyCim(keres.lista, a.egyseg);
     a.cim = GrafikonCim(keres.lista, keres.bontas, keres.ev, eves ? 0 : kh);
-    if (szurt && !leiras.isEmpty()) {
-        QString l = leiras.join(u' ');
-        if (l.endsWith(u'.')) l.chop(1);
-        a.cim += QStringLiteral(" - ") + l;
-    }
 
     // The years: every series of the comparison; "Éves" is one series over
     // every year.

@@ -56,6 +56,10 @@ struct GrafikonAdat {
     bool atvaltva = false;            // foreign amounts converted by the voucher rates
     QString tengelyCim;               // "Bevétel (EUR)"
     QString cim;                      // the chart's title
+    // The filter description under the title, a line per item, without the
+    // closing '.'. The balances are narrowed by the desks and currencies only,
+    // so only those stand under their title.
+    QStringList cimSzures;
     std::vector<GrafikonSorozat> sorozatok;   // oldest first
     QStringList leiras;
     bool szurt = false;

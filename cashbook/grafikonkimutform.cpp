@@ -30,13 +30,19 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QCursor>
+#include <QtMath>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
+#include <QPieLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
@@ -49,6 +55,7 @@
 #include <QStackedBarSeries>
 #include <QSvgGenerator>
 #include <QToolButton>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -429,11 +436,18 @@ void TGrafikonKimutForm::rajzolas()
     c->legend()->setAlignment(Qt::AlignRight);
     connect(c, &QChart::plotAreaChanged, this, [this] { jelekIgazitas(); });
     m_jelek.clear();   // the marks go with their chart
+    m_gyuruCimkek.clear();
+    m_szeletJelek.clear();
     QChart *regi = m_grafikon;
     m_nezet->setChart(c);
     m_grafikon = c;
     delete regi;
-    c->setTitle(m_adat.cim);
+    // The filter under the title, a line per item in the marks' size.
+    QString cim = m_adat.cim.toHtmlEscaped();
+    for (const QString &l : m_adat.cimSzures)
+        cim += QStringLiteral("<br><span style=\"font-size:%1pt; font-weight:normal\">").arg(std::max(6.0, font().pointSizeF())) +
+               l.toHtmlEscaped() + QStringLiteral("</span>");
+    c->setTitle(cim);
     QFont cf = c->titleFont();
     cf.setPointSize(12);
     cf.setBold(true);
@@ -455,39 +469,17 @@ void TGrafikonKimutForm::rajzolas()
 
     QFont jelBetu = font();
     jelBetu.setPointSizeF(std::max(6.0, font().pointSizeF() - 1));
-    const auto jel = [&](QObject *sorozat, double x, double y, const QString &szoveg) {
+    // Beside earlier years a mark takes its series' colour, so a moved one still tells whose it is.
+    const auto jel = [&](QObject *sorozat, double x, double y, const QString &szoveg, int slot = -1) {
         auto *t = new QGraphicsSimpleTextItem(szoveg, c);
         t->setFont(jelBetu);
+        if (slot >= 0 && n > 1) t->setBrush(m_b.szinek[slot].darker(160));
         t->setZValue(20);
         m_jelek.push_back({t, sorozat, QPointF(x, y)});
     };
 
     if (kor) {
-        // The chosen year outermost, earlier years as inner rings.
-        const double lepes = 0.8 / n;
-        for (int i = 0; i < n; ++i) {
-            const GrafikonSorozat &s = sorozatok[i];
-            const int slot = GrafikonSlot(i, n);
-            auto *ps = new QPieSeries;
-            ps->setName(s.cim);
-            ps->setHoleSize(n == 1 ? 0.0 : 0.05 + lepes * i);
-            ps->setPieSize(0.05 + lepes * (i + 1));
-            const Penz ossz = osszes(s);
-            for (int j = 0; j < int(s.pontok.size()); ++j) {
-                const GrafikonPont &p = s.pontok[j];
-                if (p.ertek.egysegek() <= 0) continue;
-                QPieSlice *sl = ps->append(p.cimke, ertek(p));
-                const QColor szin = m_b.pontonkentSzin ? PontSzin(j) : m_b.szinek[slot];
-                sl->setBrush(Toltes(szin, m_b.haromD, true));
-                sl->setBorderColor(Qt::white);
-                if (m_b.jelek[slot] && i == n - 1) {
-                    sl->setLabel(p.cimke + QStringLiteral(": ") + jelSzoveg(s, p, ossz));
-                    sl->setLabelVisible(true);
-                }
-            }
-            c->addSeries(ps);
-        }
-        c->legend()->setVisible(true);
+        korRajzolas(jelBetu);
         return;
     }
 
@@ -554,7 +546,7 @@ void TGrafikonKimutForm::rajzolas()
             if (!m_b.jelek[GrafikonSlot(i, n)]) continue;
             const Penz ossz = osszes(s);
             for (int j = 0; j < int(s.pontok.size()); ++j)
-                jel(bs, j - szel / 2 + (i + 0.5) * szel / n, ertek(s.pontok[j]), jelSzoveg(s, s.pontok[j], ossz));
+                jel(bs, j - szel / 2 + (i + 0.5) * szel / n, ertek(s.pontok[j]), jelSzoveg(s, s.pontok[j], ossz), GrafikonSlot(i, n));
         }
     } else {
         for (int i = 0; i < n; ++i) {
@@ -583,24 +575,208 @@ void TGrafikonKimutForm::rajzolas()
             sor->attachAxis(yTengely);
             if (!m_b.jelek[slot]) continue;
             const Penz ossz = osszes(s);
-            for (int j = 0; j < int(s.pontok.size()); ++j) jel(sor, j, ertek(s.pontok[j]), jelSzoveg(s, s.pontok[j], ossz));
+            for (int j = 0; j < int(s.pontok.size()); ++j) jel(sor, j, ertek(s.pontok[j]), jelSzoveg(s, s.pontok[j], ossz), slot);
         }
     }
     c->legend()->setVisible(true);
     jelekIgazitas();
 }
 
+// The pie: the chosen year as the outer ring with its marks outside, earlier
+// years as inner rings with their marks inside the slices where they fit. The
+// legend names the rings by year and, with a colour per point, gives the key
+// of the points once; every ring carries its year at the top.
+void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
+{
+    QChart *c = m_grafikon;
+    const auto &sorozatok = m_adat.sorozatok;
+    const int n = int(sorozatok.size());
+    const int pontok = int(sorozatok.front().pontok.size());
+    const auto ertek = [](const GrafikonPont &p) { return double(p.ertek.egysegek()) / double(Penz::Skala); };
+    // Room around the pie for the outer marks and their arms, below the title too.
+    const double kulso = 0.7;
+    const double lyuk = n == 1 ? 0.0 : 0.2;
+    const double lepes = (kulso - lyuk) / n;
+    // More points than the palette has colours make no readable key.
+    const bool pontKulcs = m_b.pontonkentSzin && pontok <= 12;
+    static const QStringList gyuruNev2 = {QStringLiteral("belső gyűrű"), QStringLiteral("külső gyűrű")};
+    static const QStringList gyuruNev3 = {QStringLiteral("belső gyűrű"), QStringLiteral("középső gyűrű"), QStringLiteral("külső gyűrű")};
+    static const QStringList gyuruNev4 = {QStringLiteral("belső gyűrű"), QStringLiteral("3. gyűrű"), QStringLiteral("2. gyűrű"),
+                                          QStringLiteral("külső gyűrű")};
+    const QStringList &gyuruNevek = n == 2 ? gyuruNev2 : n == 3 ? gyuruNev3 : gyuruNev4;
+    const QFontMetricsF fm(jelBetu);
+
+    std::vector<QPieSeries *> gyuruk(size_t(n), nullptr);
+    // The outer ring first, so its legend entries lead.
+    for (int i = n - 1; i >= 0; --i) {
+        const GrafikonSorozat &s = sorozatok[i];
+        const int slot = GrafikonSlot(i, n);
+        const bool kulsoGyuru = i == n - 1;
+        auto *ps = new QPieSeries;
+        gyuruk[size_t(i)] = ps;
+        ps->setName(s.cim);
+        ps->setHoleSize(lyuk + lepes * i);
+        ps->setPieSize(lyuk + lepes * (i + 1));
+        const Penz ossz = GrafikonJelAlap(s, true);
+        // Legend carriers take no room: the years and the points missing from the outer ring.
+        const auto jelolo = [&](const QString &felirat, const QBrush &ecset) {
+            QPieSlice *sl = ps->append(felirat, 0.0);
+            sl->setBrush(ecset);
+            sl->setPen(Qt::NoPen);
+            sl->setProperty("jelolo", true);
+        };
+        if (kulsoGyuru && n > 1)
+            for (int e = n - 1; e >= 0; --e)
+                jelolo(sorozatok[e].cim + QStringLiteral(": ") + gyuruNevek.at(e), m_b.szinek[GrafikonSlot(e, n)]);
+        for (int j = 0; j < pontok; ++j) {
+            const GrafikonPont &p = s.pontok[j];
+            const QColor szin = m_b.pontonkentSzin ? PontSzin(j) : m_b.szinek[slot];
+            if (p.ertek.egysegek() <= 0) {
+                bool mashol = false;
+                for (const GrafikonSorozat &m : sorozatok) mashol |= m.pontok[j].ertek.egysegek() > 0;
+                if (kulsoGyuru && pontKulcs && mashol) jelolo(p.cimke, Toltes(szin, m_b.haromD, true));
+                continue;
+            }
+            const QString jelSzoveg = GrafikonJelSzoveg(p.ertek, ossz, m_b.ertekJel, m_adat.egyseg, true);
+            QPieSlice *sl = ps->append(p.cimke, ertek(p));
+            sl->setBrush(Toltes(szin, m_b.haromD, true));
+            sl->setBorderColor(Qt::white);
+            sl->setProperty("cimke", p.cimke);
+            sl->setProperty("tipp", s.cim + QStringLiteral(", ") + p.cimke + QStringLiteral(": ") + jelSzoveg);
+            if (!m_b.jelek[slot]) continue;
+            if (kulsoGyuru) {
+                sl->setLabel(p.cimke + QStringLiteral(": ") + jelSzoveg);
+                sl->setLabelFont(jelBetu);
+                sl->setLabelVisible(true);
+            } else {
+                auto *t = new QGraphicsSimpleTextItem(c);
+                t->setFont(jelBetu);
+                t->setZValue(20);
+                t->setBrush(qGray(szin.rgb()) < 140 ? Qt::white : Qt::black);
+                // The whole mark where it fits; otherwise with the colour key the
+                // value (the colour tells the point), without it the point's name.
+                const QStringList szovegek{p.cimke + QStringLiteral(": ") + jelSzoveg, pontKulcs ? jelSzoveg : p.cimke};
+                m_szeletJelek.push_back({t, sl, lyuk + lepes * i, lyuk + lepes * (i + 1), szovegek});
+            }
+        }
+        connect(ps, &QPieSeries::hovered, this, [](QPieSlice *sl, bool be) {
+            if (be && !sl->property("jelolo").toBool()) QToolTip::showText(QCursor::pos(), sl->property("tipp").toString());
+            else QToolTip::hideText();
+        });
+        c->addSeries(ps);
+        if (n > 1) {
+            // The year at the top of its ring, on a tag in the year's colour.
+            auto *doboz = new QGraphicsRectItem(c);
+            auto *t = new QGraphicsSimpleTextItem(s.cim, doboz);
+            t->setFont(jelBetu);
+            const QRectF r = t->boundingRect().adjusted(-3, -1, 3, 1);
+            t->setPos(-r.width() / 2 + 3, -r.height() / 2 + 1);
+            doboz->setRect(QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height()));
+            doboz->setBrush(QColor(255, 255, 255, 230));
+            doboz->setPen(QPen(m_b.szinek[slot].darker(120), 1.5));
+            doboz->setZValue(25);
+            m_gyuruCimkek.push_back({doboz, lyuk + lepes * (i + 0.5)});
+        }
+    }
+    // Legend: the outer ring's entries only, the points by name (the value stands at the slice).
+    QLegend *jm = c->legend();
+    for (int i = 0; i < n; ++i)
+        for (QLegendMarker *m : jm->markers(gyuruk[size_t(i)])) {
+            QPieSlice *sl = static_cast<QPieLegendMarker *>(m)->slice();
+            const bool jelolo = sl->property("jelolo").toBool();
+            m->setVisible(i == n - 1 && (jelolo || pontKulcs));
+            if (!jelolo) m->setLabel(sl->property("cimke").toString());
+        }
+    jm->setVisible(n > 1 || pontKulcs);
+    jelekIgazitas();
+}
+
 void TGrafikonKimutForm::jelekIgazitas()
 {
     // The plot area must be laid out before values map to places.
-    if (m_jelek.empty()) return;
+    if (m_jelek.empty() && m_gyuruCimkek.empty() && m_szeletJelek.empty()) return;
     if (QGraphicsLayout *l = m_grafikon->layout()) l->activate();
+    // Marks of several series meeting at one place: the same text once, the
+    // others moved off the ones already placed.
+    // The points of lines are in the way of marks as well.
+    std::vector<QRectF> helyek, pontok;
+    const auto vonalas = [](QObject *s) { return s->inherits("QLineSeries") || s->inherits("QAreaSeries"); };
+    for (const Jel &j : m_jelek)
+        if (vonalas(j.sorozat)) {
+            const QPointF p = m_grafikon->mapToPosition(j.pont, static_cast<QAbstractSeries *>(j.sorozat));
+            pontok.push_back(QRectF(p - QPointF(5, 5), QSizeF(10, 10)));
+        }
     for (const Jel &j : m_jelek) {
         auto *s = static_cast<QAbstractSeries *>(j.sorozat);
         const QPointF p = m_grafikon->mapToPosition(j.pont, s);
-        const QRectF r = j.elem->boundingRect();
+        QRectF r = j.elem->boundingRect();
         const bool negativ = j.pont.y() < 0;
-        j.elem->setPos(p.x() - r.width() / 2, negativ ? p.y() + 2 : p.y() - r.height() - 2);
+        const double tav = vonalas(j.sorozat) ? 6 : 2;
+        r.moveTo(p.x() - r.width() / 2, negativ ? p.y() + tav : p.y() - r.height() - tav);
+        const auto kikerul = [&](const QRectF &a) { r.moveTop(negativ ? a.bottom() + 1 : a.top() - r.height() - 1); };
+        bool duplikat = false;
+        for (bool utkozik = true; utkozik && !duplikat;) {
+            utkozik = false;
+            for (size_t h = 0; h < helyek.size(); ++h) {
+                if (!helyek[h].intersects(r)) continue;
+                if (m_jelek[h].elem->isVisible() && m_jelek[h].elem->text() == j.elem->text() && std::abs(helyek[h].center().y() - r.center().y()) < 1) {
+                    duplikat = true;
+                    break;
+                }
+                kikerul(helyek[h]);
+                utkozik = true;
+            }
+            for (const QRectF &a : pontok)
+                if (!duplikat && a.intersects(r)) {
+                    kikerul(a);
+                    utkozik = true;
+                }
+        }
+        j.elem->setVisible(!duplikat);
+        j.elem->setPos(r.topLeft());
+        helyek.push_back(duplikat ? QRectF() : r);
+    }
+    if (m_gyuruCimkek.empty() && m_szeletJelek.empty()) return;
+    // The pie stands in the middle of the plot area; its sizes are shares of the largest circle there.
+    const QRectF t = m_grafikon->plotArea();
+    const QPointF kozep = t.center();
+    const double legnagyobb = std::min(t.width(), t.height()) / 2;
+    std::vector<QRectF> cimkeHelyek;
+    for (const GyuruCimke &g : m_gyuruCimkek) {
+        g.elem->setPos(kozep.x(), kozep.y() - g.sugar * legnagyobb);
+        cimkeHelyek.push_back(g.elem->mapRectToParent(g.elem->boundingRect()));
+    }
+    for (const SzeletJel &j : m_szeletJelek) {
+        const double belso = j.belso * legnagyobb, kulso = j.kulso * legnagyobb, sugar = (belso + kulso) / 2;
+        const double tol = j.szelet->startAngle(), fok = tol + j.szelet->angleSpan() / 2;
+        const double rad = qDegreesToRadians(fok);
+        const QPointF hely(sugar * std::sin(rad), -sugar * std::cos(rad));
+        // A text fits when its corners and edge middles all lie on the slice.
+        const auto szeleten = [&](const QPointF &p) {
+            const double r = std::hypot(p.x(), p.y());
+            double f = qRadiansToDegrees(std::atan2(p.x(), -p.y()));
+            while (f < tol) f += 360;
+            return r >= belso + 1 && r <= kulso - 1 && f - tol <= j.szelet->angleSpan();
+        };
+        const QFontMetricsF fm(j.elem->font());
+        QString valasztott;
+        for (const QString &sz : j.szovegek) {
+            const QRectF r = QRectF(QPointF(), fm.boundingRect(sz).size()).translated(hely - QPointF(fm.boundingRect(sz).width() / 2, fm.height() / 2));
+            bool jo = true;
+            // Nor under a ring's year.
+            for (const QRectF &c : cimkeHelyek) jo = jo && !c.intersects(r.translated(kozep));
+            for (const QPointF &p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), QPointF(r.center().x(), r.top()),
+                                     QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())})
+                jo = jo && szeleten(p);
+            if (jo) {
+                valasztott = sz;
+                break;
+            }
+        }
+        j.elem->setText(valasztott);
+        j.elem->setVisible(!valasztott.isEmpty());
+        const QRectF r = j.elem->boundingRect();
+        j.elem->setPos(kozep + hely - QPointF(r.width() / 2, r.height() / 2));
     }
 }
 
@@ -608,11 +784,32 @@ QStringList TGrafikonKimutForm::jelek() const
 {
     elrendezes();
     QStringList r;
-    for (const Jel &j : m_jelek) r << j.elem->text();
+    for (const Jel &j : m_jelek)
+        if (j.elem->isVisible()) r << j.elem->text();
     for (QAbstractSeries *s : m_grafikon->series())
         if (auto *ps = qobject_cast<QPieSeries *>(s))
             for (QPieSlice *sl : ps->slices())
                 if (sl->isLabelVisible()) r << sl->label();
+    for (const SzeletJel &j : m_szeletJelek)
+        if (j.elem->isVisible()) r << j.elem->text();
+    return r;
+}
+
+QStringList TGrafikonKimutForm::jelmagyarazat() const
+{
+    QStringList r;
+    if (!m_grafikon->legend()->isVisible()) return r;
+    for (QLegendMarker *m : m_grafikon->legend()->markers())
+        if (m->isVisible()) r << m->label();
+    return r;
+}
+
+QStringList TGrafikonKimutForm::gyuruFeliratok() const
+{
+    QStringList r;
+    for (const GyuruCimke &g : m_gyuruCimkek)
+        for (QGraphicsItem *e : g.elem->childItems())
+            if (auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(e)) r << t->text();
     return r;
 }
 
@@ -724,14 +921,22 @@ QImage TGrafikonKimutForm::kep(bool feherHatter, const QSize &meret) const
     const QSize m = meret.isValid() ? meret : m_nezet->size();
     QImage kep(m, QImage::Format_ARGB32_Premultiplied);
     kep.fill(Qt::white);
+    // On white paper the frame's shadow would be a grey smear: both go for the picture.
     const QBrush hatter = m_grafikon->backgroundBrush();
-    if (feherHatter) m_grafikon->setBackgroundBrush(Qt::white);
+    const bool arnyek = m_grafikon->isDropShadowEnabled();
+    if (feherHatter) {
+        m_grafikon->setBackgroundBrush(Qt::white);
+        m_grafikon->setDropShadowEnabled(false);
+    }
     {
         QPainter p(&kep);
         p.setRenderHint(QPainter::Antialiasing);
         m_nezet->render(&p, QRectF(QPointF(0, 0), QSizeF(m)), m_nezet->viewport()->rect());
     }
-    if (feherHatter) m_grafikon->setBackgroundBrush(hatter);
+    if (feherHatter) {
+        m_grafikon->setBackgroundBrush(hatter);
+        m_grafikon->setDropShadowEnabled(arnyek);
+    }
     return kep;
 }
 

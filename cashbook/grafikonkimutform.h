@@ -17,7 +17,9 @@ class QActionGroup;
 class QChart;
 class QChartView;
 class QComboBox;
+class QGraphicsItem;
 class QGraphicsSimpleTextItem;
+class QPieSlice;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -69,6 +71,9 @@ public:
     QChart *grafikon() const { return m_grafikon; }
     // The texts of the marks on show.
     QStringList jelek() const;
+    // The legend's entries on show, and the pie rings' year tags.
+    QStringList jelmagyarazat() const;
+    QStringList gyuruFeliratok() const;
     QComboBox *evCombo() const { return m_ev; }
     QComboBox *bontasCombo() const { return m_bontas; }
     QComboBox *listaCombo() const { return m_lista; }
@@ -86,6 +91,7 @@ private:
     QMenu *beallitasMenu(QWidget *szulo, bool teljes);
     void vezerlokBeallitas();
     void rajzolas();
+    void korRajzolas(const QFont &jelBetu);
     void jelekIgazitas();
     void elrendezes() const;
     void villamToltes();
@@ -118,6 +124,20 @@ private:
         QPointF pont;
     };
     std::vector<Jel> m_jelek;
+    // The pie's year tags at the top of each ring and the marks inside the
+    // inner rings' slices, placed by the ring's radii (share of the largest pie).
+    struct GyuruCimke {
+        QGraphicsItem *elem;
+        double sugar;
+    };
+    std::vector<GyuruCimke> m_gyuruCimkek;
+    struct SzeletJel {
+        QGraphicsSimpleTextItem *elem;
+        QPieSlice *szelet;
+        double belso, kulso;
+        QStringList szovegek;             // the first that fits is shown
+    };
+    std::vector<SzeletJel> m_szeletJelek;
     QList<QAction *> m_villamAkciok, m_evAkciok;
 };
 

@@ -158,6 +158,24 @@ void forintOsszegVeg(sqlite3_context *ctx)
     }
 }
 
+// FORINTERTEK(osszeg, arfolyam): one voucher's forint value, osszeg x arfolyam
+// exact and rounded to whole forints (ForintOsszeg::egesz), as the register and
+// the summaries compute it in the program; a float product can land a hair
+// below a half forint. NULL when either is NULL.
+void forintErtek(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    try {
+        const Penz p = ForintOsszeg::egesz(Penz::egysegekbol(sqlite3_value_int64(argv[0])), sqlite3_value_double(argv[1]));
+        sqlite3_result_int64(ctx, p.egysegek() / Penz::Skala);
+    } catch (const TulcsordulasHiba &) {
+        sqlite3_result_error(ctx, "FORINTERTEK: integer overflow", -1);
+    }
+}
+
 // The indexes over texts are ordered by the Hungarian comparison of the program
 // that wrote them. The database keeps the comparison's version (user_version);
 // when it differs the indexes are rebuilt once, under the write lock, so that a
@@ -518,6 +536,7 @@ bool Kapcsolat::beallitas(QString *hiba)
         sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
         sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
         sqlite3_create_function(h, "FORINTOSSZEG", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, forintOsszegLepes, forintOsszegVeg);
+        sqlite3_create_function(h, "FORINTERTEK", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, forintErtek, nullptr, nullptr);
         if (m_szerep != KapcsolatSzerep::Szerver) {
             QSqlQuery q(d);
             for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF"}) {

@@ -10,6 +10,7 @@
 #include "db/jogok.h"
 #include "masterdata/letolto.h"
 #include "settings/beallitasfoform.h"
+#include "tests/reports/modalis_rogzito.h"
 #include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
@@ -299,6 +300,25 @@ TEST_P(Foablak, ClosingButtonOpensTheClosingOrRefusesWithoutTheRight)
     delete ablak;
     EXPECT_TRUE(cim.isEmpty());
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!")});
+}
+
+// The summary menu's chart runs through the program's modal surface, as from the register.
+TEST_P(Foablak, ChartFromTheSummaryMenu)
+{
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(eredmeny, false, QStringLiteral("3.0.0.1500"));
+    ModalisRogzito modalis;
+    QString cim;
+    modalis.dialogusKezelok.push_back([&cim](QDialog &d) {
+        cim = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    auto *menu = f.findChild<QMenu *>(QStringLiteral("OsszegzesMenu"));
+    ASSERT_NE(menu, nullptr);
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Grafikonos kimutatások")) a->trigger();
+    EXPECT_EQ(modalis.dialogusok, QStringList{QStringLiteral("GrafikonKimutForm")});
+    EXPECT_EQ(cim, QStringLiteral("Grafikonos kimutatások"));
 }
 
 TEST_P(Foablak, SettingsButtonDismissesTheHintAndOpensTheSettings)

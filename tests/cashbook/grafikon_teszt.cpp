@@ -223,9 +223,56 @@ TEST_P(Grafikon, EgysegUresHonapOsszehasonlitasTetelSzures)
     EXPECT_EQ(a.sorozatok[2].pontok[4].ertek, ft(1200));
     EXPECT_EQ(a.sorozatok[2].pontok[6].ertek, ft(1000));
     EXPECT_EQ(a.sorozatok[0].pontok[6].ertek, Penz());
+    // The filter under the title without its closing mark; the balances are
+    // not narrowed by a title, so theirs carries none.
+    EXPECT_EQ(a.cimSzures, QStringList{u"a jogcím: \"Posta\""_qs});
+    k.lista = GrafikonLista::Egyenlegek;
+    a = GrafikonSzamitas(c(), k);
+    EXPECT_TRUE(a.szurt);
+    EXPECT_TRUE(a.cimSzures.isEmpty());
+    k.lista = GrafikonLista::Bevetelek;
     VillamAlkalmazas(k.szures, VillamTipus::Jogcim, QString());
     EXPECT_EQ(k.szures.jogcimMod, Kezdodik);
     EXPECT_FALSE(GrafikonSzamitas(c(), k).szurt);
+}
+
+// A foreign voucher counts with the forint value the register shows for it:
+// its own product rounded to whole forints, exact, not the rounded sum of the
+// day; from the register the desk's amounts are summed as they are, as its
+// totals show them.
+TEST_P(Grafikon, DevizaBizonylatForintErteke)
+{
+    desk(QStringLiteral("Házi"), QStringLiteral("Ft"));
+    const int eurDesk = desk(QStringLiteral("Euró"), QStringLiteral("EUR"));
+    const auto eur = [](qint64 centek) { return Penz::egysegekbol(centek * 100); };
+    struct Eset { int honap; std::vector<Penz> osszegek; double arfolyam; bool regiszter; Penz varhato; };
+    const Eset esetek[] = {
+        // 400,50 + 400,50: 802 voucher by voucher, 801 from the day's sum.
+        {1, {eur(100), eur(100)}, 400.5, false, ft(802)},
+        // 20 681 844,5 exactly; a float product gives 20 681 844,4999...
+        {2, {eur(7148000)}, 289.3375, false, ft(20681845)},
+        {3, {eur(1050), eur(1050)}, 400.0, true, eur(2100)},
+    };
+    for (const Eset &e : esetek)
+        for (const Penz &o : e.osszegek) tetel({eurDesk, 'B', QDate(2024, e.honap, 10), {{QStringLiteral("Előleg"), o}}, e.arfolyam, false});
+    for (const Eset &e : esetek) {
+        SCOPED_TRACE(e.honap);
+        if (!e.regiszter) {
+            Penz sajat;
+            for (const Penz &o : e.osszegek) sajat += ForintErtek(o, e.arfolyam);
+            EXPECT_EQ(sajat, e.varhato);
+        }
+        for (GrafikonLista l : {GrafikonLista::Bevetelek, GrafikonLista::Forgalom}) {
+            GrafikonKeres k;
+            k.ev = 2024;
+            k.lista = l;
+            if (e.regiszter) k.penztarId = eurDesk;
+            EXPECT_EQ(GrafikonSzamitas(c(), k).sorozatok.back().pontok[size_t(e.honap - 1)].ertek, e.varhato);
+            // The same through the item-line filter.
+            VillamAlkalmazas(k.szures, VillamTipus::Jogcim, QStringLiteral("Előleg"));
+            EXPECT_EQ(GrafikonSzamitas(c(), k).sorozatok.back().pontok[size_t(e.honap - 1)].ertek, e.varhato);
+        }
+    }
 }
 
 // Balances at the month ends: the opening balance plus the movements up to

@@ -130,6 +130,23 @@ TEST_P(GrafikonAblak, FieldsByKeysSettingsKeptAndComparison)
         EXPECT_EQ(f.grafikon()->series().size(), 1); // one bar series, three sets
         f.stilusBeallitas(GrafikonStilus::Vonal);
         EXPECT_EQ(f.grafikon()->series().size(), 3);
+        // Equal marks of the years at one place are shown once.
+        const auto jelek = [&f] {
+            QStringList r;
+            for (const QString &j : f.jelek()) r << olvas(j);
+            return r;
+        };
+        EXPECT_EQ(jelek(), (QStringList{u"0"_qs, u"700"_qs, u"0"_qs, u"0"_qs, u"0"_qs, u"5 000"_qs, u"500"_qs, u"7 800"_qs}));
+        // The pie: a ring per year named in the legend and on the ring, the
+        // points' colour key once, the outer ring's marks outside, the inner
+        // ones inside their slices.
+        f.stilusBeallitas(GrafikonStilus::Kor);
+        EXPECT_EQ(f.jelmagyarazat(), (QStringList{u"2024. év: külső gyűrű"_qs, u"2023. év: középső gyűrű"_qs, u"2022. év: belső gyűrű"_qs,
+                                                  u"1. negyedév"_qs, u"2. negyedév"_qs, u"3. negyedév"_qs}));
+        EXPECT_EQ(f.gyuruFeliratok(), (QStringList{u"2024. év"_qs, u"2023. év"_qs, u"2022. év"_qs}));
+        EXPECT_EQ(jelek(), (QStringList{u"1. negyedév: 5 000 Ft"_qs, u"2. negyedév: 500 Ft"_qs, u"3. negyedév: 7 800 Ft"_qs, u"700 Ft"_qs}));
+        if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_evek_") + MotorNev(motor()) + QStringLiteral(".png"));
+        f.stilusBeallitas(GrafikonStilus::Vonal);
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     }
@@ -194,6 +211,12 @@ TEST_P(GrafikonAblak, RegisterDeskStylesExportAndPrint)
         bool feherSor = true;
         for (int x = 0; x < ny.width() && feherSor; ++x) feherSor = ny.pixel(x, ny.height() - 1) == qRgb(255, 255, 255);
         EXPECT_FALSE(feherSor) << s.nev;
+        // "Háttérszín eltávolítása": white, and no shadow of the frame along the edges.
+        const QImage feher = f.nyomtatasiKep(true);
+        int szurke = 0;
+        for (int x = 0; x < feher.width(); ++x)
+            for (int y : {feher.height() - 1, feher.height() - 4}) szurke += feher.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(szurke, 0) << s.nev;
         if (!kepMappa().isEmpty()) k.save(kepMappa() + QStringLiteral("/grafikon_") + QString::fromLatin1(s.nev) + u'_' + MotorNev(motor()) + QStringLiteral(".png"));
     }
     f.stilusBeallitas(GrafikonStilus::Oszlop);
