@@ -32,6 +32,8 @@ Helyreallitas ProgramHibaKezelo::ismetlesElott(Kapcsolat &k)
 {
     if (&k != &m_modul.rendszer() && &k != &m_modul.ceges()) return Helyreallitas::Nincs;
     if (m_modul.rendszer().tranzakcioban() || m_modul.ceges().tranzakcioban()) return Helyreallitas::Nincs;
+    // The operation already lost a step of its own: it must not go on.
+    if (MegszakadtMuvelet()) return Helyreallitas::Nincs;
     return kapcsolatHelyreallitas(false) ? Helyreallitas::Sikerult : Helyreallitas::Sikertelen;
 }
 

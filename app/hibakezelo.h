@@ -26,7 +26,8 @@ public:
 
     // The recovery asked for by an operation that repeats itself afterwards
     // (KapcsolatHelyreallitas): only for the system or company connection,
-    // and never inside a transaction, whose owner must hear of the failure.
+    // never inside a transaction, whose owner must hear of the failure, and
+    // never in an operation that a loss broke already.
     Helyreallitas ismetlesElott(Kapcsolat &k);
 
 private:

@@ -74,8 +74,7 @@ int main(int argc, char **argv)
     Munkamenet munkamenet(modul);
     ProgramHibaKezelo hibakezelo(modul);
     hibakezelo.leallitas = [] { QCoreApplication::exit(1); };
-    app.hibakezelo = [&hibakezelo](std::exception_ptr e) { hibakezelo.kezel(e); };
-    KapcsolatHelyreallitoBeallitas([&hibakezelo](Kapcsolat &k) { return hibakezelo.ismetlesElott(k); });
+    HibakezelesBeallitas(app, hibakezelo);
 
     Inditas inditas(modul, [&splash](const QString &s) { if (splash) splash->uzenet(s); },
                     QCoreApplication::applicationDirPath(), QSysInfo::machineHostName());

@@ -1,0 +1,175 @@
+// The database lost under a window, through real events and the program's own
+// application object: the operation whose step was cut writes nothing more,
+// the recovery speaks once, and the window stays usable for the next attempt.
+// On the server engine every session of the program ends before the first
+// statement of the action; on the embedded engine that statement's file is
+// moved away.
+
+#include "app/alkalmazas.h"
+#include "app/hibakezelo.h"
+#include "cashbook/zsebkasszaszerkform.h"
+#include "db/beallitasok.h"
+#include "db/rekord.h"
+#include "settings/mezok.h"
+#include "tests/support/ablakok.h"
+#include "tests/support/teszt.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace zsk;
+using namespace zsk::teszt;
+
+// The lost connection travels as an exception from the window's handler
+// through Qt's event delivery to the application object. Qt's widget code has
+// no cleanup for exceptions, so what its frames held (a mouse event's point,
+// the weak reference of a guarded pointer) stays allocated; that is Qt's, not
+// the program's.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+           "leak:QMutableEventPoint::detach\n"
+           "leak:QSinglePointEvent::QSinglePointEvent\n";
+}
+// Qt's frames keep no frame pointers: the suppressions above need the full stacks.
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace {
+
+const bool sajatAlkalmazas = [] {
+    alkalmazasKeszito = [](int &argc, char **argv) -> QApplication * { return new ZskAlkalmazas(argc, argv); };
+    return true;
+}();
+
+ZskAlkalmazas &alkalmazas() { return *static_cast<ZskAlkalmazas *>(QCoreApplication::instance()); }
+
+const QString kFigyelem = QStringLiteral("FIGYELEM! Megszakadt a hálózati kapcsolat a kiszolgálóval (");
+const QString kHelyreallt = QStringLiteral("A hálózati kapcsolat helyreállítása sikeresen befejeződött!");
+const QString kNemFejezodott = QStringLiteral("A kapcsolat megszakadásakor folyamatban lévő művelet nem fejeződött be, "
+                                              "adatai nem lettek elmentve. Kérem, ismételje meg a műveletet!");
+const QString kZarjaBe = QStringLiteral("A munka folytatásához kérem, feltétlen zárja be a program minden ablakát és lépjen vissza a program főképernyőjére!");
+
+class MegszakitasAblak : public CegTeszt {
+protected:
+    void SetUp() override
+    {
+        CegTeszt::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        OraBeallitas(&ora);
+        kezelo = std::make_unique<ProgramHibaKezelo>(*modul);
+        kezelo->leallitas = [this] { leallt = true; };
+        HibakezelesBeallitas(alkalmazas(), *kezelo);
+        if (motor() == Motor::Postgres) {
+            vago = std::make_unique<Kapcsolat>(KapcsolatSzerep::Szerver, QStringLiteral("zsk_teszt_vago"));
+            ASSERT_TRUE(vago->kapcsolodas(adatok(), QStringLiteral("master")));
+        }
+    }
+    void TearDown() override
+    {
+        Kapcsolat::utasitasElott = nullptr;
+        fajlVissza();
+        KapcsolatHelyreallitoBeallitas({});
+        alkalmazas().hibakezelo = nullptr;
+        vago.reset();
+        kezelo.reset();
+        CegTeszt::TearDown();
+    }
+
+    // The next statement of the program, on any of its connections or on
+    // those `hol` picks, finds the database gone.
+    void vagas(std::function<bool(Kapcsolat &)> hol = {})
+    {
+        vagasHol = std::move(hol);
+        elesitve = true;
+        Kapcsolat::utasitasElott = [this](Kapcsolat &k, const QString &) {
+            if (!elesitve || &k == vago.get() || (motor() == Motor::Sqlite && k.fajl().isEmpty())) return;
+            if (vagasHol && !vagasHol(k)) return;
+            elesitve = false;
+            if (motor() == Motor::Postgres) {
+                vago->lekerdezes(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                                                "WHERE usename = current_user AND pid <> pg_backend_pid()"));
+            } else {
+                ASSERT_TRUE(QFile::rename(k.fajl(), k.fajl() + QStringLiteral(".el")));
+                elvittFajl = k.fajl();
+            }
+        };
+    }
+    void fajlVissza()
+    {
+        if (!elvittFajl.isEmpty()) {
+            EXPECT_TRUE(QFile::rename(elvittFajl + QStringLiteral(".el"), elvittFajl));
+        }
+        elvittFajl.clear();
+    }
+    // What the user was told about the cut: the recovery once on the server
+    // engine, the file's message once on the embedded one. The file comes back.
+    void vagasUzenetei()
+    {
+        EXPECT_FALSE(elesitve) << "the cut did not come";
+        elesitve = false;
+        const QStringList sz = uzenetek.szovegek();
+        if (motor() == Motor::Postgres) {
+            ASSERT_EQ(sz.size(), 4) << sz.join(u'|').toStdString();
+            EXPECT_TRUE(sz[0].startsWith(kFigyelem)) << sz[0].toStdString();
+            EXPECT_EQ(sz.mid(1), (QStringList{kHelyreallt, kNemFejezodott, kZarjaBe}));
+        } else {
+            ASSERT_EQ(sz.size(), 1) << sz.join(u'|').toStdString();
+            EXPECT_TRUE(sz[0].startsWith(QStringLiteral("Az adatbázisfájl nem használható:"))) << sz[0].toStdString();
+        }
+        EXPECT_FALSE(leallt);
+        fajlVissza();
+        uzenetek.torles();
+    }
+
+    TesztOra ora;
+    std::unique_ptr<ProgramHibaKezelo> kezelo;
+    bool leallt = false;
+    std::unique_ptr<Kapcsolat> vago;
+    bool elesitve = false;
+    std::function<bool(Kapcsolat &)> vagasHol;
+    QString elvittFajl;
+};
+
+} // namespace
+
+// F10 in the voucher window with the cursor in the amount: leaving the field
+// asks for the balance, which is the step the cut hits. The save behind it
+// must not go on after the user heard that it did not complete.
+TEST_P(MegszakitasAblak, VoucherSaveCutWhileLeavingTheAmount)
+{
+    mm->be.penztarId = c().egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK WHERE MEGNEVEZES = 'Főpénztár'")).toInt();
+    mm->be.penztarNev = QStringLiteral("Főpénztár");
+    mm->be.penznem = QStringLiteral("Ft");
+    // Saving offers the print: a save that went on would ask it.
+    RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Bizonylatnyomtatás kérdés"), QStringLiteral("1"));
+    auto darab = [this] { return RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK")); };
+
+    TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+    ASSERT_TRUE(f.megnyithato());
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    f.findChild<TorzsKereso *>(QStringLiteral("UgyfelEdit"))->setSzoveg(QStringLiteral("Kiss Péter"));
+    f.findChild<QLineEdit *>(QStringLiteral("Bizonylatszam1Egy"))->setText(QStringLiteral("SZ-001"));
+    auto *osszeg = f.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"));
+    osszeg->setFocus();
+    QTest::keyClicks(osszeg, QStringLiteral("5000"));
+    ASSERT_TRUE(osszeg->hasFocus());
+
+    uzenetek.torles();
+    vagas();
+    QTest::keyClick(&f, Qt::Key_F10);
+    vagasUzenetei();
+    EXPECT_EQ(darab(), 0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_NE(f.result(), QDialog::Accepted);
+
+    // The next F10 saves the voucher once.
+    uzenetek.valaszok = {false};
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Szeretné most kinyomtatni a pénztárbizonylatot?")});
+    EXPECT_EQ(darab(), 1);
+}
+
+ZSK_MINDKET_MOTORON(MegszakitasAblak);
