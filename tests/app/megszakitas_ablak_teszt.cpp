@@ -5,7 +5,11 @@
 // statement of the action; on the embedded engine that statement's file is
 // moved away.
 
+#include "admin/cegekmodform.h"
+#include "admin/cegszerkeszto.h"
 #include "app/alkalmazas.h"
+#include "app/cegbelepes.h"
+#include "app/foablak.h"
 #include "app/hibakezelo.h"
 #include "cashbook/zsebkasszaszerkform.h"
 #include "db/beallitasok.h"
@@ -15,6 +19,7 @@
 #include "tests/support/teszt.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -122,6 +127,14 @@ protected:
         uzenetek.torles();
     }
 
+    int cegekSzama() { return modul->rendszer().egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK")).toInt(); }
+    // The test's company gets its row, so that it can be entered and left.
+    int sajatCeg()
+    {
+        return int(modul->rendszer().beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Teszt Kft.', ?)"),
+                                              {c().adatbazis()}));
+    }
+
     TesztOra ora;
     std::unique_ptr<ProgramHibaKezelo> kezelo;
     bool leallt = false;
@@ -170,6 +183,89 @@ TEST_P(MegszakitasAblak, VoucherSaveCutWhileLeavingTheAmount)
     EXPECT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Szeretné most kinyomtatni a pénztárbizonylatot?")});
     EXPECT_EQ(darab(), 1);
+}
+
+// A new company's F10: the dialog is disabled while the company is made. After
+// the cut it is enabled again, no company was recorded, and F10 makes one.
+TEST_P(MegszakitasAblak, CompanyDialogUsableAfterTheCut)
+{
+    sajatCeg();
+    const int elotte = cegekSzama();
+    TCegekModForm f(*modul, 0, true);
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    auto *nev = f.findChild<QLineEdit *>(QStringLiteral("CegnevEdit"));
+    nev->setFocus();
+    QTest::keyClicks(nev, QStringLiteral("Masodik Bt"));
+
+    uzenetek.torles();
+    vagas();
+    QTest::keyClick(&f, Qt::Key_F10);
+    vagasUzenetei();
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(cegekSzama(), elotte);
+
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(cegekSzama(), elotte + 1);
+}
+
+// "Cég kiválasztása" cut before the other company's database opens, and in that
+// database once the company connection moved there: the main window is usable
+// again and the old company stays current, with the company connection on its
+// database; the next switch works.
+TEST_P(MegszakitasAblak, CompanySwitchLeavesTheOldCompanyCurrent)
+{
+    const int regi = sajatCeg();
+    const QString regiAdatbazis = c().adatbazis();
+    CegSzerkeszto sz(*modul);
+    CegAdatok masik{0, QStringLiteral("Másik Kft."), QString(), 0};
+    ASSERT_TRUE(sz.mentes(masik, {}));
+    ASSERT_TRUE(c().kapcsolodas(modul->adatok, regiAdatbazis));
+    mm->be.cegId = regi;
+    CegbelepesEredmeny belepes;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr, &belepes));
+    ArfolyamIdozito idozito{{}};
+    TMainForm f(*mm, idozito);
+    f.cegBeallitas(belepes, true, QStringLiteral("3.0.0.1500"));
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    auto *link = f.findChild<QLabel *>(QStringLiteral("CegValasztasLink"));
+    ASSERT_TRUE(link && link->isVisible());
+
+    const struct {
+        const char *nev;
+        std::function<bool(Kapcsolat &)> hol;
+    } esetek[] = {
+        {"before the other database", {}},
+        {"in the other database", [&masik](Kapcsolat &k) { return k.adatbazis() == masik.adatbazis; }},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.nev);
+        f.cegValaszto = [&](Munkamenet &m) {
+            m.be.cegId = masik.id;
+            vagas(e.hol);
+            return true;
+        };
+        uzenetek.torles();
+        QTest::mouseClick(link, Qt::LeftButton);
+        vagasUzenetei();
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_EQ(mm->be.cegId, regi);
+        EXPECT_EQ(mm->be.adatbazis, regiAdatbazis);
+        EXPECT_EQ(c().adatbazis(), regiAdatbazis);
+        EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt() > 0);
+    }
+
+    f.cegValaszto = [&](Munkamenet &m) {
+        m.be.cegId = masik.id;
+        return true;
+    };
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(mm->be.cegId, masik.id) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(c().adatbazis(), masik.adatbazis);
 }
 
 ZSK_MINDKET_MOTORON(MegszakitasAblak);
