@@ -268,4 +268,25 @@ TEST_P(MegszakitasAblak, CompanySwitchLeavesTheOldCompanyCurrent)
     EXPECT_EQ(c().adatbazis(), masik.adatbazis);
 }
 
+// Before the main window exists: a loss that ends the start is told as the
+// end of the start, and a recovery inside a start-up window does not send the
+// user back to a main window.
+TEST_P(MegszakitasAblak, StartUpLossHasNoMainWindowToGoBackTo)
+{
+    const auto vesztes = std::make_exception_ptr(AdatbazisHiba(QStringLiteral("server closed the connection"), -1, true));
+    kezelo->inditas = true;
+    uzenetek.torles();
+    kezelo->inditasiHiba(vesztes);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(uzenetek.szovegek()[0].startsWith(kFigyelem));
+    EXPECT_TRUE(uzenetek.szovegek()[0].endsWith(QStringLiteral("A program indítása nem fejeződött be, a program leáll. "
+                                                               "Kérem, indítsa el újra a programot!")));
+    uzenetek.torles();
+    kezelo->kezel(vesztes);
+    const QStringList sz = uzenetek.szovegek();
+    ASSERT_EQ(sz.size(), 3) << sz.join(u'|').toStdString();
+    EXPECT_EQ(sz.mid(1), (QStringList{kHelyreallt, kNemFejezodott}));
+    EXPECT_FALSE(leallt);
+}
+
 ZSK_MINDKET_MOTORON(MegszakitasAblak);
