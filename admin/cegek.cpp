@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 namespace zsk {
 
 QDateTime IdopontErtek(const QVariant &v)
@@ -155,27 +157,46 @@ bool CegTorles(AdatModul &m, const CegSor &ceg, int hasznaltCegId)
                 QStringLiteral("Törlés")))
         return false;
     Homokora h;
+    // The rows go in the same transaction as the database: they are committed
+    // only once the database is gone, so a refused removal leaves the company
+    // as it was, and a lost connection can at worst leave a database without
+    // a company (never a company without its database, which the next entry
+    // would recreate empty).
+    Kapcsolat &r = m.rendszer();
+    std::optional<Tranzakcio> t;
+    try {
+        t.emplace(r);
+        r.vegrehajtas(QStringLiteral("DELETE FROM CEGEK WHERE ID = ?"), {ceg.id});
+        r.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE CEGID = ?"), {ceg.id});
+    } catch (const AdatbazisHiba &) {
+        KapcsolatVesztesTovabb();
+        t.reset();
+        Figyelmeztetes(QStringLiteral("Hiba történt a céges bejegyzések eltávolítása közben! A cég törlése nem sikerült!"));
+        return false;
+    }
     Kapcsolat &sz = m.szerver();
     bool ok = SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, true, QStringLiteral("master"));
-    if (ok && ErvenyesAdatbazisNev(ceg.adatbazis) && AdatbazisLetezik(sz, ceg.adatbazis)) {
-        // Removed only when nobody else has it open, as the server refuses to drop a database in use.
-        std::vector<CsereTetel> t{{ceg.adatbazis, nullptr, false}};
-        ok = AdatbazisCsere(sz, t);
+    try {
+        if (ok && ErvenyesAdatbazisNev(ceg.adatbazis) && AdatbazisLetezik(sz, ceg.adatbazis)) {
+            // Removed only when nobody else has it open, as the server refuses to drop a database in use.
+            std::vector<CsereTetel> tetelek{{ceg.adatbazis, nullptr, false}};
+            ok = AdatbazisCsere(sz, tetelek);
+        }
+    } catch (...) {
+        sz.bontas();
+        throw;
     }
     sz.bontas();
     if (!ok) {
+        t->visszavonas();
         Figyelmeztetes(QStringLiteral("A cég adatbázisának eltávolítása a kiszolgálóról nem sikerült!\r"
                                       "(Ennek lehetséges oka, hogy az adatbázis épp használatban van!)"));
         return false;
     }
-    Kapcsolat &r = m.rendszer();
     try {
-        Tranzakcio t(r);
-        r.vegrehajtas(QStringLiteral("DELETE FROM CEGEK WHERE ID = ?"), {ceg.id});
-        r.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE CEGID = ?"), {ceg.id});
-        t.jovahagyas();
-    } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        t->jovahagyas();
+    } catch (const AdatbazisHiba &) {
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Hiba történt a céges bejegyzések eltávolítása közben! A cég törlése nem sikerült!"));
         return false;
     }

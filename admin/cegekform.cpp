@@ -5,6 +5,7 @@
 #include "db/rekord.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/letiltas.h"
 #include "settings/listakereses.h"
 #include "settings/sugotemak.h"
 #include "settings/szinsema.h"
@@ -31,17 +32,6 @@ namespace {
 
 const QString kLista = QStringLiteral("Cégek karbantartása V2");
 const QString kSugo = SugoTema(Sugo::Cegek);
-
-// Keeps the window disabled while a long step runs.
-class Letiltas {
-public:
-    explicit Letiltas(QWidget *w) : m_w(w) { m_w->setEnabled(false); }
-    ~Letiltas() { m_w->setEnabled(true); }
-    Letiltas(const Letiltas &) = delete;
-    Letiltas &operator=(const Letiltas &) = delete;
-private:
-    QWidget *m_w;
-};
 
 } // namespace
 

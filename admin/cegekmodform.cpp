@@ -1,5 +1,6 @@
 #include "cegekmodform.h"
 
+#include "settings/letiltas.h"
 #include "settings/varakozo.h"
 #include "settings/sugotemak.h"
 
@@ -100,12 +101,12 @@ void TCegekModForm::rendben()
         masolas.szovegtorzs = m_szoveg->isChecked();
         masolas.beallitasok = m_beallitasok->isChecked();
     }
-    setEnabled(false);
-    TVarakozoForm varakozo(this);
-    const bool ok = m_szerk.mentes(m_adatok, masolas, varakozo.allapotSor(),
-                                   [&varakozo](int e, int max) { varakozo.folyamat(e, max); });
-    varakozo.hide();
-    setEnabled(true);
+    bool ok;
+    {
+        Letiltas l(this);
+        TVarakozoForm varakozo(this);
+        ok = m_szerk.mentes(m_adatok, masolas, varakozo.allapotSor(), [&varakozo](int e, int max) { varakozo.folyamat(e, max); });
+    }
     m_nev->setText(m_adatok.cegnev);
     if (ok) accept();
 }

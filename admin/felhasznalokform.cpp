@@ -5,6 +5,7 @@
 #include "db/munkamenet.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/letiltas.h"
 #include "settings/listakereses.h"
 #include "settings/sugotemak.h"
 #include "settings/szinsema.h"
@@ -76,9 +77,10 @@ TFelhasznalokForm::TFelhasznalokForm(Munkamenet &m, QWidget *szulo) : QDialog(sz
     m_keresesKezelo->belepes = [this] { keresesBelepes(); };
     connect(m_lista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logikai) { m_modell->sort(logikai); });
     connect(m_lista, &QTableView::doubleClicked, this, [this] {
-        m_lista->setEnabled(false);
-        modositas();
-        m_lista->setEnabled(true);
+        {
+            Letiltas l(m_lista);
+            modositas();
+        }
         m_lista->setFocus();
     });
     m_lista->setContextMenuPolicy(Qt::CustomContextMenu);

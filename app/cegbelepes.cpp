@@ -140,12 +140,23 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
 CegValtas CegValtasa(Munkamenet &m, const std::function<bool(Munkamenet &)> &cegValaszto, const AllapotSor &l,
                      ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny)
 {
-    const int regi = m.be.cegId;
-    if (!cegValaszto || !cegValaszto(m) || m.be.cegId == regi) {
-        m.be.cegId = regi;
-        return CegValtas::Marad;
+    const Bejelentkezes regi = m.be;
+    const KapcsolatAdatok regiAdatok = m.ceges().adatok();
+    const QString regiAdatbazis = m.ceges().adatbazis();
+    try {
+        if (!cegValaszto || !cegValaszto(m) || m.be.cegId == regi.cegId) {
+            m.be = regi;
+            return CegValtas::Marad;
+        }
+        return Cegbelepes(m, l, idozito, eredmeny) ? CegValtas::Valtott : CegValtas::Hiba;
+    } catch (...) {
+        // A switch broken off halfway leaves the old company current: the
+        // login state, and the company connection on its database, which is
+        // what the recovery of a lost connection reopens.
+        m.be = regi;
+        if (m.ceges().adatbazis() != regiAdatbazis && !regiAdatbazis.isEmpty()) m.ceges().kapcsolodas(regiAdatok, regiAdatbazis);
+        throw;
     }
-    return Cegbelepes(m, l, idozito, eredmeny) ? CegValtas::Valtott : CegValtas::Hiba;
 }
 
 void ElsoInditasTippElrejtes(Munkamenet &m)

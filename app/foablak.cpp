@@ -19,6 +19,7 @@
 #include "db/jogok.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/letiltas.h"
 #include "settings/beallitasfoform.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
@@ -513,12 +514,13 @@ void TMainForm::cegekKarbantartasa()
 void TMainForm::cegValtas()
 {
     Automatamentes(m_m, m_m.be.cegId);
-    TVarakozoForm varakozo(this);
     CegbelepesEredmeny e;
-    setEnabled(false);
-    const CegValtas v = CegValtasa(m_m, cegValaszto, varakozo.allapotSor(), &m_idozito, &e);
-    varakozo.hide();
-    setEnabled(true);
+    CegValtas v;
+    {
+        TVarakozoForm varakozo(this);
+        Letiltas l(this);
+        v = CegValtasa(m_m, cegValaszto, varakozo.allapotSor(), &m_idozito, &e);
+    }
     if (v == CegValtas::Hiba) {
         QCoreApplication::exit(1);
         return;

@@ -32,13 +32,28 @@ Helyreallitas ProgramHibaKezelo::ismetlesElott(Kapcsolat &k)
 {
     if (&k != &m_modul.rendszer() && &k != &m_modul.ceges()) return Helyreallitas::Nincs;
     if (m_modul.rendszer().tranzakcioban() || m_modul.ceges().tranzakcioban()) return Helyreallitas::Nincs;
+    // The operation already lost a step of its own: it must not go on.
+    if (MegszakadtMuvelet()) return Helyreallitas::Nincs;
     return kapcsolatHelyreallitas(false) ? Helyreallitas::Sikerult : Helyreallitas::Sikertelen;
 }
 
-bool ProgramHibaKezelo::kapcsolatHelyreallitas(bool megszakadt)
+void ProgramHibaKezelo::inditasiHiba(std::exception_ptr hiba)
 {
-    m_modul.rendszer().bontas();
-    m_modul.ceges().bontas();
+    try {
+        std::rethrow_exception(hiba);
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt() && !e.taroloHiba()) {
+            const QString nl = QStringLiteral("\r\n");
+            Figyelmeztetes(vesztesSzoveg() + nl + nl + QStringLiteral("A program indítása nem fejeződött be, a program leáll. Kérem, indítsa el újra a programot!"));
+            return;
+        }
+    } catch (...) {
+    }
+    kezel(hiba);
+}
+
+QString ProgramHibaKezelo::vesztesSzoveg() const
+{
     const QString nl = QStringLiteral("\r\n");
     const QString szerver = m_modul.adatok.szerver.szoveg;
     QString t = QStringLiteral("FIGYELEM! Megszakadt a hálózati kapcsolat a kiszolgálóval (") + szerver + QStringLiteral(")!") + nl + nl
@@ -49,8 +64,15 @@ bool ProgramHibaKezelo::kapcsolatHelyreallitas(bool megszakadt)
     const QString gep = m_modul.adatok.szamitogep;
     if (gep.isEmpty() || !szerver.contains(gep))
         t += nl + QStringLiteral("- a kiszolgáló gép nem elérhető") + nl + QStringLiteral("- a kiszolgáló gépen adatbázis visszatöltés történik");
-    t += nl + nl + QStringLiteral("A program most megkísérli a kapcsolat helyreállítását!");
-    Figyelmeztetes(t);
+    return t;
+}
+
+bool ProgramHibaKezelo::kapcsolatHelyreallitas(bool megszakadt)
+{
+    m_modul.rendszer().bontas();
+    m_modul.ceges().bontas();
+    const QString nl = QStringLiteral("\r\n");
+    Figyelmeztetes(vesztesSzoveg() + nl + nl + QStringLiteral("A program most megkísérli a kapcsolat helyreállítását!"));
 
     bool ok = false;
     {
@@ -70,7 +92,8 @@ bool ProgramHibaKezelo::kapcsolatHelyreallitas(bool megszakadt)
         if (megszakadt)
             Figyelmeztetes(QStringLiteral("A kapcsolat megszakadásakor folyamatban lévő művelet nem fejeződött be, adatai nem lettek elmentve. "
                                           "Kérem, ismételje meg a műveletet!"));
-        Figyelmeztetes(QStringLiteral("A munka folytatásához kérem, feltétlen zárja be a program minden ablakát és lépjen vissza a program főképernyőjére!"));
+        if (!inditas)
+            Figyelmeztetes(QStringLiteral("A munka folytatásához kérem, feltétlen zárja be a program minden ablakát és lépjen vissza a program főképernyőjére!"));
         return true;
     }
     Figyelmeztetes(QStringLiteral("A hálózati kapcsolat helyreállítása nem sikerült, a program leáll!"));

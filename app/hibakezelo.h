@@ -23,13 +23,24 @@ public:
     std::function<void()> leallitas;
 
     void kezel(std::exception_ptr hiba);
+    // An error that ends the start of the program, before the main window
+    // exists: a lost connection is told as such, without a recovery that
+    // would send the user back to a main window the program never shows.
+    void inditasiHiba(std::exception_ptr hiba);
+
+    // The program is starting: no main window to go back to yet, so a
+    // recovery in a start-up window lets the user repeat the step there.
+    bool inditas = false;
 
     // The recovery asked for by an operation that repeats itself afterwards
     // (KapcsolatHelyreallitas): only for the system or company connection,
-    // and never inside a transaction, whose owner must hear of the failure.
+    // never inside a transaction, whose owner must hear of the failure, and
+    // never in an operation that a loss broke already.
     Helyreallitas ismetlesElott(Kapcsolat &k);
 
 private:
+    // The lost-connection warning up to its last line.
+    QString vesztesSzoveg() const;
     // `megszakadt`: an operation was broken off; after a successful recovery
     // the user is told it did not complete.
     bool kapcsolatHelyreallitas(bool megszakadt);

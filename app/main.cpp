@@ -74,8 +74,8 @@ int main(int argc, char **argv)
     Munkamenet munkamenet(modul);
     ProgramHibaKezelo hibakezelo(modul);
     hibakezelo.leallitas = [] { QCoreApplication::exit(1); };
-    app.hibakezelo = [&hibakezelo](std::exception_ptr e) { hibakezelo.kezel(e); };
-    KapcsolatHelyreallitoBeallitas([&hibakezelo](Kapcsolat &k) { return hibakezelo.ismetlesElott(k); });
+    hibakezelo.inditas = true;
+    HibakezelesBeallitas(app, hibakezelo);
 
     Inditas inditas(modul, [&splash](const QString &s) { if (splash) splash->uzenet(s); },
                     QCoreApplication::applicationDirPath(), QSysInfo::machineHostName());
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
             ok = inditas.belepes(munkamenet, ablakok, &idozito, &belepes);
         }
     } catch (...) {
-        hibakezelo.kezel(std::current_exception());
+        hibakezelo.inditasiHiba(std::current_exception());
         ok = false;
     }
     // Once a day the maker's update list: a newer version and the remote messages.
@@ -135,6 +135,7 @@ int main(int argc, char **argv)
     foablak.kilepesMentes = [&foablak](Munkamenet &m) { return KilepesMentes(m, [&foablak] { foablak.cegekKarbantartasa(); }); };
     foablak.cegBeallitas(belepes, inditas.cegValasztasLathato(), inditas.adatok().verzio);
     hibakezelo.helyreallitasUtan = [&foablak] { foablak.frissites(); };
+    hibakezelo.inditas = false;
     // Maximised unless a size is remembered.
     foablak.setWindowState(Qt::WindowMaximized);
     AblakMeretBetoltes(&foablak);

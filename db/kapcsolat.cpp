@@ -292,6 +292,12 @@ KapcsolatHelyreallito &helyreallito()
     return f;
 }
 
+std::shared_ptr<const AdatbazisHiba> &megszakadtMuvelet()
+{
+    static std::shared_ptr<const AdatbazisHiba> h;
+    return h;
+}
+
 } // namespace
 
 std::function<void(Kapcsolat &, const QString &)> Kapcsolat::utasitasElott;
@@ -312,6 +318,16 @@ void KapcsolatHelyreallitoBeallitas(KapcsolatHelyreallito f)
 Helyreallitas KapcsolatHelyreallitas(Kapcsolat &k)
 {
     return helyreallito() ? helyreallito()(k) : Helyreallitas::Nincs;
+}
+
+void MegszakadtMuveletBeallitas(std::shared_ptr<const AdatbazisHiba> hiba)
+{
+    megszakadtMuvelet() = std::move(hiba);
+}
+
+const AdatbazisHiba *MegszakadtMuvelet()
+{
+    return megszakadtMuvelet().get();
 }
 
 qint64 EgeszErtek(const QVariant &v)
@@ -616,10 +632,13 @@ void Kapcsolat::sqliteHibaDobas(int kod, const QString &szoveg) const
 
 void Kapcsolat::utasitasKezdes(const QString &sql)
 {
-    if (utasitasElott) utasitasElott(*this, sql);
     // A rollback writes nothing to the file and must always run, or the
     // connection would stay inside the broken transaction.
-    if (sql != QLatin1String("ROLLBACK")) fajlEllenorzes();
+    const bool visszavonas = sql == QLatin1String("ROLLBACK");
+    if (!visszavonas)
+        if (const AdatbazisHiba *h = MegszakadtMuvelet()) throw *h;
+    if (utasitasElott) utasitasElott(*this, sql);
+    if (!visszavonas) fajlEllenorzes();
 }
 
 void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const

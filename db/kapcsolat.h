@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct pg_conn;
@@ -214,6 +215,15 @@ void KapcsolatHelyreallitoBeallitas(KapcsolatHelyreallito f);
 // Nincs when nothing is installed or it cannot help here: the caller passes
 // the error on. Sikertelen: the recovery was tried and said so; the program ends.
 Helyreallitas KapcsolatHelyreallitas(Kapcsolat &k);
+
+// The loss of the database that broke the running user operation. The
+// application sets it for as long as that operation goes on, null otherwise:
+// every further statement of the operation, on any connection, throws this
+// loss again, so nothing more of it is written after the user was told that
+// it did not complete (a window's handler goes on after a nested event such
+// as a focus change swallowed the loss).
+void MegszakadtMuveletBeallitas(std::shared_ptr<const AdatbazisHiba> hiba);
+const AdatbazisHiba *MegszakadtMuvelet();
 
 // Checks that an identifier (table, column) is one of the program's own plain names.
 const QString &Azonosito(const QString &nev);

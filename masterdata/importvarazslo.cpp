@@ -2,6 +2,7 @@
 #include "tablazatsav.h"
 
 #include "db/uzenet.h"
+#include "settings/letiltas.h"
 #include "settings/szinsema.h"
 
 #include <QFileDialog>
@@ -188,9 +189,10 @@ void TImportVarazslo::rendben()
     case 0: {
         // The workbook is read here, once; the window paints and the read can be cancelled meanwhile.
         QString h;
-        m_elfoglalt = true;
-        m_sav->futtatas({m_lapok, rendbenGomb(), m_vissza, megseGomb()}, [&] { h = fajlOlvasas(m_fajl->text(), m_sav->olvasas()); });
-        m_elfoglalt = false;
+        {
+            Elfoglalt e(m_elfoglalt);
+            m_sav->futtatas({m_lapok, rendbenGomb(), m_vissza, megseGomb()}, [&] { h = fajlOlvasas(m_fajl->text(), m_sav->olvasas()); });
+        }
         if (!h.isEmpty()) {
             Figyelmeztetes(h);
             m_tallozas->setFocus();
@@ -209,9 +211,11 @@ void TImportVarazslo::rendben()
         m_naplo->clear();
         m_haladas3->clear();
         lapra(2);
-        m_elfoglalt = true;
-        const bool ok = beolvasas(haladas(m_haladas3));
-        m_elfoglalt = false;
+        bool ok;
+        {
+            Elfoglalt e(m_elfoglalt);
+            ok = beolvasas(haladas(m_haladas3));
+        }
         m_naplo->setPlainText(naplo().join(u'\n'));
         if (!ok) {
             lapra(0);
@@ -235,9 +239,11 @@ void TImportVarazslo::rendben()
             return;
         }
         if (!Kerdes(beemelesKerdes(), QStringLiteral("Kérdés"))) return;
-        m_elfoglalt = true;
-        const bool ok = beemeles(haladas(m_haladas4));
-        m_elfoglalt = false;
+        bool ok;
+        {
+            Elfoglalt e(m_elfoglalt);
+            ok = beemeles(haladas(m_haladas4));
+        }
         if (!ok) return;
         Tajekoztatas(QStringLiteral("Az adatok beemelése befejeződött!"));
         accept();

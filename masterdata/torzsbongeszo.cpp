@@ -69,18 +69,16 @@ int osszehasonlit(const QVariant &a, const QVariant &b)
 
 void TorzsModell::betoltes(Kapcsolat &k, TorzsTabla t, const QString &rendezo, bool csokkeno)
 {
-    beginResetModel();
-    m_tabla = t;
-    m_oszlopok = TorzsOszlopok(t);
-    m_rendezo = Azonosito(rendezo);
-    m_csokkeno = csokkeno;
-    m_sorok.clear();
+    // Read whole before the model changes: a failed read (a lost connection)
+    // leaves the list as it was.
+    const QString rendezoMezo = Azonosito(rendezo);
     QString sql = QStringLiteral("SELECT *");
     if (t == TorzsTabla::Penztarak) sql += QStringLiteral(", (CASE WHEN SZIGORUMOD = 1 THEN 'Bekapcsolva' ELSE 'Kikapcsolva' END) AS CALCSZIGORU");
     else if (t != TorzsTabla::Arfolyam)
         sql += QStringLiteral(", (CASE WHEN TIPUS = 'B' THEN 'bevételnél' ELSE CASE WHEN TIPUS = 'K' THEN 'kiadásnál' ELSE 'bevételnél és kiadásnál' END END) AS CALCTIPUS");
-    sql += QStringLiteral(" FROM ") + TorzsTablaNev(t) + QStringLiteral(" ORDER BY ") + m_rendezo + (csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    if (t == TorzsTabla::Arfolyam && m_rendezo == u"DATUM") sql += QStringLiteral(", DEVIZANEM ASC");
+    sql += QStringLiteral(" FROM ") + TorzsTablaNev(t) + QStringLiteral(" ORDER BY ") + rendezoMezo + (csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    if (t == TorzsTabla::Arfolyam && rendezoMezo == u"DATUM") sql += QStringLiteral(", DEVIZANEM ASC");
+    std::vector<QVariantMap> sorok;
     QSqlQuery q = k.lekerdezes(sql);
     while (q.next()) {
         QVariantMap s;
@@ -89,8 +87,14 @@ void TorzsModell::betoltes(Kapcsolat &k, TorzsTabla t, const QString &rendezo, b
             const QString mezo = r.fieldName(i).toUpper();
             s.insert(mezo, normalizalt(mezo, q.value(i)));
         }
-        m_sorok.push_back(std::move(s));
+        sorok.push_back(std::move(s));
     }
+    beginResetModel();
+    m_tabla = t;
+    m_oszlopok = TorzsOszlopok(t);
+    m_rendezo = rendezoMezo;
+    m_csokkeno = csokkeno;
+    m_sorok = std::move(sorok);
     endResetModel();
 }
 

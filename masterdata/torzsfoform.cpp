@@ -9,6 +9,7 @@
 #include "reports/excel.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/letiltas.h"
 #include "settings/listakereses.h"
 #include "settings/szinsema.h"
 #include "settings/varakozo.h"
@@ -94,9 +95,10 @@ TTorzsfoForm::TTorzsfoForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(
     m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logikai) { m_modell->sort(logikai); });
     connect(m_lista, &QTableView::doubleClicked, this, [this] {
-        m_lista->setEnabled(false);
-        modositas();
-        m_lista->setEnabled(true);
+        {
+            Letiltas l(m_lista);
+            modositas();
+        }
         m_lista->setFocus();
     });
     connect(m_lista, &QTableView::customContextMenuRequested, this, [this](const QPoint &p) {
@@ -221,16 +223,23 @@ const TorzsKategoria &TTorzsfoForm::aktualis() const { return TorzsKategoriak()[
 void TTorzsfoForm::kategoria(int index)
 {
     if (index < 0 || index >= int(TorzsKategoriak().size())) return;
-    m_kategoria = index;
-    const TorzsKategoria &k = aktualis();
+    const TorzsKategoria &k = TorzsKategoriak()[size_t(index)];
     const bool arfolyam = k.tabla == TorzsTabla::Arfolyam;
+    try {
+        m_modell->betoltes(m_m.ceges(), k.tabla, arfolyam ? QStringLiteral("DATUM") : QStringLiteral("MEGNEVEZES"), arfolyam);
+    } catch (...) {
+        // The list could not be read (a lost connection): the category shown stays current.
+        const QSignalBlocker b(m_fa);
+        m_fa->setCurrentItem(m_fa->topLevelItem(m_kategoria));
+        throw;
+    }
+    m_kategoria = index;
     m_letoltesPanel->setVisible(arfolyam);
     if (arfolyam) {
         const QSignalBlocker b(m_automata);
         m_automata->setChecked(RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("ArfolyamImport"),
                                           QStringLiteral("Automatikus arfolyam frissites CEG") + QString::number(m_m.be.cegId), QStringLiteral("0")) == u"1");
     }
-    m_modell->betoltes(m_m.ceges(), k.tabla, arfolyam ? QStringLiteral("DATUM") : QStringLiteral("MEGNEVEZES"), arfolyam);
     // Wide enough for the bold title and the sort mark as well ("Pénznem" of the rates is short).
     QFont cimBetu = m_lista->horizontalHeader()->font();
     cimBetu.setBold(true);

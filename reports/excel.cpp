@@ -5,6 +5,7 @@
 #include "db/szoveg.h"
 #include "db/uzenet.h"
 #include "modalis.h"
+#include "settings/letiltas.h"
 #include "zipiro.h"
 
 #include <QAbstractItemModel>
@@ -601,11 +602,9 @@ bool ListaExcelbe(const ListaLeiras &l, const ListaSorForras &forras, QWidget *k
 
     ExcelEredmeny e;
     {
-        const bool panel = keresoPanel && keresoPanel->isEnabled();
-        if (panel) keresoPanel->setEnabled(false);
+        Letiltas panel(keresoPanel);
         Homokora h;
         e = ListaExcelIras(l, forras, fajl);
-        if (panel) keresoPanel->setEnabled(true);
     }
     switch (e) {
     case ExcelEredmeny::MentesiHiba:

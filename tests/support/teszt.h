@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
@@ -62,6 +63,10 @@ public:
     QDateTime most() const override { return ido; }
     QDateTime ido = QDateTime(QDate(2024, 3, 7), QTime(10, 0));
 };
+
+// A test program that needs the program's own application object sets this
+// from a static initialiser; the test main then creates the application with it.
+extern QApplication *(*alkalmazasKeszito)(int &argc, char **argv);
 
 // Whether the server engine is configured for this test run (ZSK_TESZT_PG_*).
 bool PgBeallitva();
