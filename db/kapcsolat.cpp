@@ -601,15 +601,16 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(sql);
     QSqlQuery q(d);
-    // The server engine's driver reads a forward-only result row by row from
-    // the open connection: a connection lost halfway, or another statement on
-    // it, would end the rows quietly as if there were no more. Its rows come
-    // whole with the statement, so any failure is the statement's own error.
-    q.setForwardOnly(motor() == Motor::Sqlite);
+    // Both drivers would read a forward-only result row by row, and a failure
+    // half-way (a connection lost, a read error of the file) would end the
+    // rows quietly as if there were no more: a short list shown as complete.
+    // The rows come whole with the statement, so any failure is its own error.
+    q.setForwardOnly(false);
     if (ertekek.isEmpty()) {
         // Without values the text goes as it is: the server engine cannot
         // prepare statements such as ALTER TABLE.
         if (!q.exec(sql)) hibaDobas(q.lastError(), sql);
+        sorokBeolvasasa(q);
         return q;
     }
     if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
@@ -619,7 +620,18 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
         else q.addBindValue(v);
     }
     if (!q.exec()) hibaDobas(q.lastError(), sql);
+    sorokBeolvasasa(q);
     return q;
+}
+
+void Kapcsolat::sorokBeolvasasa(QSqlQuery &q) const
+{
+    // The server engine's driver has every row once the statement ran; the
+    // embedded engine steps through them here, and a step that fails is an error.
+    if (motor() != Motor::Sqlite || !q.isSelect()) return;
+    q.last();
+    if (q.lastError().isValid()) hibaDobas(q.lastError(), q.lastQuery());
+    q.seek(-1);
 }
 
 QSqlQuery Kapcsolat::elokeszites(const QString &sql)
@@ -628,7 +640,7 @@ QSqlQuery Kapcsolat::elokeszites(const QString &sql)
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(sql);
     QSqlQuery q(d);
-    q.setForwardOnly(motor() == Motor::Sqlite);
+    q.setForwardOnly(false);
     if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
     return q;
 }
@@ -639,6 +651,7 @@ void Kapcsolat::futtatas(QSqlQuery &q, const QVariantList &ertekek)
     utasitasKezdes(q.lastQuery());
     for (qsizetype i = 0; i < ertekek.size(); ++i) q.bindValue(int(i), ertekek[i]);
     if (!q.exec()) hibaDobas(q.lastError(), q.lastQuery());
+    sorokBeolvasasa(q);
 }
 
 int Kapcsolat::vegrehajtas(const QString &sql, const QVariantList &ertekek)

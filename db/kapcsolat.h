@@ -141,6 +141,8 @@ private:
     void fajlEllenorzes() const;
     [[noreturn]] void sqliteHibaDobas(int kod, const QString &szoveg) const;
     void utasitasKezdes(const QString &sql);
+    // Reads the rest of a result, so that a failing row throws here.
+    void sorokBeolvasasa(QSqlQuery &q) const;
 
     KapcsolatSzerep m_szerep;
     QString m_qtNev;
