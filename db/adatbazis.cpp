@@ -417,11 +417,25 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
             }
         }
         Kapcsolat uj(KapcsolatSzerep::Ceges, ujQtNev("letrehozas"));
-        if (!uj.kapcsolodas(szerver.adatok(), nev, hiba) || !ScriptFuttatas(uj, szkript, false, hiba)) {
+        auto eltakaritas = [&] {
             uj.bontas();
             QFile::remove(fajl);
             naplokTorlese(fajl);
-            return false;
+        };
+        try {
+            if (!uj.kapcsolodas(szerver.adatok(), nev, hiba)) {
+                // A data folder that takes no writes is the storage's failure, not this creation's.
+                if (!uj.taroloHiba().isEmpty()) throw AdatbazisHiba(uj.taroloHiba(), -1, false, true);
+                eltakaritas();
+                return false;
+            }
+            if (!ScriptFuttatas(uj, szkript, false, hiba)) {
+                eltakaritas();
+                return false;
+            }
+        } catch (...) {
+            eltakaritas();
+            throw;
         }
         return true;
     }

@@ -6,6 +6,7 @@
 #include "szoveg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <sys/statvfs.h>
 #include <cstdint>
 #include <optional>
 
@@ -248,10 +250,31 @@ std::optional<TaroloOk> taroloOk(int kiterjesztett, int rendszerHiba)
     }
 }
 
+// The engine does not pass on the system's reason for every failed write (a
+// failed commit comes without it): the file system itself tells whether it
+// turned read-only or has no room left.
+std::optional<TaroloOk> fajlrendszerOk(const QString &fajl)
+{
+    struct statvfs s;
+    if (fajl.isEmpty() || statvfs(QFile::encodeName(QFileInfo(fajl).absolutePath()).constData(), &s) != 0) return std::nullopt;
+    if (s.f_flag & ST_RDONLY) return taroloOk(SQLITE_READONLY, EROFS);
+    if (s.f_bavail == 0) return taroloOk(SQLITE_FULL, ENOSPC);
+    return std::nullopt;
+}
+
 bool athelyezve(sqlite3 *h)
 {
     int igen = 0;
     return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &igen) == SQLITE_OK && igen != 0;
+}
+
+// A disk error without the system's reason, made precise by the file system.
+std::optional<TaroloOk> pontositva(std::optional<TaroloOk> ok, sqlite3 *h, int kod, const QString &fajl)
+{
+    if (ok && (kod & 0xff) == SQLITE_IOERR && (!h || sqlite3_system_errno(h) == 0) && !athelyezve(h)) {
+        if (const auto f = fajlrendszerOk(fajl)) return f;
+    }
+    return ok;
 }
 
 // The storage cause of the last failure on the handle, if it was one.
@@ -411,6 +434,7 @@ void Kapcsolat::bontas()
 bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba)
 {
     bontas();
+    m_taroloHiba.clear();
     m_adatok = adatok;
     m_adatbazis = adatbazis;
 
@@ -467,6 +491,13 @@ bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatba
         }
     }
     if (!beallitas(hiba)) {
+        // An embedded file that cannot be set up for the storage's sake (no
+        // writes taken, no room) is told as such, with the file and the cause.
+        if (motor() == Motor::Sqlite && !fajl().isEmpty()) {
+            sqlite3 *h = sqliteKezelo(db());
+            const std::optional<TaroloOk> ok = pontositva(utolsoTaroloOk(h), h, h ? sqlite3_extended_errcode(h) : 0, fajl());
+            if (ok) m_taroloHiba = TaroloHibaSzoveg(fajl(), ok->ok, ok->teendo);
+        }
         bontas();
         return false;
     }
@@ -566,6 +597,7 @@ void Kapcsolat::sqliteHibaDobas(int kod, const QString &szoveg) const
     std::optional<TaroloOk> ok = utolsoTaroloOk(h);
     // The handle may have moved on; the code the statement failed with still tells.
     if (!ok && !athelyezve(h)) ok = taroloOk(kod, 0);
+    ok = pontositva(ok, h, kod, fajl());
     if (ok && !fajl().isEmpty()) throw AdatbazisHiba(TaroloHibaSzoveg(fajl(), ok->ok, ok->teendo), kod, false, true);
     throw AdatbazisHiba(szoveg, kod, false);
 }

@@ -72,6 +72,9 @@ public:
     // file is not created here: the caller decides.
     bool kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba = nullptr);
     bool ujrakapcsolodas(QString *hiba = nullptr);
+    // After a failed connect of an embedded database whose storage failed
+    // (no writes taken, no room): the message naming the file and the cause.
+    const QString &taroloHiba() const { return m_taroloHiba; }
     void bontas();
     bool nyitva() const;
 
@@ -149,6 +152,7 @@ private:
     QString m_adatbazis;
     KapcsolatAdatok m_adatok;
     bool m_tranzakcio = false;
+    QString m_taroloHiba;
 };
 
 // Commits explicitly; every other way out rolls back. Inside a transaction
