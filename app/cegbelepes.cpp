@@ -116,6 +116,12 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
         Figyelmeztetes(QStringLiteral("Ebbe a cégbe nem lehet belépni, mert a Pénztárak törzs üres!"));
         return false;
     }
+    CegbelepesEredmeny e;
+    e.penztarak = penztarak;
+    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("1")) == u"1";
+    e.linkek = ModulFuggoEljaras(m);
+    e.pdfBeagyazas = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("PDF AutoEmbedFonts"), QStringLiteral("1")) == u"1";
+    // The company becomes the current one only once everything of it was read.
     const PenztarListaElem &p = penztarak[size_t(alap)];
     m.be.cegnev = cegnev;
     m.be.adatbazis = adatbazis;
@@ -123,12 +129,6 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
     m.be.penztarNev = p.megnevezes;
     m.be.penznem = p.penznem;
     m.be.tizedesek = p.tizedesek;
-
-    CegbelepesEredmeny e;
-    e.penztarak = penztarak;
-    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("1")) == u"1";
-    e.linkek = ModulFuggoEljaras(m);
-    e.pdfBeagyazas = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("PDF AutoEmbedFonts"), QStringLiteral("1")) == u"1";
     if (idozito) {
         idozito->ujCeg();
         idozito->futtatas(m, true);
@@ -145,7 +145,18 @@ CegValtas CegValtasa(Munkamenet &m, const std::function<bool(Munkamenet &)> &ceg
         m.be.cegId = regi;
         return CegValtas::Marad;
     }
-    return Cegbelepes(m, l, idozito, eredmeny) ? CegValtas::Valtott : CegValtas::Hiba;
+    Bejelentkezes regiBe = m.be;
+    regiBe.cegId = regi;
+    try {
+        return Cegbelepes(m, l, idozito, eredmeny) ? CegValtas::Valtott : CegValtas::Hiba;
+    } catch (...) {
+        // Broken off (a lost connection): the main window still shows the
+        // previous company, so the company connection goes back to it and the
+        // recovery reopens that one. Connecting may fail now; the name stays.
+        m.be = regiBe;
+        if (!m.be.adatbazis.isEmpty()) m.ceges().kapcsolodas(m.ceges().adatok(), m.be.adatbazis);
+        throw;
+    }
 }
 
 void ElsoInditasTippElrejtes(Munkamenet &m)

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -515,9 +516,12 @@ void TMainForm::cegValtas()
     TVarakozoForm varakozo(this);
     CegbelepesEredmeny e;
     setEnabled(false);
+    // A lost connection leaves through here to the recovery; the window must stay usable.
+    const auto engedelyezes = qScopeGuard([this, &varakozo] {
+        varakozo.hide();
+        setEnabled(true);
+    });
     const CegValtas v = CegValtasa(m_m, cegValaszto, varakozo.allapotSor(), &m_idozito, &e);
-    varakozo.hide();
-    setEnabled(true);
     if (v == CegValtas::Hiba) {
         QCoreApplication::exit(1);
         return;
