@@ -15,8 +15,9 @@ sqlite3_vfs g_reteg;
 std::atomic<int> g_irasHiba{0};
 std::atomic<int> g_olvasasHiba{0};
 std::atomic<int> g_sikeresOlvasas{0};
-// The system error of the last failure this layer made, for the engine's question.
-thread_local int g_utolso = 0;
+// The system error of the failures this layer makes while armed: the engine
+// may ask more than once after one failure.
+std::atomic<int> g_utolso{0};
 
 struct Fajl {
     sqlite3_file alap;
@@ -92,12 +93,7 @@ int alvas(sqlite3_vfs *, int us) { return g_alap->xSleep(g_alap, us); }
 int ido(sqlite3_vfs *, double *t) { return g_alap->xCurrentTime(g_alap, t); }
 int utolsoHiba(sqlite3_vfs *, int n, char *ki)
 {
-    // The engine asks right after a failure; the layer's own failure answers it.
-    if (g_utolso != 0) {
-        const int h = g_utolso;
-        g_utolso = 0;
-        return h;
-    }
+    if (const int h = g_utolso.load()) return h;
     return g_alap->xGetLastError(g_alap, n, ki);
 }
 int ido64(sqlite3_vfs *, sqlite3_int64 *t) { return g_alap->xCurrentTimeInt64(g_alap, t); }
@@ -129,12 +125,17 @@ void FajlHibaTelepites()
     sqlite3_vfs_register(&g_reteg, 1);
 }
 
-void IrasHiba(int hiba) { g_irasHiba = hiba; }
+void IrasHiba(int hiba)
+{
+    g_irasHiba = hiba;
+    if (!hiba) g_utolso = 0;
+}
 
 void OlvasasHiba(int sikeres, int hiba)
 {
     g_sikeresOlvasas = sikeres;
     g_olvasasHiba = hiba;
+    if (!hiba) g_utolso = 0;
 }
 
 } // namespace zsk::teszt
