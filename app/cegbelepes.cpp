@@ -116,6 +116,12 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
         Figyelmeztetes(QStringLiteral("Ebbe a cégbe nem lehet belépni, mert a Pénztárak törzs üres!"));
         return false;
     }
+    CegbelepesEredmeny e;
+    e.penztarak = penztarak;
+    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("1")) == u"1";
+    e.linkek = ModulFuggoEljaras(m);
+    e.pdfBeagyazas = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("PDF AutoEmbedFonts"), QStringLiteral("1")) == u"1";
+    // The company becomes the current one only once everything of it was read.
     const PenztarListaElem &p = penztarak[size_t(alap)];
     m.be.cegnev = cegnev;
     m.be.adatbazis = adatbazis;
@@ -123,12 +129,6 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
     m.be.penztarNev = p.megnevezes;
     m.be.penznem = p.penznem;
     m.be.tizedesek = p.tizedesek;
-
-    CegbelepesEredmeny e;
-    e.penztarak = penztarak;
-    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("1")) == u"1";
-    e.linkek = ModulFuggoEljaras(m);
-    e.pdfBeagyazas = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("PDF AutoEmbedFonts"), QStringLiteral("1")) == u"1";
     if (idozito) {
         idozito->ujCeg();
         idozito->futtatas(m, true);
@@ -154,7 +154,13 @@ CegValtas CegValtasa(Munkamenet &m, const std::function<bool(Munkamenet &)> &ceg
         // login state, and the company connection on its database, which is
         // what the recovery of a lost connection reopens.
         m.be = regi;
-        if (m.ceges().adatbazis() != regiAdatbazis && !regiAdatbazis.isEmpty()) m.ceges().kapcsolodas(regiAdatok, regiAdatbazis);
+        if (m.ceges().adatbazis() != regiAdatbazis && !regiAdatbazis.isEmpty()) {
+            try {
+                m.ceges().kapcsolodas(regiAdatok, regiAdatbazis);
+            } catch (...) {
+                // Connecting may fail now too; the recovery reopens it by name.
+            }
+        }
         throw;
     }
 }

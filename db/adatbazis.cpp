@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 namespace zsk {
@@ -42,6 +45,40 @@ bool naplokTorlese(const QString &fajl)
 QString pgNev(const QString &nev)
 {
     return u'"' + nev + u'"';
+}
+
+// The database settings the creation script gives a new database.
+QStringList letrehozasSzkript(Motor motor, const QString &nev)
+{
+    QStringList szkript = Szkript(motor, QStringLiteral("ScriptAdatbazisLetrehozasUtan"));
+    szkript.replaceInStrings(QStringLiteral("++ADATBAZISNEV++"), nev);
+    return szkript;
+}
+
+// The server takes CREATE DATABASE and each setting after it one by one: a
+// connection lost in between leaves a database without some of its settings.
+// Such a database gets them when it is next opened (nothing when it does not exist).
+void beallitasokPotlasa(Kapcsolat &szerver, const QString &nev)
+{
+    if (szerver.motor() != Motor::Postgres) return;
+    QSqlQuery q = szerver.lekerdezes(QStringLiteral("SELECT c FROM pg_database d LEFT JOIN pg_db_role_setting s ON s.setdatabase = d.oid AND s.setrole = 0 "
+                                                    "LEFT JOIN LATERAL unnest(s.setconfig) c ON true WHERE d.datname = ?"),
+                                     {nev});
+    if (!q.next()) return;
+    QSet<QString> meglevo;
+    do {
+        if (!q.value(0).isNull()) meglevo.insert(q.value(0).toString().section(u'=', 0, 0).toLower());
+    } while (q.next());
+    const QStringList szkript = letrehozasSzkript(szerver.motor(), nev);
+    static const QRegularExpression beallitas(QStringLiteral("\\bSET\\s+(\\w+)\\s+TO\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &sor : szkript) {
+        const QRegularExpressionMatch m = beallitas.match(sor);
+        if (m.hasMatch() && !meglevo.contains(m.captured(1).toLower())) {
+            // Each statement sets one value; running them all again is harmless.
+            ScriptFuttatas(szerver, szkript, false);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -189,6 +226,7 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
     const QString fajta = nev == RendszerAdatbazisNev() ? QStringLiteral("Rendszeradatbázis") : QStringLiteral("Céges adatbázis");
     while (!k.nyitva() && r) {
         AllapotIras(l, QStringLiteral("Kapcsolódás a ") + fajta + QStringLiteral("hoz"));
+        beallitasokPotlasa(m.szerver(), nev);
         QString ok;
         if (SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, true, nev, &ok)) {
             r = EkezetVizsgalat(k);
@@ -358,8 +396,7 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         if (hiba) *hiba = QStringLiteral("Érvénytelen adatbázisnév: ") + nev;
         return false;
     }
-    QStringList szkript = Szkript(szerver.motor(), QStringLiteral("ScriptAdatbazisLetrehozasUtan"));
-    szkript.replaceInStrings(QStringLiteral("++ADATBAZISNEV++"), nev);
+    const QStringList szkript = letrehozasSzkript(szerver.motor(), nev);
     if (szerver.motor() == Motor::Sqlite) {
         const QString fajl = AdatbazisFajl(szerver.adatok().adatmappa, nev);
         if (QFileInfo::exists(fajl)) {
@@ -380,11 +417,25 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
             }
         }
         Kapcsolat uj(KapcsolatSzerep::Ceges, ujQtNev("letrehozas"));
-        if (!uj.kapcsolodas(szerver.adatok(), nev, hiba) || !ScriptFuttatas(uj, szkript, false, hiba)) {
+        auto eltakaritas = [&] {
             uj.bontas();
             QFile::remove(fajl);
             naplokTorlese(fajl);
-            return false;
+        };
+        try {
+            if (!uj.kapcsolodas(szerver.adatok(), nev, hiba)) {
+                // A data folder that takes no writes is the storage's failure, not this creation's.
+                if (!uj.taroloHiba().isEmpty()) throw AdatbazisHiba(uj.taroloHiba(), -1, false, true);
+                eltakaritas();
+                return false;
+            }
+            if (!ScriptFuttatas(uj, szkript, false, hiba)) {
+                eltakaritas();
+                return false;
+            }
+        } catch (...) {
+            eltakaritas();
+            throw;
         }
         return true;
     }

@@ -6,6 +6,7 @@
 #include "szoveg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <sys/statvfs.h>
 #include <cstdint>
 #include <optional>
 
@@ -266,10 +268,31 @@ std::optional<TaroloOk> taroloOk(int kiterjesztett, int rendszerHiba)
     }
 }
 
+// The engine does not pass on the system's reason for every failed write (a
+// failed commit comes without it): the file system itself tells whether it
+// turned read-only or has no room left.
+std::optional<TaroloOk> fajlrendszerOk(const QString &fajl)
+{
+    struct statvfs s;
+    if (fajl.isEmpty() || statvfs(QFile::encodeName(QFileInfo(fajl).absolutePath()).constData(), &s) != 0) return std::nullopt;
+    if (s.f_flag & ST_RDONLY) return taroloOk(SQLITE_READONLY, EROFS);
+    if (s.f_bavail == 0) return taroloOk(SQLITE_FULL, ENOSPC);
+    return std::nullopt;
+}
+
 bool athelyezve(sqlite3 *h)
 {
     int igen = 0;
     return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &igen) == SQLITE_OK && igen != 0;
+}
+
+// A disk error without the system's reason, made precise by the file system.
+std::optional<TaroloOk> pontositva(std::optional<TaroloOk> ok, sqlite3 *h, int kod, const QString &fajl)
+{
+    if (ok && (kod & 0xff) == SQLITE_IOERR && (!h || sqlite3_system_errno(h) == 0) && !athelyezve(h)) {
+        if (const auto f = fajlrendszerOk(fajl)) return f;
+    }
+    return ok;
 }
 
 // The storage cause of the last failure on the handle, if it was one.
@@ -470,6 +493,7 @@ void Kapcsolat::bontas()
 bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba)
 {
     bontas();
+    m_taroloHiba.clear();
     m_adatok = adatok;
     m_adatbazis = adatbazis;
 
@@ -526,6 +550,13 @@ bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatba
         }
     }
     if (!beallitas(hiba)) {
+        // An embedded file that cannot be set up for the storage's sake (no
+        // writes taken, no room) is told as such, with the file and the cause.
+        if (motor() == Motor::Sqlite && !fajl().isEmpty()) {
+            sqlite3 *h = sqliteKezelo(db());
+            const std::optional<TaroloOk> ok = pontositva(utolsoTaroloOk(h), h, h ? sqlite3_extended_errcode(h) : 0, fajl());
+            if (ok) m_taroloHiba = TaroloHibaSzoveg(fajl(), ok->ok, ok->teendo);
+        }
         bontas();
         return false;
     }
@@ -626,6 +657,7 @@ void Kapcsolat::sqliteHibaDobas(int kod, const QString &szoveg) const
     std::optional<TaroloOk> ok = utolsoTaroloOk(h);
     // The handle may have moved on; the code the statement failed with still tells.
     if (!ok && !athelyezve(h)) ok = taroloOk(kod, 0);
+    ok = pontositva(ok, h, kod, fajl());
     if (ok && !fajl().isEmpty()) throw AdatbazisHiba(TaroloHibaSzoveg(fajl(), ok->ok, ok->teendo), kod, false, true);
     throw AdatbazisHiba(szoveg, kod, false);
 }
@@ -664,15 +696,16 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(sql);
     QSqlQuery q(d);
-    // The server engine's driver reads a forward-only result row by row from
-    // the open connection: a connection lost halfway, or another statement on
-    // it, would end the rows quietly as if there were no more. Its rows come
-    // whole with the statement, so any failure is the statement's own error.
-    q.setForwardOnly(motor() == Motor::Sqlite);
+    // Both drivers would read a forward-only result row by row, and a failure
+    // half-way (a connection lost, a read error of the file) would end the
+    // rows quietly as if there were no more: a short list shown as complete.
+    // The rows come whole with the statement, so any failure is its own error.
+    q.setForwardOnly(false);
     if (ertekek.isEmpty()) {
         // Without values the text goes as it is: the server engine cannot
         // prepare statements such as ALTER TABLE.
         if (!q.exec(sql)) hibaDobas(q.lastError(), sql);
+        sorokBeolvasasa(q);
         return q;
     }
     if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
@@ -682,7 +715,18 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
         else q.addBindValue(v);
     }
     if (!q.exec()) hibaDobas(q.lastError(), sql);
+    sorokBeolvasasa(q);
     return q;
+}
+
+void Kapcsolat::sorokBeolvasasa(QSqlQuery &q) const
+{
+    // The server engine's driver has every row once the statement ran; the
+    // embedded engine steps through them here, and a step that fails is an error.
+    if (motor() != Motor::Sqlite || !q.isSelect()) return;
+    q.last();
+    if (q.lastError().isValid()) hibaDobas(q.lastError(), q.lastQuery());
+    q.seek(-1);
 }
 
 QSqlQuery Kapcsolat::elokeszites(const QString &sql)
@@ -691,7 +735,7 @@ QSqlQuery Kapcsolat::elokeszites(const QString &sql)
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(sql);
     QSqlQuery q(d);
-    q.setForwardOnly(motor() == Motor::Sqlite);
+    q.setForwardOnly(false);
     if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
     return q;
 }
@@ -702,6 +746,7 @@ void Kapcsolat::futtatas(QSqlQuery &q, const QVariantList &ertekek)
     utasitasKezdes(q.lastQuery());
     for (qsizetype i = 0; i < ertekek.size(); ++i) q.bindValue(int(i), ertekek[i]);
     if (!q.exec()) hibaDobas(q.lastError(), q.lastQuery());
+    sorokBeolvasasa(q);
 }
 
 int Kapcsolat::vegrehajtas(const QString &sql, const QVariantList &ertekek)

@@ -73,6 +73,9 @@ public:
     // file is not created here: the caller decides.
     bool kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba = nullptr);
     bool ujrakapcsolodas(QString *hiba = nullptr);
+    // After a failed connect of an embedded database whose storage failed
+    // (no writes taken, no room): the message naming the file and the cause.
+    const QString &taroloHiba() const { return m_taroloHiba; }
     void bontas();
     bool nyitva() const;
 
@@ -142,12 +145,15 @@ private:
     void fajlEllenorzes() const;
     [[noreturn]] void sqliteHibaDobas(int kod, const QString &szoveg) const;
     void utasitasKezdes(const QString &sql);
+    // Reads the rest of a result, so that a failing row throws here.
+    void sorokBeolvasasa(QSqlQuery &q) const;
 
     KapcsolatSzerep m_szerep;
     QString m_qtNev;
     QString m_adatbazis;
     KapcsolatAdatok m_adatok;
     bool m_tranzakcio = false;
+    QString m_taroloHiba;
 };
 
 // Commits explicitly; every other way out rolls back. Inside a transaction

@@ -350,6 +350,45 @@ QString AdatImport::valtozasEllenorzes(Kapcsolat &k, const QDate &legkorabbi) co
     return QString();
 }
 
+void AdatImport::torzsBovites(Kapcsolat &k)
+{
+    const QString pont = QStringLiteral("SAVEPOINT TORZSBOVITES");
+    k.koteg(pont);
+    try {
+        const QString automata = BeallitasOlvasas(k, QStringLiteral("Automata törzsfelvitel"), QStringLiteral("NEV;JOGCIM;SZOVEG;"));
+        // Each name once: the same partner on a hundred invoices is one lookup.
+        QSet<QString> voltak;
+        auto felvitel = [&](const char *kod, const char *tabla, const QString &szoveg, const QString &tipus) {
+            if (!automata.contains(QString::fromLatin1(kod))) return;
+            const QString kulcs = QString::fromLatin1(tabla) + u'\x1f' + tipus + u'\x1f' + szoveg;
+            if (voltak.contains(kulcs)) return;
+            voltak.insert(kulcs);
+            TorzsAutomatikusFelvitel(m_m, QString::fromLatin1(tabla), szoveg, tipus);
+        };
+        for (const AdatImportSor &s : m_elonezet) {
+            felvitel("NEV", "UGYFEL", s.ugyfelnev, s.tipus);
+            felvitel("JOGCIM", "JOGCIM", s.jogcim, s.tipus);
+            felvitel("SZOVEG", "SZOVEGTORZS", s.szoveg, s.tipus);
+        }
+        // Adding rates is what the rate right guards everywhere else too.
+        if (arfolyamLathato() && m_olvasott.arfolyamBovites && JogCsendes(m_m, Jog::ArfolyamUj())) {
+            QSet<QDate> napok;
+            for (const AdatImportSor &s : m_elonezet) {
+                if (s.arfolyam <= 0 || napok.contains(s.datum)) continue;
+                napok.insert(s.datum);
+                k.vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"),
+                              {m_penztar.penznem, s.datum, s.arfolyam});
+            }
+        }
+        // The server engine refuses this after a statement that failed in between.
+        k.koteg(QStringLiteral("RELEASE SAVEPOINT TORZSBOVITES"));
+    } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
+        k.koteg(QStringLiteral("ROLLBACK TO SAVEPOINT TORZSBOVITES"));
+        k.koteg(QStringLiteral("RELEASE SAVEPOINT TORZSBOVITES"));
+    }
+}
+
 int AdatImport::beemeles(const Haladas &haladas)
 {
     if (m_elonezet.empty()) {
@@ -405,6 +444,10 @@ int AdatImport::beemeles(const Haladas &haladas)
             Figyelmeztetes(hibaUzenet);
             return -1;
         }
+        // The master lists and the rate table go with the vouchers, so that a
+        // connection lost on the way leaves nothing and the user is rightly told
+        // that nothing was stored; their own failures undo only themselves.
+        torzsBovites(k);
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
         if (e.kapcsolatMegszakadt()) throw;
@@ -417,37 +460,6 @@ int AdatImport::beemeles(const Haladas &haladas)
 
     RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), UtolsoDatumKulcs(m_m.be.cegId, m_penztar.id),
             QString::number(NapSzam(m_elonezet.back().datum)));
-
-    // The master lists and the rate table, best effort: the vouchers are stored already.
-    try {
-        const QString automata = BeallitasOlvasas(k, QStringLiteral("Automata törzsfelvitel"), QStringLiteral("NEV;JOGCIM;SZOVEG;"));
-        // Each name once: the same partner on a hundred invoices is one lookup.
-        QSet<QString> voltak;
-        auto felvitel = [&](const char *kod, const char *tabla, const QString &szoveg, const QString &tipus) {
-            if (!automata.contains(QString::fromLatin1(kod))) return;
-            const QString kulcs = QString::fromLatin1(tabla) + u'\x1f' + tipus + u'\x1f' + szoveg;
-            if (voltak.contains(kulcs)) return;
-            voltak.insert(kulcs);
-            TorzsAutomatikusFelvitel(m_m, QString::fromLatin1(tabla), szoveg, tipus);
-        };
-        for (const AdatImportSor &s : m_elonezet) {
-            felvitel("NEV", "UGYFEL", s.ugyfelnev, s.tipus);
-            felvitel("JOGCIM", "JOGCIM", s.jogcim, s.tipus);
-            felvitel("SZOVEG", "SZOVEGTORZS", s.szoveg, s.tipus);
-        }
-        // Adding rates is what the rate right guards everywhere else too.
-        if (arfolyamLathato() && m_olvasott.arfolyamBovites && JogCsendes(m_m, Jog::ArfolyamUj())) {
-            QSet<QDate> napok;
-            for (const AdatImportSor &s : m_elonezet) {
-                if (s.arfolyam <= 0 || napok.contains(s.datum)) continue;
-                napok.insert(s.datum);
-                k.vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"),
-                              {m_penztar.penznem, s.datum, s.arfolyam});
-            }
-        }
-    } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
-    }
     return n;
 }
 

@@ -104,6 +104,10 @@ public:
 
 private:
     QString valtozasEllenorzes(Kapcsolat &k, const QDate &legkorabbi) const;
+    // The partners, titles and texts of the vouchers into their master lists,
+    // and their rates into the rate table: best effort, inside the import's
+    // transaction.
+    void torzsBovites(Kapcsolat &k);
 
     Munkamenet &m_m;
     AdatImportMod m_mod;

@@ -3,12 +3,14 @@
 // of the operation in turn, as a server restart would: the first thing the user
 // hears is the lost-connection warning, the recovery succeeds, nothing is
 // half-written and the operation works again. On the embedded engine the file
-// is moved away instead: the message names the file and the cause.
+// is moved away instead, or the data folder stops taking writes (turned
+// read-only, a failing disk): the message names the file and the cause.
 //
 // A new operation with a message of its own gets a row in one of the tables of
 // operations below.
 
 #include "admin/cegszerkeszto.h"
+#include "app/cegbelepes.h"
 #include "app/hibakezelo.h"
 #include "cashbook/bizonylat.h"
 #include "cashbook/sorszam.h"
@@ -16,16 +18,20 @@
 #include "db/penz.h"
 #include "db/sema.h"
 #include "db/szkriptek.h"
+#include "masterdata/adatimport.h"
 #include "masterdata/arfolyamletoltes.h"
 #include "masterdata/tablazat.h"
 #include "masterdata/torzsimport.h"
 #include "masterdata/torzsszerk.h"
+#include "tests/support/fajlhiba.h"
 #include "tests/support/teszt.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+
+#include <cerrno>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -34,11 +40,17 @@ namespace {
 
 const QString kBeallitas = QStringLiteral("Elso indulas figyelmeztetes");
 
-// The reader process of this build reads the workbooks.
+// The reader process of this build reads the workbooks; the embedded
+// engine's files go through a layer that can refuse the writes.
 const bool olvaso = [] {
     TablazatOlvasoBeallitas(QStringLiteral(ZSK_TABLAZATOLVASO_UT));
+    FajlHibaTelepites();
     return true;
 }();
+
+// How the database is lost: the server restarted; the embedded file moved
+// away; the embedded data folder refusing every write.
+enum class Vagas { Szerver, Athelyezes, IrasHiba };
 
 // Hands over a page of the bank as if it had been downloaded.
 class OldalLetolto : public Letolto {
@@ -92,6 +104,7 @@ protected:
     void TearDown() override
     {
         Kapcsolat::utasitasElott = nullptr;
+        IrasHiba(0);
         KapcsolatHelyreallitoBeallitas({});
         vago.reset();
         CegTeszt::TearDown();
@@ -276,20 +289,63 @@ protected:
         return {r.join(u'|')};
     }
 
+    // The vouchers, the partners, the titles and the texts, each whole or not at all.
+    QStringList importAllapot()
+    {
+        auto nevek = [this](const char *tabla) {
+            QStringList r;
+            QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT MEGNEVEZES, TIPUS FROM %1 ORDER BY ID").arg(QString::fromLatin1(tabla)));
+            while (q.next()) r << q.value(0).toString() + u' ' + q.value(1).toString();
+            return r.join(u'|');
+        };
+        return {bizonylatok(), nevek("UGYFEL"), nevek("JOGCIM"), nevek("SZOVEGTORZS")};
+    }
+    // The test's company current again, and a second company to switch to.
+    void cegValtasAlaphelyzet()
+    {
+        const QString sajat = QStringLiteral("zs_kasszak_Teszt");
+        if (c().adatbazis() != sajat || !c().nyitva()) {
+            ASSERT_TRUE(c().kapcsolodas(modul->adatok, sajat));
+        }
+        mm->be.cegId = cegId;
+        mm->be.cegnev = QStringLiteral("Teszt Kft.");
+        mm->be.adatbazis = sajat;
+        mm->be.penztarId = penztarId;
+        mm->be.penztarNev = QStringLiteral("Teszt");
+        mm->be.penznem = QStringLiteral("Ft");
+        mm->be.tizedesek = 0;
+        if (masikCegId) return;
+        const QString masik = QStringLiteral("zs_kasszak_Masik");
+        Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_masik"));
+        ASSERT_TRUE(AdatbazisMegnyitas(*modul, k, masik));
+        ASSERT_TRUE(CegesTablakEllenorzese(k, {}, true));
+        k.bontas();
+        masikCegId = int(modul->rendszer().beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Másik Kft.', ?)"), {masik}));
+    }
+    // The current company as the main window and the company connection know it, as one.
+    QStringList cegAllapot()
+    {
+        const Bejelentkezes &b = mm->be;
+        return {QStringLiteral("%1 %2 %3 %4 %5 %6 %7 / %8")
+                    .arg(b.cegId).arg(b.cegnev, b.adatbazis).arg(b.penztarId).arg(b.penztarNev, b.penznem).arg(b.tizedesek).arg(c().adatbazis())};
+    }
+
     // Ends the database under the program before the `n`-th statement of the
     // operation (0: never) and counts the statements.
-    void vagasBeallitas(int n)
+    void vagasBeallitas(int n, Vagas mod = Vagas::Szerver)
     {
         szamlalo = 0;
         vagva = false;
-        Kapcsolat::utasitasElott = [this, n](Kapcsolat &k, const QString &) {
+        Kapcsolat::utasitasElott = [this, n, mod](Kapcsolat &k, const QString &) {
             // Every connection of the program counts, also those an operation
             // opens for itself; the embedded engine's server connection has no
             // file to take away.
             if (&k == vago.get() || (motor() == Motor::Sqlite && k.fajl().isEmpty())) return;
             if (++szamlalo != n) return;
             vagva = true;
-            if (motor() == Motor::Postgres) {
+            if (mod == Vagas::IrasHiba) {
+                zsk::teszt::IrasHiba(EROFS);
+            } else if (motor() == Motor::Postgres) {
                 // Every session of the program ends, as with a restarted server.
                 vago->lekerdezes(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
                                                 "WHERE usename = current_user AND pid <> pg_backend_pid()"));
@@ -303,6 +359,7 @@ protected:
     static std::vector<Muvelet> bizonylatMuveletek();
     static std::vector<Muvelet> cegMuveletek();
     static std::vector<Muvelet> torzsMuveletek();
+    static std::vector<Muvelet> belepesMuveletek();
     // Runs each operation uncut, then cut before each of its statements in turn.
     void vizsgalat(const std::vector<Muvelet> &muveletek);
 
@@ -316,6 +373,7 @@ protected:
 
     int penztarId = 0;
     int cegId = 0;
+    int masikCegId = 0;
     std::unique_ptr<Kapcsolat> vago;
     int szamlalo = 0;
     bool vagva = false;
@@ -447,6 +505,28 @@ std::vector<Muvelet> Megszakitas::torzsMuveletek()
              imp.beemeles();
          },
          [](Megszakitas &t) { return t.partnerek(); }},
+        {"invoices imported from a workbook as vouchers",
+         [](Megszakitas &t) {
+             for (const char *tabla : {"PENZMOZGASOK", "UGYFEL", "SZOVEGTORZS"})
+                 t.c().vegrehajtas(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla));
+             t.c().vegrehajtas(QStringLiteral("DELETE FROM JOGCIM WHERE MEGNEVEZES = ?"), {QStringLiteral("Kimenő számla kiegy.")});
+             t.mm->be.penztarId = t.penztarId;
+         },
+         [](Megszakitas &t) {
+             AdatImport imp(*t.mm, AdatImportMod::Kimeno);
+             if (!imp.megnyitas()) return;
+             const QString fajl = QStringLiteral(ZSK_TESZT_ADAT "/szamlak.xlsx");
+             ASSERT_TRUE(imp.fajlEllenorzes(fajl).isEmpty());
+             AdatImport::Beallitasok b;
+             b.ut = fajl;
+             b.elsoSor = 2;
+             b.utolsoSor = 10;
+             const std::pair<AdatOszlop, const char *> oszlopok[] = {
+                 {AdatOszlop::Datum, "A"}, {AdatOszlop::Partner, "B"}, {AdatOszlop::Bizonylatszam, "C"}, {AdatOszlop::Brutto, "D"}, {AdatOszlop::Penznem, "E"}};
+             for (const auto &[o, betu] : oszlopok) b.oszlop(o) = QString::fromLatin1(betu);
+             if (imp.beolvasas(b)) imp.beemeles();
+         },
+         [](Megszakitas &t) { return t.importAllapot(); }},
         {"downloaded rates stored",
          [](Megszakitas &t) {
              t.c().vegrehajtas(QStringLiteral("DELETE FROM ARFOLYAM"));
@@ -458,6 +538,21 @@ std::vector<Muvelet> Megszakitas::torzsMuveletek()
              ArfolyamLetoltesKezi(*t.mm, 2024, l);
          },
          [](Megszakitas &t) { return t.arfolyamok(); }},
+    };
+}
+
+std::vector<Muvelet> Megszakitas::belepesMuveletek()
+{
+    return {
+        {"switch to another company",
+         [](Megszakitas &t) { t.cegValtasAlaphelyzet(); },
+         [](Megszakitas &t) {
+             CegValtasa(*t.mm, [&t](Munkamenet &m) {
+                 m.be.cegId = t.masikCegId;
+                 return true;
+             }, {}, nullptr);
+         },
+         [](Megszakitas &t) { return t.cegAllapot(); }},
     };
 }
 
@@ -490,11 +585,15 @@ void Megszakitas::vizsgalat(const std::vector<Muvelet> &muveletek)
         ASSERT_EQ(elotte.size(), utana.size());
         ASSERT_GT(utasitasok, 0);
 
+        const std::vector<Vagas> modok = motor() == Motor::Postgres ? std::vector<Vagas>{Vagas::Szerver}
+                                                                    : std::vector<Vagas>{Vagas::Athelyezes, Vagas::IrasHiba};
+        for (Vagas mod : modok) {
         for (int n = 1; n <= utasitasok; ++n) {
             SCOPED_TRACE(n);
+            SCOPED_TRACE(mod == Vagas::IrasHiba ? "writes refused" : "");
             m.alaphelyzet(*this);
             uzenetek.torles();
-            vagasBeallitas(n);
+            vagasBeallitas(n, mod);
             try {
                 m.futtatas(*this);
             } catch (...) {
@@ -502,28 +601,38 @@ void Megszakitas::vizsgalat(const std::vector<Muvelet> &muveletek)
                 h.kezel(std::current_exception());
             }
             Kapcsolat::utasitasElott = nullptr;
+            IrasHiba(0);
             ASSERT_TRUE(vagva);
             const QStringList sz = uzenetek.szovegek();
-            ASSERT_FALSE(sz.isEmpty());
-            if (motor() == Motor::Postgres) {
-                EXPECT_TRUE(sz.first().startsWith(figyelem)) << sz.join(u'|').toStdString();
-                EXPECT_TRUE(sz.contains(helyreallt)) << sz.join(u'|').toStdString();
-                EXPECT_EQ(sz.contains(nemFejezodott), !m.ismetli) << sz.join(u'|').toStdString();
-            } else {
+            const QString osszes = sz.join(u'|');
+            if (mod == Vagas::Szerver) {
+                ASSERT_FALSE(sz.isEmpty());
+                EXPECT_TRUE(sz.first().startsWith(figyelem)) << osszes.toStdString();
+                EXPECT_TRUE(sz.contains(helyreallt)) << osszes.toStdString();
+                EXPECT_EQ(sz.contains(nemFejezodott), !m.ismetli) << osszes.toStdString();
+            } else if (mod == Vagas::Athelyezes) {
                 fajlVissza();
-                EXPECT_EQ(uzenetek.uzenetek.size(), 1u) << sz.join(u'|').toStdString();
-                EXPECT_TRUE(sz.first().startsWith(QStringLiteral("Az adatbázisfájl nem használható:"))) << sz.join(u'|').toStdString();
-                EXPECT_TRUE(sz.first().contains(QStringLiteral("törölték, átnevezték vagy áthelyezték"))) << sz.join(u'|').toStdString();
+                ASSERT_FALSE(sz.isEmpty());
+                EXPECT_EQ(uzenetek.uzenetek.size(), 1u) << osszes.toStdString();
+                EXPECT_TRUE(sz.first().startsWith(QStringLiteral("Az adatbázisfájl nem használható:"))) << osszes.toStdString();
+                EXPECT_TRUE(sz.first().contains(QStringLiteral("törölték, átnevezték vagy áthelyezték"))) << osszes.toStdString();
+            } else if (!sz.isEmpty()) {
+                // Nothing to say when nothing was written after the cut.
+                EXPECT_EQ(uzenetek.uzenetek.size(), 1u) << osszes.toStdString();
+                EXPECT_TRUE(sz.first().startsWith(QStringLiteral("Az adatbázisfájl nem használható:\r\n") + modul->adatok.adatmappa))
+                    << osszes.toStdString();
+                EXPECT_TRUE(sz.first().contains(QStringLiteral("\r\n\r\nA hiba oka: "))) << osszes.toStdString();
             }
             EXPECT_FALSE(leallt);
             const QStringList most = m.allapot(*this);
             ASSERT_EQ(most.size(), utana.size());
-            if (m.ismetli && motor() == Motor::Postgres) {
+            if ((m.ismetli && mod == Vagas::Szerver) || (mod == Vagas::IrasHiba && sz.isEmpty())) {
                 EXPECT_EQ(most, utana);
             } else {
                 for (qsizetype i = 0; i < most.size(); ++i)
                     EXPECT_TRUE(most[i] == elotte[i] || most[i] == utana[i]) << i << ": " << most[i].toStdString();
             }
+        }
         }
 
         // The next attempt works.
@@ -538,5 +647,6 @@ void Megszakitas::vizsgalat(const std::vector<Muvelet> &muveletek)
 TEST_P(Megszakitas, SettingsAndVouchers) { vizsgalat(bizonylatMuveletek()); }
 TEST_P(Megszakitas, Companies) { vizsgalat(cegMuveletek()); }
 TEST_P(Megszakitas, MasterData) { vizsgalat(torzsMuveletek()); }
+TEST_P(Megszakitas, CompanyEntry) { vizsgalat(belepesMuveletek()); }
 
 ZSK_MINDKET_MOTORON(Megszakitas);

@@ -8,6 +8,7 @@
 #include "db/sema.h"
 #include "db/szkriptek.h"
 #include "db/szoveg.h"
+#include "tests/support/fajlhiba.h"
 #include "tests/support/teszt.h"
 
 #include <QDir>
@@ -19,10 +20,20 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <sched.h>
+#include <sys/mount.h>
+
 using namespace zsk;
 using namespace zsk::teszt;
 
 namespace {
+
+// The embedded engine's files go through a layer that can fail them.
+const bool fajlReteg = [] {
+    FajlHibaTelepites();
+    return true;
+}();
 
 // Every row of every table as text, to prove that a run changed nothing.
 QString tartalom(Kapcsolat &k)
@@ -760,4 +771,128 @@ TEST_P(Adatbazis, FullDiskIsReportedWithTheFileAndNothingIsLost)
     EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM BEALLITASOK WHERE ERTEK = 'x'")).toInt(), 0);
     c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(100000))"));
     EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM TOLTES")).toInt(), 2);
+}
+
+// A read of the file that fails half-way through the rows is an error naming
+// the file and the cause, never a shorter list taken for the whole.
+TEST_P(Adatbazis, ReadErrorHalfWayIsAnErrorNotTheEndOfTheRows)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the embedded engine's file";
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    c.koteg(QStringLiteral("CREATE TABLE SOROK (ID INTEGER PRIMARY KEY, X TEXT)"));
+    {
+        Tranzakcio t(c);
+        for (int i = 1; i <= 2000; ++i) c.vegrehajtas(QStringLiteral("INSERT INTO SOROK (ID, X) VALUES (?, ?)"), {i, QString(200, u'x')});
+        t.jovahagyas();
+    }
+    // A connection of its own has none of the pages yet: it reads them all from the file.
+    Kapcsolat olvaso(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_olvaso"));
+    ASSERT_TRUE(olvaso.kapcsolodas(adatok(), c.adatbazis()));
+    OlvasasHiba(20, EIO);
+    int n = 0;
+    try {
+        QSqlQuery q = olvaso.lekerdezes(QStringLiteral("SELECT ID, X FROM SOROK ORDER BY ID"));
+        while (q.next()) ++n;
+        ADD_FAILURE() << "the rows ended quietly after " << n;
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.taroloHiba());
+        EXPECT_TRUE(e.szoveg().contains(QDir::toNativeSeparators(olvaso.fajl()))) << e.szoveg().toStdString();
+        EXPECT_TRUE(e.szoveg().contains(QStringLiteral("a lemez írási vagy olvasási hibát jelzett"))) << e.szoveg().toStdString();
+    }
+    OlvasasHiba(0, 0);
+    EXPECT_EQ(oszlop(olvaso, QStringLiteral("SELECT ID FROM SOROK ORDER BY ID")).size(), 2000);
+}
+
+// A database whose creation was cut off right after the server made it, before
+// its settings, gets them when it is next opened.
+TEST_P(Adatbazis, DatabaseCutOffBeforeItsSettingsGetsThemAtTheNextOpen)
+{
+    if (motor() != Motor::Postgres) GTEST_SKIP() << "the server engine's database settings";
+    const QString nev = QStringLiteral("zs_kasszak_Felbe");
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
+    Kapcsolat vago(KapcsolatSzerep::Szerver, QStringLiteral("zsk_teszt_vago"));
+    ASSERT_TRUE(vago.kapcsolodas(adatok(), QStringLiteral("master")));
+    auto beallitasok = [&] {
+        return oszlop(vago, QStringLiteral("SELECT c FROM pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase, "
+                                           "unnest(s.setconfig) c WHERE d.datname = ? AND s.setrole = 0 ORDER BY 1"),
+                      {nev});
+    };
+    const QVariant pid = sz.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
+    int utasitas = 0;
+    // The server session ends before the second setting: the database and its first setting are there.
+    Kapcsolat::utasitasElott = [&](Kapcsolat &k, const QString &) {
+        if (&k == &sz && ++utasitas == 3) vago.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+    };
+    try {
+        AdatbazisLetrehozas(sz, nev);
+        ADD_FAILURE() << "not cut";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
+    }
+    Kapcsolat::utasitasElott = nullptr;
+    EXPECT_EQ(beallitasok(), QStringList{QStringLiteral("client_encoding=UTF8")});
+
+    Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_felbe"));
+    ASSERT_TRUE(AdatbazisMegnyitas(*modul, k, nev)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(beallitasok(), (QStringList{QStringLiteral("DateStyle=ISO, YMD"), QStringLiteral("client_encoding=UTF8"),
+                                          QStringLiteral("default_transaction_isolation=read committed"),
+                                          QStringLiteral("standard_conforming_strings=on")}));
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    k.bontas();
+}
+
+// The data folder on a file system that fills up: the message names the file
+// and the cause, nothing of the change stays, and once there is room again the
+// company opens complete and takes changes.
+TEST_P(Adatbazis, FullFileSystemUnderTheDataFolder)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the server engine reports its own disk";
+    const QString mappa = modul->adatok.adatmappa;
+    ASSERT_TRUE(QDir().mkpath(mappa));
+    // A small file system of this process's own, gone with it.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tmpfs", QFile::encodeName(mappa).constData(), "tmpfs", 0, "size=3m") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    struct Leszereles {
+        QByteArray ut;
+        ~Leszereles() { umount2(ut.constData(), MNT_DETACH); }
+    } leszereles{QFile::encodeName(mappa)};
+
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    c.koteg(QStringLiteral("CREATE TABLE TOLTES (X BLOB)"));
+    c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(1000))"));
+    const QString elotte = tartalom(c);
+    // Everything else fills the disk.
+    QFile kitolto(QDir(mappa).filePath(QStringLiteral("kitolto")));
+    ASSERT_TRUE(kitolto.open(QIODevice::WriteOnly));
+    const QByteArray darab(64 * 1024, 'x');
+    while (kitolto.write(darab) == darab.size() && kitolto.flush()) {}
+    kitolto.close();
+
+    try {
+        Tranzakcio t(c);
+        c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'x'"));
+        for (int i = 0; i < 100; ++i) c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(100000))"));
+        t.jovahagyas();
+        ADD_FAILURE() << "the disk never filled";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.taroloHiba());
+        EXPECT_TRUE(e.szoveg().contains(QDir::toNativeSeparators(c.fajl()))) << e.szoveg().toStdString();
+        EXPECT_TRUE(e.szoveg().contains(QStringLiteral("betelt a lemez"))) << e.szoveg().toStdString();
+    }
+    EXPECT_FALSE(c.tranzakcioban());
+
+    // Room again: the company opens as a company entry opens it, complete.
+    ASSERT_TRUE(QFile::remove(kitolto.fileName()));
+    modul->ceges().bontas();
+    cegNyitas(*modul);
+    EXPECT_EQ(c.egyErtek(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(tartalom(c), elotte);
+    c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(100000))"));
+    EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM TOLTES")).toInt(), 2);
+    modul->ceges().bontas();
+    modul->rendszer().bontas();
 }
