@@ -441,12 +441,18 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));
 
     AllapotIras(l, QStringLiteral("Jelenlegi cégek törlése..."));
+    // Without the current list the companies left out of the backup could not be
+    // removed: the restore stops while nothing has changed yet.
     QStringList jelenlegi;
     try {
         QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT ADATBAZIS FROM CEGEK"));
         while (q.next()) jelenlegi << q.value(0).toString();
     } catch (const AdatbazisHiba &) {
         KapcsolatVesztesTovabb();
+        sz.bontas();
+        Figyelmeztetes(QStringLiteral("A jelenlegi cégek listája (CEGEK tábla) nem olvasható, ezért a visszatöltés nem folytatható!") + u'\r'
+                       + QStringLiteral("A jelenlegi adatok változatlanok maradtak."));
+        return false;
     }
     m.ceges().bontas();
     m.rendszer().bontas();

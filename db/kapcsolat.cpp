@@ -1,4 +1,5 @@
 #include "kapcsolat.h"
+#include "sqlitefuggvenyek.h"
 #include "ertek.h"
 #include "forintosszeg.h"
 #include "hiba.h"
@@ -490,6 +491,15 @@ void Kapcsolat::bontas()
     }
 }
 
+void SqliteFuggvenyekBeallitasa(sqlite3 *h)
+{
+    sqlite3_create_collation(h, "HU", SQLITE_UTF8, nullptr, huOsszehasonlitas);
+    sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
+    sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
+    sqlite3_create_function(h, "FORINTOSSZEG", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, forintOsszegLepes, forintOsszegVeg);
+    sqlite3_create_function(h, "FORINTERTEK", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, forintErtek, nullptr, nullptr);
+}
+
 bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba)
 {
     bontas();
@@ -579,11 +589,7 @@ bool Kapcsolat::beallitas(QString *hiba)
             if (hiba) *hiba = QStringLiteral("SQLite kezelő nem érhető el.");
             return false;
         }
-        sqlite3_create_collation(h, "HU", SQLITE_UTF8, nullptr, huOsszehasonlitas);
-        sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
-        sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
-        sqlite3_create_function(h, "FORINTOSSZEG", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, forintOsszegLepes, forintOsszegVeg);
-        sqlite3_create_function(h, "FORINTERTEK", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, forintErtek, nullptr, nullptr);
+        SqliteFuggvenyekBeallitasa(h);
         if (m_szerep != KapcsolatSzerep::Szerver) {
             QSqlQuery q(d);
             for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF"}) {

@@ -1,5 +1,6 @@
 #include "mentes.h"
 #include "adatbazis.h"
+#include "sqlitefuggvenyek.h"
 #include "uzenet.h"
 
 #include <QAtomicInt>
@@ -13,15 +14,20 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QUrl>
 #include <QVersionNumber>
 
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <future>
+#include <mutex>
+#include <thread>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -86,6 +92,118 @@ bool szinkron(const QString &ut)
     return true;
 #endif
 }
+
+// Starts writing a written range out to the disk without waiting for it, so
+// the flush before publishing finds little left to do.
+void kiirasInditas(int fd, qint64 tol, qint64 hossz)
+{
+#ifdef Q_OS_LINUX
+    if (fd >= 0) ::sync_file_range(fd, tol, hossz, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(tol);
+    Q_UNUSED(hossz);
+#endif
+}
+
+// While another component writes a file, starts the writing out of what is
+// already there every few milliseconds.
+class FolyamatosKiiras {
+public:
+    explicit FolyamatosKiiras(int fd)
+        : m_szal([this, fd] {
+              std::unique_lock z(m_mutex);
+              while (!m_vege) {
+                  m_jelzes.wait_for(z, std::chrono::milliseconds(20));
+                  kiirasInditas(fd, 0, 0);
+              }
+          })
+    {
+    }
+    ~FolyamatosKiiras()
+    {
+        {
+            std::lock_guard z(m_mutex);
+            m_vege = true;
+        }
+        m_jelzes.notify_one();
+        m_szal.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_jelzes;
+    bool m_vege = false;
+    std::thread m_szal;
+};
+
+// What identifies a file's contents without reading them: a file replaced or
+// written meanwhile differs.
+struct FajlAllapot {
+    qint64 eszkoz = -1, inode = -1, meret = -1, modositas = -1;
+    bool operator==(const FajlAllapot &) const = default;
+};
+
+FajlAllapot fajlAllapot(const QString &fajl)
+{
+    FajlAllapot a;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(fajl).constData(), &st) != 0) return a;
+    a.eszkoz = qint64(st.st_dev);
+    a.inode = qint64(st.st_ino);
+    a.meret = qint64(st.st_size);
+    a.modositas = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#else
+    const QFileInfo fi(fajl);
+    if (!fi.exists()) return a;
+    a.meret = fi.size();
+    a.modositas = fi.lastModified().toMSecsSinceEpoch();
+#endif
+    return a;
+}
+
+// SQLite's structural check of an embedded backup file, run in a thread of its
+// own on a read-only view of the file without locks (nobody writes a backup).
+class SzerkezetEllenorzes {
+public:
+    explicit SzerkezetEllenorzes(const QString &fajl)
+    {
+        const QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(fajl).absoluteFilePath(), "/") + "?mode=ro&immutable=1";
+        if (sqlite3_open_v2(uri.constData(), &m_h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            m_eredmeny = std::async(std::launch::deferred, [h = m_h] { return QString::fromUtf8(h ? sqlite3_errmsg(h) : "sqlite3_open_v2"); });
+            return;
+        }
+        SqliteFuggvenyekBeallitasa(m_h);
+        m_eredmeny = std::async(std::launch::async, [h = m_h] {
+            sqlite3_stmt *st = nullptr;
+            int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_step(st);
+            // The first line of the report: "ok" or the first fault found.
+            const QString sor = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
+                                                 : QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_finalize(st);
+            return sor;
+        });
+    }
+    ~SzerkezetEllenorzes()
+    {
+        megszakitas();
+        if (m_eredmeny.valid()) m_eredmeny.get();
+        sqlite3_close(m_h);
+    }
+    // Ends a check whose outcome no longer matters.
+    void megszakitas()
+    {
+        if (m_h) sqlite3_interrupt(m_h);
+    }
+    // Waits for the check: "ok" or what is wrong.
+    QString eredmeny() { return m_eredmeny.get(); }
+
+private:
+    sqlite3 *m_h = nullptr;
+    std::future<QString> m_eredmeny;
+};
 
 // Renames, replacing a file of the new name in one step.
 bool atnevezes(const QString &regi, const QString &uj)
@@ -191,6 +309,7 @@ bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &c
         sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
         ok = b != nullptr;
         if (b) {
+            FolyamatosKiiras kiiras(tmp.leiro());
             // All pages in one step: one read transaction, one consistent state;
             // writers of the write-ahead log go on meanwhile.
             int rc;
@@ -222,6 +341,38 @@ bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &c
     return ok;
 }
 
+// Reads `be` to its end into the checksum, writing each piece into `ki` too
+// when given. Two buffers: the checksum of one piece runs beside the write of
+// it and the read of the next, one piece at a time and in order.
+bool atolvasas(QFile &be, QFile *ki, Osszegzo &o, QString *hiba)
+{
+    QByteArray puffer[2] = {QByteArray(4 << 20, Qt::Uninitialized), QByteArray(4 << 20, Qt::Uninitialized)};
+    std::future<void> osszegzes;
+    const auto varakozas = [&] {
+        if (osszegzes.valid()) osszegzes.get();
+    };
+    qint64 irva = 0;
+    for (int i = 0;; i ^= 1) {
+        const qint64 n = be.read(puffer[i].data(), puffer[i].size());
+        varakozas();
+        if (n < 0) {
+            hibaIras(hiba, be.errorString());
+            return false;
+        }
+        if (n == 0) return true;
+        const char *p = puffer[i].constData();
+        osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
+        if (!ki) continue;
+        if (ki->write(p, n) != n) {
+            varakozas();
+            hibaIras(hiba, ki->errorString());
+            return false;
+        }
+        kiirasInditas(ki->handle(), irva, n);
+        irva += n;
+    }
+}
+
 bool fajlMasolas(const QString &forras, const QString &cel, QString *osszeg, QString *hiba)
 {
     Osszegzo o;
@@ -230,38 +381,11 @@ bool fajlMasolas(const QString &forras, const QString &cel, QString *osszeg, QSt
         hibaIras(hiba, be.errorString());
         return false;
     }
-    if (!ki.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!ki.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         hibaIras(hiba, ki.errorString());
         return false;
     }
-    // Two buffers: the checksum of one piece runs beside the write of it and
-    // the read of the next, one piece at a time and in order.
-    QByteArray puffer[2] = {QByteArray(4 << 20, Qt::Uninitialized), QByteArray(4 << 20, Qt::Uninitialized)};
-    std::future<void> osszegzes;
-    const auto varakozas = [&] {
-        if (osszegzes.valid()) osszegzes.get();
-    };
-    for (int i = 0;; i ^= 1) {
-        const qint64 n = be.read(puffer[i].data(), puffer[i].size());
-        if (n < 0) {
-            varakozas();
-            hibaIras(hiba, be.errorString());
-            return false;
-        }
-        varakozas();
-        if (n == 0) break;
-        const char *p = puffer[i].constData();
-        osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
-        if (ki.write(p, n) != n) {
-            varakozas();
-            hibaIras(hiba, ki.errorString());
-            return false;
-        }
-    }
-    if (!ki.flush()) {
-        hibaIras(hiba, ki.errorString());
-        return false;
-    }
+    if (!atolvasas(be, &ki, o, hiba)) return false;
     ki.close();
     if (osszeg) *osszeg = o.hex();
     return szinkron(cel);
@@ -280,15 +404,35 @@ bool sqliteBetoltes(const KapcsolatAdatok &a, const QString &fajl, const QString
     do nev = ideiglenesNev('v');
     while (QFileInfo::exists(AdatbazisFajl(a.adatmappa, nev)));
     const QString ut = AdatbazisFajl(a.adatmappa, nev);
+    // The checksum only proves the file is the one written; a company file that was
+    // already damaged when it was backed up carries a matching checksum too. The
+    // structural check reads the backup file while the copy is made from it; the
+    // checksum of the copy proves both saw the same bytes, and the file must not
+    // have changed under them.
+    const FajlAllapot allapot = fajlAllapot(fajl);
+    SzerkezetEllenorzes szerkezet(fajl);
     QString osszeg;
     if (!fajlMasolas(fajl, ut, &osszeg, hiba)) {
+        szerkezet.megszakitas();
         sqliteFajlokTorlese(ut);
         return false;
     }
     eredmeny.atvetel(a, nev);
     // The copy is checked, not the file it came from: what is swapped in is what passed.
     if (!vartOsszeg.isEmpty() && osszeg.compare(vartOsszeg, Qt::CaseInsensitive) != 0) {
+        szerkezet.megszakitas();
         hibaIras(hiba, QStringLiteral("A mentésállomány ellenőrzőösszege nem egyezik."));
+        eredmeny.eldobas();
+        return false;
+    }
+    const QString szerkezetSor = szerkezet.eredmeny();
+    if (szerkezetSor != u"ok") {
+        hibaIras(hiba, QStringLiteral("A mentésállomány sérült: ") + szerkezetSor);
+        eredmeny.eldobas();
+        return false;
+    }
+    if (fajlAllapot(fajl) != allapot) {
+        hibaIras(hiba, QStringLiteral("A mentésállomány megváltozott a visszatöltés közben: ") + fajl);
         eredmeny.eldobas();
         return false;
     }
@@ -298,14 +442,6 @@ bool sqliteBetoltes(const KapcsolatAdatok &a, const QString &fajl, const QString
         return false;
     }
     try {
-        // The checksum only proves the file is the one written; a company file that was
-        // already damaged when it was backed up carries a matching checksum too.
-        {
-            QSqlQuery q = k.lekerdezes(QStringLiteral("PRAGMA quick_check"));
-            const QString eredmenySor = q.next() ? q.value(0).toString() : QString();
-            q = QSqlQuery();
-            if (eredmenySor != u"ok") throw ZskHiba(QStringLiteral("A mentésállomány sérült: ") + eredmenySor);
-        }
         if (!k.tablaLetezik(jelzoTabla)) throw ZskHiba(QStringLiteral("A mentésállományból hiányzik a tábla: ") + jelzoTabla);
         // Out of the write-ahead log, so the file moves alone.
         k.koteg(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -539,14 +675,7 @@ QString FajlEllenorzoOsszeg(const QString &fajl)
     QFile f(fajl);
     if (!f.open(QIODevice::ReadOnly)) return QString();
     Osszegzo o;
-    QByteArray puffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = f.read(puffer.data(), puffer.size());
-        if (n < 0) return QString();
-        if (n == 0) break;
-        o.adat(puffer.constData(), n);
-    }
-    return o.hex();
+    return atolvasas(f, nullptr, o, nullptr) ? o.hex() : QString();
 }
 
 bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *ellenorzoOsszeg, QString *hiba)
@@ -571,6 +700,8 @@ IdeiglenesFajl::IdeiglenesFajl(const QString &cel) : m_cel(cel)
 IdeiglenesFajl::~IdeiglenesFajl() = default;
 
 QString IdeiglenesFajl::ut() const { return m_fajl->fileName(); }
+
+int IdeiglenesFajl::leiro() const { return m_nyitva ? m_fajl->handle() : -1; }
 
 bool IdeiglenesFajl::iras(const QByteArray &adat)
 {

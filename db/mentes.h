@@ -55,6 +55,8 @@ public:
     bool nyitva() const { return m_nyitva; }
     const QString &hiba() const { return m_hiba; }
     QString ut() const;
+    // The open file's descriptor, for the engine writing into it by its name.
+    int leiro() const;
     bool iras(const QByteArray &adat);
     // Flushes the file to the disk and gives it its final name, replacing an older file.
     bool kozzetetel();
@@ -92,10 +94,11 @@ private:
 };
 
 // Checks the backup file and loads it under a temporary name. The file must
-// match `ellenorzoOsszeg`, the checksum taken when it was written (a backup
-// without one gets SQLite's structural check instead). Embedded engine: a copy
-// in the data folder, checked as it is copied; server engine: `pg_restore
-// --list` first, then a new database filled by pg_restore in one transaction.
+// match `ellenorzoOsszeg`, the checksum taken when it was written (when not
+// empty). Embedded engine: a copy in the data folder, its checksum taken as it
+// is copied while SQLite's structural check reads the file; server engine:
+// `pg_restore --list` first, then a new database filled by pg_restore in one
+// transaction.
 // The loaded database must hold the table `jelzoTabla` (CEGEK for the system
 // database, PENZMOZGASOK for a company). `szerver` is the engine's
 // administrative connection, open.

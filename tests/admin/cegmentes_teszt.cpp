@@ -465,4 +465,20 @@ TEST_P(CegMentesTeszt, BadInstallationBackupsDropNothing)
         beta.close();
         ellenoriz(VisszatoltesHibaSzoveg(betaFajl, QString(), QString()).section(u'\r', 0, 4));
     }
+    {
+        SCOPED_TRACE("the current company list cannot be read");
+        ASSERT_TRUE(beta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        beta.write(betaJo);
+        beta.close();
+        modul->rendszer().vegrehajtas(QStringLiteral("ALTER TABLE ") + Azonosito(QStringLiteral("CEGEK")) + QStringLiteral(" RENAME TO ")
+                                      + Azonosito(QStringLiteral("CEGEK_RAKTAR")));
+        const Tartalom rendszerMost = tartalom(modul->rendszer());
+        uzenetek.torles();
+        EXPECT_FALSE(RendszerVisszatoltes(*modul, grs));
+        EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A jelenlegi cégek listája (CEGEK tábla) nem olvasható, ezért a visszatöltés nem "
+                                                                  "folytatható!\rA jelenlegi adatok változatlanok maradtak.")});
+        EXPECT_TRUE(tartalom(modul->rendszer()) == rendszerMost);
+        for (const CegSor &c : cegek) EXPECT_TRUE(tartalomDb(c.adatbazis) == elotte[c.adatbazis]);
+        EXPECT_EQ(adatbazisok(), dbElotte);
+    }
 }
