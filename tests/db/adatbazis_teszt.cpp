@@ -742,6 +742,26 @@ TEST_P(Adatbazis, RowsBeingReadAreNeverCutShortQuietly)
     EXPECT_FALSE(q.lastError().isValid()) << q.lastError().text().toStdString();
 }
 
+// Writes into a full disk in one transaction: it must fail with the file and
+// the cause named.
+static void TeleLemezIrasa(Kapcsolat &c, bool kapcsolatMegszakadtKell)
+{
+    try {
+        Tranzakcio t(c);
+        c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'x'"));
+        for (int i = 0; i < 100; ++i) c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(100000))"));
+        t.jovahagyas();
+        ADD_FAILURE() << "the disk never filled";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.taroloHiba());
+        if (kapcsolatMegszakadtKell) {
+            EXPECT_TRUE(e.kapcsolatMegszakadt());
+        }
+        EXPECT_TRUE(e.szoveg().contains(QDir::toNativeSeparators(c.fajl()))) << e.szoveg().toStdString();
+        EXPECT_TRUE(e.szoveg().contains(QStringLiteral("betelt a lemez"))) << e.szoveg().toStdString();
+    }
+}
+
 TEST_P(Adatbazis, FullDiskIsReportedWithTheFileAndNothingIsLost)
 {
     if (motor() != Motor::Sqlite) GTEST_SKIP() << "the server engine reports its own disk";
@@ -751,18 +771,7 @@ TEST_P(Adatbazis, FullDiskIsReportedWithTheFileAndNothingIsLost)
     c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(1000))"));
     // The file may not grow: as a disk with no room left.
     c.koteg(QStringLiteral("PRAGMA max_page_count = %1").arg(c.egyErtek(QStringLiteral("PRAGMA page_count")).toInt()));
-    try {
-        Tranzakcio t(c);
-        c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'x'"));
-        for (int i = 0; i < 100; ++i) c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(100000))"));
-        t.jovahagyas();
-        ADD_FAILURE() << "the disk never filled";
-    } catch (const AdatbazisHiba &e) {
-        EXPECT_TRUE(e.taroloHiba());
-        EXPECT_TRUE(e.kapcsolatMegszakadt());
-        EXPECT_TRUE(e.szoveg().contains(QDir::toNativeSeparators(c.fajl()))) << e.szoveg().toStdString();
-        EXPECT_TRUE(e.szoveg().contains(QStringLiteral("betelt a lemez"))) << e.szoveg().toStdString();
-    }
+    TeleLemezIrasa(c, true);
     EXPECT_FALSE(c.tranzakcioban());
 
     // Room again: the company opens complete, with nothing of the failed change.
@@ -872,17 +881,7 @@ TEST_P(Adatbazis, FullFileSystemUnderTheDataFolder)
     while (kitolto.write(darab) == darab.size() && kitolto.flush()) {}
     kitolto.close();
 
-    try {
-        Tranzakcio t(c);
-        c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'x'"));
-        for (int i = 0; i < 100; ++i) c.vegrehajtas(QStringLiteral("INSERT INTO TOLTES (X) VALUES (zeroblob(100000))"));
-        t.jovahagyas();
-        ADD_FAILURE() << "the disk never filled";
-    } catch (const AdatbazisHiba &e) {
-        EXPECT_TRUE(e.taroloHiba());
-        EXPECT_TRUE(e.szoveg().contains(QDir::toNativeSeparators(c.fajl()))) << e.szoveg().toStdString();
-        EXPECT_TRUE(e.szoveg().contains(QStringLiteral("betelt a lemez"))) << e.szoveg().toStdString();
-    }
+    TeleLemezIrasa(c, false);
     EXPECT_FALSE(c.tranzakcioban());
 
     // Room again: the company opens as a company entry opens it, complete.
