@@ -1,9 +1,9 @@
 #include "adatbazis.h"
+#include "kapcsolatnev.h"
 #include "beallitasok.h"
 #include "ora.h"
 #include "szkriptek.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +17,7 @@ namespace zsk {
 
 namespace {
 
-QAtomicInt g_modulSzamlalo;
-
-QString ujQtNev(const char *szerep)
-{
-    return QStringLiteral("zsk_%1_%2").arg(QString::fromLatin1(szerep)).arg(g_modulSzamlalo.fetchAndAddRelaxed(1));
-}
+QString ujQtNev(const char *szerep) { return EgyediKapcsolatNev(QString::fromLatin1(szerep)); }
 
 QString gepiErtek(const QString &nev, const QString &alap = QString())
 {

@@ -1,11 +1,11 @@
 #include "athelyezes.h"
+#include "kapcsolatnev.h"
 #include "adatbazis.h"
 #include "mentes.h"
 #include "sema.h"
 #include "szkriptek.h"
 #include "uzenet.h"
 
-#include <QAtomicInt>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -36,12 +36,7 @@ namespace zsk {
 
 namespace {
 
-QAtomicInt g_szamlalo;
-
-QString qtNev(const char *mire)
-{
-    return QStringLiteral("zsk_athelyezes_%1_%2").arg(QString::fromLatin1(mire)).arg(g_szamlalo.fetchAndAddRelaxed(1));
-}
+QString qtNev(const char *mire) { return EgyediKapcsolatNev(QStringLiteral("athelyezes_") + QString::fromLatin1(mire)); }
 
 // The move's own failure: the text is the user's message.
 class AthelyezesHiba : public ZskHiba {

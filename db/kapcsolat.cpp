@@ -1,4 +1,5 @@
 #include "kapcsolat.h"
+#include "kapcsolatnev.h"
 #include "sqlitefuggvenyek.h"
 #include "ertek.h"
 #include "forintosszeg.h"
@@ -6,6 +7,7 @@
 #include "magyar.h"
 #include "szoveg.h"
 
+#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -361,6 +363,12 @@ qint64 EgeszErtek(const QVariant &v)
     const qint64 n = v.toLongLong(&ok);
     if (ok) return n;
     return static_cast<qint64>(std::llround(v.toDouble()));
+}
+
+QString EgyediKapcsolatNev(const QString &mire)
+{
+    static QAtomicInt szamlalo;
+    return QStringLiteral("zsk_%1_%2").arg(mire).arg(szamlalo.fetchAndAddRelaxed(1));
 }
 
 Pillanatkep::Pillanatkep(Kapcsolat &k) : m_k(k)

@@ -1,9 +1,9 @@
 #include "mentes.h"
+#include "kapcsolatnev.h"
 #include "adatbazis.h"
 #include "sqlitefuggvenyek.h"
 #include "uzenet.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,12 +35,7 @@ namespace zsk {
 
 namespace {
 
-QAtomicInt g_szamlalo;
-
-QString qtNev(const char *mire)
-{
-    return QStringLiteral("zsk_mentes_%1_%2").arg(QString::fromLatin1(mire)).arg(g_szamlalo.fetchAndAddRelaxed(1));
-}
+QString qtNev(const char *mire) { return EgyediKapcsolatNev(QStringLiteral("mentes_") + QString::fromLatin1(mire)); }
 
 QString ideiglenesNev(char jel) { return IdeiglenesAdatbazisNev(jel); }
 
