@@ -4,6 +4,7 @@
 #include "egyenleg.h"
 #include "sorszam.h"
 
+#include "db/forintosszeg.h"
 #include "db/kapcsolat.h"
 
 #include <QCollator>
@@ -57,9 +58,10 @@ const std::array<RegiszterOszlop, RegiszterOszlopDarab> &oszlopTabla()
 QVariant alapOsszeg(const std::array<Penz, 3> &osszegek, int tol, int ig, double arfolyam, int tizedesek)
 {
     try {
-        Penz osszeg;
-        for (int i = tol; i <= ig; ++i) osszeg += osszegek[size_t(i)];
-        return QVariant::fromValue(osszeg.szorozva(arfolyam).kerekitve(tizedesek));
+        // Rounded once, from the exact product, as the summaries and charts do.
+        ForintOsszeg osszeg;
+        for (int i = tol; i <= ig; ++i) osszeg.hozzaad(osszegek[size_t(i)], arfolyam);
+        return QVariant::fromValue(osszeg.kerekitve(tizedesek));
     } catch (const TulcsordulasHiba &) {
         return QVariant();
     }

@@ -2,6 +2,7 @@
 
 #include "db/hiba.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,7 @@ void ForintOsszeg::hozzaad(Penz forint)
 
 Penz ForintOsszeg::kerekitve(int tizedesek) const
 {
+    tizedesek = std::clamp(tizedesek, 0, 4);
     // Units of 10^-tizedesek forint.
     const Egesz oszto = hatvany10(m_skala + 4 - tizedesek);
     Egesz h = m_ertek / oszto;

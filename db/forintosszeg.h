@@ -21,13 +21,13 @@ public:
     Penz egeszre() const;
     // The sum to the money type's fourth decimal, halves away from zero.
     Penz penz() const;
+    // The sum to `tizedesek` decimals (0..4), halves away from zero: one rounding.
+    Penz kerekitve(int tizedesek) const;
 
     // One product rounded to whole forints.
     static Penz egesz(Penz osszeg, double arfolyam);
 
 private:
-    Penz kerekitve(int tizedesek) const;
-
     __extension__ typedef __int128 Egesz;
     // The sum is m_ertek / 10^m_skala units of 1/10000.
     Egesz m_ertek = 0;

@@ -319,3 +319,17 @@ TEST(RegiszterErtekek, ForintValueBeyondTheRangeIsNoValueNeverZero)
     s.arfolyam = 2;
     EXPECT_EQ(RegiszterErtek(s, RO::OsszegFullBase, p).value<Penz>(), Penz::egeszbol(200000000000));
 }
+
+TEST(RegiszterErtekek, ForintValueIsRoundedOnceFromTheExactProduct)
+{
+    // 2,9999 x 0,5 = 1,49995 Ft: whole forints give 1, not 2 by way of 1,5000.
+    RegiszterSor s;
+    s.osszeg = {Penz::egysegekbol(29999), Penz(), Penz()};
+    s.arfolyam = 0.5;
+    Penztar p;
+    EXPECT_EQ(RegiszterErtek(s, RO::OsszegFullBase, p).value<Penz>(), Penz::egeszbol(1));
+    p.tizedesek = 0;
+    EXPECT_EQ(RegiszterErtek(s, RO::Osszeg1Base, p).value<Penz>(), Penz::egeszbol(1));
+    p.tizedesek = 4;
+    EXPECT_EQ(RegiszterErtek(s, RO::Osszeg1Base, p).value<Penz>(), Penz::egysegekbol(15000));
+}
