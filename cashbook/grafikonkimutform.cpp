@@ -34,7 +34,9 @@
 #include <QtMath>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
+#include <QPainterPath>
 #include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,6 +60,9 @@
 #include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zsk {
 
@@ -438,6 +443,8 @@ void TGrafikonKimutForm::rajzolas()
     m_jelek.clear();   // the marks go with their chart
     m_gyuruCimkek.clear();
     m_szeletJelek.clear();
+    m_kulsoJelek.clear();
+    m_kulsoPotlok.clear();   // children of the old chart
     QChart *regi = m_grafikon;
     m_nezet->setChart(c);
     m_grafikon = c;
@@ -648,6 +655,8 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
                 sl->setLabel(p.cimke + QStringLiteral(": ") + jelSzoveg);
                 sl->setLabelFont(jelBetu);
                 sl->setLabelVisible(true);
+                m_kulsoJelek.push_back(sl);
+                m_kulsoSugar = lyuk + lepes * (i + 1);
             } else {
                 auto *t = new QGraphicsSimpleTextItem(c);
                 t->setFont(jelBetu);
@@ -658,6 +667,22 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
                 const QStringList szovegek{p.cimke + QStringLiteral(": ") + jelSzoveg, pontKulcs ? jelSzoveg : p.cimke};
                 m_szeletJelek.push_back({t, sl, lyuk + lepes * i, lyuk + lepes * (i + 1), szovegek});
             }
+        }
+        bool vanErtek = false;
+        for (const GrafikonPont &p : s.pontok) vanErtek |= p.ertek.egysegek() > 0;
+        if (!vanErtek) {
+            // A year without values keeps its place as a grey ring, said in words.
+            const QString nincs = QStringLiteral("nincs adat");
+            QPieSlice *sl = ps->append(nincs, 1.0);
+            sl->setBrush(QColor(228, 228, 228));
+            sl->setBorderColor(Qt::white);
+            sl->setProperty("ures", true);
+            sl->setProperty("tipp", s.cim + QStringLiteral(": ") + nincs);
+            auto *t = new QGraphicsSimpleTextItem(c);
+            t->setFont(jelBetu);
+            t->setZValue(20);
+            t->setBrush(Qt::black);
+            m_szeletJelek.push_back({t, sl, lyuk + lepes * i, lyuk + lepes * (i + 1), {nincs}});
         }
         connect(ps, &QPieSeries::hovered, this, [](QPieSlice *sl, bool be) {
             if (be && !sl->property("jelolo").toBool()) QToolTip::showText(QCursor::pos(), sl->property("tipp").toString());
@@ -684,7 +709,7 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
         for (QLegendMarker *m : jm->markers(gyuruk[size_t(i)])) {
             QPieSlice *sl = static_cast<QPieLegendMarker *>(m)->slice();
             const bool jelolo = sl->property("jelolo").toBool();
-            m->setVisible(i == n - 1 && (jelolo || pontKulcs));
+            m->setVisible(i == n - 1 && (jelolo || pontKulcs) && !sl->property("ures").toBool());
             if (!jelolo) m->setLabel(sl->property("cimke").toString());
         }
     jm->setVisible(n > 1 || pontKulcs);
@@ -694,7 +719,7 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
 void TGrafikonKimutForm::jelekIgazitas()
 {
     // The plot area must be laid out before values map to places.
-    if (m_jelek.empty() && m_gyuruCimkek.empty() && m_szeletJelek.empty()) return;
+    if (m_jelek.empty() && m_gyuruCimkek.empty() && m_szeletJelek.empty() && m_kulsoJelek.empty()) return;
     if (QGraphicsLayout *l = m_grafikon->layout()) l->activate();
     // Marks of several series meeting at one place: the same text once, the
     // others moved off the ones already placed.
@@ -736,11 +761,12 @@ void TGrafikonKimutForm::jelekIgazitas()
         j.elem->setPos(r.topLeft());
         helyek.push_back(duplikat ? QRectF() : r);
     }
-    if (m_gyuruCimkek.empty() && m_szeletJelek.empty()) return;
+    if (m_gyuruCimkek.empty() && m_szeletJelek.empty() && m_kulsoJelek.empty()) return;
     // The pie stands in the middle of the plot area; its sizes are shares of the largest circle there.
     const QRectF t = m_grafikon->plotArea();
     const QPointF kozep = t.center();
     const double legnagyobb = std::min(t.width(), t.height()) / 2;
+    kulsoJelekIgazitas(kozep, m_kulsoSugar * legnagyobb);
     std::vector<QRectF> cimkeHelyek;
     for (const GyuruCimke &g : m_gyuruCimkek) {
         g.elem->setPos(kozep.x(), kozep.y() - g.sugar * legnagyobb);
@@ -780,6 +806,102 @@ void TGrafikonKimutForm::jelekIgazitas()
     }
 }
 
+// The chart puts the mark of an outer slice at the end of an arm running out
+// from the slice's middle, then along the text to the left or right. Marks of
+// small neighbouring slices would be drawn over each other: the larger slices
+// keep the short arm, a smaller one gets a longer arm where that clears the
+// others; where no arm does, its mark is stacked beside the pie on its side,
+// with a line of its own to the slice. Only where there is no room at all is
+// a mark left off (its value stays in the tooltip).
+void TGrafikonKimutForm::kulsoJelekIgazitas(QPointF kozep, double sugar)
+{
+    for (QGraphicsItem *e : m_kulsoPotlok) delete e;
+    m_kulsoPotlok.clear();
+    if (m_kulsoJelek.empty() || sugar <= 0) return;
+    std::vector<QPieSlice *> sorrend = m_kulsoJelek;
+    std::stable_sort(sorrend.begin(), sorrend.end(), [](QPieSlice *a, QPieSlice *b) { return a->angleSpan() > b->angleSpan(); });
+    // Marks stay on the plot area's height, off the legend and off the pie.
+    const QRectF terulet = m_grafikon->plotArea();
+    const QRectF hely(m_grafikon->rect().left(), terulet.top(), m_grafikon->rect().width(), terulet.height());
+    const QLegend *jm = m_grafikon->legend();
+    const QRectF jelmagyarazat = jm->isVisible() ? jm->geometry() : QRectF();
+    const auto korTavol = [&](const QRectF &r) {
+        const QPointF k(std::clamp(kozep.x(), r.left(), r.right()), std::clamp(kozep.y(), r.top(), r.bottom()));
+        return std::hypot(k.x() - kozep.x(), k.y() - kozep.y()) > sugar + 4;
+    };
+    std::vector<QRectF> foglalt;
+    const auto szabad = [&](const QRectF &r) {
+        const QRectF tavol = r.adjusted(-2, -1, 2, 1);
+        return std::none_of(foglalt.begin(), foglalt.end(), [&](const QRectF &f) { return f.intersects(tavol); });
+    };
+    const auto jo = [&](const QRectF &r) { return hely.contains(r) && !jelmagyarazat.intersects(r) && korTavol(r) && szabad(r); };
+    for (QPieSlice *sl : sorrend) {
+        const QFontMetricsF fm(sl->labelFont());
+        const QSizeF meret(fm.horizontalAdvance(sl->label()), fm.height());
+        double fok = std::fmod(sl->startAngle() + sl->angleSpan() / 2, 360.0);
+        if (fok < 0) fok += 360;
+        // The chart turns arms pointing straight down aside.
+        if (fok > 170 && fok < 180) fok = 170;
+        if (fok > 180 && fok < 190) fok = 190;
+        const bool jobbra = fok < 180;
+        const double rad = qDegreesToRadians(fok);
+        const QPointF irany(std::sin(rad), -std::cos(rad));
+        const auto jelHelye = [&](double hossz) {
+            const QPointF vege = kozep + irany * (sugar * (1 + hossz) + 5);
+            return jobbra ? QRectF(QPointF(vege.x(), vege.y() - meret.height()), meret)
+                          : QRectF(QPointF(vege.x() - meret.width(), vege.y() - meret.height()), meret);
+        };
+        double valasztott = -1;
+        for (const double hossz : {0.15, 0.35, 0.55}) {
+            if (jo(jelHelye(hossz))) {
+                valasztott = hossz;
+                break;
+            }
+        }
+        // A mark that meets no other keeps the short arm even where it runs off the area.
+        if (valasztott < 0 && szabad(jelHelye(0.15))) valasztott = 0.15;
+        sl->setLabelVisible(valasztott >= 0);
+        if (valasztott >= 0) {
+            sl->setLabelArmLengthFactor(valasztott);
+            foglalt.push_back(jelHelye(valasztott));
+            continue;
+        }
+        // Stacked: rows of the mark's height up and down from its own place,
+        // each as close to the pie as the circle lets it.
+        const QRectF alap = jelHelye(0.15);
+        const double kor = sugar * 1.1 + 8;
+        QRectF talalt;
+        for (int k = 1; k <= 40 && talalt.isNull(); ++k)
+            for (const int fel : {1, -1}) {
+                const double alj = alap.bottom() + fel * k * (meret.height() + 2);
+                const double dy = std::min(std::abs(alj - kozep.y()), std::abs(alj - meret.height() - kozep.y()));
+                const double dx = dy < kor ? std::sqrt(kor * kor - dy * dy) : 0.0;
+                const double x = jobbra ? kozep.x() + dx + 10 : kozep.x() - dx - 10 - meret.width();
+                const QRectF r(QPointF(x, alj - meret.height()), meret);
+                if (jo(r)) {
+                    talalt = r;
+                    break;
+                }
+            }
+        if (talalt.isNull()) continue;
+        foglalt.push_back(talalt);
+        auto *t = new QGraphicsSimpleTextItem(sl->label(), m_grafikon);
+        t->setFont(sl->labelFont());
+        t->setBrush(sl->labelBrush());
+        t->setPos(talalt.topLeft());
+        t->setZValue(20);
+        // The line from the slice's edge to the end of the underline, then along the text.
+        QPainterPath vonal(kozep + irany * (sugar + 2));
+        vonal.lineTo(jobbra ? talalt.bottomLeft() : talalt.bottomRight());
+        vonal.lineTo(jobbra ? talalt.bottomRight() : talalt.bottomLeft());
+        auto *v = new QGraphicsPathItem(vonal, m_grafikon);
+        v->setPen(QPen(sl->labelBrush().color(), 1));
+        v->setZValue(19);
+        m_kulsoPotlok.push_back(t);
+        m_kulsoPotlok.push_back(v);
+    }
+}
+
 QStringList TGrafikonKimutForm::jelek() const
 {
     elrendezes();
@@ -790,6 +912,8 @@ QStringList TGrafikonKimutForm::jelek() const
         if (auto *ps = qobject_cast<QPieSeries *>(s))
             for (QPieSlice *sl : ps->slices())
                 if (sl->isLabelVisible()) r << sl->label();
+    for (QGraphicsItem *e : m_kulsoPotlok)
+        if (auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(e)) r << t->text();
     for (const SzeletJel &j : m_szeletJelek)
         if (j.elem->isVisible()) r << j.elem->text();
     return r;

@@ -93,6 +93,7 @@ private:
     void rajzolas();
     void korRajzolas(const QFont &jelBetu);
     void jelekIgazitas();
+    void kulsoJelekIgazitas(QPointF kozep, double sugar);
     void elrendezes() const;
     void villamToltes();
     void villamValasztas(const QString &nev);
@@ -138,6 +139,11 @@ private:
         QStringList szovegek;             // the first that fits is shown
     };
     std::vector<SzeletJel> m_szeletJelek;
+    // The outer ring's slices with their marks outside, and the ring's radius
+    // (share of the largest pie): their arms are lengthened where marks would meet.
+    std::vector<QPieSlice *> m_kulsoJelek;
+    double m_kulsoSugar = 0;
+    std::vector<QGraphicsItem *> m_kulsoPotlok;   // stacked marks with their lines
     QList<QAction *> m_villamAkciok, m_evAkciok;
 };
 

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -144,7 +146,8 @@ TEST_P(GrafikonAblak, FieldsByKeysSettingsKeptAndComparison)
         EXPECT_EQ(f.jelmagyarazat(), (QStringList{u"2024. év: külső gyűrű"_qs, u"2023. év: középső gyűrű"_qs, u"2022. év: belső gyűrű"_qs,
                                                   u"1. negyedév"_qs, u"2. negyedév"_qs, u"3. negyedév"_qs}));
         EXPECT_EQ(f.gyuruFeliratok(), (QStringList{u"2024. év"_qs, u"2023. év"_qs, u"2022. év"_qs}));
-        EXPECT_EQ(jelek(), (QStringList{u"1. negyedév: 5 000 Ft"_qs, u"2. negyedév: 500 Ft"_qs, u"3. negyedév: 7 800 Ft"_qs, u"700 Ft"_qs}));
+        // 2023 has no receipts: its ring stays, grey, and says so.
+        EXPECT_EQ(jelek(), (QStringList{u"1. negyedév: 5 000 Ft"_qs, u"2. negyedév: 500 Ft"_qs, u"3. negyedév: 7 800 Ft"_qs, u"nincs adat"_qs, u"700 Ft"_qs}));
         if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_evek_") + MotorNev(motor()) + QStringLiteral(".png"));
         f.stilusBeallitas(GrafikonStilus::Vonal);
         QTest::keyClick(&f, Qt::Key_Escape);
@@ -170,6 +173,45 @@ TEST_P(GrafikonAblak, FieldsByKeysSettingsKeptAndComparison)
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(ertek("Stilus NORMAL"), QStringLiteral("OSZLOP"));
+}
+
+TEST_P(GrafikonAblak, MarksOfTinyNeighbouringSlicesStayApart)
+{
+    // Four months of a few forints beside thousands: their slices are slivers side by side.
+    for (int ho = 8; ho <= 11; ++ho) tetel(bolt, 'B', QDate(2024, ho, 1), 5, QStringLiteral("Előleg"));
+    TGrafikonKimutForm f(*mm, QStringLiteral("NORMAL"), QStringLiteral("MainForm"));
+    mutat(f);
+    f.resize(1000, 560);
+    QTest::keyClick(f.listaCombo(), Qt::Key_Up);
+    QTest::keyClick(f.listaCombo(), Qt::Key_Up);
+    ASSERT_EQ(f.listaCombo()->currentText(), QStringLiteral("Bevételek"));
+    f.stilusBeallitas(GrafikonStilus::Kor);
+    f.kep();
+    auto *ps = qobject_cast<QPieSeries *>(f.grafikon()->series().value(0));
+    ASSERT_TRUE(ps);
+    // Every sliver's mark is shown: at the end of an arm of a length of its
+    // own, or stacked beside the pie.
+    std::vector<double> karok;
+    int karon = 0;
+    for (QPieSlice *sl : ps->slices()) {
+        if (!sl->label().contains(u"5 Ft") || !sl->isLabelVisible()) continue;
+        ++karon;
+        for (double k : karok) EXPECT_NE(k, sl->labelArmLengthFactor()) << sl->label().toStdString();
+        karok.push_back(sl->labelArmLengthFactor());
+    }
+    EXPECT_GE(karon, 1);
+    QStringList kicsik;
+    for (const QString &j : f.jelek())
+        if (olvas(j).endsWith(u": 5 Ft")) kicsik << olvas(j);
+    kicsik.sort();
+    EXPECT_EQ(kicsik, (QStringList{u"aug.: 5 Ft"_qs, u"nov.: 5 Ft"_qs, u"okt.: 5 Ft"_qs, u"szept.: 5 Ft"_qs}));
+    // The large slices keep their marks on the short arm.
+    for (QPieSlice *sl : ps->slices())
+        if (sl->label().contains(u"7 800")) {
+            EXPECT_TRUE(sl->isLabelVisible());
+            EXPECT_EQ(sl->labelArmLengthFactor(), 0.15);
+        }
+    if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_kicsik_") + MotorNev(motor()) + QStringLiteral(".png"));
 }
 
 // The register's EUR desk: its amounts in EUR, June empty, every style with
