@@ -121,7 +121,17 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
     };
     if (!info.nyitva()) return infoHiba();
 
-    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, &i.ellenorzoOsszeg)) {
+    // The information file is complete on the disk before the backup takes its
+    // name, and takes its own right after: a failure of either leaves the
+    // earlier pair of that name as it was.
+    bool infoHibas = false;
+    const auto infoElokeszites = [&](const QString &osszeg) {
+        i.ellenorzoOsszeg = osszeg;
+        infoHibas = !info.iras(MentesInfoSzoveg(i)) || !info.lezaras();
+        return !infoHibas;
+    };
+    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, nullptr, infoElokeszites)) {
+        if (infoHibas) return infoHiba();
         if (!csendes) {
             const QString eleje = rendszer ? QStringLiteral("A rendszerállomány mentése során hiba lépett fel, a mentés nem sikerült!")
                                            : QStringLiteral("A ") + ceg.cegnev + QStringLiteral(" adatainak mentése során hiba lépett fel, a mentés nem sikerült!");
@@ -130,7 +140,7 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
         }
         return false;
     }
-    if (!info.iras(MentesInfoSzoveg(i)) || !info.kozzetetel()) return infoHiba();
+    if (!info.kozzetetel()) return infoHiba();
 
     if (!rendszer) {
         try {

@@ -20,6 +20,7 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <future>
@@ -284,17 +285,92 @@ bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringLi
 
 // --- The embedded engine ---
 
-bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *osszeg, QString *hiba)
+// Copies the database file as it lies on the disk into `tmp`, the checksum
+// made on the way: the fast way, open while the write-ahead log can be emptied
+// and nobody else writes. Nem when that cannot be had at once (a reader on an
+// older state, a writer at work); nothing is written into `tmp` then.
+enum class KozvetlenMasolat { Kesz, Nem, Hiba };
+
+KozvetlenMasolat kozvetlenMasolas(sqlite3 *src, const QString &dbFajl, IdeiglenesFajl &tmp, Osszegzo &o, QString *hiba)
+{
+    // No waiting here: whatever stands in the way sends the copy the page-by-page way.
+    sqlite3_busy_timeout(src, 0);
+    int naplo = -1, visszairt = -1;
+    if (sqlite3_wal_checkpoint_v2(src, "main", SQLITE_CHECKPOINT_TRUNCATE, &naplo, &visszairt) != SQLITE_OK) return KozvetlenMasolat::Nem;
+    // The write lock keeps the file as it is until the copy is done.
+    if (sqlite3_exec(src, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return KozvetlenMasolat::Nem;
+    struct Visszagorgetes {
+        sqlite3 *h;
+        ~Visszagorgetes() { sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr); }
+    } vg{src};
+    // A writer between the emptying and the lock left the log in use: the file alone is not the database then.
+    const QFileInfo naploFajl(dbFajl + QStringLiteral("-wal"));
+    if (naploFajl.exists() && naploFajl.size() > 0) return KozvetlenMasolat::Nem;
+    // Read through the engine's own handle: a second descriptor of the file,
+    // once closed, would drop the engine's locks on it.
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(src, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods) return KozvetlenMasolat::Nem;
+    sqlite3_int64 meret = 0;
+    if (f->pMethods->xFileSize(f, &meret) != SQLITE_OK || meret <= 0) return KozvetlenMasolat::Nem;
+
+    QFile ki;
+    if (!ki.open(tmp.leiro(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+        hibaIras(hiba, ki.errorString());
+        return KozvetlenMasolat::Hiba;
+    }
+    // Two buffers: the checksum of one piece runs beside the read and write of the next.
+    QByteArray puffer[2] = {QByteArray(4 << 20, Qt::Uninitialized), QByteArray(4 << 20, Qt::Uninitialized)};
+    std::future<void> osszegzes;
+    const auto varakozas = [&] {
+        if (osszegzes.valid()) osszegzes.get();
+    };
+    sqlite3_int64 hol = 0;
+    for (int i = 0; hol < meret; i ^= 1) {
+        const int n = int(std::min<sqlite3_int64>(puffer[i].size(), meret - hol));
+        const int rc = f->pMethods->xRead(f, puffer[i].data(), n, hol);
+        if (rc != SQLITE_OK) {
+            varakozas();
+            hibaIras(hiba, QStringLiteral("Az adatbázisfájl nem olvasható: ") + dbFajl);
+            return KozvetlenMasolat::Hiba;
+        }
+        const char *p = puffer[i].constData();
+        varakozas();
+        osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
+        if (ki.write(p, n) != n) {
+            varakozas();
+            hibaIras(hiba, ki.errorString());
+            return KozvetlenMasolat::Hiba;
+        }
+        kiirasInditas(tmp.leiro(), hol, n);
+        hol += n;
+    }
+    varakozas();
+    return KozvetlenMasolat::Kesz;
+}
+
+// The backup of an embedded database into `tmp` with its checksum.
+bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, IdeiglenesFajl &tmp, QString *osszeg, QString *hiba)
 {
     Kapcsolat forras(KapcsolatSzerep::Ceges, qtNev("forras"));
     if (!forras.kapcsolodas(a, nev, hiba)) return false;
     sqlite3 *src = sqliteKezelo(forras);
-    IdeiglenesFajl tmp(cel);
-    if (!tmp.nyitva()) {
-        hibaIras(hiba, tmp.hiba());
-        return false;
-    }
     if (!src) return false;
+
+    {
+        Osszegzo o;
+        const KozvetlenMasolat k = kozvetlenMasolas(src, AdatbazisFajl(a.adatmappa, nev), tmp, o, hiba);
+        if (k == KozvetlenMasolat::Hiba) return false;
+        if (k == KozvetlenMasolat::Kesz) {
+            forras.bontas();
+            *osszeg = o.hex();
+            if (!szinkron(tmp.ut())) {
+                hibaIras(hiba, QStringLiteral("A fájl nem írható: ") + tmp.ut());
+                return false;
+            }
+            return true;
+        }
+        sqlite3_busy_timeout(src, 5000);
+    }
 
     sqlite3 *dst = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(tmp.ut()).constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
@@ -319,19 +395,14 @@ bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, const QString &c
     if (!ok) hibaIras(hiba, QString::fromUtf8(dst ? sqlite3_errmsg(dst) : "sqlite3_open_v2"));
     sqlite3_close(dst);
     forras.bontas();
-    if (ok && osszeg) {
+    if (ok) {
         // The flush to the disk waits on the device and the checksum on the
-        // processor: side by side. The publish below syncs once more, by then
-        // with nothing left to write.
+        // processor: side by side.
         auto lemezre = std::async(std::launch::async, [ut = tmp.ut()] { return szinkron(ut); });
         *osszeg = FajlEllenorzoOsszeg(tmp.ut());
         const bool kiirva = lemezre.get();
         ok = !osszeg->isEmpty() && kiirva;
-        if (!kiirva) hibaIras(hiba, QStringLiteral("A fájl nem írható: ") + cel);
-    }
-    if (ok && !tmp.kozzetetel()) {
-        hibaIras(hiba, tmp.hiba());
-        ok = false;
+        if (!kiirva) hibaIras(hiba, QStringLiteral("A fájl nem írható: ") + tmp.ut());
     }
     return ok;
 }
@@ -536,21 +607,13 @@ bool sqliteCsere(const KapcsolatAdatok &a, std::vector<CsereTetel> &tetelek, QSt
 
 // --- The server engine ---
 
-bool pgMentes(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *osszeg, QString *hiba)
+bool pgMentes(const KapcsolatAdatok &a, const QString &nev, IdeiglenesFajl &tmp, QString *osszeg, QString *hiba)
 {
-    IdeiglenesFajl tmp(cel);
-    if (!tmp.nyitva()) {
-        hibaIras(hiba, tmp.hiba());
-        return false;
-    }
     if (!pgFuttatas(a, QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--file=") + tmp.ut(), QStringLiteral("--dbname=") + nev}, hiba))
         return false;
-    if (osszeg) {
-        *osszeg = FajlEllenorzoOsszeg(tmp.ut());
-        if (osszeg->isEmpty()) return false;
-    }
-    if (!tmp.kozzetetel()) {
-        hibaIras(hiba, tmp.hiba());
+    *osszeg = FajlEllenorzoOsszeg(tmp.ut());
+    if (osszeg->isEmpty()) {
+        hibaIras(hiba, QStringLiteral("A fájl nem olvasható: ") + tmp.ut());
         return false;
     }
     return true;
@@ -673,14 +736,29 @@ QString FajlEllenorzoOsszeg(const QString &fajl)
     return atolvasas(f, nullptr, o, nullptr) ? o.hex() : QString();
 }
 
-bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *ellenorzoOsszeg, QString *hiba)
+bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *ellenorzoOsszeg, QString *hiba,
+                           const std::function<bool(const QString &)> &kozzetetelElott)
 {
     if (!ErvenyesAdatbazisNev(nev)) {
         hibaIras(hiba, QStringLiteral("Érvénytelen adatbázisnév: ") + nev);
         return false;
     }
     Homokora h;
-    return a.szerver.motor == Motor::Sqlite ? sqliteMentes(a, nev, cel, ellenorzoOsszeg, hiba) : pgMentes(a, nev, cel, ellenorzoOsszeg, hiba);
+    IdeiglenesFajl tmp(cel);
+    if (!tmp.nyitva()) {
+        hibaIras(hiba, tmp.hiba());
+        return false;
+    }
+    QString osszeg;
+    const bool ok = a.szerver.motor == Motor::Sqlite ? sqliteMentes(a, nev, tmp, &osszeg, hiba) : pgMentes(a, nev, tmp, &osszeg, hiba);
+    if (!ok) return false;
+    if (ellenorzoOsszeg) *ellenorzoOsszeg = osszeg;
+    if (kozzetetelElott && !kozzetetelElott(osszeg)) return false;
+    if (!tmp.kozzetetel()) {
+        hibaIras(hiba, tmp.hiba());
+        return false;
+    }
+    return true;
 }
 
 IdeiglenesFajl::IdeiglenesFajl(const QString &cel) : m_cel(cel)
@@ -707,15 +785,27 @@ bool IdeiglenesFajl::iras(const QByteArray &adat)
     return true;
 }
 
-bool IdeiglenesFajl::kozzetetel()
+bool IdeiglenesFajl::lezaras()
 {
     if (!m_nyitva) return false;
+    if (m_lezarva) return true;
     if (!m_fajl->flush()) {
         m_hiba = m_fajl->errorString();
         return false;
     }
     m_fajl->close();
-    if (!szinkron(m_fajl->fileName()) || !atnevezes(m_fajl->fileName(), m_cel)) {
+    if (!szinkron(m_fajl->fileName())) {
+        m_hiba = QStringLiteral("A fájl nem írható: ") + m_cel;
+        return false;
+    }
+    m_lezarva = true;
+    return true;
+}
+
+bool IdeiglenesFajl::kozzetetel()
+{
+    if (!lezaras()) return false;
+    if (!atnevezes(m_fajl->fileName(), m_cel)) {
         m_hiba = QStringLiteral("A fájl nem írható: ") + m_cel;
         return false;
     }

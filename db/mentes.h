@@ -14,6 +14,7 @@
 
 #include <QTemporaryFile>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,8 +40,11 @@ QString FajlEllenorzoOsszeg(const QString &fajl);
 // Writes a backup of database `nev` into `cel`, replacing a file of that name
 // only when the new one is complete. Nothing is left behind on failure.
 // `ellenorzoOsszeg` receives the checksum of the written file.
+// `kozzetetelElott` is called with the checksum once the file is complete on
+// the disk and just before it takes its name; false from it stops the backup
+// with nothing published.
 bool AdatbazisMentesFajlba(const KapcsolatAdatok &a, const QString &nev, const QString &cel, QString *ellenorzoOsszeg = nullptr,
-                           QString *hiba = nullptr);
+                           QString *hiba = nullptr, const std::function<bool(const QString &)> &kozzetetelElott = {});
 
 // A file written under a temporary, hidden name beside its final place: it
 // takes its name only at `kozzetetel`, and is removed if that never comes.
@@ -58,6 +62,8 @@ public:
     // The open file's descriptor, for the engine writing into it by its name.
     int leiro() const;
     bool iras(const QByteArray &adat);
+    // Closes the file and flushes it to the disk; nothing more can be written.
+    bool lezaras();
     // Flushes the file to the disk and gives it its final name, replacing an older file.
     bool kozzetetel();
 
@@ -65,6 +71,7 @@ private:
     QString m_cel;
     std::unique_ptr<QTemporaryFile> m_fajl;
     bool m_nyitva = false;
+    bool m_lezarva = false;
     QString m_hiba;
 };
 

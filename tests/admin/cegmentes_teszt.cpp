@@ -358,6 +358,58 @@ TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
     EXPECT_EQ(f.readAll(), regi);
 }
 
+TEST_P(CegMentesTeszt, BackupWhileOthersReadAndWriteHoldsEveryCommittedRow)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 300, 1);
+    // One workstation reads inside a transaction begun earlier; another saves
+    // meanwhile. The backup cannot wait for the reader and must hold the save.
+    auto olvaso = kapcsolat(a.adatbazis);
+    auto iro = kapcsolat(a.adatbazis);
+    olvaso->koteg(QStringLiteral("BEGIN"));
+    QSqlQuery q = olvaso->lekerdezes(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK"));
+    ASSERT_TRUE(q.next());
+    iro->vegrehajtas(QStringLiteral("UPDATE UGYFEL SET MEGNEVEZES = 'Mentés közben' WHERE ID = 1"));
+    iro->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID % 5 = 0"));
+    const QString fajl = mentesMappa + QStringLiteral("/a.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, false)) << uzenetek.szovegek().join(u'|').toStdString();
+    q = QSqlQuery();
+    olvaso->koteg(QStringLiteral("COMMIT"));
+    olvaso.reset();
+    iro.reset();
+    const Tartalom mentett = tartalomDb(a.adatbazis);
+    EXPECT_EQ(mentett.at(QStringLiteral("PENZMOZGASOK")).size(), 240);
+
+    // Nobody else at work: the backup holds the same.
+    const QString fajl2 = mentesMappa + QStringLiteral("/a2.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl2, false, a.id, false));
+    for (const QString &f : {fajl, fajl2}) {
+        kapcsolat(a.adatbazis)->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK"));
+        ASSERT_TRUE(AdatbazisVisszatoltes(*modul, f, a, false)) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_TRUE(tartalomDb(a.adatbazis) == mentett) << f.toStdString();
+    }
+}
+
+TEST_P(CegMentesTeszt, ABackupKeepsItsNameUntilItsInformationFileIsReady)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 50, 1);
+    const QString fajl = mentesMappa + QStringLiteral("/a.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
+    const QByteArray regi = [&] { QFile f(fajl); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QStringList elotte = fajlok(mentesMappa);
+    kapcsolat(a.adatbazis)->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID % 2 = 0"));
+    // The information file could not be written: the new backup never takes the name.
+    QString kapott;
+    EXPECT_FALSE(AdatbazisMentesFajlba(modul->adatok, a.adatbazis, fajl, nullptr, nullptr, [&](const QString &o) {
+        kapott = o;
+        return false;
+    }));
+    EXPECT_EQ(kapott.size(), 64);
+    EXPECT_EQ(fajlok(mentesMappa), elotte);
+    QFile f(fajl);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), regi);
+}
+
 TEST_P(CegMentesTeszt, InstallationRoundTripWithThreeCompanies)
 {
     std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 120, 1), ceg(QStringLiteral("Béta"), 80, 2), ceg(QStringLiteral("Gamma/Delta"), 40, 3)};
