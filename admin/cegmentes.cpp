@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QVersionNumber>
 
+#include <functional>
 #include <set>
 
 namespace zsk {
@@ -80,7 +81,10 @@ void naplomeretEllenorzes(AdatModul &m, const QString &adatbazis)
     k.bontas();
 }
 
-bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool csendes, const QStringList &cegFajlok)
+// `kozzetetelElott` runs once the backup and its information file are complete,
+// just before they take their names; false from it stops the backup.
+bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool csendes, const QStringList &cegFajlok,
+            const std::function<bool()> &kozzetetelElott = {})
 {
     Homokora h;
     Kapcsolat &rk = m.rendszer();
@@ -128,7 +132,7 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
     const auto infoElokeszites = [&](const QString &osszeg) {
         i.ellenorzoOsszeg = osszeg;
         infoHibas = !info.iras(MentesInfoSzoveg(i)) || !info.lezaras();
-        return !infoHibas;
+        return !infoHibas && (!kozzetetelElott || kozzetetelElott());
     };
     if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, nullptr, infoElokeszites)) {
         if (infoHibas) return infoHiba();
@@ -284,16 +288,29 @@ bool RendszerMentes(AdatModul &m, const QString &grs, const std::vector<CegSor> 
         }
         fajlok << f;
     }
-    if (!mentes(m, grs, true, 0, false, fajlok)) return false;
+    const auto megszakitva = [] {
+        Figyelmeztetes(QStringLiteral("A felmerült hiba miatt a mentési folyamat meg lett szakítva!\r"
+                                      "Hárítsa el a problémát, majd indítsa el újra a teljes rendszer lementését!"));
+        return false;
+    };
+    // The list of the set (the .grs with its information file) is written last,
+    // so a set broken off half-way never looks complete. Company files of the
+    // same names are replaced by this run: an earlier list of that name goes
+    // before the first of them, as it would describe a mixed set afterwards.
+    bool regiTorolve = false;
+    const auto regiListaTorlese = [&] {
+        if (regiTorolve) return true;
+        for (const QString &f : {grs, InfoFajlUt(grs)})
+            if (QFileInfo::exists(f) && !QFile::remove(f)) return false;
+        regiTorolve = true;
+        return true;
+    };
     const QString mappa = QFileInfo(grs).absolutePath();
     for (size_t n = 0; n < cegek.size(); ++n) {
         if (folyamat) folyamat(int(n), int(cegek.size()));
-        if (!mentes(m, QDir(mappa).filePath(fajlok[qsizetype(n)]), false, cegek[n].id, false, {})) {
-            Figyelmeztetes(QStringLiteral("A felmerült hiba miatt a mentési folyamat meg lett szakítva!\r"
-                                          "Hárítsa el a problémát, majd indítsa el újra a teljes rendszer lementését!"));
-            return false;
-        }
+        if (!mentes(m, QDir(mappa).filePath(fajlok[qsizetype(n)]), false, cegek[n].id, false, {}, regiListaTorlese)) return megszakitva();
     }
+    if (!mentes(m, grs, true, 0, false, fajlok)) return false;
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));
     return true;
 }
@@ -363,7 +380,7 @@ std::optional<VisszatoltesTerv> VisszatoltesEllenorzes(const QString &fajl, Moto
     return t;
 }
 
-QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio, const QString &szerverVerzio)
+QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio, const QString &szerverVerzio, const QString &reszlet)
 {
     QString verzioSor = QStringLiteral("- a mentésállomány SQL verziója újabb, mint a jelenleg használt SQL szerver verziója");
     if (!mentesVerzio.isEmpty() && !szerverVerzio.isEmpty()) {
@@ -377,6 +394,8 @@ QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio,
         + QStringLiteral("Lehetséges okok:") + u'\r' + QStringLiteral("- más felhasználó is használja a felülírni kívánt adatbázist") + u'\r'
         + QStringLiteral("- a mentésállomány megsérült");
     if (!verzioSor.isEmpty()) t += u'\r' + verzioSor;
+    // What was actually found, after the possible causes.
+    if (!reszlet.isEmpty()) t += QStringLiteral("\r\rRészletek: ") + reszlet;
     return t;
 }
 
@@ -389,16 +408,19 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
     if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
     const QString szerverVerzio = MotorVerzio(sz);
     BetoltottMentes betoltott;
-    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott);
+    QString reszlet;
+    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott, &reszlet);
     if (ok) {
         // The company in use lets go of its database only for the swap itself.
         if (hasznalatban) m.ceges().bontas();
         std::vector<CsereTetel> tetelek{{terv->adatbazis, &betoltott, hasznalatban}};
-        ok = AdatbazisCsere(sz, tetelek);
+        ok = AdatbazisCsere(sz, tetelek, &reszlet);
         if (!ok && hasznalatban) m.ceges().ujrakapcsolodas();
     }
+    // Nothing half-made stays behind while the message waits for the user.
+    betoltott.eldobas();
     sz.bontas();
-    if (!ok) Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, terv->info.masterVerzio, szerverVerzio));
+    if (!ok) Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, terv->info.masterVerzio, szerverVerzio, reszlet));
     return ok;
 }
 
@@ -431,21 +453,26 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     Kapcsolat &sz = m.szerver();
     if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
     const QString szerverVerzio = MotorVerzio(sz);
+    BetoltottMentes rendszerDb;
+    std::vector<BetoltottMentes> betoltottak(cegek.size());
+    QString reszlet;
     auto hiba = [&](const QString &fajl, const QString &mentesVerzio) {
+        // Nothing half-made stays behind while the message waits for the user.
+        rendszerDb.eldobas();
+        for (BetoltottMentes &b : betoltottak) b.eldobas();
         sz.bontas();
-        Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, mentesVerzio, szerverVerzio));
+        Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, mentesVerzio, szerverVerzio, reszlet));
         return false;
     };
 
     // Everything is loaded under temporary names first; the current data stay untouched meanwhile.
     AllapotIras(l, QStringLiteral("Rendszeradatbázis visszatöltése"));
-    BetoltottMentes rendszerDb;
-    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb)) return hiba(grs, rendszerTerv->info.masterVerzio);
+    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb, &reszlet))
+        return hiba(grs, rendszerTerv->info.masterVerzio);
     AllapotIras(l, QStringLiteral("Cégadatok visszatöltése..."));
-    std::vector<BetoltottMentes> betoltottak(cegek.size());
     for (size_t n = 0; n < cegek.size(); ++n) {
         if (folyamat) folyamat(int(n), int(cegek.size()));
-        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n]))
+        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n], &reszlet))
             return hiba(cegek[n].first, cegek[n].second.info.masterVerzio);
     }
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));
@@ -459,6 +486,8 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
         while (q.next()) jelenlegi << q.value(0).toString();
     } catch (const AdatbazisHiba &) {
         KapcsolatVesztesTovabb();
+        rendszerDb.eldobas();
+        for (BetoltottMentes &b : betoltottak) b.eldobas();
         sz.bontas();
         Figyelmeztetes(QStringLiteral("A jelenlegi cégek listája (CEGEK tábla) nem olvasható, ezért a visszatöltés nem folytatható!") + u'\r'
                        + QStringLiteral("A jelenlegi adatok változatlanok maradtak."));
@@ -471,7 +500,7 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     for (const QString &j : jelenlegi)
         if (ErvenyesAdatbazisNev(j) && !celok.count(j.toCaseFolded())) tetelek.push_back({j, nullptr, true});
     AllapotIras(l, QStringLiteral("Rendszeradatbázis eltávolítása"));
-    if (!AdatbazisCsere(sz, tetelek)) {
+    if (!AdatbazisCsere(sz, tetelek, &reszlet)) {
         m.rendszer().ujrakapcsolodas();
         m.ceges().ujrakapcsolodas();
         return hiba(grs, rendszerTerv->info.masterVerzio);

@@ -93,6 +93,7 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
 bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l = {}, const Folyamat &folyamat = {});
 
 // The failure message of a restore, with the version line when the backup comes from a newer engine.
-QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio, const QString &szerverVerzio);
+QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio, const QString &szerverVerzio,
+                               const QString &reszlet = QString());
 
 } // namespace zsk

@@ -665,10 +665,12 @@ bool pgCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba
     for (const CsereTetel &t : tetelek)
         if (t.bontas) KapcsolatokBontasa(szerver, t.adatbazis);
     std::vector<QString> felrerakott;
+    QString aktualis;
     try {
         // Renaming a database works inside a transaction: every name changes or none.
         Tranzakcio tr(szerver);
         for (const CsereTetel &t : tetelek) {
+            aktualis = t.adatbazis;
             if (AdatbazisLetezik(szerver, t.adatbazis)) {
                 const QString felre = ideiglenesNev('r');
                 szerver.koteg(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(pgNev(t.adatbazis), pgNev(felre)));
@@ -680,8 +682,12 @@ bool pgCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba
     } catch (const AdatbazisHiba &e) {
         if (e.kapcsolatMegszakadt()) throw;
         // 55006: the database is being accessed by other users.
-        if (e.kod() == 55006) *hasznalatban = true;
-        hibaIras(hiba, e.szoveg());
+        if (e.kod() == 55006) {
+            *hasznalatban = true;
+            hibaIras(hiba, QStringLiteral("Az adatbázist más is használja: ") + aktualis);
+        } else {
+            hibaIras(hiba, e.szoveg());
+        }
         return false;
     }
     for (CsereTetel &t : tetelek)

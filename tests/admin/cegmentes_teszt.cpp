@@ -304,6 +304,11 @@ TEST_P(CegMentesTeszt, BadBackupsAreRefusedBeforeAnythingChanges)
         EXPECT_FALSE(AdatbazisVisszatoltes(*modul, p, a, false));
         ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
         EXPECT_EQ(uzenetek.uzenetek[0].szoveg.section(u'\r', 0, 4), QString(e.uzenet).replace(QStringLiteral("%1"), p).replace(QStringLiteral("%2"), InfoFajlUt(p)));
+        // A wrong checksum is named after the possible causes.
+        if (QByteArray(e.nev) == "truncated half-way" || QByteArray(e.nev) == "one byte changed in the middle") {
+            EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.endsWith(QStringLiteral("\r\rRészletek: A mentésállomány ellenőrzőösszege nem egyezik.")))
+                << uzenetek.uzenetek[0].szoveg.toStdString();
+        }
         EXPECT_TRUE(tartalomDb(a.adatbazis) == jelenlegi);
         EXPECT_EQ(adatbazisok(), dbElotte);
     }
@@ -314,7 +319,10 @@ TEST_P(CegMentesTeszt, BadBackupsAreRefusedBeforeAnythingChanges)
         ASSERT_EQ(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 2);
         uzenetek.torles();
         EXPECT_FALSE(AdatbazisVisszatoltes(*modul, jo, a, false));
-        EXPECT_EQ(uzenetek.szovegek(), QStringList{VisszatoltesHibaSzoveg(jo, QString(), QString()).section(u'\r', 0, 4)});
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+        EXPECT_EQ(uzenetek.uzenetek[0].szoveg,
+                  VisszatoltesHibaSzoveg(jo, QStringLiteral("SQLite 3.40.1"), QStringLiteral("SQLite 3.40.1"),
+                                         QStringLiteral("Az adatbázist más is használja: ") + a.adatbazis));
     }
     EXPECT_TRUE(tartalomDb(a.adatbazis) == jelenlegi);
     EXPECT_EQ(adatbazisok(), dbElotte);
@@ -415,13 +423,14 @@ TEST_P(CegMentesTeszt, InstallationRoundTripWithThreeCompanies)
     std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 120, 1), ceg(QStringLiteral("Béta"), 80, 2), ceg(QStringLiteral("Gamma/Delta"), 40, 3)};
     std::map<QString, Tartalom> eredeti;
     for (const CegSor &c : cegek) eredeti[c.adatbazis] = tartalomDb(c.adatbazis);
-    const Tartalom rendszerEredeti = tartalom(modul->rendszer());
     auto ora = std::make_unique<TesztOra>();
     OraBeallitas(ora.get());
     const QString grs = mentesMappa + u'/' + RendszerMentesJavasoltNev();
     std::vector<std::pair<int, int>> lepesek;
     ASSERT_TRUE(RendszerMentes(*modul, grs, cegek, [&](int e, int m) { lepesek.emplace_back(e, m); }))
         << uzenetek.szovegek().join(u'|').toStdString();
+    // The list of companies is saved last, with the stamps of their backups.
+    const Tartalom rendszerEredeti = tartalom(modul->rendszer());
     EXPECT_EQ(lepesek.back(), std::make_pair(3, 3));
     EXPECT_EQ(fajlok(mentesMappa),
               (QStringList{QStringLiteral("ORBIVANTEX Zsebkassza Standard rendszerállomány mentés.gri"),
@@ -457,6 +466,26 @@ TEST_P(CegMentesTeszt, InstallationRoundTripWithThreeCompanies)
         for (QString &v : vart) v += QStringLiteral(".zskdb");
     vart.sort();
     EXPECT_EQ(adatbazisok(), vart) << negyedik.adatbazis.toStdString();
+}
+
+TEST_P(CegMentesTeszt, AnInstallationBackupBrokenOffNeverLooksComplete)
+{
+    std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 30, 1), ceg(QStringLiteral("Béta"), 30, 2)};
+    auto ora = std::make_unique<TesztOra>();
+    OraBeallitas(ora.get());
+    const QString grs = mentesMappa + QStringLiteral("/teljes.grs");
+    ASSERT_TRUE(RendszerMentes(*modul, grs, cegek));
+    // Later the same day the second company's file cannot be written: a folder stands in its place.
+    const QString beta = mentesMappa + QStringLiteral("/mentés_zs_kasszak_Béta_20240307.grm");
+    ASSERT_TRUE(QFile::remove(beta));
+    ASSERT_TRUE(QFile::remove(InfoFajlUt(beta)));
+    ASSERT_TRUE(QDir().mkdir(beta));
+    uzenetek.torles();
+    EXPECT_FALSE(RendszerMentes(*modul, grs, cegek));
+    EXPECT_EQ(uzenetek.szovegek().value(1), QStringLiteral("A felmerült hiba miatt a mentési folyamat meg lett szakítva!\r"
+                                                            "Hárítsa el a problémát, majd indítsa el újra a teljes rendszer lementését!"));
+    // The first company's file is new now: no list may pair it with the old set, and nothing temporary is left.
+    EXPECT_EQ(fajlok(mentesMappa), (QStringList{QStringLiteral("mentés_zs_kasszak_Alfa_20240307.gri"), QStringLiteral("mentés_zs_kasszak_Alfa_20240307.grm")}));
 }
 
 TEST_P(CegMentesTeszt, BadInstallationBackupsDropNothing)
