@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace zsk {
 
 namespace {
@@ -94,7 +96,11 @@ QString GrafikonJelSzoveg(Penz ertek, Penz osszes, bool ertekJel, const QString 
     if (ertekJel) return GrafikonErtekSzoveg(ertek, egyseg, kor);
     if (osszes.egysegek() == 0) return QStringLiteral("0%");
     const double arany = double(ertek.egysegek()) * 100.0 / double(osszes.egysegek());
-    return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(arany, 'f', 1) + u'%';
+    const QLocale hu(QLocale::Hungarian, QLocale::Hungary);
+    // A share that is there but rounds to nothing, or short of the whole but rounds to it, says so.
+    if (ertek.egysegek() != 0 && std::abs(arany) < 0.05) return (arany > 0 ? QStringLiteral("<") : QStringLiteral(">-")) + hu.toString(0.1, 'f', 1) + u'%';
+    if (ertek != osszes && arany >= 99.95 && arany < 100) return QStringLiteral(">") + hu.toString(99.9, 'f', 1) + u'%';
+    return hu.toString(arany, 'f', 1) + u'%';
 }
 
 Penz GrafikonJelAlap(const GrafikonSorozat &s, bool kor)

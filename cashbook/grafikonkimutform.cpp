@@ -441,6 +441,7 @@ void TGrafikonKimutForm::rajzolas()
     c->legend()->setAlignment(Qt::AlignRight);
     connect(c, &QChart::plotAreaChanged, this, [this] { jelekIgazitas(); });
     m_jelek.clear();   // the marks go with their chart
+    m_oszlopok.clear();
     m_gyuruCimkek.clear();
     m_szeletJelek.clear();
     m_kulsoJelek.clear();
@@ -550,6 +551,9 @@ void TGrafikonKimutForm::rajzolas()
         bs->attachAxis(yTengely);
         for (int i = 0; i < n; ++i) {
             const GrafikonSorozat &s = sorozatok[i];
+            // Every bar keeps marks off it, the marks of other years too.
+            for (int j = 0; j < int(s.pontok.size()); ++j)
+                m_oszlopok.push_back({bs, j - szel / 2 + i * szel / n, szel / n, ertek(s.pontok[j])});
             if (!m_b.jelek[GrafikonSlot(i, n)]) continue;
             const Penz ossz = osszes(s);
             for (int j = 0; j < int(s.pontok.size()); ++j)
@@ -564,8 +568,12 @@ void TGrafikonKimutForm::rajzolas()
             for (int j = 0; j < int(s.pontok.size()); ++j) vonal->append(j, ertek(s.pontok[j]));
             QAbstractSeries *sor = vonal;
             if (m_b.stilus == GrafikonStilus::Terulet) {
-                auto *t = new QAreaSeries(vonal);
-                vonal->setParent(t);   // the area does not own its boundary
+                // Filled between the values and zero, so a negative value reads as one.
+                auto *nulla = new QLineSeries;
+                for (int j = 0; j < int(s.pontok.size()); ++j) nulla->append(j, 0);
+                auto *t = new QAreaSeries(vonal, nulla);
+                vonal->setParent(t);   // the area does not own its boundaries
+                nulla->setParent(t);
                 t->setName(s.cim);
                 QColor szin = m_b.szinek[slot];
                 if (n > 1) szin.setAlpha(150);
@@ -668,11 +676,14 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
                 m_szeletJelek.push_back({t, sl, lyuk + lepes * i, lyuk + lepes * (i + 1), szovegek});
             }
         }
-        bool vanErtek = false;
-        for (const GrafikonPont &p : s.pontok) vanErtek |= p.ertek.egysegek() > 0;
+        bool vanErtek = false, vanNegativ = false;
+        for (const GrafikonPont &p : s.pontok) {
+            vanErtek |= p.ertek.egysegek() > 0;
+            vanNegativ |= p.ertek.negativ();
+        }
         if (!vanErtek) {
-            // A year without values keeps its place as a grey ring, said in words.
-            const QString nincs = QStringLiteral("nincs adat");
+            // A year without a slice to draw keeps its place as a grey ring, said in words.
+            const QString nincs = vanNegativ ? QStringLiteral("csak negatív érték") : QStringLiteral("nincs adat");
             QPieSlice *sl = ps->append(nincs, 1.0);
             sl->setBrush(QColor(228, 228, 228));
             sl->setBorderColor(Qt::white);
@@ -731,6 +742,12 @@ void TGrafikonKimutForm::jelekIgazitas()
             const QPointF p = m_grafikon->mapToPosition(j.pont, static_cast<QAbstractSeries *>(j.sorozat));
             pontok.push_back(QRectF(p - QPointF(5, 5), QSizeF(10, 10)));
         }
+    for (const Oszlop &o : m_oszlopok) {
+        auto *s = static_cast<QAbstractSeries *>(o.sorozat);
+        pontok.push_back(QRectF(m_grafikon->mapToPosition(QPointF(o.x, o.ertek), s), m_grafikon->mapToPosition(QPointF(o.x + o.szel, 0), s))
+                             .normalized()
+                             .adjusted(0, -1, 0, 1));
+    }
     for (const Jel &j : m_jelek) {
         auto *s = static_cast<QAbstractSeries *>(j.sorozat);
         const QPointF p = m_grafikon->mapToPosition(j.pont, s);
@@ -744,7 +761,8 @@ void TGrafikonKimutForm::jelekIgazitas()
             utkozik = false;
             for (size_t h = 0; h < helyek.size(); ++h) {
                 if (!helyek[h].intersects(r)) continue;
-                if (m_jelek[h].elem->isVisible() && m_jelek[h].elem->text() == j.elem->text() && std::abs(helyek[h].center().y() - r.center().y()) < 1) {
+                if (m_jelek[h].elem->isVisible() && m_jelek[h].elem->text() == j.elem->text() && std::abs(helyek[h].center().y() - r.center().y()) < 1
+                    && std::abs(helyek[h].center().x() - r.center().x()) < 1) {
                     duplikat = true;
                     break;
                 }
@@ -767,42 +785,84 @@ void TGrafikonKimutForm::jelekIgazitas()
     const QPointF kozep = t.center();
     const double legnagyobb = std::min(t.width(), t.height()) / 2;
     kulsoJelekIgazitas(kozep, m_kulsoSugar * legnagyobb);
+    // The year tags at the top of their rings; where a thin ring would put one
+    // over another, it moves round its ring to the side.
     std::vector<QRectF> cimkeHelyek;
     for (const GyuruCimke &g : m_gyuruCimkek) {
-        g.elem->setPos(kozep.x(), kozep.y() - g.sugar * legnagyobb);
+        const double r = g.sugar * legnagyobb;
+        for (const double fok : {0.0, -20.0, 20.0, -40.0, 40.0, -60.0, 60.0, -80.0, 80.0}) {
+            const double rad = qDegreesToRadians(fok);
+            g.elem->setPos(kozep.x() + r * std::sin(rad), kozep.y() - r * std::cos(rad));
+            const QRectF hely = g.elem->mapRectToParent(g.elem->boundingRect());
+            if (std::none_of(cimkeHelyek.begin(), cimkeHelyek.end(), [&](const QRectF &c) { return c.intersects(hely.adjusted(-1, -1, 1, 1)); }))
+                break;
+        }
         cimkeHelyek.push_back(g.elem->mapRectToParent(g.elem->boundingRect()));
     }
+    // A mark inside a slice: the texts in their order, each level with the page,
+    // along the ring or along the radius, at the slice's middle or a quarter
+    // of its way to either edge; the first that lies on the slice whole is shown.
+    std::vector<QPolygonF> belsoHelyek;
     for (const SzeletJel &j : m_szeletJelek) {
         const double belso = j.belso * legnagyobb, kulso = j.kulso * legnagyobb, sugar = (belso + kulso) / 2;
-        const double tol = j.szelet->startAngle(), fok = tol + j.szelet->angleSpan() / 2;
-        const double rad = qDegreesToRadians(fok);
-        const QPointF hely(sugar * std::sin(rad), -sugar * std::cos(rad));
-        // A text fits when its corners and edge middles all lie on the slice.
+        const double tol = j.szelet->startAngle(), ivHossz = j.szelet->angleSpan();
         const auto szeleten = [&](const QPointF &p) {
             const double r = std::hypot(p.x(), p.y());
             double f = qRadiansToDegrees(std::atan2(p.x(), -p.y()));
             while (f < tol) f += 360;
-            return r >= belso + 1 && r <= kulso - 1 && f - tol <= j.szelet->angleSpan();
+            return r >= belso + 1 && r <= kulso - 1 && f - tol <= ivHossz;
+        };
+        const auto fordulat = [](double f) {
+            f = std::fmod(f, 360.0);
+            if (f < 0) f += 360;
+            if (f > 270) return f - 360;
+            if (f > 90) return f - 180;
+            return f;
         };
         const QFontMetricsF fm(j.elem->font());
         QString valasztott;
-        for (const QString &sz : j.szovegek) {
-            const QRectF r = QRectF(QPointF(), fm.boundingRect(sz).size()).translated(hely - QPointF(fm.boundingRect(sz).width() / 2, fm.height() / 2));
-            bool jo = true;
-            // Nor under a ring's year.
-            for (const QRectF &c : cimkeHelyek) jo = jo && !c.intersects(r.translated(kozep));
-            for (const QPointF &p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), QPointF(r.center().x(), r.top()),
-                                     QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())})
-                jo = jo && szeleten(p);
-            if (jo) {
-                valasztott = sz;
-                break;
-            }
-        }
+        QPointF valasztottHely;
+        double valasztottFordulat = 0;
+        // One place: a share of the slice's angle, a way of setting the text.
+        const auto probal = [&](const QString &sz, double resz, int mod) {
+            const double w = fm.horizontalAdvance(sz), h = fm.height();
+            const double fok = tol + ivHossz * resz;
+            const double rad = qDegreesToRadians(fok);
+            // Along the ring a text is straight while the ring bends: set as
+            // close to the inner edge as it may, its ends clear the outer one best.
+            const double r = mod == 3 ? belso + 1.5 + h / 2 : sugar;
+            const QPointF hely(r * std::sin(rad), -r * std::cos(rad));
+            const double fordit = mod == 0 ? 0.0 : mod == 2 ? fordulat(fok - 90) : fordulat(fok);
+            const double fr = qDegreesToRadians(fordit), c = std::cos(fr), si = std::sin(fr);
+            QPolygonF pontok;
+            for (const QPointF &d : {QPointF(-w / 2, -h / 2), QPointF(w / 2, -h / 2), QPointF(-w / 2, h / 2), QPointF(w / 2, h / 2),
+                                     QPointF(0, -h / 2), QPointF(0, h / 2), QPointF(-w / 2, 0), QPointF(w / 2, 0)})
+                pontok << hely + QPointF(d.x() * c - d.y() * si, d.x() * si + d.y() * c);
+            if (!std::all_of(pontok.begin(), pontok.end(), szeleten)) return false;
+            // Nor under a ring's year or another mark.
+            const QPolygonF terulet = QPolygonF(pontok.mid(0, 2) << pontok[3] << pontok[2]).translated(kozep);
+            for (const QRectF &f : cimkeHelyek)
+                if (terulet.intersects(QPolygonF(f))) return false;
+            for (const QPolygonF &f : belsoHelyek)
+                if (terulet.intersects(f)) return false;
+            valasztott = sz;
+            valasztottHely = hely;
+            valasztottFordulat = fordit;
+            belsoHelyek.push_back(terulet);
+            return true;
+        };
+        [&] {
+            for (const QString &sz : j.szovegek)
+                for (const double resz : {0.5, 0.25, 0.75})
+                    for (int mod = 0; mod < 4; ++mod)
+                        if (probal(sz, resz, mod)) return;
+        }();
         j.elem->setText(valasztott);
         j.elem->setVisible(!valasztott.isEmpty());
         const QRectF r = j.elem->boundingRect();
-        j.elem->setPos(kozep + hely - QPointF(r.width() / 2, r.height() / 2));
+        j.elem->setTransformOriginPoint(r.center());
+        j.elem->setRotation(valasztottFordulat);
+        j.elem->setPos(kozep + valasztottHely - QPointF(r.width() / 2, r.height() / 2));
     }
 }
 

@@ -125,6 +125,12 @@ private:
         QPointF pont;
     };
     std::vector<Jel> m_jelek;
+    // The bars, in the axes' values: left edge, width, height.
+    struct Oszlop {
+        QObject *sorozat;
+        double x, szel, ertek;
+    };
+    std::vector<Oszlop> m_oszlopok;
     // The pie's year tags at the top of each ring and the marks inside the
     // inner rings' slices, placed by the ring's radii (share of the largest pie).
     struct GyuruCimke {

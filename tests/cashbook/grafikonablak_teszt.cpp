@@ -147,7 +147,8 @@ TEST_P(GrafikonAblak, FieldsByKeysSettingsKeptAndComparison)
                                                   u"1. negyedév"_qs, u"2. negyedév"_qs, u"3. negyedév"_qs}));
         EXPECT_EQ(f.gyuruFeliratok(), (QStringList{u"2024. év"_qs, u"2023. év"_qs, u"2022. év"_qs}));
         // 2023 has no receipts: its ring stays, grey, and says so.
-        EXPECT_EQ(jelek(), (QStringList{u"1. negyedév: 5 000 Ft"_qs, u"2. negyedév: 500 Ft"_qs, u"3. negyedév: 7 800 Ft"_qs, u"nincs adat"_qs, u"700 Ft"_qs}));
+        EXPECT_EQ(jelek(), (QStringList{u"1. negyedév: 5 000 Ft"_qs, u"2. negyedév: 500 Ft"_qs, u"3. negyedév: 7 800 Ft"_qs, u"nincs adat"_qs,
+                                        u"2. negyedév: 700 Ft"_qs}));
         if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_evek_") + MotorNev(motor()) + QStringLiteral(".png"));
         f.stilusBeallitas(GrafikonStilus::Vonal);
         QTest::keyClick(&f, Qt::Key_Escape);
@@ -212,6 +213,48 @@ TEST_P(GrafikonAblak, MarksOfTinyNeighbouringSlicesStayApart)
             EXPECT_EQ(sl->labelArmLengthFactor(), 0.15);
         }
     if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_kicsik_") + MotorNev(motor()) + QStringLiteral(".png"));
+
+    // The turnover over three years: February 2024 is negative, 2023 has nothing.
+    QTest::keyClick(f.listaCombo(), Qt::Key_Down);
+    QTest::keyClick(f.listaCombo(), Qt::Key_Down);
+    ASSERT_EQ(f.listaCombo()->currentText(), QStringLiteral("Időszaki forgalom"));
+    f.osszehasonlitasBeallitas(2);
+    EXPECT_TRUE(f.jelek().contains(QStringLiteral("nincs adat")));
+    if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_forgalom_") + MotorNev(motor()) + QStringLiteral(".png"));
+    f.stilusBeallitas(GrafikonStilus::Terulet);
+    if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_terulet_forgalom_") + MotorNev(motor()) + QStringLiteral(".png"));
+    f.stilusBeallitas(GrafikonStilus::Oszlop);
+    if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_oszlop_forgalom_") + MotorNev(motor()) + QStringLiteral(".png"));
+}
+
+TEST_P(GrafikonAblak, InnerRingsCarryTheirValues)
+{
+    for (const auto &[d, o] : std::vector<std::pair<QDate, qint64>>{{QDate(2023, 1, 5), 100000}, {QDate(2023, 3, 5), 50000},
+                                                                    {QDate(2023, 7, 5), 30000}, {QDate(2023, 10, 5), 20000},
+                                                                    {QDate(2022, 2, 5), 100000}, {QDate(2022, 6, 5), 60000}})
+        tetel(bolt, 'B', d, o, QStringLiteral("Előleg"));
+    TGrafikonKimutForm f(*mm, QStringLiteral("NORMAL"), QStringLiteral("MainForm"));
+    mutat(f);
+    f.resize(1000, 560);
+    QTest::keyClick(f.listaCombo(), Qt::Key_Up);
+    QTest::keyClick(f.listaCombo(), Qt::Key_Up);
+    ASSERT_EQ(f.listaCombo()->currentText(), QStringLiteral("Bevételek"));
+    f.osszehasonlitasBeallitas(2);
+    f.stilusBeallitas(GrafikonStilus::Kor);
+    // The inner rings are thin: their values go along the ring where they do not fit level.
+    const QStringList kulso{u"jan.: 1 000 Ft"_qs, u"márc.: 4 000 Ft"_qs, u"máj.: 500 Ft"_qs, u"júl.: 7 800 Ft"_qs};
+    QStringList belso;
+    for (const QString &j : f.jelek())
+        if (!kulso.contains(olvas(j))) belso << olvas(j).section(u':', -1).trimmed();
+    belso.sort();
+    // October's 20 000 Ft of 2023 is an eighth of a thin ring: no room for its text.
+    EXPECT_EQ(belso, (QStringList{u"100 000 Ft"_qs, u"100 000 Ft"_qs, u"30 000 Ft"_qs, u"50 000 Ft"_qs, u"60 000 Ft"_qs}));
+    if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_belso_") + MotorNev(motor()) + QStringLiteral(".png"));
+    // Four rings in a small window: the year tags keep clear of each other.
+    f.osszehasonlitasBeallitas(3);
+    f.resize(1000, 520);
+    EXPECT_EQ(f.gyuruFeliratok().size(), 4);
+    if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_kicsi_ablak_") + MotorNev(motor()) + QStringLiteral(".png"));
 }
 
 // The register's EUR desk: its amounts in EUR, June empty, every style with

@@ -97,6 +97,11 @@ TEST(GrafikonJel, ValuesAndShares)
         {25, 200, false, false, "12,5%"},
         {-50, 200, false, true, "-25,0%"},
         {10, 0, false, false, "0%"},
+        // A sliver and a share just short of the whole are not shown as 0,0% and 100,0%.
+        {5, 400010, false, true, "<0,1%"},
+        {-5, 400010, false, false, ">-0,1%"},
+        {400005, 400010, false, true, ">99,9%"},
+        {400010, 400010, false, true, "100,0%"},
     };
     for (const Eset &e : esetek)
         EXPECT_EQ(sz(GrafikonJelSzoveg(Penz::egeszbol(e.ertek), Penz::egeszbol(e.osszes), e.ertekJel, QStringLiteral("EUR"), e.kor)),
