@@ -1,7 +1,9 @@
 #pragma once
 // Backups of one database as a file of this computer, on either engine. The
-// embedded engine copies its database file page by page with SQLite's online
-// backup, so other connections may go on working meanwhile; the server engine
+// embedded engine copies its database file as it lies on the disk when the
+// write-ahead log can be emptied at once (holding the write lock meanwhile),
+// and otherwise page by page with SQLite's online backup, so other
+// connections may go on working; the server engine
 // runs pg_dump (custom format) and pg_restore of the PostgreSQL client with the
 // installation's login, the password handed over in a password file readable
 // by its owner only.
