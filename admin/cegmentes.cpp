@@ -126,8 +126,9 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
     if (!info.nyitva()) return infoHiba();
 
     // The information file is complete on the disk before the backup takes its
-    // name, and takes its own right after: a failure of either leaves the
-    // earlier pair of that name as it was.
+    // name, and takes its own right after: a failure before the backup's rename
+    // leaves the earlier pair as it was; one between the two renames leaves a
+    // backup its information file does not match, which the restore refuses.
     bool infoHibas = false;
     const auto infoElokeszites = [&](const QString &osszeg) {
         i.ellenorzoOsszeg = osszeg;
@@ -294,21 +295,27 @@ bool RendszerMentes(AdatModul &m, const QString &grs, const std::vector<CegSor> 
         return false;
     };
     // The list of the set (the .grs with its information file) is written last,
-    // so a set broken off half-way never looks complete. Company files of the
-    // same names are replaced by this run: an earlier list of that name goes
-    // before the first of them, as it would describe a mixed set afterwards.
-    bool regiTorolve = false;
-    const auto regiListaTorlese = [&] {
-        if (regiTorolve) return true;
-        for (const QString &f : {grs, InfoFajlUt(grs)})
-            if (QFileInfo::exists(f) && !QFile::remove(f)) return false;
-        regiTorolve = true;
-        return true;
+    // so a set broken off half-way never looks complete. An earlier list of
+    // that name stays while this run leaves its files alone; it goes just
+    // before this run replaces a company file it names, as it would describe
+    // a mixed set afterwards.
+    QStringList regiFajlok;
+    if (QFileInfo::exists(grs))
+        if (const auto regi = MentesInfoOlvasas(InfoFajlUt(grs))) regiFajlok = regi->cegFajlok;
+    const auto regiListaTorlese = [&](const QString &fajl) {
+        return [&, fajl] {
+            if (!regiFajlok.contains(fajl, Qt::CaseInsensitive)) return true;
+            for (const QString &f : {grs, InfoFajlUt(grs)})
+                if (QFileInfo::exists(f) && !QFile::remove(f)) return false;
+            regiFajlok.clear();
+            return true;
+        };
     };
     const QString mappa = QFileInfo(grs).absolutePath();
     for (size_t n = 0; n < cegek.size(); ++n) {
         if (folyamat) folyamat(int(n), int(cegek.size()));
-        if (!mentes(m, QDir(mappa).filePath(fajlok[qsizetype(n)]), false, cegek[n].id, false, {}, regiListaTorlese)) return megszakitva();
+        const QString &f = fajlok[qsizetype(n)];
+        if (!mentes(m, QDir(mappa).filePath(f), false, cegek[n].id, false, {}, regiListaTorlese(f))) return megszakitva();
     }
     if (!mentes(m, grs, true, 0, false, fajlok)) return false;
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));

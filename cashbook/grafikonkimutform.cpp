@@ -660,7 +660,9 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
             sl->setProperty("tipp", s.cim + QStringLiteral(", ") + p.cimke + QStringLiteral(": ") + jelSzoveg);
             if (!m_b.jelek[slot]) continue;
             if (kulsoGyuru) {
-                sl->setLabel(p.cimke + QStringLiteral(": ") + jelSzoveg);
+                // The chart reads a slice's label as markup: "<0,1%" would vanish.
+                sl->setProperty("jel", p.cimke + QStringLiteral(": ") + jelSzoveg);
+                sl->setLabel((p.cimke + QStringLiteral(": ") + jelSzoveg).toHtmlEscaped());
                 sl->setLabelFont(jelBetu);
                 sl->setLabelVisible(true);
                 m_kulsoJelek.push_back(sl);
@@ -897,7 +899,8 @@ void TGrafikonKimutForm::kulsoJelekIgazitas(QPointF kozep, double sugar)
     const auto jo = [&](const QRectF &r) { return hely.contains(r) && !jelmagyarazat.intersects(r) && korTavol(r) && szabad(r); };
     for (QPieSlice *sl : sorrend) {
         const QFontMetricsF fm(sl->labelFont());
-        const QSizeF meret(fm.horizontalAdvance(sl->label()), fm.height());
+        const QString szoveg = sl->property("jel").toString();
+        const QSizeF meret(fm.horizontalAdvance(szoveg), fm.height());
         double fok = std::fmod(sl->startAngle() + sl->angleSpan() / 2, 360.0);
         if (fok < 0) fok += 360;
         // The chart turns arms pointing straight down aside.
@@ -945,7 +948,7 @@ void TGrafikonKimutForm::kulsoJelekIgazitas(QPointF kozep, double sugar)
             }
         if (talalt.isNull()) continue;
         foglalt.push_back(talalt);
-        auto *t = new QGraphicsSimpleTextItem(sl->label(), m_grafikon);
+        auto *t = new QGraphicsSimpleTextItem(szoveg, m_grafikon);
         t->setFont(sl->labelFont());
         t->setBrush(sl->labelBrush());
         t->setPos(talalt.topLeft());
@@ -971,7 +974,7 @@ QStringList TGrafikonKimutForm::jelek() const
     for (QAbstractSeries *s : m_grafikon->series())
         if (auto *ps = qobject_cast<QPieSeries *>(s))
             for (QPieSlice *sl : ps->slices())
-                if (sl->isLabelVisible()) r << sl->label();
+                if (sl->isLabelVisible()) r << sl->property("jel").toString();
     for (QGraphicsItem *e : m_kulsoPotlok)
         if (auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(e)) r << t->text();
     for (const SzeletJel &j : m_szeletJelek)

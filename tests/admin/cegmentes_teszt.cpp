@@ -486,6 +486,20 @@ TEST_P(CegMentesTeszt, AnInstallationBackupBrokenOffNeverLooksComplete)
                                                             "Hárítsa el a problémát, majd indítsa el újra a teljes rendszer lementését!"));
     // The first company's file is new now: no list may pair it with the old set, and nothing temporary is left.
     EXPECT_EQ(fajlok(mentesMappa), (QStringList{QStringLiteral("mentés_zs_kasszak_Alfa_20240307.gri"), QStringLiteral("mentés_zs_kasszak_Alfa_20240307.grm")}));
+
+    // A set of another day under the same list name: this run touches none of its files, so it stays whole.
+    ASSERT_TRUE(QDir(beta).removeRecursively());
+    ASSERT_TRUE(RendszerMentes(*modul, grs, cegek));
+    ora->ido = ora->ido.addDays(1);
+    const QString beta2 = mentesMappa + QStringLiteral("/mentés_zs_kasszak_Béta_20240308.grm");
+    ASSERT_TRUE(QDir().mkdir(beta2));
+    const QStringList elotte = fajlok(mentesMappa);
+    EXPECT_FALSE(RendszerMentes(*modul, grs, cegek));
+    QStringList utana = fajlok(mentesMappa);
+    utana.removeAll(QStringLiteral("mentés_zs_kasszak_Alfa_20240308.gri"));
+    utana.removeAll(QStringLiteral("mentés_zs_kasszak_Alfa_20240308.grm"));
+    EXPECT_EQ(utana, elotte);
+    EXPECT_TRUE(elotte.contains(QStringLiteral("teljes.grs")));
 }
 
 TEST_P(CegMentesTeszt, BadInstallationBackupsDropNothing)

@@ -18,11 +18,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 using namespace zsk;
@@ -213,6 +215,18 @@ TEST_P(GrafikonAblak, MarksOfTinyNeighbouringSlicesStayApart)
             EXPECT_EQ(sl->labelArmLengthFactor(), 0.15);
         }
     if (!kepMappa().isEmpty()) f.kep().save(kepMappa() + QStringLiteral("/grafikon_kor_kicsik_") + MotorNev(motor()) + QStringLiteral(".png"));
+    // In percent the slivers read "<0,1%"; the chart reads a slice's label as markup.
+    auto *nezet = f.findChild<QMenu *>(QStringLiteral("NezetMenu"));
+    ASSERT_TRUE(nezet);
+    Q_EMIT nezet->aboutToShow();
+    for (QAction *a : nezet->findChildren<QAction *>())
+        if (a->text() == u"Százalék") a->trigger();
+    ps = qobject_cast<QPieSeries *>(f.grafikon()->series().value(0));
+    ASSERT_TRUE(ps);
+    QStringList latott;
+    for (QPieSlice *sl : ps->slices()) latott << olvas(QTextDocumentFragment::fromHtml(sl->label()).toPlainText());
+    EXPECT_TRUE(latott.contains(u"aug.: <0,1%"_qs)) << latott.join(u'|').toStdString();
+    EXPECT_TRUE(f.jelek().contains(u"aug.: <0,1%"_qs)) << f.jelek().join(u'|').toStdString();
 
     // The turnover over three years: February 2024 is negative, 2023 has nothing.
     QTest::keyClick(f.listaCombo(), Qt::Key_Down);
