@@ -73,6 +73,15 @@ protected:
         QApplication::setActiveWindow(&f);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     }
+    // The window at 1000×560 on the receipts.
+    void bevetelek(TGrafikonKimutForm &f)
+    {
+        mutat(f);
+        f.resize(1000, 560);
+        QTest::keyClick(f.listaCombo(), Qt::Key_Up);
+        QTest::keyClick(f.listaCombo(), Qt::Key_Up);
+        ASSERT_EQ(f.listaCombo()->currentText(), QStringLiteral("Bevételek"));
+    }
     static std::vector<qint64> ertekek(const GrafikonSorozat &s)
     {
         std::vector<qint64> r;
@@ -183,11 +192,7 @@ TEST_P(GrafikonAblak, MarksOfTinyNeighbouringSlicesStayApart)
     // Four months of a few forints beside thousands: their slices are slivers side by side.
     for (int ho = 8; ho <= 11; ++ho) tetel(bolt, 'B', QDate(2024, ho, 1), 5, QStringLiteral("Előleg"));
     TGrafikonKimutForm f(*mm, QStringLiteral("NORMAL"), QStringLiteral("MainForm"));
-    mutat(f);
-    f.resize(1000, 560);
-    QTest::keyClick(f.listaCombo(), Qt::Key_Up);
-    QTest::keyClick(f.listaCombo(), Qt::Key_Up);
-    ASSERT_EQ(f.listaCombo()->currentText(), QStringLiteral("Bevételek"));
+    ASSERT_NO_FATAL_FAILURE(bevetelek(f));
     f.stilusBeallitas(GrafikonStilus::Kor);
     f.kep();
     auto *ps = qobject_cast<QPieSeries *>(f.grafikon()->series().value(0));
@@ -248,11 +253,7 @@ TEST_P(GrafikonAblak, InnerRingsCarryTheirValues)
                                                                     {QDate(2022, 2, 5), 100000}, {QDate(2022, 6, 5), 60000}})
         tetel(bolt, 'B', d, o, QStringLiteral("Előleg"));
     TGrafikonKimutForm f(*mm, QStringLiteral("NORMAL"), QStringLiteral("MainForm"));
-    mutat(f);
-    f.resize(1000, 560);
-    QTest::keyClick(f.listaCombo(), Qt::Key_Up);
-    QTest::keyClick(f.listaCombo(), Qt::Key_Up);
-    ASSERT_EQ(f.listaCombo()->currentText(), QStringLiteral("Bevételek"));
+    ASSERT_NO_FATAL_FAILURE(bevetelek(f));
     f.osszehasonlitasBeallitas(2);
     f.stilusBeallitas(GrafikonStilus::Kor);
     // The inner rings are thin: their values go along the ring where they do not fit level.
