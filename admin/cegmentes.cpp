@@ -463,10 +463,13 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     BetoltottMentes rendszerDb;
     std::vector<BetoltottMentes> betoltottak(cegek.size());
     QString reszlet;
-    auto hiba = [&](const QString &fajl, const QString &mentesVerzio) {
-        // Nothing half-made stays behind while the message waits for the user.
+    // Nothing half-made stays behind while a message waits for the user.
+    const auto eldobas = [&] {
         rendszerDb.eldobas();
         for (BetoltottMentes &b : betoltottak) b.eldobas();
+    };
+    auto hiba = [&](const QString &fajl, const QString &mentesVerzio) {
+        eldobas();
         sz.bontas();
         Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, mentesVerzio, szerverVerzio, reszlet));
         return false;
@@ -493,8 +496,7 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
         while (q.next()) jelenlegi << q.value(0).toString();
     } catch (const AdatbazisHiba &) {
         KapcsolatVesztesTovabb();
-        rendszerDb.eldobas();
-        for (BetoltottMentes &b : betoltottak) b.eldobas();
+        eldobas();
         sz.bontas();
         Figyelmeztetes(QStringLiteral("A jelenlegi cégek listája (CEGEK tábla) nem olvasható, ezért a visszatöltés nem folytatható!") + u'\r'
                        + QStringLiteral("A jelenlegi adatok változatlanok maradtak."));

@@ -92,7 +92,8 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
 // afterwards: the program must restart. Nothing changes on a failure.
 bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l = {}, const Folyamat &folyamat = {});
 
-// The failure message of a restore, with the version line when the backup comes from a newer engine.
+// The failure message of a restore, with the version line when the backup comes from a newer engine
+// and, when given, a last line with what was actually found ("Részletek: ...").
 QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio, const QString &szerverVerzio,
                                const QString &reszlet = QString());
 

@@ -619,7 +619,14 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
     static const QStringList gyuruNev4 = {QStringLiteral("belső gyűrű"), QStringLiteral("3. gyűrű"), QStringLiteral("2. gyűrű"),
                                           QStringLiteral("külső gyűrű")};
     const QStringList &gyuruNevek = n == 2 ? gyuruNev2 : n == 3 ? gyuruNev3 : gyuruNev4;
-    const QFontMetricsF fm(jelBetu);
+    // A mark inside a slice of ring `i`, placed once the pie is laid out: the first text that fits.
+    const auto szeletJel = [&](QPieSlice *sl, int i, const QStringList &szovegek, const QColor &hatter) {
+        auto *t = new QGraphicsSimpleTextItem(c);
+        t->setFont(jelBetu);
+        t->setZValue(20);
+        t->setBrush(qGray(hatter.rgb()) < 140 ? Qt::white : Qt::black);
+        m_szeletJelek.push_back({t, sl, lyuk + lepes * i, lyuk + lepes * (i + 1), szovegek});
+    };
 
     std::vector<QPieSeries *> gyuruk(size_t(n), nullptr);
     // The outer ring first, so its legend entries lead.
@@ -668,14 +675,9 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
                 m_kulsoJelek.push_back(sl);
                 m_kulsoSugar = lyuk + lepes * (i + 1);
             } else {
-                auto *t = new QGraphicsSimpleTextItem(c);
-                t->setFont(jelBetu);
-                t->setZValue(20);
-                t->setBrush(qGray(szin.rgb()) < 140 ? Qt::white : Qt::black);
                 // The whole mark where it fits; otherwise with the colour key the
                 // value (the colour tells the point), without it the point's name.
-                const QStringList szovegek{p.cimke + QStringLiteral(": ") + jelSzoveg, pontKulcs ? jelSzoveg : p.cimke};
-                m_szeletJelek.push_back({t, sl, lyuk + lepes * i, lyuk + lepes * (i + 1), szovegek});
+                szeletJel(sl, i, {p.cimke + QStringLiteral(": ") + jelSzoveg, pontKulcs ? jelSzoveg : p.cimke}, szin);
             }
         }
         bool vanErtek = false, vanNegativ = false;
@@ -686,16 +688,13 @@ void TGrafikonKimutForm::korRajzolas(const QFont &jelBetu)
         if (!vanErtek) {
             // A year without a slice to draw keeps its place as a grey ring, said in words.
             const QString nincs = vanNegativ ? QStringLiteral("csak negatív érték") : QStringLiteral("nincs adat");
+            const QColor szurke(228, 228, 228);
             QPieSlice *sl = ps->append(nincs, 1.0);
-            sl->setBrush(QColor(228, 228, 228));
+            sl->setBrush(szurke);
             sl->setBorderColor(Qt::white);
             sl->setProperty("ures", true);
             sl->setProperty("tipp", s.cim + QStringLiteral(": ") + nincs);
-            auto *t = new QGraphicsSimpleTextItem(c);
-            t->setFont(jelBetu);
-            t->setZValue(20);
-            t->setBrush(Qt::black);
-            m_szeletJelek.push_back({t, sl, lyuk + lepes * i, lyuk + lepes * (i + 1), {nincs}});
+            szeletJel(sl, i, {nincs}, szurke);
         }
         connect(ps, &QPieSeries::hovered, this, [](QPieSlice *sl, bool be) {
             if (be && !sl->property("jelolo").toBool()) QToolTip::showText(QCursor::pos(), sl->property("tipp").toString());

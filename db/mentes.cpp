@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -285,6 +286,47 @@ bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringLi
 
 // --- The embedded engine ---
 
+// Reads pieces from `olvas` (the bytes read, 0 at the end, -1 on a failure it
+// has described) into the checksum, writing each into `ki` too when given.
+// Two buffers: the checksum of one piece runs beside the write of it and the
+// read of the next, one piece at a time and in order.
+bool atolvasas(const std::function<qint64(char *, qint64)> &olvas, QFile *ki, Osszegzo &o, QString *hiba)
+{
+    QByteArray puffer[2] = {QByteArray(4 << 20, Qt::Uninitialized), QByteArray(4 << 20, Qt::Uninitialized)};
+    std::future<void> osszegzes;
+    const auto varakozas = [&] {
+        if (osszegzes.valid()) osszegzes.get();
+    };
+    qint64 irva = 0;
+    for (int i = 0;; i ^= 1) {
+        const qint64 n = olvas(puffer[i].data(), puffer[i].size());
+        varakozas();
+        if (n < 0) return false;
+        if (n == 0) return true;
+        const char *p = puffer[i].constData();
+        osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
+        if (!ki) continue;
+        if (ki->write(p, n) != n) {
+            varakozas();
+            hibaIras(hiba, ki->errorString());
+            return false;
+        }
+        kiirasInditas(ki->handle(), irva, n);
+        irva += n;
+    }
+}
+
+bool atolvasas(QFile &be, QFile *ki, Osszegzo &o, QString *hiba)
+{
+    return atolvasas(
+        [&](char *p, qint64 n) {
+            const qint64 r = be.read(p, n);
+            if (r < 0) hibaIras(hiba, be.errorString());
+            return r;
+        },
+        ki, o, hiba);
+}
+
 // Copies the database file as it lies on the disk into `tmp`, the checksum
 // made on the way: the fast way, open while the write-ahead log can be emptied
 // and nobody else writes. Nem when that cannot be had at once (a reader on an
@@ -295,8 +337,7 @@ KozvetlenMasolat kozvetlenMasolas(sqlite3 *src, const QString &dbFajl, Ideiglene
 {
     // No waiting here: whatever stands in the way sends the copy the page-by-page way.
     sqlite3_busy_timeout(src, 0);
-    int naplo = -1, visszairt = -1;
-    if (sqlite3_wal_checkpoint_v2(src, "main", SQLITE_CHECKPOINT_TRUNCATE, &naplo, &visszairt) != SQLITE_OK) return KozvetlenMasolat::Nem;
+    if (sqlite3_wal_checkpoint_v2(src, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) return KozvetlenMasolat::Nem;
     // The write lock keeps the file as it is until the copy is done.
     if (sqlite3_exec(src, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return KozvetlenMasolat::Nem;
     struct Visszagorgetes {
@@ -318,34 +359,18 @@ KozvetlenMasolat kozvetlenMasolas(sqlite3 *src, const QString &dbFajl, Ideiglene
         hibaIras(hiba, ki.errorString());
         return KozvetlenMasolat::Hiba;
     }
-    // Two buffers: the checksum of one piece runs beside the read and write of the next.
-    QByteArray puffer[2] = {QByteArray(4 << 20, Qt::Uninitialized), QByteArray(4 << 20, Qt::Uninitialized)};
-    std::future<void> osszegzes;
-    const auto varakozas = [&] {
-        if (osszegzes.valid()) osszegzes.get();
-    };
     sqlite3_int64 hol = 0;
-    for (int i = 0; hol < meret; i ^= 1) {
-        const int n = int(std::min<sqlite3_int64>(puffer[i].size(), meret - hol));
-        const int rc = f->pMethods->xRead(f, puffer[i].data(), n, hol);
-        if (rc != SQLITE_OK) {
-            varakozas();
+    const auto olvas = [&](char *p, qint64 legfeljebb) -> qint64 {
+        const int n = int(std::min<sqlite3_int64>(legfeljebb, meret - hol));
+        if (n <= 0) return 0;
+        if (f->pMethods->xRead(f, p, n, hol) != SQLITE_OK) {
             hibaIras(hiba, QStringLiteral("Az adatbázisfájl nem olvasható: ") + dbFajl);
-            return KozvetlenMasolat::Hiba;
+            return -1;
         }
-        const char *p = puffer[i].constData();
-        varakozas();
-        osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
-        if (ki.write(p, n) != n) {
-            varakozas();
-            hibaIras(hiba, ki.errorString());
-            return KozvetlenMasolat::Hiba;
-        }
-        kiirasInditas(tmp.leiro(), hol, n);
         hol += n;
-    }
-    varakozas();
-    return KozvetlenMasolat::Kesz;
+        return n;
+    };
+    return atolvasas(olvas, &ki, o, hiba) ? KozvetlenMasolat::Kesz : KozvetlenMasolat::Hiba;
 }
 
 // The backup of an embedded database into `tmp` with its checksum.
@@ -369,6 +394,7 @@ bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, IdeiglenesFajl &
             }
             return true;
         }
+        // Back to the driver's own wait for the page-by-page copy.
         sqlite3_busy_timeout(src, 5000);
     }
 
@@ -405,38 +431,6 @@ bool sqliteMentes(const KapcsolatAdatok &a, const QString &nev, IdeiglenesFajl &
         if (!kiirva) hibaIras(hiba, QStringLiteral("A fájl nem írható: ") + tmp.ut());
     }
     return ok;
-}
-
-// Reads `be` to its end into the checksum, writing each piece into `ki` too
-// when given. Two buffers: the checksum of one piece runs beside the write of
-// it and the read of the next, one piece at a time and in order.
-bool atolvasas(QFile &be, QFile *ki, Osszegzo &o, QString *hiba)
-{
-    QByteArray puffer[2] = {QByteArray(4 << 20, Qt::Uninitialized), QByteArray(4 << 20, Qt::Uninitialized)};
-    std::future<void> osszegzes;
-    const auto varakozas = [&] {
-        if (osszegzes.valid()) osszegzes.get();
-    };
-    qint64 irva = 0;
-    for (int i = 0;; i ^= 1) {
-        const qint64 n = be.read(puffer[i].data(), puffer[i].size());
-        varakozas();
-        if (n < 0) {
-            hibaIras(hiba, be.errorString());
-            return false;
-        }
-        if (n == 0) return true;
-        const char *p = puffer[i].constData();
-        osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
-        if (!ki) continue;
-        if (ki->write(p, n) != n) {
-            varakozas();
-            hibaIras(hiba, ki->errorString());
-            return false;
-        }
-        kiirasInditas(ki->handle(), irva, n);
-        irva += n;
-    }
 }
 
 bool fajlMasolas(const QString &forras, const QString &cel, QString *osszeg, QString *hiba)
