@@ -1,6 +1,7 @@
 #include "cegekform.h"
 #include "athelyezesform.h"
 #include "cegekmodform.h"
+#include "kiszolgalojogok.h"
 
 #include "db/rekord.h"
 #include "settings/ablakkeret.h"
@@ -115,6 +116,9 @@ TCegekForm::TCegekForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), 
     connect(gomb("Visszatöltés", "Alt+V", "VisszatoltesGomb"), &QPushButton::clicked, this, [this] { visszatoltes(); });
     gl->addSpacing(16);
     connect(gomb("Áthelyezés", "Alt+H", "AthelyezesGomb"), &QPushButton::clicked, this, [this] { athelyezes(); });
+    // On a server: every user's own login and the rights on the server itself.
+    if (KiszolgaloiJogokElerheto(m_m))
+        connect(gomb("Kiszolgálói jogok", "Alt+J", "KiszolgaloiJogokGomb"), &QPushButton::clicked, this, [this] { kiszolgaloiJogok(); });
     gl->addStretch();
     connect(gomb("Frissítés", "F5", "FrissitesGomb"), &QPushButton::clicked, this, [this] { frissites(); });
     connect(gomb("Bezárás", "Esc", "BezarasGomb"), &QPushButton::clicked, this, &QDialog::reject);
@@ -126,6 +130,7 @@ TCegekForm::TCegekForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), 
              {QKeySequence(Qt::ALT | Qt::Key_M), [this] { mentes(); }},
              {QKeySequence(Qt::ALT | Qt::Key_V), [this] { visszatoltes(); }},
              {QKeySequence(Qt::ALT | Qt::Key_H), [this] { athelyezes(); }},
+             {QKeySequence(Qt::ALT | Qt::Key_J), [this] { kiszolgaloiJogok(); }},
              {QKeySequence(Qt::Key_F5), [this] { frissites(); }}}) {
         auto *s = new QShortcut(k, this);
         connect(s, &QShortcut::activated, this, f);
@@ -363,6 +368,30 @@ void TCegekForm::athelyezes()
     }
     if (atallitva) {
         // This computer works on the target from now on: the program starts again.
+        m_ujrainditas = true;
+        reject();
+    }
+}
+
+void TCegekForm::kiszolgaloiJogok()
+{
+    if (!KiszolgaloiJogokElerheto(m_m)) return;
+    if (!m_m.modul.szerepkorModban()
+        && !Kerdes(QStringLiteral("Az átállás után minden felhasználó a saját kiszolgálói szerepkörével jelentkezik be, a jogosultságokat a kiszolgáló "
+                                  "is érvényesíti, a közös bejelentkezés jelszava pedig megszűnik.\r\n\r\n"
+                                  "Az átállás idejére minden más munkaállomáson lépjenek ki a programból!\r\n\r\nIndulhat az átállás?"),
+                   QStringLiteral("Kiszolgálói jogok"), false))
+        return;
+    KiszolgaloiJogokEredmeny e;
+    {
+        Letiltas l(this);
+        Homokora h;
+        e = SzerepkorokBevezetese(m_m);
+    }
+    if (e.ok) Tajekoztatas(e.uzenet);
+    else Figyelmeztetes(e.uzenet);
+    if (e.kilepes) {
+        // The program's connections hold the shared login, which opens nothing any more.
         m_ujrainditas = true;
         reject();
     }

@@ -5,6 +5,7 @@
 #include "db/ora.h"
 #include "db/rekord.h"
 #include "db/sema.h"
+#include "db/szerepkorok.h"
 
 #include <QSqlQuery>
 
@@ -85,6 +86,22 @@ void ArfolyamIdozito::futtatas(Munkamenet &m, bool kenyszer)
     }
 }
 
+bool CegesAdatbazisNaprakesz(Kapcsolat &ceges)
+{
+    const int b = ceges.tablaLetezik(QStringLiteral("BEALLITASOK")) ? BuildnoLekerdezes(ceges, 0, QStringLiteral("BEALLITASOK")) : 0;
+    if (b > ProgramBuild()) {
+        Figyelmeztetes(QStringLiteral("Az adatbázis verziója frissebb, mint a program verziója, ezért a belépés nem lehetséges!\r"
+                                      "Kérem, frissítse a programot!"));
+        return false;
+    }
+    if (b < ProgramBuild()) {
+        Figyelmeztetes(QStringLiteral("Ennek a cégnek az adatbázisát a program új változatához előbb a Rendszergazdának kell megnyitnia, "
+                                      "ezért a belépés most nem lehetséges!\rKérem, értesítse a Rendszergazdát!"));
+        return false;
+    }
+    return true;
+}
+
 bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny)
 {
     QString adatbazis, cegnev;
@@ -101,13 +118,19 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
         return false;
     }
     if (!AdatbazisMegnyitas(m.modul, m.ceges(), adatbazis, l)) return false;
-    if (!CegesTablakEllenorzese(m.ceges(), l, true)) return false;
+    if (m.modul.szerepkorModban() && m.be.felhasznaloId != 1) {
+        // A user's own role changes no table: the administrator's entry brings the database up to date.
+        if (!CegesAdatbazisNaprakesz(m.ceges())) return false;
+    } else {
+        if (!CegesTablakEllenorzese(m.ceges(), l, true)) return false;
+        if (m.modul.szerepkorModban()) CegesJogokFrissitese(m.ceges(), m.modul.szerepkorok.elotag, m.be.cegId);
+    }
 
     std::vector<PenztarListaElem> penztarak;
     try {
         penztarak = PenztarLista(m.ceges());
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Nem sikerült a Pénztárak törzs megnyitása!"));
         return false;
     }

@@ -166,7 +166,7 @@ bool Atsorszamozas(Kapcsolat &k, int penztarId)
         t.jovahagyas();
         return true;
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         return false;
     }
 }
@@ -246,7 +246,7 @@ CsereEredmeny SorszamCsere(Kapcsolat &k, int penztarId, qint64 id, int listazott
         k.vegrehajtas(fel.arg(korabbra ? QStringLiteral("+") : QStringLiteral("-")), {szomszed});
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         return hiba(QStringLiteral("Az átsorszámozás nem sikerült!\rNyomja meg a Frissítés gombot, majd szükség esetén ismételje meg a kívánt funkciót!"));
     }
     return CsereEredmeny{true, QString()};

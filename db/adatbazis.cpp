@@ -112,7 +112,10 @@ void AdatModul::parameterekBeolvasasa(const QString &szamitogep, const std::opti
     if (szerverSzoveg) szerver = szerverSzoveg->trimmed().toUpper();
     adatok.szerver = SzerverNormalizalas(szerver, adatok.szamitogep);
     adatok.adatmappa = AlapAdatmappa();
+    adatok.szerepkor.clear();
     weboldal = gepiErtek(Telepites::Weboldal(), Telepites::WeboldalAlap());
+    szerepkorok.be = gepiErtek(Telepites::Szerepkorok()).trimmed() == u"1";
+    szerepkorok.elotag = gepiErtek(Telepites::SzerepkorElotag(), Telepites::SzerepkorElotagAlap()).trimmed();
 }
 
 QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &s)
@@ -153,7 +156,7 @@ static QString HibaOka(const QString &ok)
     return ok.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n\r\nA hiba oka: ") + ok.trimmed();
 }
 
-static QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok)
+QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok)
 {
     switch (szerep) {
     case KapcsolatSzerep::Szerver: return KapcsolodasiHibaSzoveg(m, m.adatok.szerver.szoveg) + HibaOka(ok);
@@ -190,7 +193,8 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
     bool r = false;
     const std::optional<QString> sqlPass = RegErtek(Hatokor::Gep, QString(), Telepites::SqlPass());
     const QString oldPass = gepiErtek(Telepites::OldSqlPass()).trimmed();
-    if ((sqlPass && !sqlPass->isEmpty()) || !oldPass.isEmpty()) {
+    // A workstation of per-user roles holds no password to probe with: the user's own is in the parameters.
+    if ((sqlPass && !sqlPass->isEmpty()) || !oldPass.isEmpty() || m.szerepkorModban()) {
         r = SzerverKapcsolodas(m, m.szerver(), m.adatok.jelszo, m.adatok.felhasznalo, false, master);
     } else {
         // First start after the installation: find which password the server takes.

@@ -61,8 +61,11 @@ QByteArray AthelyezesKanonikus(char fajta, const QByteArray &ertek, bool *ok = n
 // whole copy checked out); without it their presence stops the move before
 // anything is made. Every failure, a lost connection to either side included,
 // ends in the result after the target has been cleaned up: the move works on
-// connections of its own, so their loss is the move's to report.
+// connections of its own, so their loss is the move's to report. On a server
+// target with `szerepkorElotag` every user gets a role of their own there,
+// with the password the installation keeps in the server's form, and the
+// rights are set on the server before the databases take their names.
 AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere,
-                                       const AthelyezesJelzo &jelzo = {});
+                                       const AthelyezesJelzo &jelzo = {}, const QString &szerepkorElotag = {});
 
 } // namespace zsk

@@ -74,24 +74,38 @@ QString RegOlvasas(Hatokor h, const QString &szakasz, const QString &nev, const 
     return RegErtek(h, szakasz, nev).value_or(alap);
 }
 
-void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek)
+bool RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek)
 {
     const QString f = fajlFor(h, nev);
-    if (!QDir().mkpath(QFileInfo(f).absolutePath())) return;
+    if (!QDir().mkpath(QFileInfo(f).absolutePath())) return false;
     const bool titok = TitkosKulcs(nev);
     if (titok && !QFileInfo::exists(f)) {
         // Create the secret file owner-only before anything is written into it.
         QFile u(f);
-        if (!u.open(QIODevice::WriteOnly)) return;
+        if (!u.open(QIODevice::WriteOnly)) return false;
         u.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         u.close();
     }
+    bool ok = false;
     {
         QSettings s(f, QSettings::IniFormat);
         s.setValue(kulcs(szakasz, nev), ertek);
         s.sync();
+        ok = s.status() == QSettings::NoError;
     }
     if (titok) QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return ok;
+}
+
+bool RegTorles(Hatokor h, const QString &szakasz, const QString &nev)
+{
+    const QString f = fajlFor(h, nev);
+    if (!QFileInfo::exists(f)) return true;
+    QSettings s(f, QSettings::IniFormat);
+    if (!s.contains(kulcs(szakasz, nev))) return true;
+    s.remove(kulcs(szakasz, nev));
+    s.sync();
+    return s.status() == QSettings::NoError && !s.contains(kulcs(szakasz, nev));
 }
 
 QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcsNev, const QString &alap)

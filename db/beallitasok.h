@@ -27,7 +27,10 @@ QString RegOlvasas(Hatokor h, const QString &szakasz, const QString &nev, const 
 // The value when it exists.
 std::optional<QString> RegErtek(Hatokor h, const QString &szakasz, const QString &nev);
 // Writes the value, creating the section when needed; errors are swallowed.
-void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek);
+// True when the file took it.
+bool RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek);
+// Removes the value; true when it is gone (or never was there).
+bool RegTorles(Hatokor h, const QString &szakasz, const QString &nev);
 
 // Company settings (case-insensitive keys). A NULL value reads as empty text.
 // Database errors propagate to the program-wide handler.

@@ -11,9 +11,16 @@ void KapcsolatVesztesTovabb()
     try {
         std::rethrow_exception(most);
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        if (e.kapcsolatMegszakadt() || e.jogosultsagHiany()) throw;
     } catch (...) {
     }
+}
+
+QString AdatbazisHiba::jogosultsagUzenet() const
+{
+    const QString sajat = szoveg().section(u'\n', 0, 0).trimmed();
+    if (sajat.startsWith(QStringLiteral("Nincs jogosultsága"))) return sajat;
+    return QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!");
 }
 
 } // namespace zsk

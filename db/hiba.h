@@ -27,10 +27,19 @@ public:
     int kod() const { return m_kod; }
     bool kapcsolatMegszakadt() const { return m_megszakadt; }
     bool taroloHiba() const { return m_tarolo; }
+    // The server refused the statement because the signed-in user's own login
+    // lacks the right to it: the user is told "Nincs jogosultsága…", never the
+    // database's text, and the transaction is rolled back.
+    bool jogosultsagHiany() const { return m_elutasitva; }
+    void jogosultsagHianyJelzes() { m_elutasitva = true; }
+    // The message for a refusal: the server's own text when it is one of the
+    // program's (the rules on the server word them so), else the general one.
+    QString jogosultsagUzenet() const;
 private:
     int m_kod;
     bool m_megszakadt;
     bool m_tarolo;
+    bool m_elutasitva = false;
 };
 
 class TulcsordulasHiba : public ZskHiba {
@@ -40,7 +49,8 @@ public:
 
 // The first statement of every catch block around database work: a lost
 // connection or a failed database file is never the operation's own failure,
-// so it goes on to the program-wide handler instead of the operation's
+// and neither is a statement the server refused for want of the user's right,
+// so they go on to the program-wide handler instead of the operation's
 // message or fallback. Anything else returns and the block handles it.
 // Works for any catch clause, `catch (...)` included.
 void KapcsolatVesztesTovabb();

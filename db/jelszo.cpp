@@ -2,6 +2,7 @@
 #include "hiba.h"
 #include "magyar.h"
 
+#include <libpq-fe.h>
 #include <sodium.h>
 
 #include <atomic>
@@ -78,5 +79,27 @@ void JelszoUresEllenorzes(const QString &megadott)
 }
 
 quint64 JelszoEllenorzesekSzama() { return g_ellenorzesek.load(); }
+
+QString SzerverJelszoKivonat(const QString &jelszo)
+{
+    if (jelszo.isEmpty()) return QString();
+    // The library wants a connection object only to ask a server for its
+    // default method; one that never connects (an option it does not know)
+    // serves when the method is named.
+    PGconn *c = PQconnectStart("zsk_nem_kapcsolodik=1");
+    if (!c) throw ZskHiba(QStringLiteral("A jelszó titkosítása nem sikerült (kevés a memória)."));
+    const QByteArray be = jelszo.toUtf8();
+    char *k = PQencryptPasswordConn(c, be.constData(), "", "scram-sha-256");
+    PQfinish(c);
+    if (!k) throw ZskHiba(QStringLiteral("A jelszó titkosítása nem sikerült."));
+    const QString r = QString::fromLatin1(k);
+    PQfreemem(k);
+    return r;
+}
+
+bool SzerverJelszoForma(const QString &kivonat)
+{
+    return kivonat.startsWith(QStringLiteral("SCRAM-SHA-256$"));
+}
 
 } // namespace zsk

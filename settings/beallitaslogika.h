@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace zsk {
@@ -41,6 +42,10 @@ struct BeallitasKulcs {
 // "Automatamentés útvonal" depends on the program folder.
 std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa);
 std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k, const QString &programMappa);
+
+// The company keys by the right of their category (the keys the right guards
+// on the server, db/szerepkorok.h).
+std::vector<std::pair<QString, QStringList>> CegesBeallitasokJogai();
 
 // programmappa + "/Automatikus mentés".
 QString AutomataMentesAlapUtvonal(const QString &programMappa);

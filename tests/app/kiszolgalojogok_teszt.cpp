@@ -1,0 +1,505 @@
+// The rights held by the server itself: every user signs in with a role of
+// their own, and what the rights editor denies that role cannot reach either,
+// whatever client it uses; the program keeps its own messages.
+#include "admin/cegszerkeszto.h"
+#include "admin/felhasznalok.h"
+#include "admin/jogosultsagok.h"
+#include "admin/kiszolgalojogok.h"
+#include "app/bejelentkezes.h"
+#include "app/cegbelepes.h"
+#include "app/hibakezelo.h"
+#include "cashbook/bizonylat.h"
+#include "cashbook/zaras.h"
+#include "db/beallitasok.h"
+#include "db/jelszo.h"
+#include "db/jogok.h"
+#include "db/sema.h"
+#include "db/szerepkorok.h"
+#include "settings/beallitaslogika.h"
+#include "tests/support/teszt.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+using namespace zsk;
+using namespace zsk::teszt;
+
+namespace {
+
+const QString kAdmin = QStringLiteral("Admin#3");
+const QString kKata = QStringLiteral("Kata-jelszó1");
+const QString kBela = QStringLiteral("Béla.2");
+
+} // namespace
+
+TEST(SzerepkorNevek, TheTypedNameInAnyLetterCaseSignsInToOneSafeRole)
+{
+    const QString z = QStringLiteral("zsk");
+    // The same account: the database compares login names without letter case.
+    EXPECT_EQ(FelhasznaloSzerepkor(z, QStringLiteral("Kiss Árpád")), FelhasznaloSzerepkor(z, QStringLiteral("KISS ÁRPÁD")));
+    EXPECT_EQ(FelhasznaloSzerepkor(z, QStringLiteral("kata")), FelhasznaloSzerepkor(z, QStringLiteral("Kata")));
+    // Other accounts, also where only accents or signs tell them apart.
+    const QStringList mas = {QStringLiteral("Arpad"), QStringLiteral("Árpád"), QStringLiteral("Ärpad"), QStringLiteral("ar-pad"),
+                             QStringLiteral("arpad "), QStringLiteral("x\"; DROP ROLE zsk; --"), QString(30, u'ő')};
+    QSet<QString> nevek;
+    static const QRegularExpression biztos(QStringLiteral("^zsk_u_[a-z0-9]{0,20}_[0-9a-f]{10}$"));
+    for (const QString &l : mas) {
+        const QString n = FelhasznaloSzerepkor(z, l);
+        EXPECT_TRUE(biztos.match(n).hasMatch()) << n.toStdString();
+        nevek.insert(n);
+    }
+    EXPECT_EQ(nevek.size(), mas.size());
+    // The longest prefix and login still fit the server's 63 bytes.
+    EXPECT_LE(FelhasznaloSzerepkor(QStringLiteral("abcdefghijklmnop"), QString(30, u'x')).toUtf8().size(), 63);
+
+    const struct { const char *elotag; bool jo; } elotagok[] = {
+        {"zsk", true}, {"a1", true}, {"abcdefghijklmnop", true}, {"abcdefghijklmnopq", false}, {"Zsk", false},
+        {"1zsk", false}, {"zs_k", false}, {"", false}, {"zsk\"x", false},
+    };
+    for (const auto &e : elotagok) EXPECT_EQ(SzerepkorElotagErvenyes(QString::fromUtf8(e.elotag)), e.jo) << e.elotag;
+}
+
+TEST(SzerepkorNevek, ServerPasswordsTravelOnlyAsVerifiers)
+{
+    const QString a = SzerverJelszoKivonat(kKata), b = SzerverJelszoKivonat(kKata);
+    EXPECT_TRUE(SzerverJelszoForma(a));
+    EXPECT_NE(a, b) << "each carries a salt of its own";
+    EXPECT_FALSE(a.contains(kKata));
+    EXPECT_TRUE(SzerverJelszoKivonat(QString()).isEmpty());
+}
+
+// An installation on the server with a role per user: two companies, two
+// desks in the first, and Kata denied one desk, the new partners, the
+// closing and the whole second company.
+class KiszolgaloiJogok : public MotorTeszt {
+protected:
+    void SetUp() override
+    {
+        MotorTeszt::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        rendszerNyitas(*modul);
+        r().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, SZERVERJELSZO = ? WHERE ID = 1"),
+                        {JelszoTarolt(kAdmin), SzerverJelszoKivonat(kAdmin)});
+        kata = TesztFiok(r(), QStringLiteral("kata"), QStringLiteral("Kiss Kata"), kKata);
+        bela = TesztFiok(r(), QStringLiteral("Béla"), QStringLiteral("Nagy Béla"), kBela);
+        elso = int(r().beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES (?, ?)"), {QStringLiteral("Első Kft."), kElso}));
+        masodik = int(r().beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES (?, ?)"), {QStringLiteral("Második Bt."), kMasodik}));
+        cegNyitas(*modul, kMasodik);
+        cegNyitas(*modul, kElso);
+        fo = c().egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK")).toInt();
+        titkos = int(c().beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, CIMLETEK) VALUES ('Titkos', 'Ft', '')")));
+        for (const int p : {fo, titkos})
+            for (const char *t : {"B", "K"}) bizonylat(c(), p, t, 100);
+        for (const QString &kod : kKataTiltasai(titkos)) tiltas(elso, kata, kod);
+        tiltas(masodik, kata, Jog::CegBelepes());
+        CegesBeallitasJogokBeallitas(CegesBeallitasokJogai());
+        TelepitesJogainakAlkalmazasa(adatok(), szerepkorElotag());
+        modul->szerepkorok.be = true;
+    }
+    Kapcsolat &r() { return modul->rendszer(); }
+    Kapcsolat &c() { return modul->ceges(); }
+    // A desk, new partners (also by import), the closing, the company's address and new receipts.
+    static QStringList kKataTiltasai(int titkos)
+    {
+        return {Jog::TiltottPenztar(titkos), Jog::Torzs(QStringLiteral("UGYFEL"), QStringLiteral("UJ")),
+                Jog::Torzs(QStringLiteral("UGYFEL"), QStringLiteral("EXCELIMPORT")), Jog::ZsebkasszaZaraskezeles(), Jog::BeallitCegescimadatok(),
+                Jog::ZsebkasszaUj(QStringLiteral("B")), Jog::ZsebkasszaFogadas(QStringLiteral("B"))};
+    }
+    static bool sikerul(Kapcsolat &k, const QString &sql)
+    {
+        try {
+            k.koteg(sql);
+            return true;
+        } catch (const AdatbazisHiba &) {
+            return false;
+        }
+    }
+    void tiltas(int ceg, int felhasznalo, const QString &kod)
+    {
+        r().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"), {ceg, felhasznalo, kod});
+    }
+    static qint64 bizonylat(Kapcsolat &k, int penztar, const char *tipus, qint64 osszeg)
+    {
+        Bizonylat b;
+        b.tipus = QString::fromLatin1(tipus);
+        b.datum = QDate(2024, 3, 1);
+        b.penztarId = penztar;
+        b.ugyfelnev = QStringLiteral("Kovács");
+        b.tetelek[0] = {QStringLiteral("SZ-1"), QStringLiteral("Előleg"), QString(), Penz::egeszbol(osszeg)};
+        b.osszesen = Penz::egeszbol(osszeg);
+        b.arfolyam = 1;
+        if (BizonylatMentes(k, b) != MentesEredmeny::Rendben) return 0;
+        return b.id;
+    }
+    // A connection of the user's own, as any client would open it with only that password.
+    std::unique_ptr<Kapcsolat> sajat(const QString &login, const QString &jelszo, const QString &adatbazis, QString *hiba = nullptr)
+    {
+        auto k = std::make_unique<Kapcsolat>(KapcsolatSzerep::Ceges, QStringLiteral("teszt_sajat_%1").arg(++m_kapcsolatok));
+        if (!k->kapcsolodas(SzerepkorosAdatok(adatok(), szerepkorElotag(), login, jelszo), adatbazis, hiba)) return nullptr;
+        return k;
+    }
+    // A run signed in the way the login screen signs in.
+    std::unique_ptr<Munkamenet> belepes(AdatModul &m, const QString &login, const QString &jelszo)
+    {
+        m.adatok = adatok();
+        m.szerepkorok = {true, szerepkorElotag()};
+        auto mm = std::make_unique<Munkamenet>(m);
+        BejelentkezesLogika l(*mm, BejelentkezesMod::Felhasznalo);
+        if (!l.felhasznaloRendben(login, jelszo)) return nullptr;
+        return mm;
+    }
+    qint64 darab(const QString &sql, const QVariantList &e = {}) { return c().egyErtek(sql, e).toLongLong(); }
+
+    static inline const QString kElso = QStringLiteral("zs_kasszak_Elso");
+    static inline const QString kMasodik = QStringLiteral("zs_kasszak_Masodik");
+    int kata = 0, bela = 0, elso = 0, masodik = 0, fo = 0, titkos = 0;
+    int m_kapcsolatok = 0;
+};
+INSTANTIATE_TEST_SUITE_P(Kiszolgalo, KiszolgaloiJogok, ::testing::Values(Motor::Postgres), MotorNevado());
+
+// What a user tried with the workstation's files and a client of their own:
+// with only Kata's password nothing denied to her opens, reads or changes.
+TEST_P(KiszolgaloiJogok, AUsersOwnLoginReachesNothingDeniedToTheUser)
+{
+    // The workstation holds no password: the installation's values name no login.
+    EXPECT_FALSE(RegErtek(Hatokor::Gep, QString(), Telepites::SqlPass()).has_value());
+
+    QString hiba;
+    EXPECT_EQ(sajat(QStringLiteral("kata"), kKata, kMasodik, &hiba), nullptr) << "the denied company does not open";
+    EXPECT_NE(sajat(QStringLiteral("Béla"), kBela, kMasodik), nullptr);
+    EXPECT_EQ(sajat(QStringLiteral("kata"), kBela, kElso), nullptr) << "another's password opens nothing";
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+    auto rk = std::make_unique<Kapcsolat>(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_sajat_rendszer"));
+    ASSERT_TRUE(rk->kapcsolodas(SzerepkorosAdatok(adatok(), szerepkorElotag(), QStringLiteral("kata"), kKata), RendszerAdatbazisNev()));
+
+    const qint64 titkosOsszeg = darab(QStringLiteral("SELECT sum(OSSZEG1) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {titkos});
+    // Reads: the denied desk's rows are not there, its totals neither; the rest is.
+    const struct { Kapcsolat *k; const char *sql; qint64 vart; } olvasas[] = {
+        {k.get(), "SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID = %1", 0},
+        {k.get(), "SELECT count(*) FROM PENZMOZGAS_EVOSSZEG WHERE PENZTARID = %1", 0},
+        {k.get(), "SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID <> %1", 2},
+        {k.get(), "SELECT count(*) FROM PENZTARAK WHERE ID = %1", 1},   // the desk list still names it
+        {rk.get(), "SELECT count(*) FROM JOGOSULTSAGOK WHERE %1 > 0", 8}, // only her own rows
+        {rk.get(), "SELECT count(*) FROM FELHASZNALOK WHERE %1 > 0", 3},  // names for the lists
+    };
+    for (const auto &o : olvasas)
+        EXPECT_EQ(o.k->egyErtek(QString::fromLatin1(o.sql).arg(titkos)).toLongLong(), o.vart) << o.sql;
+    EXPECT_EQ(rk->egyErtek(QStringLiteral("SELECT count(*) FROM JOGOSULTSAGOK WHERE FELHASZNALOID <> ?"), {kata}).toLongLong(), 0);
+
+    // Changes of the denied desk's rows find nothing to change.
+    for (const char *sql : {"UPDATE PENZMOZGASOK SET OSSZEG1 = 1, BEVETEL = 1 WHERE PENZTARID = %1", "DELETE FROM PENZMOZGASOK WHERE PENZTARID = %1",
+                            "UPDATE PENZTARAK SET BUILDNO = BUILDNO + 1 WHERE ID = %1", "UPDATE BEALLITASOK SET ERTEK = '99' WHERE CIM = 'Build' OR %1 = 0"})
+        EXPECT_EQ(k->vegrehajtas(QString::fromLatin1(sql).arg(titkos)), 0) << sql;
+    // The rest is refused by the server itself.
+    const struct { Kapcsolat *k; QString sql; } tiltott[] = {
+        {k.get(), QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, PENZTARID) "
+                                 "VALUES ('B', 99, '2024-03-02', 'x', 'x', 'x', %1)").arg(titkos)},
+        {k.get(), QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Új partner')")},
+        {k.get(), QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = '2024-12-31' WHERE ID = %1").arg(fo)},
+        {k.get(), QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES ('ceg_adoszam', '12345678-1-42')")},
+        {k.get(), QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, PENZTARID) "
+                                 "VALUES ('B', 99, '2024-03-02', 'x', 'x', 'x', %1)").arg(fo)},
+        {k.get(), QStringLiteral("TRUNCATE PENZMOZGASOK")},
+        {k.get(), QStringLiteral("ALTER TABLE PENZMOZGASOK DISABLE ROW LEVEL SECURITY")},
+        {k.get(), QStringLiteral("DROP POLICY ZSK_PENZTAR ON PENZMOZGASOK")},
+        {k.get(), QStringLiteral("INSERT INTO PENZMOZGAS_EVOSSZEG VALUES (%1, 2024, 1, 1, 1)").arg(fo)},
+        {rk.get(), QStringLiteral("SELECT PASSWORD FROM FELHASZNALOK WHERE ID = 1")},
+        {rk.get(), QStringLiteral("SELECT SZERVERJELSZO FROM FELHASZNALOK")},
+        {rk.get(), QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = '' WHERE ID = 1")},
+        {rk.get(), QStringLiteral("UPDATE FELHASZNALOK SET SZEREPKOR = NULL WHERE ID = %1").arg(kata)},
+        {rk.get(), QStringLiteral("DELETE FROM JOGOSULTSAGOK")},
+        {rk.get(), QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (1, 1, 'X')")},
+        {rk.get(), QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('x', 'zs_kasszak_x')")},
+    };
+    for (const auto &t : tiltott) {
+        try {
+            t.k->koteg(t.sql);
+            ADD_FAILURE() << "taken: " << t.sql.toStdString();
+        } catch (const AdatbazisHiba &e) {
+            EXPECT_TRUE(e.jogosultsagHiany()) << t.sql.toStdString() << ": " << e.szoveg().toStdString();
+        }
+    }
+    // Nor can she make herself someone else, or give her role another's rights.
+    const QString tulajdonos = TelepitesTulajdonosa(r());
+    for (const QString &sql : {QStringLiteral("SET ROLE ") + IdezettAzonosito(tulajdonos),
+                               QStringLiteral("GRANT %1 TO %2").arg(IdezettAzonosito(CegJogSzerepkor(szerepkorElotag(), elso, QStringLiteral("UGYFEL_UJ"))),
+                                                                    IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("kata")))),
+                               QStringLiteral("REVOKE %1 FROM %2").arg(IdezettAzonosito(PenztarTiltasSzerepkor(szerepkorElotag(), elso, titkos)),
+                                                                      IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("kata")))),
+                               QStringLiteral("ALTER ROLE %1 PASSWORD 'x'").arg(IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("Rendszergazda"))))})
+        EXPECT_FALSE(sikerul(*k, sql)) << sql.toStdString();
+    // A role she belongs to lends her nothing more: the denials follow her login.
+    k->koteg(QStringLiteral("SET ROLE ") + IdezettAzonosito(FelhasznalokCsoport(szerepkorElotag())));
+    EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
+    k->koteg(QStringLiteral("RESET ROLE"));
+
+    // As the owner sees it, nothing changed.
+    EXPECT_EQ(darab(QStringLiteral("SELECT sum(OSSZEG1) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {titkos}), titkosOsszeg);
+    EXPECT_EQ(darab(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")), 4);
+    EXPECT_EQ(darab(QStringLiteral("SELECT count(*) FROM UGYFEL WHERE MEGNEVEZES = 'Új partner'")), 0);
+    EXPECT_EQ(r().egyErtek(QStringLiteral("SELECT count(*) FROM JOGOSULTSAGOK")).toInt(), 8);
+    EXPECT_TRUE(JelszoHashForma(r().egyErtek(QStringLiteral("SELECT PASSWORD FROM FELHASZNALOK WHERE ID = 1")).toString()));
+    // What she may do, she does: her vouchers on the allowed desk, with the totals.
+    EXPECT_GT(bizonylat(*k, fo, "K", 5), 0);
+    EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT sum(OSSZEG) FROM PENZMOZGAS_EVOSSZEG")).toLongLong(), -Penz::egeszbol(5).egysegek());
+}
+
+// The login screen on a server of roles: the server checks the password, and
+// the run goes on with the user's own login.
+TEST_P(KiszolgaloiJogok, SignInIsTheServersCheckOfTheUsersOwnLogin)
+{
+    const struct { const char *login; QString jelszo; bool jo; } esetek[] = {
+        {"kata", kKata, true},  {"KATA", kKata, true},        {"kata", QStringLiteral("rossz"), false}, {"kata", QString(), false},
+        {"nincs", kKata, false}, {"kata-DELETED-1", kKata, false}, {"Béla", kKata, false},
+    };
+    for (const auto &e : esetek) {
+        uzenetek.torles();
+        AdatModul m;
+        auto mm = belepes(m, QString::fromUtf8(e.login), e.jelszo);
+        EXPECT_EQ(mm != nullptr, e.jo) << e.login;
+        if (!e.jo) {
+            EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("A felhasználónév és jelszó páros nem megfelelő!")}) << e.login;
+            continue;
+        }
+        EXPECT_EQ(mm->be.felhasznaloId, kata);
+        EXPECT_EQ(mm->be.login, QStringLiteral("kata"));
+        EXPECT_EQ(m.adatok.felhasznalo, FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("kata")));
+        EXPECT_TRUE(m.adatok.szerepkor.isEmpty());
+        // The denied company is not offered; the other opens with her login and needs nothing changed.
+        const auto cegek = BelephetoCegek(m.rendszer(), kata);
+        ASSERT_EQ(cegek.size(), 1u);
+        EXPECT_EQ(cegek.front().first, elso);
+        mm->be.cegId = elso;
+        EXPECT_TRUE(Cegbelepes(*mm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(TiltottPenztarLista(m.rendszer(), elso, kata), QList<int>{titkos});
+    }
+    // The administrator works as the installation owner.
+    AdatModul m;
+    auto admin = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
+    ASSERT_NE(admin, nullptr) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(admin->be.felhasznaloId, 1);
+    EXPECT_EQ(m.adatok.szerepkor, adatok().felhasznalo);
+    EXPECT_EQ(m.rendszer().egyErtek(QStringLiteral("SELECT count(*) FROM JOGOSULTSAGOK")).toInt(), 8);
+}
+
+// A statement the server refuses, with the program's own check out of the
+// way: the user sees the program's message, never the database's, and nothing
+// of the operation stays.
+TEST_P(KiszolgaloiJogok, ARefusedStatementShowsTheProgramsMessageAndChangesNothing)
+{
+    AdatModul m;
+    auto mm = belepes(m, QStringLiteral("kata"), kKata);
+    ASSERT_NE(mm, nullptr);
+    mm->be.cegId = elso;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr));
+    ProgramHibaKezelo kezelo(m);
+    const struct { std::function<void()> muvelet; } esetek[] = {
+        {[&] { bizonylat(m.ceges(), fo, "B", 7); }},
+        {[&] { PenztarZaras(m.ceges(), fo, QDate()); }}, // lifting the closed period
+        {[&] {
+             Tranzakcio t(m.ceges());
+             bizonylat(m.ceges(), fo, "K", 7);
+             m.ceges().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('K', 'Kovács')"));
+             t.jovahagyas();
+         }},
+    };
+    for (const auto &e : esetek) {
+        uzenetek.torles();
+        try {
+            e.muvelet();
+            ADD_FAILURE() << "taken";
+        } catch (...) {
+            kezelo.kezel(std::current_exception());
+        }
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(uzenetek.uzenetek[0].tipus, Uzenet::Figyelmeztetes);
+        EXPECT_EQ(uzenetek.uzenetek[0].szoveg, QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
+        EXPECT_EQ(darab(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")), 4) << "the voucher of the refused transaction went too";
+    }
+    EXPECT_EQ(darab(QStringLiteral("SELECT count(*) FROM UGYFEL")), 0);
+    EXPECT_EQ(darab(QStringLiteral("SELECT count(*) FROM PENZTARAK WHERE LEZARTIDOSZAK IS NOT NULL")), 0);
+}
+
+// The rights editor's save and the server's denials commit together.
+TEST_P(KiszolgaloiJogok, TheRightsEditorChangesWhatTheServerAllowsAtOnce)
+{
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+    const qint64 ugyfel = c().beszuras(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('B', 'Kovács')"));
+    const QString atnevezes = QStringLiteral("UPDATE UGYFEL SET MEGNEVEZES = 'Kovács Kft.' WHERE ID = %1").arg(ugyfel);
+    EXPECT_TRUE(sikerul(*k, atnevezes));
+    {
+        JogosultsagSzerkeszto sz(*modul, kata, elso);
+        sz.betoltes(elso);
+        EXPECT_FALSE(sz.engedelyezett(QStringLiteral("UGYFEL_UJ")));
+        sz.beallitas(QStringLiteral("UGYFEL_MODOSIT"), false);
+        sz.penztarBeallitas(0, false); // "Főpénztár" comes first by name: now both desks are denied
+        ASSERT_TRUE(sz.mentes()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    EXPECT_FALSE(sikerul(*k, atnevezes));
+    EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")).toInt(), 0);
+    {
+        JogosultsagSzerkeszto sz(*modul, kata, elso);
+        sz.betoltes(elso);
+        sz.teljesJog();
+        ASSERT_TRUE(sz.mentes());
+    }
+    EXPECT_TRUE(sikerul(*k, atnevezes));
+    EXPECT_TRUE(sikerul(*k, QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('K', 'Szabó')")));
+    EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")).toInt(), 4);
+}
+
+// Accounts and their roles move together: made, renamed, given a password and
+// deleted by the administrator; a user's own password change through the server.
+TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
+{
+    const auto mentes = [&](FelhasznaloSzerkeszto &sz, const QString &login, const QString &nev, const std::optional<QString> &jelszo) {
+        FelhasznaloBevitel b = sz.kezdo();
+        b.login = login;
+        b.teljesNev = nev;
+        b.jelszo = jelszo;
+        b.jelszoIsmet = jelszo;
+        return sz.mentes(b).ok;
+    };
+    FelhasznaloSzerkeszto uj(r(), 1);
+    uj.kiszolgalo(*modul);
+    ASSERT_TRUE(uj.betoltes(0));
+    // A role without a password opens nothing on a shared server: refused, nothing made.
+    EXPECT_FALSE(mentes(uj, QStringLiteral("toth"), QStringLiteral("Tóth Tamás"), QString()));
+    EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("Kiszolgálón tárolt adatokhoz csak jelszóval lehet belépni, ezért a jelszó nem lehet üres!"));
+    ASSERT_TRUE(mentes(uj, QStringLiteral("toth"), QStringLiteral("Tóth Tamás"), QStringLiteral("Tóth-1"))) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_NE(sajat(QStringLiteral("Toth"), QStringLiteral("Tóth-1"), kElso), nullptr) << "in every company from the first day";
+
+    FelhasznaloSzerkeszto atnevezes(r(), 1);
+    atnevezes.kiszolgalo(*modul);
+    ASSERT_TRUE(atnevezes.betoltes(uj.id()));
+    ASSERT_TRUE(mentes(atnevezes, QStringLiteral("tamas"), QStringLiteral("Tóth Tamás"), std::nullopt));
+    EXPECT_EQ(sajat(QStringLiteral("toth"), QStringLiteral("Tóth-1"), kElso), nullptr);
+    EXPECT_NE(sajat(QStringLiteral("tamas"), QStringLiteral("Tóth-1"), kElso), nullptr) << "the password survives the rename";
+
+    // Kata's own change goes through her own login, and the run keeps working with the new password.
+    AdatModul m;
+    auto mm = belepes(m, QStringLiteral("kata"), kKata);
+    ASSERT_NE(mm, nullptr);
+    FelhasznaloSzerkeszto sajatJelszo(m.rendszer(), kata);
+    sajatJelszo.kiszolgalo(m);
+    ASSERT_TRUE(sajatJelszo.betoltes(kata));
+    ASSERT_TRUE(mentes(sajatJelszo, QStringLiteral("kata"), QStringLiteral("Kiss Kata"), QStringLiteral("Új-jelszó9")))
+        << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(sajat(QStringLiteral("kata"), kKata, kElso), nullptr);
+    EXPECT_NE(sajat(QStringLiteral("kata"), QStringLiteral("Új-jelszó9"), kElso), nullptr);
+    EXPECT_EQ(JelszoEllenorzes(r().egyErtek(QStringLiteral("SELECT PASSWORD FROM FELHASZNALOK WHERE ID = ?"), {kata}).toString(),
+                               QStringLiteral("Új-jelszó9")),
+              JelszoEgyezes::Igen);
+    m.rendszer().bontas();
+    EXPECT_TRUE(m.rendszer().ujrakapcsolodas());
+
+    // Denied the change, her login cannot do it by itself either.
+    tiltas(0, kata, Jog::JelszoModositas());
+    try {
+        m.rendszer().egyErtek(QStringLiteral("SELECT ZSK_SAJAT_JELSZO(99, ?, ?)"), {JelszoTarolt(kKata), SzerverJelszoKivonat(kKata)});
+        ADD_FAILURE() << "taken";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.jogosultsagHiany());
+        EXPECT_EQ(e.jogosultsagUzenet(), QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
+    }
+
+    uzenetek.valaszok = {true};
+    EXPECT_TRUE(FelhasznaloTorles(r(), {uj.id(), QStringLiteral("tamas"), QStringLiteral("Tóth Tamás")}, true));
+    EXPECT_FALSE(r().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("tamas"))})
+                     .isValid());
+}
+
+// The one step of the administrator from the shared login of an earlier installation.
+class SzerepkorAtallas : public MotorTeszt {
+protected:
+    void SetUp() override
+    {
+        MotorTeszt::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The shared login of the installation, a login of this test's own.
+        tulajdonos = szerepkorElotag() + QStringLiteral("_kozos");
+        Kapcsolat sz(KapcsolatSzerep::Szerver, QStringLiteral("teszt_tulajdonos"));
+        ASSERT_TRUE(sz.kapcsolodas(adatok(), QStringLiteral("postgres")));
+        sz.koteg(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB CREATEROLE PASSWORD 'Kozos-1'").arg(IdezettAzonosito(tulajdonos)));
+        sz.koteg(QStringLiteral("GRANT %1 TO %2").arg(IdezettAzonosito(tulajdonos), IdezettAzonosito(adatok().felhasznalo)));
+        modul->adatok = kozos();
+        RegIras(Hatokor::Gep, QString(), Telepites::SqlPass(), QStringLiteral("Kozos-1"));
+        rendszerNyitas(*modul);
+        mm = std::make_unique<Munkamenet>(*modul);
+        mm->be.felhasznaloId = 1;
+        mm->be.login = mm->be.teljesNev = QStringLiteral("Rendszergazda");
+        CegSzerkeszto ceg(*modul);
+        CegAdatok c{0, QStringLiteral("Alfa Kft."), QString(), 0};
+        ASSERT_TRUE(ceg.mentes(c, {}));
+        kata = TesztFiok(modul->rendszer(), QStringLiteral("kata"), QStringLiteral("Kiss Kata"), kKata);
+        // An account from before the server's form was kept.
+        modul->rendszer().vegrehajtas(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('regi', ?, 'Régi Róbert')"),
+                                      {JelszoTarolt(QStringLiteral("Régi-1"))});
+    }
+    KapcsolatAdatok kozos() const
+    {
+        KapcsolatAdatok a = adatok();
+        a.felhasznalo = tulajdonos;
+        a.jelszo = QStringLiteral("Kozos-1");
+        return a;
+    }
+    QString tulajdonos;
+    std::unique_ptr<Munkamenet> mm;
+    int kata = 0;
+};
+INSTANTIATE_TEST_SUITE_P(Kiszolgalo, SzerepkorAtallas, ::testing::Values(Motor::Postgres), MotorNevado());
+
+TEST_P(SzerepkorAtallas, TheSharedLoginGivesWayToARolePerUserInOneStep)
+{
+    // Without the administrator's password nobody could manage the server afterwards: refused, nothing made.
+    const KiszolgaloiJogokEredmeny jelszoNelkul = SzerepkorokBevezetese(*mm);
+    EXPECT_FALSE(jelszoNelkul.ok);
+    EXPECT_TRUE(jelszoNelkul.uzenet.contains(QStringLiteral("adjon jelszót a Rendszergazda fióknak"))) << jelszoNelkul.uzenet.toStdString();
+    modul->rendszer().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, SZERVERJELSZO = ? WHERE ID = 1"),
+                                  {JelszoTarolt(kAdmin), SzerverJelszoKivonat(kAdmin)});
+
+    // Another workstation still working with the shared login: refused while it is there.
+    {
+        Kapcsolat masik(KapcsolatSzerep::Ceges, QStringLiteral("teszt_masik_munkaallomas"));
+        ASSERT_TRUE(masik.kapcsolodas(kozos(), modul->rendszer().egyErtek(QStringLiteral("SELECT ADATBAZIS FROM CEGEK")).toString()));
+        const KiszolgaloiJogokEredmeny e = SzerepkorokBevezetese(*mm);
+        EXPECT_FALSE(e.ok);
+        EXPECT_TRUE(e.uzenet.contains(QStringLiteral("lépjenek ki")) && e.uzenet.contains(tulajdonos)) << e.uzenet.toStdString();
+    }
+    EXPECT_FALSE(modul->rendszer().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE starts_with(rolname, ?)"), {szerepkorElotag() + QStringLiteral("_u_")})
+                     .isValid());
+
+    const KiszolgaloiJogokEredmeny e = SzerepkorokBevezetese(*mm);
+    ASSERT_TRUE(e.ok) << e.uzenet.toStdString();
+    EXPECT_TRUE(e.kilepes);
+    // What every workstation needs now, and who cannot sign in yet.
+    for (const char *resz : {"Kiszolgálói szerepkörök=1", "Szerepkör előtag=", "SQLPASS", "jelszót kapnak: regi"})
+        EXPECT_TRUE(e.uzenet.contains(QString::fromUtf8(resz))) << resz << ": " << e.uzenet.toStdString();
+    // This workstation follows; its password is gone, and the shared one opens nothing any more.
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Szerepkorok()), QStringLiteral("1"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SzerepkorElotag()), szerepkorElotag());
+    EXPECT_FALSE(RegErtek(Hatokor::Gep, QString(), Telepites::SqlPass()).has_value());
+    Kapcsolat regi(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_regi"));
+    EXPECT_FALSE(regi.kapcsolodas(kozos(), RendszerAdatbazisNev()));
+
+    // The administrator and the users sign in with their own passwords from now on.
+    for (const auto &[login, jelszo] : {std::pair{QStringLiteral("Rendszergazda"), kAdmin}, std::pair{QStringLiteral("kata"), kKata}}) {
+        AdatModul m;
+        m.parameterekBeolvasasa(QStringLiteral("TESZTGEP"), adatok().szerver.szoveg, std::nullopt, std::nullopt);
+        ASSERT_TRUE(m.szerepkorModban());
+        Munkamenet belepo(m);
+        BejelentkezesLogika l(belepo, BejelentkezesMod::Felhasznalo);
+        EXPECT_TRUE(l.felhasznaloRendben(login, jelszo)) << login.toStdString() << ": " << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    // Done again it repeats nothing and keeps the same result.
+    AdatModul m;
+    m.parameterekBeolvasasa(QStringLiteral("TESZTGEP"), adatok().szerver.szoveg, std::nullopt, std::nullopt);
+    Munkamenet admin(m);
+    BejelentkezesLogika l(admin, BejelentkezesMod::Felhasznalo);
+    ASSERT_TRUE(l.felhasznaloRendben(QStringLiteral("Rendszergazda"), kAdmin));
+    const KiszolgaloiJogokEredmeny ujra = SzerepkorokBevezetese(admin);
+    EXPECT_TRUE(ujra.ok) << ujra.uzenet.toStdString();
+    EXPECT_FALSE(ujra.kilepes);
+}
