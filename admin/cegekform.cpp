@@ -100,6 +100,8 @@ TCegekForm::TCegekForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), 
         auto *o = new QVBoxLayout;
         auto *b = new QPushButton(QString::fromUtf8(felirat), gombsor);
         b->setObjectName(QString::fromLatin1(nev));
+        // The scheme's rounded buttons pad the caption by 14 pixels a side; the whole caption stays readable.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 2 * 14 + 6);
         b->setAutoDefault(false);
         auto *l = new QLabel(QString::fromLatin1(bill), gombsor);
         l->setAlignment(Qt::AlignHCenter);
@@ -426,6 +428,13 @@ void TCegekForm::showEvent(QShowEvent *e)
     if (!m_megjelent && listaBetoltve) listaBetoltve(m_modell->rowCount());
     m_megjelent = true;
     SzinekBeallitasa(this);
+    // Every caption of the button row stays whole, the server's button too, in the scheme's fonts.
+    if (layout()) {
+        layout()->activate();
+        const int kell = layout()->minimumSize().width();
+        if (kell > minimumWidth()) setMinimumWidth(kell);
+        if (width() < kell) resize(kell, height());
+    }
     QDialog::showEvent(e);
 }
 
