@@ -428,11 +428,10 @@ void TCegekForm::showEvent(QShowEvent *e)
     if (!m_megjelent && listaBetoltve) listaBetoltve(m_modell->rowCount());
     m_megjelent = true;
     SzinekBeallitasa(this);
-    // Every caption of the button row stays whole, the server's button too, in the scheme's fonts.
+    // It opens wide enough for every caption of the button row, the server's button too.
     if (layout()) {
         layout()->activate();
         const int kell = layout()->minimumSize().width();
-        if (kell > minimumWidth()) setMinimumWidth(kell);
         if (width() < kell) resize(kell, height());
     }
     QDialog::showEvent(e);
