@@ -445,7 +445,21 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         if (hiba) *hiba = e.szoveg();
         return false;
     }
-    return ScriptFuttatas(szerver, szkript, false, hiba);
+    // The script's first statement takes from every login of the server what
+    // a new database gives them (connecting, temporary tables); a user's role
+    // that slipped in before it is sent away, so no session of the installation's
+    // users predates the privileges set on the database later.
+    if (!ScriptFuttatas(szerver, szkript, false, hiba)) return false;
+    try {
+        szerver.egyErtek(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                                        "AND usesysid <> (SELECT oid FROM pg_roles WHERE rolname = current_user) AND pg_has_role(usesysid, 'MEMBER')"),
+                         {nev});
+    } catch (const AdatbazisHiba &e) {
+        KapcsolatVesztesTovabb();
+        if (hiba) *hiba = e.szoveg();
+        return false;
+    }
+    return true;
 }
 
 bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)

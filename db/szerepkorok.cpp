@@ -106,7 +106,7 @@ QStringList cegesSzkript(const QString &adatbazis, const QString &elotag, int ce
     for (const auto &[kod, kulcsok] : beallitasJogok()) {
         QStringList k;
         for (const QString &kulcs : kulcsok) k << sqlSzoveg(kulcs);
-        if (!k.isEmpty()) ag << QStringLiteral("WHEN (KULCS COLLATE hu_ci) IN (%1) THEN ZSK_JOG(%2)").arg(k.join(QStringLiteral(", ")), sqlSzoveg(kod));
+        if (!k.isEmpty()) ag << QStringLiteral("WHEN (KULCS COLLATE public.hu_ci) IN (%1) THEN public.ZSK_JOG(%2)").arg(k.join(QStringLiteral(", ")), sqlSzoveg(kod));
     }
     QStringList s = Szkript(Motor::Postgres, QStringLiteral("JogokCeges"));
     s.replaceInStrings(QStringLiteral("++ADATBAZISNEV++"), adatbazis);

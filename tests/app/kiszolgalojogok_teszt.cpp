@@ -10,6 +10,7 @@
 #include "app/hibakezelo.h"
 #include "cashbook/bizonylat.h"
 #include "cashbook/zaras.h"
+#include "db/adatbazis.h"
 #include "db/beallitasok.h"
 #include "db/jelszo.h"
 #include "db/jogok.h"
@@ -243,6 +244,55 @@ TEST_P(KiszolgaloiJogok, AUsersOwnLoginReachesNothingDeniedToTheUser)
     // What she may do, she does: her vouchers on the allowed desk, with the totals.
     EXPECT_GT(bizonylat(*k, fo, "K", 5), 0);
     EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT sum(OSSZEG) FROM PENZMOZGAS_EVOSSZEG")).toLongLong(), -Penz::egeszbol(5).egysegek());
+}
+
+// Tables of a user's own that carry the catalogue's or the program's names
+// fool none of the server's rules, and a database just made lets no user in
+// before its privileges are set.
+TEST_P(KiszolgaloiJogok, TemporaryTablesOfTheUsersOwnFoolNoRuleOfTheServer)
+{
+    {
+        Kapcsolat sz(KapcsolatSzerep::Szerver, QStringLiteral("teszt_uj_adatbazis"));
+        ASSERT_TRUE(sz.kapcsolodas(adatok(), QStringLiteral("master")));
+        ASSERT_TRUE(AdatbazisLetrehozas(sz, QStringLiteral("zs_kasszak_Friss")));
+    }
+    EXPECT_TRUE(BejelentkezesElutasitva(SzerepkorosAdatok(adatok(), szerepkorElotag(), QStringLiteral("Béla"), kBela), QStringLiteral("zs_kasszak_Friss")));
+
+    // A database of an earlier version may still give temporary tables to everybody.
+    const QString szerepkor = IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("kata")));
+    c().koteg(QStringLiteral("GRANT TEMPORARY ON DATABASE \"%1\" TO %2").arg(kElso, szerepkor));
+    r().koteg(QStringLiteral("GRANT TEMPORARY ON DATABASE \"%1\" TO %2").arg(RendszerAdatbazisNev(), szerepkor));
+    tiltas(0, kata, Jog::JelszoModositas());
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+    auto rk = std::make_unique<Kapcsolat>(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_sajat_rendszer"));
+    ASSERT_TRUE(rk->kapcsolodas(SzerepkorosAdatok(adatok(), szerepkorElotag(), QStringLiteral("kata"), kKata), RendszerAdatbazisNev()));
+    // No denial, the owner is herself, and every desk is open.
+    for (const char *t : {"pg_auth_members (roleid oid, member oid)", "pg_roles (oid oid, rolname name)", "pg_database (datname name, datdba oid)",
+                          "PENZTARAK (ID integer, LEZARTIDOSZAK date, SZIGORUMOD smallint, BKKULONSORSZAM smallint)",
+                          "PENZMOZGAS_EVOSSZEG (PENZTARID integer, EV integer, ARFOLYAM double precision, OSSZEG bigint, DARAB integer)"})
+        k->koteg(QStringLiteral("CREATE TEMP TABLE %1").arg(QString::fromLatin1(t)));
+    k->koteg(QStringLiteral("INSERT INTO pg_temp.pg_database SELECT current_database(), oid FROM pg_catalog.pg_roles WHERE rolname = session_user"));
+    for (const char *t : {"JOGOSULTSAGOK (CEGID integer, FELHASZNALOID integer, LETILTOTTFUNKCIO text)",
+                          "FELHASZNALOK (ID integer, SZEREPKOR text, BUILDNO integer, PASSWORD text, SZERVERJELSZO text)"})
+        rk->koteg(QStringLiteral("CREATE TEMP TABLE %1").arg(QString::fromLatin1(t)));
+
+    EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
+    EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGAS_EVOSSZEG WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
+    const QString beszuras = QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, PENZTARID) "
+                                            "VALUES ('%1', 3, '2024-03-02', 'x', 'x', 'x', %2)");
+    for (const QString &sql : {beszuras.arg(QStringLiteral("K")).arg(titkos), beszuras.arg(QStringLiteral("B")).arg(fo),
+                               QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Új partner')")})
+        EXPECT_FALSE(sikerul(*k, sql)) << sql.toStdString();
+    // What she may do still counts in the real totals.
+    EXPECT_TRUE(sikerul(*k, beszuras.arg(QStringLiteral("K")).arg(fo)));
+    EXPECT_EQ(darab(QStringLiteral("SELECT sum(DARAB) FROM PENZMOZGAS_EVOSSZEG WHERE PENZTARID = ? AND EV = 2024"), {fo}), 3);
+    try {
+        rk->egyErtek(QStringLiteral("SELECT ZSK_SAJAT_JELSZO(99, ?, ?)"), {JelszoTarolt(kKata), SzerverJelszoKivonat(kKata)});
+        ADD_FAILURE() << "the denied change of her password was taken";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.jogosultsagHiany()) << e.szoveg().toStdString();
+    }
 }
 
 // The login screen on a server of roles: the server checks the password, and
