@@ -229,10 +229,12 @@ bool CegesJogokRendben(Kapcsolat &ceges, const QString &elotag, int cegId)
     // database put back by hand without its privileges.
     const QVariant rls = ceges.egyErtek(QStringLiteral("SELECT bool_and(relrowsecurity) FROM pg_class WHERE oid IN "
                                                        "('penzmozgasok'::regclass, 'penzmozgas_evosszeg'::regclass)"));
-    const QVariant jogok = ceges.egyErtek(QStringLiteral("SELECT NOT has_database_privilege('public', current_database(), 'CONNECT') "
+    const QString belepes = CegJogSzerepkor(elotag, cegId, Jog::CegBelepes());
+    const QVariant jogok = ceges.egyErtek(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?) "
+                                                         "THEN NOT has_database_privilege('public', current_database(), 'CONNECT') "
                                                          "AND has_table_privilege(?, 'penzmozgasok', 'SELECT') "
-                                                         "AND has_table_privilege(?, 'penzmozgas_evosszeg', 'SELECT')"),
-                                          {FelhasznalokCsoport(elotag), FelhasznalokCsoport(elotag)});
+                                                         "AND has_table_privilege(?, 'penzmozgas_evosszeg', 'SELECT') ELSE false END"),
+                                          {belepes, belepes, belepes});
     return rls.toBool() && jogok.toBool() && ceges.egyErtek(QStringLiteral("SELECT ZSK_JOGOK()")).toString() == belyeg;
 }
 

@@ -230,8 +230,8 @@ TEST_P(KiszolgaloiJogok, AUsersOwnLoginReachesNothingDeniedToTheUser)
                                                                       IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("kata")))),
                                QStringLiteral("ALTER ROLE %1 PASSWORD 'x'").arg(IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("Rendszergazda"))))})
         EXPECT_FALSE(sikerul(*k, sql)) << sql.toStdString();
-    // A role she belongs to lends her nothing more: the denials follow her login.
-    k->koteg(QStringLiteral("SET ROLE ") + IdezettAzonosito(FelhasznalokCsoport(szerepkorElotag())));
+    // A role she belongs to, the one holding the company's privileges, lends her nothing more: the denials follow her login.
+    k->koteg(QStringLiteral("SET ROLE ") + IdezettAzonosito(CegJogSzerepkor(szerepkorElotag(), elso, Jog::CegBelepes())));
     EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
     k->koteg(QStringLiteral("RESET ROLE"));
 
@@ -398,6 +398,25 @@ TEST_P(KiszolgaloiJogok, TheRightsEditorChangesWhatTheServerAllowsAtOnce)
     EXPECT_TRUE(sikerul(*k, atnevezes));
     EXPECT_TRUE(sikerul(*k, QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('K', 'Szabó')")));
     EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")).toInt(), 4);
+
+    // A company denied to a user who is working in it: the session she holds reads and writes nothing from then on.
+    auto bk = sajat(QStringLiteral("Béla"), kBela, kMasodik);
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(bk->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 1);
+    {
+        JogosultsagSzerkeszto sz(*modul, bela, masodik);
+        sz.betoltes(masodik);
+        sz.beallitas(Jog::CegBelepes(), false);
+        ASSERT_TRUE(sz.mentes()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    for (const char *sql : {"SELECT count(*) FROM PENZTARAK", "SELECT count(*) FROM PENZMOZGASOK", "UPDATE BEALLITASOK SET ERTEK = ERTEK"}) {
+        try {
+            bk->vegrehajtas(QString::fromLatin1(sql));
+            ADD_FAILURE() << "taken: " << sql;
+        } catch (const AdatbazisHiba &e) {
+            EXPECT_TRUE(e.jogosultsagHiany()) << sql << ": " << e.szoveg().toStdString();
+        }
+    }
 }
 
 // Accounts and their roles move together: made, renamed, given a password and
@@ -455,8 +474,17 @@ TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
         EXPECT_EQ(e.jogosultsagUzenet(), QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
     }
 
+    // Deleted while signed in: the session left open is refused, with the program's message.
+    auto tamas = sajat(QStringLiteral("tamas"), QStringLiteral("Tóth-1"), kElso);
+    ASSERT_NE(tamas, nullptr);
     uzenetek.valaszok = {true};
     EXPECT_TRUE(FelhasznaloTorles(r(), {uj.id(), QStringLiteral("tamas"), QStringLiteral("Tóth Tamás")}, true));
+    try {
+        tamas->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK"));
+        ADD_FAILURE() << "the deleted account's session still reads";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.jogosultsagHiany()) << e.szoveg().toStdString();
+    }
     EXPECT_FALSE(r().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("tamas"))})
                      .isValid());
 }
