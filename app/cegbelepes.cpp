@@ -14,7 +14,11 @@ namespace zsk {
 std::vector<PenztarListaElem> PenztarLista(Kapcsolat &ceges)
 {
     std::vector<PenztarListaElem> r;
-    QSqlQuery q = ceges.lekerdezes(QStringLiteral("SELECT ID, MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, ALAPERTELMEZETT FROM PENZTARAK ORDER BY MEGNEVEZES"));
+    // A server with per-user roles keeps the rows of a denied desk from the user; its name still
+    // stands in the list (its balance is "Nincs jogosultsága"), read through the names' view.
+    const bool nevek = ceges.motor() == Motor::Postgres && !ceges.egyErtek(QStringLiteral("SELECT to_regclass('public.zsk_penztarnevek')")).isNull();
+    QSqlQuery q = ceges.lekerdezes(QStringLiteral("SELECT ID, MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, ALAPERTELMEZETT FROM %1 ORDER BY MEGNEVEZES")
+                                       .arg(nevek ? QStringLiteral("ZSK_PENZTARNEVEK") : QStringLiteral("PENZTARAK")));
     while (q.next())
         r.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toString() == u"T"});
     return r;
@@ -141,7 +145,7 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
     }
     CegbelepesEredmeny e;
     e.penztarak = penztarak;
-    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("1")) == u"1";
+    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), ElsoIndulasKulcs(), QStringLiteral("1")) == u"1";
     e.linkek = ModulFuggoEljaras(m);
     e.pdfBeagyazas = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("PDF AutoEmbedFonts"), QStringLiteral("1")) == u"1";
     // The company becomes the current one only once everything of it was read.
@@ -190,7 +194,7 @@ CegValtas CegValtasa(Munkamenet &m, const std::function<bool(Munkamenet &)> &ceg
 
 void ElsoInditasTippElrejtes(Munkamenet &m)
 {
-    BeallitasMentes(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("0"));
+    BeallitasMentes(m.ceges(), ElsoIndulasKulcs(), QStringLiteral("0"));
 }
 
 } // namespace zsk

@@ -32,6 +32,10 @@ bool RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QStrin
 // Removes the value; true when it is gone (or never was there).
 bool RegTorles(Hatokor h, const QString &szakasz, const QString &nev);
 
+// The company key of the first-use hint: the one company setting outside the
+// settings window that every user writes (dismissing the hint).
+inline QString ElsoIndulasKulcs() { return QStringLiteral("Elso indulas figyelmeztetes"); }
+
 // Company settings (case-insensitive keys). A NULL value reads as empty text.
 // Database errors propagate to the program-wide handler.
 QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcs, const QString &alap = QString());

@@ -1,5 +1,6 @@
 #include "szerepkorok.h"
 
+#include "beallitasok.h"
 #include "jelszo.h"
 #include "jogok.h"
 #include "kapcsolatnev.h"
@@ -113,6 +114,7 @@ QStringList cegesSzkript(const QString &adatbazis, const QString &elotag, int ce
     s.replaceInStrings(QStringLiteral("++CSOPORT++"), FelhasznalokCsoport(elotag));
     s.replaceInStrings(QStringLiteral("++SZEREPKOROK++"), szerepkorok.join(QStringLiteral(", ")));
     s.replaceInStrings(QStringLiteral("++BEALLITASJOGOK++"), ag.join(QStringLiteral("\n        ")));
+    s.replaceInStrings(QStringLiteral("++ELSOINDULAS++"), sqlSzoveg(ElsoIndulasKulcs()));
     s.replaceInStrings(QStringLiteral("++C++"), cegElotag(elotag, cegId));
     const QByteArray h = QCryptographicHash::hash(s.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     *belyeg = QStringLiteral("%1|%2|%3").arg(elotag).arg(cegId).arg(QString::fromLatin1(h));
@@ -201,6 +203,7 @@ void RendszerJogokAlkalmazasa(Kapcsolat &rendszer, const QString &elotag)
     csoportLetrehozas(rendszer, FelhasznalokCsoport(elotag));
     QStringList s = Szkript(Motor::Postgres, QStringLiteral("JogokRendszer"));
     s.replaceInStrings(QStringLiteral("++ADATBAZISNEV++"), rendszer.adatbazis());
+    s.replaceInStrings(QStringLiteral("++ELOTAG++"), elotag);
     s.replaceInStrings(QStringLiteral("++CSOPORT++"), FelhasznalokCsoport(elotag));
     szkript(rendszer, s);
     t.jovahagyas();

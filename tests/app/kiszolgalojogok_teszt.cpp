@@ -180,13 +180,21 @@ TEST_P(KiszolgaloiJogok, AUsersOwnLoginReachesNothingDeniedToTheUser)
         {k.get(), "SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID = %1", 0},
         {k.get(), "SELECT count(*) FROM PENZMOZGAS_EVOSSZEG WHERE PENZTARID = %1", 0},
         {k.get(), "SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID <> %1", 2},
-        {k.get(), "SELECT count(*) FROM PENZTARAK WHERE ID = %1", 1},   // the desk list still names it
+        {k.get(), "SELECT count(*) FROM PENZTARAK WHERE ID = %1", 0},   // its settings and opening balance neither
+        {k.get(), "SELECT count(*) FROM PENZTARAK WHERE ID <> %1", 1},
         {rk.get(), "SELECT count(*) FROM JOGOSULTSAGOK WHERE %1 > 0", 8}, // only her own rows
+        {rk.get(), "SELECT count(*) FROM CEGEK WHERE %1 > 0", 1},         // not the denied company's name, database, last backup
         {rk.get(), "SELECT count(*) FROM FELHASZNALOK WHERE %1 > 0", 3},  // names for the lists
     };
     for (const auto &o : olvasas)
         EXPECT_EQ(o.k->egyErtek(QString::fromLatin1(o.sql).arg(titkos)).toLongLong(), o.vart) << o.sql;
     EXPECT_EQ(rk->egyErtek(QStringLiteral("SELECT count(*) FROM JOGOSULTSAGOK WHERE FELHASZNALOID <> ?"), {kata}).toLongLong(), 0);
+    // The desk list still names the denied desk (its balance reads "Nincs jogosultsága").
+    QList<int> penztarak;
+    for (const PenztarListaElem &p : PenztarLista(*k)) penztarak << p.id;
+    EXPECT_EQ(penztarak, (QList<int>{fo, titkos}));
+    // The first-use hint is hers to dismiss; settings outside the window's panels are not.
+    EXPECT_TRUE(BeallitasMentes(*k, ElsoIndulasKulcs(), QStringLiteral("0")));
 
     // Changes of the denied desk's rows find nothing to change.
     for (const char *sql : {"UPDATE PENZMOZGASOK SET OSSZEG1 = 1, BEVETEL = 1 WHERE PENZTARID = %1", "DELETE FROM PENZMOZGASOK WHERE PENZTARID = %1",
@@ -199,6 +207,7 @@ TEST_P(KiszolgaloiJogok, AUsersOwnLoginReachesNothingDeniedToTheUser)
         {k.get(), QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Új partner')")},
         {k.get(), QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = '2024-12-31' WHERE ID = %1").arg(fo)},
         {k.get(), QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES ('ceg_adoszam', '12345678-1-42')")},
+        {k.get(), QStringLiteral("INSERT INTO BEALLITASOK (CIM, ERTEK) VALUES ('NAVONLINE-USER', 'x')")},
         {k.get(), QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, PENZTARID) "
                                  "VALUES ('B', 99, '2024-03-02', 'x', 'x', 'x', %1)").arg(fo)},
         {k.get(), QStringLiteral("TRUNCATE PENZMOZGASOK")},
