@@ -1,5 +1,7 @@
 #include "hiba.h"
 
+#include <QRegularExpression>
+
 #include <exception>
 
 namespace zsk {
@@ -18,8 +20,11 @@ void KapcsolatVesztesTovabb()
 
 QString AdatbazisHiba::jogosultsagUzenet() const
 {
-    const QString sajat = szoveg().section(u'\n', 0, 0).trimmed();
-    if (sajat.startsWith(QStringLiteral("Nincs jogosultsága"))) return sajat;
+    // The first line of the server's answer, without its severity word ("ERROR:  ", in the server's language).
+    static const QRegularExpression sulyossag(QStringLiteral("^\\w+:\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    QString sajat = szoveg().section(u'\n', 0, 0).trimmed();
+    sajat.remove(sulyossag);
+    if (m_sajatUzenet || sajat.startsWith(QStringLiteral("Nincs jogosultsága"))) return sajat;
     return QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!");
 }
 

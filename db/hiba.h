@@ -31,7 +31,13 @@ public:
     // lacks the right to it: the user is told "Nincs jogosultsága…", never the
     // database's text, and the transaction is rolled back.
     bool jogosultsagHiany() const { return m_elutasitva; }
-    void jogosultsagHianyJelzes() { m_elutasitva = true; }
+    // `sajatUzenet`: a rule of the program kept by the server (a closed period,
+    // strict mode, the numbering) refused it, and its text is the message.
+    void jogosultsagHianyJelzes(bool sajatUzenet = false)
+    {
+        m_elutasitva = true;
+        m_sajatUzenet = sajatUzenet;
+    }
     // The message for a refusal: the server's own text when it is one of the
     // program's (the rules on the server word them so), else the general one.
     QString jogosultsagUzenet() const;
@@ -40,6 +46,7 @@ private:
     bool m_megszakadt;
     bool m_tarolo;
     bool m_elutasitva = false;
+    bool m_sajatUzenet = false;
 };
 
 class TulcsordulasHiba : public ZskHiba {

@@ -716,7 +716,9 @@ void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
     // 42501 on a database of the installation: the login of the signed-in user
     // has no right to this. On the administrative connection it is the server
     // operation's own answer (a setting only a superuser may read).
-    if (motor() == Motor::Postgres && allapot == u"42501" && m_szerep != KapcsolatSzerep::Szerver) h.jogosultsagHianyJelzes();
+    // The class ZS is the program's own rules kept by the server, with their own texts.
+    if (motor() == Motor::Postgres && m_szerep != KapcsolatSzerep::Szerver && (allapot == u"42501" || allapot.startsWith(QStringLiteral("ZS"))))
+        h.jogosultsagHianyJelzes(allapot.startsWith(QStringLiteral("ZS")));
     throw h;
 }
 

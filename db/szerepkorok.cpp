@@ -362,6 +362,12 @@ void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, 
             rendszer.koteg(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD '%2'").arg(IdezettAzonosito(uj), *szerverJelszo));
         }
     }
+    // What the role's vouchers carry as their recorder, kept where every company database's rules read it
+    // and only a role manager writes it: the login name, none for the administrator.
+    const QString teljesNev = rendszer.egyErtek(QStringLiteral("SELECT FULLNAME FROM FELHASZNALOK WHERE ID = ?"), {id}).toString();
+    rendszer.koteg(QStringLiteral("COMMENT ON ROLE %1 IS %2")
+                       .arg(IdezettAzonosito(uj), sqlSzoveg(teljesNev.toUpper() == u"RENDSZERGAZDA" ? QStringLiteral("zsebkassza-rogzito")
+                                                                                                : QStringLiteral("zsebkassza-rogzito:") + login)));
     if (regi != uj) rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZEREPKOR = ? WHERE ID = ?"), {uj, id});
 }
 

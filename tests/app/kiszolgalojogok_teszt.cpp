@@ -9,6 +9,7 @@
 #include "app/cegbelepes.h"
 #include "app/hibakezelo.h"
 #include "cashbook/bizonylat.h"
+#include "cashbook/sorszam.h"
 #include "cashbook/zaras.h"
 #include "db/adatbazis.h"
 #include "db/beallitasok.h"
@@ -119,11 +120,13 @@ protected:
     {
         r().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"), {ceg, felhasznalo, kod});
     }
-    static qint64 bizonylat(Kapcsolat &k, int penztar, const char *tipus, qint64 osszeg)
+    static qint64 bizonylat(Kapcsolat &k, int penztar, const char *tipus, qint64 osszeg, const QDate &datum = QDate(2024, 3, 1),
+                            const QString &rogzito = QString())
     {
         Bizonylat b;
         b.tipus = QString::fromLatin1(tipus);
-        b.datum = QDate(2024, 3, 1);
+        b.datum = datum;
+        b.felhasznalonev = rogzito;
         b.penztarId = penztar;
         b.ugyfelnev = QStringLiteral("Kovács");
         b.tetelek[0] = {QStringLiteral("SZ-1"), QStringLiteral("Előleg"), QString(), Penz::egeszbol(osszeg)};
@@ -150,6 +153,26 @@ protected:
         return mm;
     }
     qint64 darab(const QString &sql, const QVariantList &e = {}) { return c().egyErtek(sql, e).toLongLong(); }
+    // The message a refused statement shows; empty when it was taken.
+    static QString elutasitas(Kapcsolat &k, const QString &sql)
+    {
+        try {
+            k.koteg(sql);
+            return QString();
+        } catch (const AdatbazisHiba &e) {
+            return e.jogosultsagHiany() ? e.jogosultsagUzenet() : QStringLiteral("nem jogosultság: ") + e.szoveg();
+        }
+    }
+    // The desk's vouchers of a type as (number, recorder) in date order.
+    QList<std::pair<int, QString>> sorszamok(int penztar, const char *tipus)
+    {
+        QList<std::pair<int, QString>> r;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT SORSZAM, FELHASZNALONEV FROM PENZMOZGASOK WHERE PENZTARID = ? AND TIPUS = ? "
+                                                    "ORDER BY DATUM, SORSZAM"),
+                                     {penztar, QString::fromLatin1(tipus)});
+        while (q.next()) r.append({q.value(0).toInt(), q.value(1).toString()});
+        return r;
+    }
 
     static inline const QString kElso = QStringLiteral("zs_kasszak_Elso");
     static inline const QString kMasodik = QStringLiteral("zs_kasszak_Masodik");
@@ -289,7 +312,7 @@ TEST_P(KiszolgaloiJogok, TemporaryTablesOfTheUsersOwnFoolNoRuleOfTheServer)
     EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
     EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGAS_EVOSSZEG WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
     const QString beszuras = QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, PENZTARID) "
-                                            "VALUES ('%1', 3, '2024-03-02', 'x', 'x', 'x', %2)");
+                                            "VALUES ('%1', 2, '2024-03-02', 'x', 'x', 'x', %2)");
     for (const QString &sql : {beszuras.arg(QStringLiteral("K")).arg(titkos), beszuras.arg(QStringLiteral("B")).arg(fo),
                                QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Új partner')")})
         EXPECT_FALSE(sikerul(*k, sql)) << sql.toStdString();
@@ -302,6 +325,88 @@ TEST_P(KiszolgaloiJogok, TemporaryTablesOfTheUsersOwnFoolNoRuleOfTheServer)
     } catch (const AdatbazisHiba &e) {
         EXPECT_TRUE(e.jogosultsagHiany()) << e.szoveg().toStdString();
     }
+}
+
+// The desk's closed period, its strict mode, the numbering and the recorder
+// hold at the server too: with a client of her own a user changes nothing in a
+// closed period, nothing a strict desk keeps, no number out of its sequence, and
+// records nothing in another's name; the program's own operations still work
+// with her login.
+TEST_P(KiszolgaloiJogok, TheServerKeepsTheClosedPeriodStrictModeNumbersAndRecorder)
+{
+    // Expenses of the main desk: K1 on 1 March (from the fixture), K2 on 5 March, K3 on 10 March (by Béla), K4 on 1 April.
+    const qint64 k1 = c().egyErtek(QStringLiteral("SELECT ID FROM PENZMOZGASOK WHERE PENZTARID = ? AND TIPUS = 'K'"), {fo}).toLongLong();
+    ASSERT_GT(bizonylat(c(), fo, "B", 1000), 0);
+    const qint64 k2 = bizonylat(c(), fo, "K", 10, QDate(2024, 3, 5));
+    const qint64 k3 = bizonylat(c(), fo, "K", 10, QDate(2024, 3, 10), QStringLiteral("Béla"));
+    const qint64 k4 = bizonylat(c(), fo, "K", 10, QDate(2024, 4, 1));
+    ASSERT_TRUE(k1 && k2 && k3 && k4);
+    ASSERT_EQ(PenztarZaras(c(), fo, QDate(2024, 3, 5)).allapot, ZarasEredmeny::Rendben);
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+
+    const QString lezart = QStringLiteral("Ez a tétel lezárt időszakot érint, így semmilyen adata nem módosítható!");
+    const QString lezartDatum = QStringLiteral("A megadott dátum lezárt időszakot érint!\rKérem, adjon meg egy másik dátumot!");
+    const QString szamozas = QStringLiteral("A pénztár bizonylatainak sorszámai e változás után nem lennének folytonosak, ezért a változás nem menthető. "
+                                            "Nyissa meg a pénztár tételeinek listáját (a program rendbe teszi a sorszámokat), majd ismételje meg a műveletet!");
+    const QString uj = QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, OSSZEG1, KIADAS, "
+                                      "FELHASZNALONEV, PENZTARID, ARFOLYAM) VALUES ('K', %1, '%2', 'x', 'x', 'x', 1, 1, 'Béla', %3, 1)");
+    const struct { QString sql; QString uzenet; } esetek[] = {
+        {QStringLiteral("UPDATE PENZMOZGASOK SET UGYFELNEV = 'Más' WHERE ID = %1").arg(k2), lezart},
+        {QStringLiteral("UPDATE PENZMOZGASOK SET RONTOTT = 'T' WHERE ID = %1").arg(k1), lezart},
+        {QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1, BUILDNO = BUILDNO + 1 WHERE ID = %1").arg(k2), lezart},
+        {QStringLiteral("UPDATE PENZMOZGASOK SET DATUM = '2024-03-04' WHERE ID = %1").arg(k3), lezartDatum},
+        {uj.arg(3).arg(QStringLiteral("2024-03-05")).arg(fo), lezartDatum},
+        {QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID = %1").arg(k2), QStringLiteral("A kijelölt tétel lezárt időszakot érint, ezért nem törölhető!")},
+        // Out of the sequence: a gap, a number taken twice, a number against the dates.
+        {QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 10 WHERE ID = %1").arg(k4), szamozas},
+        {QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = 3 WHERE ID = %1").arg(k4), szamozas},
+        {QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = 5 - SORSZAM WHERE ID IN (%1, %2)").arg(k3).arg(k4), szamozas},
+        {uj.arg(9).arg(QStringLiteral("2024-04-02")).arg(fo), szamozas},
+        {uj.arg(3).arg(QStringLiteral("2024-03-06")).arg(fo), szamozas}, // its number is right, but K3 and K4 keep theirs
+    };
+    for (const auto &e : esetek) EXPECT_EQ(elutasitas(*k, e.sql), e.uzenet) << e.sql.toStdString();
+    const QList<std::pair<int, QString>> eredeti{{1, QString()}, {2, QString()}, {3, QStringLiteral("Béla")}, {4, QString()}};
+    EXPECT_EQ(sorszamok(fo, "K"), eredeti);
+
+    // Her own statements record her, whatever name they carry, and keep the sequence when they move the numbers
+    // as the program does; another's voucher moved along keeps its recorder.
+    EXPECT_EQ(elutasitas(*k, QStringLiteral("BEGIN; ") + uj.arg(3).arg(QStringLiteral("2024-03-06")).arg(fo)
+                                 + QStringLiteral("; UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1, BUILDNO = BUILDNO + 1 WHERE PENZTARID = %1 "
+                                                  "AND TIPUS = 'K' AND SORSZAM >= 3 AND DATUM > '2024-03-06'; COMMIT")
+                                       .arg(fo)),
+              QString());
+    EXPECT_EQ(elutasitas(*k, QStringLiteral("UPDATE PENZMOZGASOK SET FELHASZNALONEV = 'Béla' WHERE ID = %1").arg(k4)), QString());
+    EXPECT_EQ(sorszamok(fo, "K"), (QList<std::pair<int, QString>>{{1, QString()}, {2, QString()}, {3, QStringLiteral("kata")},
+                                                                  {4, QStringLiteral("Béla")}, {5, QStringLiteral("kata")}}));
+    // And the program's own operations with her login.
+    ASSERT_GT(bizonylat(*k, fo, "K", 5, QDate(2024, 3, 8)), 0);
+    Bizonylat b = *BizonylatOlvasas(*k, k3);
+    const Eredeti regi{b.datum, b.sorszam, b.buildno};
+    b.datum = QDate(2024, 4, 2);
+    b.felhasznalonev = QStringLiteral("kata");
+    ASSERT_EQ(BizonylatMentes(*k, b, regi), MentesEredmeny::Rendben);
+    EXPECT_TRUE(BizonylatTorles(*k, k4));
+    EXPECT_TRUE(Atsorszamozas(*k, fo));
+    EXPECT_EQ(sorszamok(fo, "K"), (QList<std::pair<int, QString>>{{1, QString()}, {2, QString()}, {3, QStringLiteral("kata")},
+                                                                  {4, QStringLiteral("kata")}, {5, QStringLiteral("kata")}}));
+
+    // A strict desk: no change and no deletion; spoiling stays, once; a new voucher is never dated before the last one.
+    c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET SZIGORUMOD = 1 WHERE ID = ?"), {fo});
+    const qint64 utolso = c().egyErtek(QStringLiteral("SELECT ID FROM PENZMOZGASOK WHERE PENZTARID = ? AND TIPUS = 'K' AND SORSZAM = 5"), {fo}).toLongLong();
+    const struct { QString sql; QString uzenet; } szigoru[] = {
+        {QStringLiteral("UPDATE PENZMOZGASOK SET UGYFELNEV = 'Más' WHERE ID = %1").arg(utolso), QStringLiteral("Szigorú üzemmódban a módosítás nem lehetséges!")},
+        {QStringLiteral("DELETE FROM PENZMOZGASOK WHERE ID = %1").arg(utolso),
+         QStringLiteral("Ez a funkció addig nem elérhető, amíg a zsebkasszat szigorú üzemmódban használja!")},
+        {uj.arg(6).arg(QStringLiteral("2024-04-01")).arg(fo),
+         QStringLiteral("Szigorú üzemmódban a dátum nem lehet korábbi az időben utolsó tétel dátumánál!")},
+        {QStringLiteral("UPDATE PENZMOZGASOK SET RONTOTT = 'T', BUILDNO = BUILDNO + 1 WHERE ID = %1").arg(utolso), QString()},
+        {QStringLiteral("UPDATE PENZMOZGASOK SET RONTOTT = NULL WHERE ID = %1").arg(utolso), QStringLiteral("A kijelölt tétel már le van rontva!")},
+        {uj.arg(6).arg(QStringLiteral("2024-04-02")).arg(fo), QString()},
+    };
+    for (const auto &e : szigoru) EXPECT_EQ(elutasitas(*k, e.sql), e.uzenet) << e.sql.toStdString();
+    EXPECT_TRUE(Atsorszamozas(*k, fo));
+    EXPECT_EQ(sorszamok(fo, "K").size(), 6);
 }
 
 // The login screen on a server of roles: the server checks the password, and
