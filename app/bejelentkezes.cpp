@@ -118,7 +118,7 @@ std::optional<Fiok> SzerepkorosBelepes(Munkamenet &m, const QString &login, cons
         return std::nullopt;
     }
     try {
-        RendszerJogokAlkalmazasa(r, elotag);
+        if (!RendszerJogokRendben(r, elotag)) RendszerJogokAlkalmazasa(r, elotag);
     } catch (const ZskHiba &e) {
         KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("A rendszeradatbázis jogosultságainak beállítása a kiszolgálón nem sikerült!\r\n") + e.szoveg());

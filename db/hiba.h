@@ -25,6 +25,9 @@ public:
     AdatbazisHiba(const QString &szoveg, int kod, bool kapcsolatMegszakadt, bool taroloHiba = false)
         : ZskHiba(szoveg), m_kod(kod), m_megszakadt(kapcsolatMegszakadt || taroloHiba), m_tarolo(taroloHiba) {}
     int kod() const { return m_kod; }
+    // The server engine's SQLSTATE of the failure; empty on the embedded engine.
+    const QString &allapot() const { return m_allapot; }
+    void allapotBeallitas(const QString &allapot) { m_allapot = allapot; }
     bool kapcsolatMegszakadt() const { return m_megszakadt; }
     bool taroloHiba() const { return m_tarolo; }
     // The server refused the statement because the signed-in user's own login
@@ -47,6 +50,7 @@ private:
     bool m_tarolo;
     bool m_elutasitva = false;
     bool m_sajatUzenet = false;
+    QString m_allapot;
 };
 
 class TulcsordulasHiba : public ZskHiba {

@@ -713,6 +713,7 @@ void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
     const bool elveszett = kapcsolatElveszett()
         || (motor() == Motor::Postgres && (allapot.startsWith(QStringLiteral("08")) || allapot.startsWith(QStringLiteral("57P"))));
     AdatbazisHiba h(szoveg, kod, elveszett);
+    if (motor() == Motor::Postgres) h.allapotBeallitas(allapot);
     // 42501 on a database of the installation: the login of the signed-in user
     // has no right to this. On the administrative connection it is the server
     // operation's own answer (a setting only a superuser may read).

@@ -96,8 +96,17 @@ QString sqlSzoveg(const QString &s)
     return u'\'' + r + u'\'';
 }
 
-// The company database's script with every name in place; its stamp is the
-// hash of the text, so a change of the rules or the prefix is noticed.
+// A rights script with its stamp (`++BELYEG++`): the hash of its text with every
+// name in place, so a change of the rules or the prefix is noticed.
+QStringList belyegzett(QStringList s, const QString &azonosito, QString *belyeg)
+{
+    const QByteArray h = QCryptographicHash::hash(s.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    *belyeg = azonosito + u'|' + QString::fromLatin1(h);
+    s.replaceInStrings(QStringLiteral("++BELYEG++"), *belyeg);
+    return s;
+}
+
+// The company database's script with every name in place.
 QStringList cegesSzkript(const QString &adatbazis, const QString &elotag, int cegId, QString *belyeg)
 {
     if (!ErvenyesAdatbazisNev(adatbazis)) throw ZskHiba(QStringLiteral("Érvénytelen adatbázisnév: ") + adatbazis);
@@ -116,10 +125,58 @@ QStringList cegesSzkript(const QString &adatbazis, const QString &elotag, int ce
     s.replaceInStrings(QStringLiteral("++BEALLITASJOGOK++"), ag.join(QStringLiteral("\n        ")));
     s.replaceInStrings(QStringLiteral("++ELSOINDULAS++"), sqlSzoveg(ElsoIndulasKulcs()));
     s.replaceInStrings(QStringLiteral("++C++"), cegElotag(elotag, cegId));
-    const QByteArray h = QCryptographicHash::hash(s.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    *belyeg = QStringLiteral("%1|%2|%3").arg(elotag).arg(cegId).arg(QString::fromLatin1(h));
-    s.replaceInStrings(QStringLiteral("++BELYEG++"), *belyeg);
-    return s;
+    return belyegzett(s, QStringLiteral("%1|%2").arg(elotag).arg(cegId), belyeg);
+}
+
+QStringList rendszerSzkript(const QString &adatbazis, const QString &elotag, QString *belyeg)
+{
+    if (!ErvenyesAdatbazisNev(adatbazis)) throw ZskHiba(QStringLiteral("Érvénytelen adatbázisnév: ") + adatbazis);
+    QStringList s = Szkript(Motor::Postgres, QStringLiteral("JogokRendszer"));
+    s.replaceInStrings(QStringLiteral("++ADATBAZISNEV++"), adatbazis);
+    s.replaceInStrings(QStringLiteral("++ELOTAG++"), elotag);
+    s.replaceInStrings(QStringLiteral("++CSOPORT++"), FelhasznalokCsoport(elotag));
+    return belyegzett(s, elotag + QStringLiteral("|rendszer"), belyeg);
+}
+
+// How long the rights' statements wait for a table another session holds, so
+// that a transaction a user left open never freezes the administrator's work,
+// nor, queued behind it, everybody else's.
+constexpr int kZarolasVarakozas = 5;
+
+// The script on the owner's connection, in the caller's transaction; a lock
+// that did not come in time is told as such.
+void jogokSzkriptje(Kapcsolat &k, const QStringList &s)
+{
+    k.koteg(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kZarolasVarakozas));
+    try {
+        szkript(k, s);
+    } catch (const AdatbazisHiba &e) {
+        // 55P03: lock_not_available.
+        if (e.allapot() != u"55P03") throw;
+        throw ZskHiba(QStringLiteral("A(z) %1 adatbázis jogosultságainak beállításához a táblákat rövid időre zárolni kell, de egy másik "
+                                     "munkamenet %2 másodperc alatt sem engedte el őket (például egy nyitva hagyott tranzakció). Próbálja újra "
+                                     "később! A kiszolgáló rendszergazdája a pg_stat_activity nézetben látja, melyik munkamenet tartja őket.")
+                          .arg(k.adatbazis())
+                          .arg(kZarolasVarakozas));
+    }
+}
+
+// The stamp of the script in force on `k`, its row security on `rlsTablak`,
+// no connecting for PUBLIC, and `szerepkor` reading `olvasottTabla`.
+bool jogokRendben(Kapcsolat &k, const QString &belyeg, const QStringList &rlsTablak, const QString &szerepkor, const QString &olvasottTabla)
+{
+    if (!k.egyErtek(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'zsk_jogok' AND pronamespace = 'public'::regnamespace")).isValid())
+        return false;
+    // A table made again since (the yearly totals) comes without its policy, a
+    // database put back by hand without its privileges.
+    QStringList oidok;
+    for (const QString &t : rlsTablak) oidok << QStringLiteral("'%1'::regclass").arg(Azonosito(t).toLower());
+    const QVariant rls = k.egyErtek(QStringLiteral("SELECT bool_and(relrowsecurity) FROM pg_class WHERE oid IN (%1)").arg(oidok.join(u',')));
+    const QVariant jogok = k.egyErtek(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?) "
+                                                     "THEN NOT has_database_privilege('public', current_database(), 'CONNECT') "
+                                                     "AND has_table_privilege(?, ?, 'SELECT') ELSE false END"),
+                                      {szerepkor, szerepkor, olvasottTabla.toLower()});
+    return rls.toBool() && jogok.toBool() && k.egyErtek(QStringLiteral("SELECT ZSK_JOGOK()")).toString() == belyeg;
 }
 
 // The login of `a` as the installation owner: itself, or a member of it that takes it.
@@ -198,15 +255,21 @@ QString TelepitesTulajdonosa(Kapcsolat &k)
 void RendszerJogokAlkalmazasa(Kapcsolat &rendszer, const QString &elotag)
 {
     elotagEllenorzes(elotag);
-    if (!ErvenyesAdatbazisNev(rendszer.adatbazis())) throw ZskHiba(QStringLiteral("Érvénytelen adatbázisnév: ") + rendszer.adatbazis());
+    QString belyeg;
+    const QStringList s = rendszerSzkript(rendszer.adatbazis(), elotag, &belyeg);
     Tranzakcio t(rendszer);
     csoportLetrehozas(rendszer, FelhasznalokCsoport(elotag));
-    QStringList s = Szkript(Motor::Postgres, QStringLiteral("JogokRendszer"));
-    s.replaceInStrings(QStringLiteral("++ADATBAZISNEV++"), rendszer.adatbazis());
-    s.replaceInStrings(QStringLiteral("++ELOTAG++"), elotag);
-    s.replaceInStrings(QStringLiteral("++CSOPORT++"), FelhasznalokCsoport(elotag));
-    szkript(rendszer, s);
+    jogokSzkriptje(rendszer, s);
     t.jovahagyas();
+}
+
+bool RendszerJogokRendben(Kapcsolat &rendszer, const QString &elotag)
+{
+    if (!SzerepkorElotagErvenyes(elotag)) return false;
+    QString belyeg;
+    rendszerSzkript(rendszer.adatbazis(), elotag, &belyeg);
+    return jogokRendben(rendszer, belyeg, {QStringLiteral("JOGOSULTSAGOK"), QStringLiteral("CEGEK")}, FelhasznalokCsoport(elotag),
+                        QStringLiteral("JOGOSULTSAGOK"));
 }
 
 void CegesJogokAlkalmazasa(Kapcsolat &ceges, const QString &elotag, int cegId)
@@ -217,7 +280,7 @@ void CegesJogokAlkalmazasa(Kapcsolat &ceges, const QString &elotag, int cegId)
     Tranzakcio t(ceges);
     csoportLetrehozas(ceges, FelhasznalokCsoport(elotag));
     cegSzerepkoreiLetrehozasa(ceges, elotag, cegId);
-    szkript(ceges, s);
+    jogokSzkriptje(ceges, s);
     t.jovahagyas();
 }
 
@@ -226,19 +289,8 @@ bool CegesJogokRendben(Kapcsolat &ceges, const QString &elotag, int cegId)
     if (!SzerepkorElotagErvenyes(elotag)) return false;
     QString belyeg;
     cegesSzkript(ceges.adatbazis(), elotag, cegId, &belyeg);
-    if (!ceges.egyErtek(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'zsk_jogok' AND pronamespace = 'public'::regnamespace")).isValid())
-        return false;
-    // A table made again since (the yearly totals) comes without its policy, a
-    // database put back by hand without its privileges.
-    const QVariant rls = ceges.egyErtek(QStringLiteral("SELECT bool_and(relrowsecurity) FROM pg_class WHERE oid IN "
-                                                       "('penzmozgasok'::regclass, 'penzmozgas_evosszeg'::regclass)"));
-    const QString belepes = CegJogSzerepkor(elotag, cegId, Jog::CegBelepes());
-    const QVariant jogok = ceges.egyErtek(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?) "
-                                                         "THEN NOT has_database_privilege('public', current_database(), 'CONNECT') "
-                                                         "AND has_table_privilege(?, 'penzmozgasok', 'SELECT') "
-                                                         "AND has_table_privilege(?, 'penzmozgas_evosszeg', 'SELECT') ELSE false END"),
-                                          {belepes, belepes, belepes});
-    return rls.toBool() && jogok.toBool() && ceges.egyErtek(QStringLiteral("SELECT ZSK_JOGOK()")).toString() == belyeg;
+    return jogokRendben(ceges, belyeg, {QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZMOZGAS_EVOSSZEG"), QStringLiteral("PENZTARAK")},
+                        CegJogSzerepkor(elotag, cegId, Jog::CegBelepes()), QStringLiteral("PENZMOZGAS_EVOSSZEG"));
 }
 
 bool CegesJogokFrissitese(Kapcsolat &ceges, const QString &elotag, int cegId, bool mindenkepp)

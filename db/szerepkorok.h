@@ -57,6 +57,12 @@ QString TelepitesTulajdonosa(Kapcsolat &k);
 // The privileges of the system database for the installation's users. Runs
 // as the owner, in the caller's transaction when there is one.
 void RendszerJogokAlkalmazasa(Kapcsolat &rendszer, const QString &elotag);
+// Whether the system database carries the privileges of this program version
+// for this prefix: the administrator's sign-in applies them only when not, so
+// it takes no table lock a user's open transaction could hold up. The rights'
+// statements wait a few seconds for a lock, then give up with a message that
+// says so.
+bool RendszerJogokRendben(Kapcsolat &rendszer, const QString &elotag);
 // The company's roles (created when missing) and the privileges, row policies
 // and rule trigger of its database, on a connection to it as the owner.
 void CegesJogokAlkalmazasa(Kapcsolat &ceges, const QString &elotag, int cegId);

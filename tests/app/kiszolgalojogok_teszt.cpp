@@ -20,6 +20,7 @@
 #include "settings/beallitaslogika.h"
 #include "tests/support/teszt.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -445,6 +446,49 @@ TEST_P(KiszolgaloiJogok, SignInIsTheServersCheckOfTheUsersOwnLogin)
     EXPECT_EQ(admin->be.felhasznaloId, 1);
     EXPECT_EQ(m.adatok.szerepkor, adatok().felhasznalo);
     EXPECT_EQ(m.rendszer().egyErtek(QStringLiteral("SELECT count(*) FROM JOGOSULTSAGOK")).toInt(), 8);
+}
+
+// A user's transaction left open on the rights table holds up neither the
+// administrator's sign-in nor, queued behind it, anybody else's: the rights
+// are applied again only when they changed, and then wait a few seconds at most.
+TEST_P(KiszolgaloiJogok, AnOpenTransactionOfAUserFreezesNoSignIn)
+{
+    const QString admin = IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("Rendszergazda")));
+    // However long the administrator's statements would wait, the test does not hang.
+    r().koteg(QStringLiteral("ALTER ROLE %1 SET lock_timeout = '20s'").arg(admin));
+    auto rk = std::make_unique<Kapcsolat>(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_sajat_rendszer"));
+    ASSERT_TRUE(rk->kapcsolodas(SzerepkorosAdatok(adatok(), szerepkorElotag(), QStringLiteral("kata"), kKata), RendszerAdatbazisNev()));
+    rk->koteg(QStringLiteral("BEGIN"));
+    rk->egyErtek(QStringLiteral("SELECT count(*) FROM JOGOSULTSAGOK"));
+
+    QElapsedTimer ora;
+    ora.start();
+    {
+        AdatModul m;
+        ASSERT_NE(belepes(m, QStringLiteral("Rendszergazda"), kAdmin), nullptr);
+    }
+    EXPECT_LT(ora.elapsed(), 3000);
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+
+    // Rules of another version: they are due, but the lock does not come; the sign-in goes on and says why.
+    r().koteg(QStringLiteral("CREATE OR REPLACE FUNCTION ZSK_JOGOK() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'korabbi' $$"));
+    ora.restart();
+    {
+        AdatModul m;
+        ASSERT_NE(belepes(m, QStringLiteral("Rendszergazda"), kAdmin), nullptr);
+    }
+    EXPECT_LT(ora.elapsed(), 15000);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    EXPECT_TRUE(uzenetek.szovegek().front().contains(QStringLiteral("másik munkamenet 5 másodperc alatt sem engedte el"))) << uzenetek.szovegek().front().toStdString();
+    // Once the user's transaction ends, the next sign-in brings them up to date.
+    rk->koteg(QStringLiteral("COMMIT"));
+    uzenetek.torles();
+    {
+        AdatModul m;
+        ASSERT_NE(belepes(m, QStringLiteral("Rendszergazda"), kAdmin), nullptr);
+        EXPECT_TRUE(RendszerJogokRendben(m.rendszer(), szerepkorElotag()));
+    }
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
 }
 
 // A statement the server refuses, with the program's own check out of the
