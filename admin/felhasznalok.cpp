@@ -156,13 +156,18 @@ bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor, bool szer
     try {
         // The account goes with every denial it had, in every company and the company-independent ones.
         Tranzakcio t(rendszer);
-        if (szerepkorok) FelhasznaloSzerepkorTorlese(rendszer, sor.id);
+        if (szerepkorok) {
+            if (const QString ok = FelhasznaloSzerepkorTorlese(rendszer, sor.id); !ok.isEmpty()) throw ZskHiba(ok);
+        }
         rendszer.vegrehajtas(QStringLiteral("DELETE FROM FELHASZNALOK WHERE ID = ?"), {sor.id});
         rendszer.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {sor.id});
         t.jovahagyas();
-    } catch (const ZskHiba &) {
+    } catch (const ZskHiba &e) {
         KapcsolatVesztesTovabb();
-        Figyelmeztetes(QStringLiteral("Hiba történt a felhasználói fiók eltávolítása közben! A felhasználói fiók törlése nem sikerült!"));
+        // A role the server keeps is told with its reason; a failed statement is not the user's to read.
+        const bool szerepkor = dynamic_cast<const AdatbazisHiba *>(&e) == nullptr;
+        Figyelmeztetes(QStringLiteral("Hiba történt a felhasználói fiók eltávolítása közben! A felhasználói fiók törlése nem sikerült!")
+                       + (szerepkor ? QStringLiteral("\r\n") + e.szoveg() : QString()));
         return false;
     }
     return true;

@@ -29,13 +29,16 @@ QStringList masMunkamenetek(Munkamenet &m)
     return r;
 }
 
-// The accounts that cannot sign in yet; empty when there are none.
-QString jelszoNelkulSzoveg(const QStringList &jelszoNelkul)
+// The accounts that cannot sign in yet and the roles that stayed; empty when there are none.
+QString fiokokSzovege(const TelepitesJogEredmeny &j)
 {
-    if (jelszoNelkul.isEmpty()) return QString();
-    return nl + nl + QStringLiteral("Ezeknek a fiókoknak még nincs jelszava a kiszolgálón, ezért csak azután léphetnek be, hogy a Felhasználói fiókok "
-                                    "ablakban jelszót kapnak: ")
-        + jelszoNelkul.join(QStringLiteral(", "));
+    QString t;
+    if (!j.jelszoNelkul.isEmpty())
+        t += nl + nl + QStringLiteral("Ezeknek a fiókoknak még nincs jelszava a kiszolgálón, ezért csak azután léphetnek be, hogy a Felhasználói fiókok "
+                                      "ablakban jelszót kapnak: ")
+            + j.jelszoNelkul.join(QStringLiteral(", "));
+    for (const QString &m : j.maradt) t += nl + nl + m;
+    return t;
 }
 
 } // namespace
@@ -52,7 +55,9 @@ QString MunkaallomasTeendok(const QString &elotag, const QStringList &jelszoNelk
     if (elotag != Telepites::SzerepkorElotagAlap()) t += QStringLiteral(" és Szerepkör előtag=") + elotag;
     t += nl + QStringLiteral("- a KasszaKonyv.titok.conf fájlból törölje az SQLPASS sort: a munkaállomásokon nem marad kiszolgálói jelszó") + nl
         + QStringLiteral("- a felhasználók a programban megszokott felhasználónevükkel és jelszavukkal lépnek be.");
-    return t + jelszoNelkulSzoveg(jelszoNelkul);
+    TelepitesJogEredmeny j;
+    j.jelszoNelkul = jelszoNelkul;
+    return t + fiokokSzovege(j);
 }
 
 bool SzerepkorosGepBeallitas(const QString &elotag)
@@ -121,6 +126,7 @@ KiszolgaloiJogokEredmeny SzerepkorokBevezetese(Munkamenet &m)
                               "tárolt példányai semmit sem nyitnak meg.")
                    .arg(tulajdonos)
         + nl + nl + MunkaallomasTeendok(elotag, j.jelszoNelkul);
+    for (const QString &m : j.maradt) e.uzenet += nl + nl + m;
     if (!gep)
         e.uzenet += nl + nl + QStringLiteral("Ennek a gépnek a beállításait a program nem tudta átírni (nincs írási joga a gépszintű beállítások "
                                              "fájljához): állítsa át a fentiek szerint!");
@@ -138,7 +144,7 @@ KiszolgaloiJogokEredmeny SzerepkorokFrissitese(AdatModul &m)
     try {
         const TelepitesJogEredmeny j = TelepitesJogainakAlkalmazasa(m.adatok, m.szerepkorok.elotag);
         e.ok = true;
-        e.uzenet = QStringLiteral("A kiszolgálói szerepkörök és jogosultságok beállítása rendben befejeződött.") + jelszoNelkulSzoveg(j.jelszoNelkul);
+        e.uzenet = QStringLiteral("A kiszolgálói szerepkörök és jogosultságok beállítása rendben befejeződött.") + fiokokSzovege(j);
     } catch (const ZskHiba &h) {
         KapcsolatVesztesTovabb();
         e.uzenet = QStringLiteral("A kiszolgálói szerepkörök és jogosultságok beállítása nem sikerült!") + nl + h.szoveg();

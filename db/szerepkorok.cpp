@@ -198,6 +198,80 @@ KapcsolatAdatok tulajdonoskent(Kapcsolat &k, KapcsolatAdatok a)
     return a;
 }
 
+// A connection of the client library to any database of the server with the
+// login of `a` (and its role taken): the databases outside the installation
+// (postgres, template1) have none of the program's collations to expect.
+PGconn *nyersKapcsolat(const KapcsolatAdatok &a, const QString &adatbazis)
+{
+    const QByteArray hoszt = a.szerver.pgHoszt.toUtf8(), port = QByteArray::number(a.szerver.pgPort), db = adatbazis.toUtf8(),
+                     felhasznalo = a.felhasznalo.toUtf8(), jelszo = a.jelszo.toUtf8();
+    const char *kulcsok[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
+    const char *ertekek[] = {hoszt.constData(), port.constData(), db.constData(), felhasznalo.constData(), jelszo.constData(), "10", nullptr};
+    return PQconnectdbParams(kulcsok, ertekek, 0);
+}
+
+// Runs `sql` on `adatbazis` outside the installation's connections; false when it did not.
+bool nyersParancs(const KapcsolatAdatok &a, const QString &adatbazis, const QString &sql)
+{
+    PGconn *c = nyersKapcsolat(a, adatbazis);
+    bool ok = c && PQstatus(c) == CONNECTION_OK;
+    const auto futtat = [&](const QString &s) {
+        if (!ok) return;
+        PGresult *r = PQexec(c, s.toUtf8().constData());
+        ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+    };
+    if (!a.szerepkor.isEmpty()) futtat(QStringLiteral("SET ROLE ") + IdezettAzonosito(a.szerepkor));
+    futtat(sql);
+    if (c) PQfinish(c);
+    return ok;
+}
+
+// Drops a role the installation made, with what it may have left on the
+// server: a user can make large objects and default privileges of her role
+// (or of a role she belongs to) in any database she may connect to, and the
+// role then cannot be dropped. In every database where the shared catalogue
+// shows it owning or holding something, its objects go to the owner and its
+// privileges go; a database the owner cannot clean is named and the role
+// stays. Empty when dropped (or never there), else the reason. Inside the
+// caller's transaction a failure undoes only this.
+QString szerepkorEldobasa(Kapcsolat &rendszer, const QString &nev)
+{
+    const QVariant oid = rendszer.egyErtek(QStringLiteral("SELECT oid FROM pg_roles WHERE rolname = ?"), {nev});
+    if (!oid.isValid()) return QString();
+    const QString tulajdonos = TelepitesTulajdonosa(rendszer);
+    const QString takaritas = QStringLiteral("REASSIGN OWNED BY %1 TO %2; DROP OWNED BY %1").arg(IdezettAzonosito(nev), IdezettAzonosito(tulajdonos));
+    QStringList maradt;
+    {
+        QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT DISTINCT d.datname FROM pg_shdepend s JOIN pg_database d ON d.oid = s.dbid "
+                                                         "WHERE s.refclassid = 'pg_authid'::regclass AND s.refobjid = CAST(? AS oid) "
+                                                         "AND d.datname <> current_database() ORDER BY 1"),
+                                          {oid});
+        while (q.next()) maradt << q.value(0).toString();
+    }
+    maradt.erase(std::remove_if(maradt.begin(), maradt.end(), [&](const QString &db) { return nyersParancs(rendszer.adatok(), db, takaritas); }),
+                 maradt.end());
+    const auto nemTorolheto = [&](const QStringList &hol) {
+        return QStringLiteral("A(z) %1 szerepkör nem törölhető, mert a kiszolgáló ezen adatbázisaiban még objektumok vagy jogosultságok "
+                              "tartoznak hozzá, amelyeket a telepítés tulajdonosa (%2) nem tud eltávolítani: %3. A kiszolgáló rendszergazdája "
+                              "futtassa ezekben: REASSIGN OWNED BY \"%1\" TO \"%2\"; DROP OWNED BY \"%1\"; majd ismételje meg a műveletet!")
+            .arg(nev, tulajdonos, hol.join(QStringLiteral(", ")));
+    };
+    if (!maradt.isEmpty()) return nemTorolheto(maradt);
+    const bool belul = rendszer.tranzakcioban();
+    try {
+        if (belul) rendszer.koteg(QStringLiteral("SAVEPOINT zsk_szerepkor"));
+        rendszer.koteg(takaritas);
+        rendszer.koteg(QStringLiteral("DROP ROLE %1").arg(IdezettAzonosito(nev)));
+        if (belul) rendszer.koteg(QStringLiteral("RELEASE SAVEPOINT zsk_szerepkor"));
+    } catch (const AdatbazisHiba &e) {
+        if (e.kapcsolatMegszakadt()) throw;
+        if (belul) rendszer.koteg(QStringLiteral("ROLLBACK TO SAVEPOINT zsk_szerepkor"));
+        return nemTorolheto({rendszer.adatbazis()}) + QStringLiteral("\r\n") + e.szoveg();
+    }
+    return QString();
+}
+
 } // namespace
 
 bool SzerepkorElotagErvenyes(const QString &elotag)
@@ -367,14 +441,17 @@ void CegSzerepkorei(Kapcsolat &rendszer, const QString &elotag, int cegId)
     t.jovahagyas();
 }
 
-void CegSzerepkoreiTorlese(Kapcsolat &rendszer, const QString &elotag, int cegId)
+QStringList CegSzerepkoreiTorlese(Kapcsolat &rendszer, const QString &elotag, int cegId)
 {
     QStringList nevek;
     {
         QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT rolname FROM pg_roles WHERE starts_with(rolname, ?)"), {cegElotag(elotag, cegId) + u'_'});
         while (q.next()) nevek << q.value(0).toString();
     }
-    for (const QString &n : nevek) rendszer.koteg(QStringLiteral("DROP ROLE %1").arg(IdezettAzonosito(n)));
+    QStringList maradt;
+    for (const QString &n : nevek)
+        if (const QString ok = szerepkorEldobasa(rendszer, n); !ok.isEmpty()) maradt << ok;
+    return maradt;
 }
 
 void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, int id, const QString &login,
@@ -396,7 +473,7 @@ void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, 
         else
             rendszer.koteg(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEDB NOCREATEROLE INHERIT").arg(IdezettAzonosito(uj)));
     } else if (sajatRegi) {
-        rendszer.koteg(QStringLiteral("DROP ROLE %1").arg(IdezettAzonosito(regi)));
+        if (const QString ok = szerepkorEldobasa(rendszer, regi); !ok.isEmpty()) throw ZskHiba(ok);
     }
     tagsag(rendszer, uj, csoport, true);
     const QString tulajdonos = TelepitesTulajdonosa(rendszer);
@@ -423,10 +500,10 @@ void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, 
     if (regi != uj) rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZEREPKOR = ? WHERE ID = ?"), {uj, id});
 }
 
-void FelhasznaloSzerepkorTorlese(Kapcsolat &rendszer, int id)
+QString FelhasznaloSzerepkorTorlese(Kapcsolat &rendszer, int id)
 {
     const QString sz = rendszer.egyErtek(QStringLiteral("SELECT SZEREPKOR FROM FELHASZNALOK WHERE ID = ?"), {id}).toString();
-    if (!sz.isEmpty() && szerepkorLetezik(rendszer, sz)) rendszer.koteg(QStringLiteral("DROP ROLE %1").arg(IdezettAzonosito(sz)));
+    return sz.isEmpty() ? QString() : szerepkorEldobasa(rendszer, sz);
 }
 
 TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, const QString &elotag, bool takaritas,
@@ -460,8 +537,8 @@ TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, cons
         for (const Fiok &f : fiokok) {
             if (f.login.contains(kTorolt, Qt::CaseInsensitive)) {
                 // A retired account never signs in.
-                FelhasznaloSzerepkorTorlese(rendszer, f.id);
-                rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZEREPKOR = NULL WHERE ID = ?"), {f.id});
+                if (const QString ok = FelhasznaloSzerepkorTorlese(rendszer, f.id); !ok.isEmpty()) e.maradt << ok;
+                else rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZEREPKOR = NULL WHERE ID = ?"), {f.id});
                 continue;
             }
             // A password the records do not hold is left as the role has it (a new role has none).
@@ -478,7 +555,8 @@ TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, cons
             while (q.next())
                 if (!elo.contains(q.value(0).toString())) arva << q.value(0).toString();
         }
-        for (const QString &n : arva) rendszer.koteg(QStringLiteral("DROP ROLE %1").arg(IdezettAzonosito(n)));
+        for (const QString &n : arva)
+            if (const QString ok = szerepkorEldobasa(rendszer, n); !ok.isEmpty()) e.maradt << ok;
         {
             QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT ID, ADATBAZIS FROM CEGEK ORDER BY ID"));
             while (q.next()) cegek.emplace_back(q.value(0).toInt(), q.value(1).toString());
@@ -498,7 +576,7 @@ TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, cons
                 if (m.hasMatch() && !cegIdk.contains(m.captured(1).toInt())) arvaCeg.insert(m.captured(1).toInt());
             }
         }
-        for (const int id : arvaCeg) CegSzerepkoreiTorlese(rendszer, elotag, id);
+        for (const int id : arvaCeg) e.maradt << CegSzerepkoreiTorlese(rendszer, elotag, id);
         RendszerJogokAlkalmazasa(rendszer, elotag);
         tr.jovahagyas();
     }
@@ -532,11 +610,7 @@ void KozosJelszoVisszavonasa(Kapcsolat &k, const QString &tulajdonos)
 bool BejelentkezesElutasitva(const KapcsolatAdatok &a, const QString &adatbazis)
 {
     if (a.szerver.motor != Motor::Postgres) return false;
-    const QByteArray hoszt = a.szerver.pgHoszt.toUtf8(), port = QByteArray::number(a.szerver.pgPort), db = adatbazis.toUtf8(),
-                     felhasznalo = a.felhasznalo.toUtf8(), jelszo = a.jelszo.toUtf8();
-    const char *kulcsok[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
-    const char *ertekek[] = {hoszt.constData(), port.constData(), db.constData(), felhasznalo.constData(), jelszo.constData(), "10", nullptr};
-    PGconn *c = PQconnectdbParams(kulcsok, ertekek, 0);
+    PGconn *c = nyersKapcsolat(a, adatbazis);
     if (!c) return false;
     const bool elutasitva = PQstatus(c) != CONNECTION_OK && (PQconnectionNeedsPassword(c) || PQconnectionUsedPassword(c));
     PQfinish(c);

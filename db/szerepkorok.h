@@ -79,8 +79,11 @@ bool CegesJogokFrissitese(Kapcsolat &ceges, const QString &elotag, int cegId, bo
 void TagsagokSzinkronizalasa(Kapcsolat &rendszer, const QString &elotag, int cegId, int felhasznaloId);
 // The company's roles and every user's memberships in them.
 void CegSzerepkorei(Kapcsolat &rendszer, const QString &elotag, int cegId);
-// Drops the roles of a company that is gone.
-void CegSzerepkoreiTorlese(Kapcsolat &rendszer, const QString &elotag, int cegId);
+// Drops the roles of a company that is gone; the reasons of those that stay.
+// A role goes with what it owned or held in any database of the server (its
+// objects to the owner, its privileges dropped); a database the owner cannot
+// clean is named in the reason.
+QStringList CegSzerepkoreiTorlese(Kapcsolat &rendszer, const QString &elotag, int cegId);
 
 // Makes the account's role agree with its row: created when missing, renamed
 // when the login name changed, a member of the users' group; with a value,
@@ -89,8 +92,9 @@ void CegSzerepkoreiTorlese(Kapcsolat &rendszer, const QString &elotag, int cegId
 // member of the owner.
 void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, int id, const QString &login,
                                     const std::optional<QString> &szerverJelszo);
-// Drops the account's role (before its row goes).
-void FelhasznaloSzerepkorTorlese(Kapcsolat &rendszer, int id);
+// Drops the account's role (before its row goes), as above; empty when it is
+// gone, else the reason it stays (nothing else of it changed).
+QString FelhasznaloSzerepkorTorlese(Kapcsolat &rendszer, int id);
 
 struct TelepitesJogEredmeny {
     // Accounts whose role has no password yet (an empty one, or one set before
@@ -98,6 +102,8 @@ struct TelepitesJogEredmeny {
     QStringList jelszoNelkul;
     // The administrator's role.
     QString rendszergazda;
+    // Roles of accounts and companies that are gone but could not be dropped, each with the reason.
+    QStringList maradt;
 };
 // Every role and privilege of the installation on `a`'s server, as its owner
 // (or a member of it): the users' roles, every company's roles and

@@ -632,9 +632,21 @@ TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
         EXPECT_EQ(e.jogosultsagUzenet(), QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
     }
 
-    // Deleted while signed in: the session left open is refused, with the program's message.
+    // Deleted while signed in: the session left open is refused, with the program's message. What the role made
+    // on the server to stay undeletable (large objects, default privileges, here and in a database outside the
+    // installation) goes to the owner or goes away with it.
     auto tamas = sajat(QStringLiteral("tamas"), QStringLiteral("Tóth-1"), kElso);
     ASSERT_NE(tamas, nullptr);
+    const KapcsolatAdatok tamasAdatai = SzerepkorosAdatok(adatok(), szerepkorElotag(), QStringLiteral("tamas"), QStringLiteral("Tóth-1"));
+    Kapcsolat tamasRendszer(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_tamas_rendszer")), tamasPostgres(KapcsolatSzerep::Szerver, QStringLiteral("teszt_tamas_postgres"));
+    ASSERT_TRUE(tamasRendszer.kapcsolodas(tamasAdatai, RendszerAdatbazisNev()));
+    ASSERT_TRUE(tamasPostgres.kapcsolodas(tamasAdatai, QStringLiteral("postgres")));
+    for (Kapcsolat *k : {tamas.get(), &tamasRendszer, &tamasPostgres}) {
+        k->egyErtek(QStringLiteral("SELECT lo_create(0)"));
+        k->koteg(QStringLiteral("ALTER DEFAULT PRIVILEGES GRANT SELECT ON TABLES TO PUBLIC"));
+    }
+    tamasPostgres.bontas();
+    uzenetek.torles();
     uzenetek.valaszok = {true};
     EXPECT_TRUE(FelhasznaloTorles(r(), {uj.id(), QStringLiteral("tamas"), QStringLiteral("Tóth Tamás")}, true));
     try {
@@ -645,6 +657,7 @@ TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
     }
     EXPECT_FALSE(r().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("tamas"))})
                      .isValid());
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?")});
 }
 
 // The one step of the administrator from the shared login of an earlier installation.

@@ -65,6 +65,8 @@ void pgSzerepkorTakaritas(const KapcsolatAdatok &a)
     k.bontas();
     pgTakaritas(a);
     if (!k.kapcsolodas(a, QStringLiteral("master"))) return;
+    // A test that failed half-way may have left a role's large objects in the maintenance database.
+    for (const QString &n : nevek) k.probal(QStringLiteral("DROP OWNED BY ") + IdezettAzonosito(n));
     for (const QString &n : nevek) k.koteg(QStringLiteral("DROP ROLE IF EXISTS ") + IdezettAzonosito(n));
 }
 
