@@ -190,7 +190,7 @@ void TAthelyezesForm::rendben()
         Tajekoztatas(celAdatok.szerver.motor == Motor::Postgres
                          ? QStringLiteral("Az Adatforrás beállítás átállt. A program most kilép; indítsa újra, és lépjen be a Rendszergazda jelszavával!\r\n\r\n"
                                           "A többi munkaállomáson is állítsa át az Adatforrást.\r\n")
-                               + MunkaallomasTeendok(AthelyezesSzerepkorElotag(), {})
+                               + MunkaallomasTeendok(AthelyezesSzerepkorElotag(), e.szerepkorok)
                          : QStringLiteral("Az Adatforrás beállítás átállt. A program most kilép; indítsa újra, és a többi munkaállomáson is állítsa át az Adatforrást!"));
         accept();
     }

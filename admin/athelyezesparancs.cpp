@@ -203,7 +203,7 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
         return e.foglalt.isEmpty() || csere ? 1 : 3;
     }
     ki << QStringLiteral("Az áthelyezés sikeres: %1\n").arg(e.adatbazisok.join(QStringLiteral(", ")));
-    if (celAdatok.szerver.motor == Motor::Postgres) ki << MunkaallomasTeendok(AthelyezesSzerepkorElotag(), {}).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << u'\n';
+    if (celAdatok.szerver.motor == Motor::Postgres) ki << MunkaallomasTeendok(AthelyezesSzerepkorElotag(), e.szerepkorok).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << u'\n';
     if (atallitas) {
         if (celAdatok.szerver.motor == Motor::Sqlite && cel.adatmappa.trimmed().isEmpty()) cel.adatmappa = celAdatok.adatmappa;
         AdatforrasAtallitas(cel, celAdatok);

@@ -2,6 +2,7 @@
 
 #include "db/athelyezes.h"
 #include "db/beallitasok.h"
+#include "db/jelszo.h"
 #include "db/szerepkorok.h"
 
 #include <QSqlQuery>
@@ -37,6 +38,10 @@ QString fiokokSzovege(const TelepitesJogEredmeny &j)
         t += nl + nl + QStringLiteral("Ezeknek a fiókoknak még nincs jelszava a kiszolgálón, ezért csak azután léphetnek be, hogy a Felhasználói fiókok "
                                       "ablakban jelszót kapnak: ")
             + j.jelszoNelkul.join(QStringLiteral(", "));
+    if (!j.serult.isEmpty())
+        t += nl + nl + QStringLiteral("Ezeknek a fiókoknak a tárolt kiszolgálói jelszava sérült, ezért a szerepkörük jelszavát a program nem "
+                                      "állította be; adjon nekik új jelszót a Felhasználói fiókok ablakban: ")
+            + j.serult.join(QStringLiteral(", "));
     for (const QString &m : j.maradt) t += nl + nl + m;
     return t;
 }
@@ -48,16 +53,14 @@ bool KiszolgaloiJogokElerheto(const Munkamenet &m)
     return m.modul.adatok.szerver.motor == Motor::Postgres && m.be.felhasznaloId == 1 && m.be.rendszergazda();
 }
 
-QString MunkaallomasTeendok(const QString &elotag, const QStringList &jelszoNelkul)
+QString MunkaallomasTeendok(const QString &elotag, const TelepitesJogEredmeny &fiokok)
 {
     QString t = QStringLiteral("Teendők minden munkaállomáson:") + nl
         + QStringLiteral("- a gépszintű beállításokban (KasszaKonyv.conf, [General] szakasz) legyen: Kiszolgálói szerepkörök=1");
     if (elotag != Telepites::SzerepkorElotagAlap()) t += QStringLiteral(" és Szerepkör előtag=") + elotag;
     t += nl + QStringLiteral("- a KasszaKonyv.titok.conf fájlból törölje az SQLPASS sort: a munkaállomásokon nem marad kiszolgálói jelszó") + nl
         + QStringLiteral("- a felhasználók a programban megszokott felhasználónevükkel és jelszavukkal lépnek be.");
-    TelepitesJogEredmeny j;
-    j.jelszoNelkul = jelszoNelkul;
-    return t + fiokokSzovege(j);
+    return t + fiokokSzovege(fiokok);
 }
 
 bool SzerepkorosGepBeallitas(const QString &elotag)
@@ -90,7 +93,7 @@ KiszolgaloiJogokEredmeny SzerepkorokBevezetese(Munkamenet &m)
                                       "Felhasználói fiókok ablakban!");
             return e;
         }
-        if (q.value(1).isNull() || q.value(1).toString().isEmpty()) {
+        if (q.value(1).isNull() || !SzerverJelszoForma(q.value(1).toString())) {
             e.uzenet = QStringLiteral("A Rendszergazda jelszavát a program még nem tárolta a kiszolgáló formájában. Adja meg újra a jelszót a "
                                       "Felhasználói fiókok ablakban, majd ismételje meg az átállást!");
             return e;
@@ -125,8 +128,8 @@ KiszolgaloiJogokEredmeny SzerepkorokBevezetese(Munkamenet &m)
                               "jogosultságokat a kiszolgáló is érvényesíti. A közös bejelentkezés (%1) jelszava megszűnt, a munkaállomásokon "
                               "tárolt példányai semmit sem nyitnak meg.")
                    .arg(tulajdonos)
-        + nl + nl + MunkaallomasTeendok(elotag, j.jelszoNelkul);
-    for (const QString &m : j.maradt) e.uzenet += nl + nl + m;
+        + nl + nl + MunkaallomasTeendok(elotag, j);
+
     if (!gep)
         e.uzenet += nl + nl + QStringLiteral("Ennek a gépnek a beállításait a program nem tudta átírni (nincs írási joga a gépszintű beállítások "
                                              "fájljához): állítsa át a fentiek szerint!");

@@ -6,6 +6,7 @@
 // db/szerepkorok.h.
 
 #include "db/munkamenet.h"
+#include "db/szerepkorok.h"
 
 #include <QStringList>
 
@@ -34,7 +35,8 @@ KiszolgaloiJogokEredmeny SzerepkorokBevezetese(Munkamenet &m);
 KiszolgaloiJogokEredmeny SzerepkorokFrissitese(AdatModul &m);
 
 // What every workstation needs now, for the administrator to pass on.
-QString MunkaallomasTeendok(const QString &elotag, const QStringList &jelszoNelkul);
+// `fiokok`: the accounts that cannot sign in yet and why, as the setting of the rights found them.
+QString MunkaallomasTeendok(const QString &elotag, const TelepitesJogEredmeny &fiokok = {});
 
 // This computer's machine-wide settings for per-user roles with `elotag`; the
 // stored password (SQLPASS) goes. False when the settings file took nothing.

@@ -1048,7 +1048,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
         kr.allapot.lepes = QStringLiteral("szerepkörök és jogosultságok beállítása");
         kr.jelzes();
         try {
-            TelepitesJogainakAlkalmazasa(kr.cel, kr.szerepkorElotag, false, [&](const QString &n) { return ideiglenesNevek.value(n, n); });
+            e.szerepkorok = TelepitesJogainakAlkalmazasa(kr.cel, kr.szerepkorElotag, TelepitesJogMod::Athelyezes, [&](const QString &n) { return ideiglenesNevek.value(n, n); });
         } catch (const AthelyezesHiba &) {
             throw;
         } catch (const ZskHiba &ex) {

@@ -9,6 +9,7 @@
 // removes what was made on the target. The source is only read, each database
 // in one snapshot.
 
+#include "szerepkorok.h"
 #include "kapcsolat.h"
 
 #include <QStringList>
@@ -41,6 +42,8 @@ struct AthelyezesEredmeny {
     // The move stopped because a connection of its own (source or target) was
     // lost; `hiba` says so. The program's own connections are not the move's.
     bool kapcsolatMegszakadt = false;
+    // A server target: accounts whose role got no password there (none kept, or a damaged one).
+    TelepitesJogEredmeny szerepkorok;
 };
 
 // The databases of the installation whose system database `rendszer` is: the

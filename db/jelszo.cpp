@@ -2,6 +2,7 @@
 #include "hiba.h"
 #include "magyar.h"
 
+#include <QRegularExpression>
 #include <libpq-fe.h>
 #include <sodium.h>
 
@@ -99,7 +100,10 @@ QString SzerverJelszoKivonat(const QString &jelszo)
 
 bool SzerverJelszoForma(const QString &kivonat)
 {
-    return kivonat.startsWith(QStringLiteral("SCRAM-SHA-256$"));
+    // SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>, in base64; the server's function checks the same.
+    static const QRegularExpression forma(
+        QStringLiteral("^SCRAM-SHA-256\\$[1-9][0-9]{0,9}:[A-Za-z0-9+/]{4,}={0,2}\\$[A-Za-z0-9+/]{4,}={0,2}:[A-Za-z0-9+/]{4,}={0,2}$"));
+    return kivonat.size() <= 255 && forma.match(kivonat).hasMatch();
 }
 
 } // namespace zsk

@@ -454,8 +454,8 @@ QStringList CegSzerepkoreiTorlese(Kapcsolat &rendszer, const QString &elotag, in
     return maradt;
 }
 
-void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, int id, const QString &login,
-                                    const std::optional<QString> &szerverJelszo)
+bool FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, int id, const QString &login,
+                                    const std::optional<QString> &szerverJelszo, bool csakUjnak)
 {
     elotagEllenorzes(elotag);
     const QString uj = FelhasznaloSzerepkor(elotag, login);
@@ -466,12 +466,15 @@ void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, 
     csoportLetrehozas(rendszer, csoport);
     // Only a role of this installation is renamed: a copied row may name one of another server.
     const bool sajatRegi = !regi.isEmpty() && regi != uj && regi.startsWith(elotag + QStringLiteral("_u_")) && szerepkorLetezik(rendszer, regi);
+    bool letrehozva = false;
     if (!szerepkorLetezik(rendszer, uj)) {
         // The password verifier of the role survives the rename.
-        if (sajatRegi)
+        if (sajatRegi) {
             rendszer.koteg(QStringLiteral("ALTER ROLE %1 RENAME TO %2").arg(IdezettAzonosito(regi), IdezettAzonosito(uj)));
-        else
+        } else {
             rendszer.koteg(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEDB NOCREATEROLE INHERIT").arg(IdezettAzonosito(uj)));
+            letrehozva = true;
+        }
     } else if (sajatRegi) {
         if (const QString ok = szerepkorEldobasa(rendszer, regi); !ok.isEmpty()) throw ZskHiba(ok);
     }
@@ -482,7 +485,7 @@ void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, 
         if (id == 1) tagsag(rendszer, uj, tulajdonos, true);
         else tagsag(rendszer, tulajdonos, uj, true);
     }
-    if (szerverJelszo) {
+    if (szerverJelszo && (letrehozva || !csakUjnak)) {
         if (szerverJelszo->isEmpty()) {
             rendszer.koteg(QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD NULL").arg(IdezettAzonosito(uj)));
         } else {
@@ -498,6 +501,7 @@ void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, 
                        .arg(IdezettAzonosito(uj), sqlSzoveg(teljesNev.toUpper() == u"RENDSZERGAZDA" ? QStringLiteral("zsebkassza-rogzito")
                                                                                                 : QStringLiteral("zsebkassza-rogzito:") + login)));
     if (regi != uj) rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZEREPKOR = ? WHERE ID = ?"), {uj, id});
+    return letrehozva;
 }
 
 QString FelhasznaloSzerepkorTorlese(Kapcsolat &rendszer, int id)
@@ -506,9 +510,10 @@ QString FelhasznaloSzerepkorTorlese(Kapcsolat &rendszer, int id)
     return sz.isEmpty() ? QString() : szerepkorEldobasa(rendszer, sz);
 }
 
-TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, const QString &elotag, bool takaritas,
+TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, const QString &elotag, TelepitesJogMod mod,
                                                   const std::function<QString(const QString &)> &fizikai)
 {
+    const bool takaritas = mod == TelepitesJogMod::Frissites;
     elotagEllenorzes(elotag);
     if (a.szerver.motor != Motor::Postgres) throw ZskHiba(QStringLiteral("Szerepkörök csak PostgreSQL kiszolgálón vannak."));
     const auto nev = [&fizikai](const QString &n) { return fizikai ? fizikai(n) : n; };
@@ -541,10 +546,15 @@ TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, cons
                 else rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZEREPKOR = NULL WHERE ID = ?"), {f.id});
                 continue;
             }
-            // A password the records do not hold is left as the role has it (a new role has none).
+            // A password the records do not hold, or hold damaged, is left as the role has it (a new role has none);
+            // setting the rights again gives a password only to a role it makes, so one the user changed on the
+            // server stays hers. A move gives every role the records' password.
             const QString jelszo = f.szerverJelszo.isNull() ? QString() : f.szerverJelszo.toString();
-            FelhasznaloSzerepkorBeallitasa(rendszer, elotag, f.id, f.login, jelszo.isEmpty() ? std::nullopt : std::optional<QString>(jelszo));
-            if (jelszo.isEmpty()) e.jelszoNelkul << f.login;
+            const bool serult = !jelszo.isEmpty() && !SzerverJelszoForma(jelszo);
+            FelhasznaloSzerepkorBeallitasa(rendszer, elotag, f.id, f.login, jelszo.isEmpty() || serult ? std::nullopt : std::optional<QString>(jelszo),
+                                           takaritas);
+            if (serult) e.serult << f.login;
+            else if (jelszo.isEmpty()) e.jelszoNelkul << f.login;
             if (f.id == 1) e.rendszergazda = FelhasznaloSzerepkor(elotag, f.login);
             elo.insert(FelhasznaloSzerepkor(elotag, f.login));
         }
@@ -596,7 +606,7 @@ QString SzerepkorokAthelyezhetok(Kapcsolat &celSzerver, Kapcsolat &forrasRendsze
                               "szerepkörrel jelentkezik be. Adja meg a CREATEROLE jogot, vagy válasszon másik bejelentkezést!")
             .arg(celSzerver.adatok().felhasznalo);
     const QVariant v = forrasRendszer.egyErtek(QStringLiteral("SELECT SZERVERJELSZO FROM FELHASZNALOK WHERE ID = 1"));
-    if (!v.isValid() || v.isNull() || v.toString().isEmpty())
+    if (!v.isValid() || v.isNull() || !SzerverJelszoForma(v.toString()))
         return QStringLiteral("A kiszolgálón a Rendszergazda csak jelszóval jelentkezhet be, de a fiókjának még nincs jelszava a kiszolgáló "
                               "formájában. Adjon jelszót a Rendszergazda fióknak (Felhasználói fiókok), majd ismételje meg az áthelyezést!");
     return QString();

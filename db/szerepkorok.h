@@ -88,10 +88,11 @@ QStringList CegSzerepkoreiTorlese(Kapcsolat &rendszer, const QString &elotag, in
 // Makes the account's role agree with its row: created when missing, renamed
 // when the login name changed, a member of the users' group; with a value,
 // its password set to the verifier (empty: no password, the role cannot sign
-// in). The row's SZEREPKOR is written. The administrator's role becomes a
-// member of the owner.
-void FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, int id, const QString &login,
-                                    const std::optional<QString> &szerverJelszo);
+// in), with `csakUjnak` only when the role is made here. The row's SZEREPKOR
+// is written. The administrator's role becomes a member of the owner. True
+// when the role was made.
+bool FelhasznaloSzerepkorBeallitasa(Kapcsolat &rendszer, const QString &elotag, int id, const QString &login,
+                                    const std::optional<QString> &szerverJelszo, bool csakUjnak = false);
 // Drops the account's role (before its row goes), as above; empty when it is
 // gone, else the reason it stays (nothing else of it changed).
 QString FelhasznaloSzerepkorTorlese(Kapcsolat &rendszer, int id);
@@ -104,15 +105,25 @@ struct TelepitesJogEredmeny {
     QString rendszergazda;
     // Roles of accounts and companies that are gone but could not be dropped, each with the reason.
     QStringList maradt;
+    // Accounts whose stored server password is damaged: their role's password was left as it is.
+    QStringList serult;
+};
+enum class TelepitesJogMod {
+    // Setting the rights again: roles of accounts and companies that are gone
+    // are dropped; a password is given only to a role made now (a user may have
+    // changed hers on the server, and the records cannot tell).
+    Frissites,
+    // A move: nothing is dropped, and every role gets the records' password.
+    Athelyezes,
 };
 // Every role and privilege of the installation on `a`'s server, as its owner
 // (or a member of it): the users' roles, every company's roles and
 // memberships, the privileges of the system database and of each company
-// database; with `takaritas` the roles of accounts and companies that are gone
-// are dropped too. Repeating it changes nothing. Throws ZskHiba with the
-// reason. `fizikai` gives the name a database has on the server now (a move
-// works under temporary names until the end).
-TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, const QString &elotag, bool takaritas = true,
+// database, as `mod` says. An account with a damaged stored password is
+// skipped and named, not the end of it. Repeating it changes nothing. Throws
+// ZskHiba with the reason. `fizikai` gives the name a database has on the
+// server now (a move works under temporary names until the end).
+TelepitesJogEredmeny TelepitesJogainakAlkalmazasa(const KapcsolatAdatok &a, const QString &elotag, TelepitesJogMod mod = TelepitesJogMod::Frissites,
                                                   const std::function<QString(const QString &)> &fizikai = {});
 // The target of a move may take the installation's roles: its login may
 // create roles, and the administrator has a password in the server's form.

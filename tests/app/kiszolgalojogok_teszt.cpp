@@ -660,6 +660,48 @@ TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?")});
 }
 
+// The stored forms of a password reach the records only whole, a damaged one
+// stops no setting of the rights (it is named), and setting the rights again
+// leaves the server password a user changed on her own as it is.
+TEST_P(KiszolgaloiJogok, StoredPasswordsStayWholeAndTheRefreshKeepsTheServersOwn)
+{
+    auto rk = std::make_unique<Kapcsolat>(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_sajat_rendszer"));
+    ASSERT_TRUE(rk->kapcsolodas(SzerepkorosAdatok(adatok(), szerepkorElotag(), QStringLiteral("kata"), kKata), RendszerAdatbazisNev()));
+    const QString argon = JelszoTarolt(kKata), scram = SzerverJelszoKivonat(kKata);
+    const struct { QString jelszo, szerver; bool jo; } formak[] = {
+        {argon, QStringLiteral("SCRAM-SHA-256$';x"), false},
+        {argon, QStringLiteral("SCRAM-SHA-256$4096:abcd$efgh"), false},
+        {argon, scram + QStringLiteral("'"), false},
+        {QStringLiteral("$argon2id$x"), scram, false},
+        {argon.left(argon.size() - 1) + u'\'', scram, false},
+        {argon, scram, true},
+    };
+    for (const auto &f : formak) {
+        const int buildno = r().egyErtek(QStringLiteral("SELECT BUILDNO FROM FELHASZNALOK WHERE ID = ?"), {kata}).toInt();
+        try {
+            EXPECT_EQ(rk->egyErtek(QStringLiteral("SELECT ZSK_SAJAT_JELSZO(?, ?, ?)"), {buildno, f.jelszo, f.szerver}).toInt(), buildno + 1);
+            EXPECT_TRUE(f.jo) << f.szerver.toStdString();
+        } catch (const AdatbazisHiba &e) {
+            EXPECT_FALSE(f.jo) << e.szoveg().toStdString();
+            EXPECT_EQ(e.allapot(), QStringLiteral("22023")) << f.szerver.toStdString();
+        }
+        EXPECT_EQ(SzerverJelszoForma(f.szerver), f.szerver == scram);
+    }
+
+    // Her own server password, changed with a client of her own; an account whose stored form was damaged before.
+    const QString ujJelszo = QStringLiteral("Saját-2");
+    rk->koteg(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD '%1'").arg(SzerverJelszoKivonat(ujJelszo)));
+    TesztFiok(r(), QStringLiteral("sanyi"), QStringLiteral("Sós Sándor"), QStringLiteral("Sanyi-1"));
+    r().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZERVERJELSZO = 'SCRAM-SHA-256$'';x' WHERE LOGINNAME = 'sanyi'"));
+    const KiszolgaloiJogokEredmeny e = SzerepkorokFrissitese(*modul);
+    ASSERT_TRUE(e.ok) << e.uzenet.toStdString();
+    EXPECT_TRUE(e.uzenet.contains(QStringLiteral("jelszava sérült")) && e.uzenet.contains(QStringLiteral("sanyi"))) << e.uzenet.toStdString();
+    EXPECT_NE(sajat(QStringLiteral("kata"), ujJelszo, kElso), nullptr) << "the refresh put her old password back";
+    EXPECT_EQ(sajat(QStringLiteral("kata"), kKata, kElso), nullptr);
+    EXPECT_NE(sajat(QStringLiteral("Béla"), kBela, kElso), nullptr);
+    EXPECT_EQ(sajat(QStringLiteral("sanyi"), QStringLiteral("Sanyi-1"), kElso), nullptr) << "a damaged form opens nothing";
+}
+
 // The one step of the administrator from the shared login of an earlier installation.
 class SzerepkorAtallas : public MotorTeszt {
 protected:

@@ -45,7 +45,10 @@ BEGIN
     IF P_BUILDNO < TAROLT THEN
         RETURN -2;
     END IF;
-    IF P_JELSZO IS NULL OR P_SZERVERJELSZO IS NULL OR left(P_JELSZO, 10) <> '$argon2id$' OR left(P_SZERVERJELSZO, 14) <> 'SCRAM-SHA-256$' THEN
+    -- Both forms whole, as the program makes them: a damaged one would stop every later setting of the rights.
+    IF P_JELSZO IS NULL OR P_SZERVERJELSZO IS NULL OR length(P_JELSZO) > 255 OR length(P_SZERVERJELSZO) > 255
+       OR P_JELSZO !~ '^\$argon2id\$v=19\$m=[0-9]{1,10},t=[0-9]{1,10},p=[0-9]{1,3}\$[A-Za-z0-9+/]{16,}\$[A-Za-z0-9+/]{16,}$'
+       OR P_SZERVERJELSZO !~ '^SCRAM-SHA-256\$[1-9][0-9]{0,9}:[A-Za-z0-9+/]{4,}={0,2}\$[A-Za-z0-9+/]{4,}={0,2}:[A-Za-z0-9+/]{4,}={0,2}$' THEN
         RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'A jelszó nem a tárolt formában érkezett.';
     END IF;
     UPDATE public.FELHASZNALOK SET PASSWORD = P_JELSZO, SZERVERJELSZO = P_SZERVERJELSZO, BUILDNO = TAROLT + 1 WHERE ID = SAJAT;
