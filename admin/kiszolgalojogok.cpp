@@ -13,12 +13,19 @@ namespace {
 
 const QString nl = QStringLiteral("\r\n");
 
-// Who else works on the installation's databases: "database: address (login)" lines.
-QStringList masMunkamenetek(Munkamenet &m)
+// The server sessions of this run's own connections.
+QStringList sajatMunkamenetek(Munkamenet &m)
 {
     QStringList sajat;
     for (Kapcsolat *k : {&m.modul.szerver(), &m.rendszer(), &m.ceges()})
         if (k->nyitva()) sajat << k->egyErtek(QStringLiteral("SELECT pg_backend_pid()")).toString();
+    return sajat;
+}
+
+// Who else works on the installation's databases: "database: address (login)" lines.
+QStringList masMunkamenetek(Munkamenet &m)
+{
+    const QStringList sajat = sajatMunkamenetek(m);
     const QStringList nevek = TelepitesAdatbazisai(m.rendszer());
     QStringList r;
     QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT datname, coalesce(host(client_addr), 'helyi gép'), usename FROM pg_stat_activity "
@@ -116,6 +123,11 @@ KiszolgaloiJogokEredmeny SzerepkorokBevezetese(Munkamenet &m)
     try {
         j = TelepitesJogainakAlkalmazasa(m.modul.adatok, elotag);
         KozosJelszoVisszavonasa(r, tulajdonos);
+        // A workstation that signed in with the shared login after the check above keeps no session:
+        // its password opens nothing from now on, and what is still open of it is ended.
+        r.egyErtek(QStringLiteral("SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE usename = ? "
+                                  "AND backend_type = 'client backend' AND pid <> ALL (CAST(string_to_array(?, ',') AS integer[]))"),
+                   {tulajdonos, sajatMunkamenetek(m).join(u',')});
     } catch (const ZskHiba &h) {
         KapcsolatVesztesTovabb();
         e.uzenet = QStringLiteral("A kiszolgálói jogok beállítása nem sikerült, a közös bejelentkezés változatlanul működik.") + nl + h.szoveg();

@@ -762,9 +762,25 @@ TEST_P(SzerepkorAtallas, TheSharedLoginGivesWayToARolePerUserInOneStep)
     EXPECT_FALSE(modul->rendszer().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE starts_with(rolname, ?)"), {szerepkorElotag() + QStringLiteral("_u_")})
                      .isValid());
 
+    // A workstation signing in with the shared login after the check for others has gone by: its session is ended.
+    std::unique_ptr<Kapcsolat> kesobbi;
+    Kapcsolat::utasitasElott = [&](Kapcsolat &, const QString &sql) {
+        if (kesobbi || !sql.contains(QStringLiteral("PASSWORD NULL"))) return;
+        kesobbi = std::make_unique<Kapcsolat>(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_kesobbi_munkaallomas"));
+        EXPECT_TRUE(kesobbi->kapcsolodas(kozos(), RendszerAdatbazisNev()));
+    };
     const KiszolgaloiJogokEredmeny e = SzerepkorokBevezetese(*mm);
+    Kapcsolat::utasitasElott = nullptr;
     ASSERT_TRUE(e.ok) << e.uzenet.toStdString();
     EXPECT_TRUE(e.kilepes);
+    ASSERT_NE(kesobbi, nullptr);
+    try {
+        kesobbi->egyErtek(QStringLiteral("SELECT count(*) FROM FELHASZNALOK"));
+        ADD_FAILURE() << "the shared login's session goes on working";
+    } catch (const AdatbazisHiba &h) {
+        EXPECT_TRUE(h.kapcsolatMegszakadt()) << h.szoveg().toStdString();
+    }
+    kesobbi.reset();
     // What every workstation needs now, and who cannot sign in yet.
     for (const char *resz : {"Kiszolgálói szerepkörök=1", "Szerepkör előtag=", "SQLPASS", "jelszót kapnak: regi"})
         EXPECT_TRUE(e.uzenet.contains(QString::fromUtf8(resz))) << resz << ": " << e.uzenet.toStdString();
