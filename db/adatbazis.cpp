@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 namespace zsk {
 
@@ -90,12 +89,7 @@ AdatModul::~AdatModul() = default;
 QString AlapAdatmappa()
 {
     QString d = gepiErtek(Telepites::AdatokUtvonala()).trimmed();
-    if (d.isEmpty()) {
-        d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.local/share");
-        d += QStringLiteral("/ORBIVANTEX/Zsebkassza");
-    }
-    return d;
+    return d.isEmpty() ? FelhasznaloiAdatmappa() : d;
 }
 
 void AdatModul::parameterekBeolvasasa(const QString &szamitogep, const std::optional<QString> &szerverSzoveg,

@@ -156,4 +156,16 @@ bool BeallitasokMentese(Kapcsolat &k, const std::vector<std::pair<QString, QStri
     }
 }
 
+QString FelhasznaloiAdatmappa()
+{
+    QString d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.local/share");
+    return d + QStringLiteral("/ORBIVANTEX/Zsebkassza");
+}
+
+QString AutomataMentesAlapMappa()
+{
+    return FelhasznaloiAdatmappa() + QStringLiteral("/Automatikus mentés");
+}
+
 } // namespace zsk

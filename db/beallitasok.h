@@ -50,6 +50,15 @@ inline QString Running() { return QStringLiteral("Running"); }
 inline QString Rendszeruzenet() { return QStringLiteral("Rendszeruzenet"); }
 } // namespace Szakasz
 
+// The program's folder in the user's data location
+// (~/.local/share/ORBIVANTEX/Zsebkassza): the default data folder of the
+// embedded engine.
+QString FelhasznaloiAdatmappa();
+// The default folder of the automatic backups ("Automatamentés útvonal"):
+// "Automatikus mentés" in the folder above, the user's own; the program
+// folder is not the user's to write.
+QString AutomataMentesAlapMappa();
+
 // A per-user value of the program's settings (section "Beállítások").
 inline QString HelyiBeallitas(const QString &nev, const QString &alap = QString())
 {

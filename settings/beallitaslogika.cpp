@@ -7,7 +7,6 @@
 #include "db/munkamenet.h"
 #include "db/uzenet.h"
 
-#include <QDir>
 
 namespace zsk {
 
@@ -75,12 +74,7 @@ QString BeallitasokSugoTema() { return SugoTema(Sugo::Beallitasok); }
 
 const KategoriaAdat &KategoriaAdatai(BeallitasKategoria k) { return BeallitasKategoriak()[size_t(k)]; }
 
-QString AutomataMentesAlapUtvonal(const QString &programMappa)
-{
-    return QDir(programMappa).filePath(QStringLiteral("Automatikus mentés"));
-}
-
-std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa)
+std::vector<BeallitasKulcs> BeallitasKulcsok()
 {
     const QString b = Szakasz::Beallitasok();
     return {
@@ -113,7 +107,7 @@ std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa)
         sajat(K::Kezeles, b, "Mentés figyelmeztetés nap", QStringLiteral("7")),
         sajat(K::Kezeles, b, "Automatamentés programból", QStringLiteral("1")),
         sajat(K::Kezeles, b, "Automatamentés max fájlok", QStringLiteral("5")),
-        sajat(K::Kezeles, b, "Automatamentés útvonal", AutomataMentesAlapUtvonal(programMappa)),
+        sajat(K::Kezeles, b, "Automatamentés útvonal", AutomataMentesAlapMappa()),
         sajat(K::Kezeles, b, "Dátum felajánlás", QStringLiteral("Aktuális")),
         sajat(K::Kezeles, b, "Figyelmeztetés eltérő tárgyév esetén", QStringLiteral("1")),
         sajat(K::Kezeles, b, "3 soros rögzítés", QStringLiteral("0")),
@@ -148,10 +142,10 @@ std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa)
     };
 }
 
-std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k, const QString &programMappa)
+std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k)
 {
     std::vector<BeallitasKulcs> r;
-    for (BeallitasKulcs &b : BeallitasKulcsok(programMappa))
+    for (BeallitasKulcs &b : BeallitasKulcsok())
         if (b.kategoria == k) r.push_back(std::move(b));
     return r;
 }
@@ -296,7 +290,7 @@ QString SzamMezoErtek(const QString &szoveg)
 BeallitasErtekek KategoriaBetoltes(Munkamenet &m, BeallitasKategoria k)
 {
     BeallitasErtekek r;
-    for (const BeallitasKulcs &b : KategoriaKulcsai(k, m.programMappa)) {
+    for (const BeallitasKulcs &b : KategoriaKulcsai(k)) {
         QString v = b.ceges ? BeallitasOlvasas(m.ceges(), b.kulcs, b.alap)
                             : RegOlvasas(Hatokor::Felhasznalo, b.szakasz, b.kulcs, b.alap);
         if (szinKulcs(b)) {
@@ -341,7 +335,7 @@ BeallitasMentesEredmeny KategoriaMentes(Munkamenet &m, BeallitasKategoria k, Bea
         break;
     }
 
-    const std::vector<BeallitasKulcs> kulcsok = KategoriaKulcsai(k, m.programMappa);
+    const std::vector<BeallitasKulcs> kulcsok = KategoriaKulcsai(k);
     std::vector<std::pair<QString, QString>> cegesErtekek;
     for (const BeallitasKulcs &b : kulcsok)
         if (b.ceges) cegesErtekek.emplace_back(b.kulcs, e.value(b.kulcs, b.alap));

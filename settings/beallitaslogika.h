@@ -38,12 +38,10 @@ struct BeallitasKulcs {
     int hossz = 0;     // longest text a field takes; 0: no text field
 };
 // Every key the window edits, in the order of the panels. The default of
-// "Automatamentés útvonal" depends on the program folder.
-std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa);
-std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k, const QString &programMappa);
-
-// programmappa + "/Automatikus mentés".
-QString AutomataMentesAlapUtvonal(const QString &programMappa);
+// "Automatamentés útvonal" is the one the backup at exit uses
+// (`AutomataMentesAlapMappa`).
+std::vector<BeallitasKulcs> BeallitasKulcsok();
+std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k);
 
 // A drop-down: what it shows, what is stored for each line, and the line an
 // unknown stored value selects.

@@ -176,7 +176,7 @@ TEST_P(BeallitasAblak, DefaultsOfAFreshCompanyAndUser)
         EXPECT_EQ(f->megseGomb()->text(), QStringLiteral("Mégse"));
         EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("fejlecCim"))->text(), k.felirat);
         const BeallitasErtekek e = f->panelErtekek();
-        const auto kulcsok = KategoriaKulcsai(k.kategoria, mm->programMappa);
+        const auto kulcsok = KategoriaKulcsai(k.kategoria);
         EXPECT_EQ(e.size(), qsizetype(kulcsok.size()));
         for (const BeallitasKulcs &b : kulcsok) EXPECT_EQ(e.value(b.kulcs), b.alap) << b.kulcs.toStdString();
         // Nothing is written by looking.
@@ -188,10 +188,13 @@ TEST_P(BeallitasAblak, DefaultsOfAFreshCompanyAndUser)
     f->kategoriaMegnyitas(BeallitasKategoria::Kezeles);
     EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Automatamentés max fájlok"))->currentText(), QStringLiteral("Utolsó 5 mentés"));
     EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Mentés figyelmeztetés nap"))->currentText(), QStringLiteral("7 naponta"));
+    // The backups' folder is the one the backup at exit uses, in the user's
+    // folders, never the program folder.
     EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Automatamentés útvonal"))->text(),
-              QDir::toNativeSeparators(mm->programMappa + QStringLiteral("/Automatikus mentés")));
+              QDir::toNativeSeparators(AutomataMentesAlapMappa()));
     EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Automatamentés útvonal"))->toolTip(),
-              QDir::toNativeSeparators(mm->programMappa + QStringLiteral("/Automatikus mentés")));
+              QDir::toNativeSeparators(AutomataMentesAlapMappa()));
+    EXPECT_FALSE(AutomataMentesAlapMappa().startsWith(mm->programMappa));
     f->reject();
     f->kategoriaMegnyitas(BeallitasKategoria::Nyomtato);
     EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Nyomtató"))->currentText(), QStringLiteral("Alapértelmezett"));
@@ -214,7 +217,7 @@ TEST_P(BeallitasAblak, EveryKeyRoundTripsThroughTheWindow)
                 EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Tálca"))->currentText(), QStringLiteral("Upper"));
             }
             const BeallitasErtekek regi = f->panelErtekek();
-            for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria, mm->programMappa)) vart[b.kulcs] = atiras(*f, b, regi.value(b.kulcs));
+            for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria)) vart[b.kulcs] = atiras(*f, b, regi.value(b.kulcs));
             mentes(*f);
             EXPECT_FALSE(f->aktualisKategoria()) << "the panel stays after saving";
         }
@@ -223,7 +226,7 @@ TEST_P(BeallitasAblak, EveryKeyRoundTripsThroughTheWindow)
     // The backup folder's field told how to choose first.
     EXPECT_TRUE(uzenetek.szovegek().contains(QStringLiteral("A hely megváltoztatásához a megnyíló ablakban jelölje ki az automatikus mentések "
                                                             "új helyét, majd kattintson a Megnyitás gombra!")));
-    for (const BeallitasKulcs &b : BeallitasKulcsok(mm->programMappa)) EXPECT_EQ(tarolt(b), vart[b.kulcs]) << b.kulcs.toStdString();
+    for (const BeallitasKulcs &b : BeallitasKulcsok()) EXPECT_EQ(tarolt(b), vart[b.kulcs]) << b.kulcs.toStdString();
     EXPECT_EQ(vart[QStringLiteral("Zsebkassza papírtípus")], QStringLiteral("A5"));
     EXPECT_EQ(vart[QStringLiteral("Nyomtató")], QStringLiteral("Default"));
 
@@ -232,7 +235,7 @@ TEST_P(BeallitasAblak, EveryKeyRoundTripsThroughTheWindow)
     for (const KategoriaAdat &k : BeallitasKategoriak()) {
         ASSERT_TRUE(f->kategoriaMegnyitas(k.kategoria));
         const BeallitasErtekek e = f->panelErtekek();
-        for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria, mm->programMappa)) EXPECT_EQ(e.value(b.kulcs), vart[b.kulcs]) << b.kulcs.toStdString();
+        for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria)) EXPECT_EQ(e.value(b.kulcs), vart[b.kulcs]) << b.kulcs.toStdString();
         f->reject();
     }
     // The colours are in memory at once.
