@@ -400,7 +400,7 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         }
         {
             QFile f(fajl);
-            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly, kAdatFajlJogok)) {
                 if (hiba) *hiba = f.errorString();
                 return false;
             }

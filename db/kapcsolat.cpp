@@ -430,6 +430,15 @@ QString AdatbazisFajl(const QString &adatmappa, const QString &nev)
     return QDir(adatmappa).filePath(nev + QStringLiteral(".zskdb"));
 }
 
+bool AdatmappaLetrehozas(const QString &adatmappa)
+{
+    const QFileInfo fi(adatmappa);
+    if (fi.isDir()) return true;
+    if (!QDir().mkpath(fi.absolutePath())) return false;
+    // Another program may have made it meanwhile.
+    return QDir().mkdir(fi.absoluteFilePath(), kAdatMappaJogok) || QFileInfo(adatmappa).isDir();
+}
+
 const QString &Azonosito(const QString &nev)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -519,7 +528,7 @@ bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatba
         QString fajl;
         if (m_szerep == KapcsolatSzerep::Szerver) {
             // The "server" of the embedded engine is its data folder.
-            if (adatok.adatmappa.trimmed().isEmpty() || !QDir().mkpath(adatok.adatmappa)
+            if (adatok.adatmappa.trimmed().isEmpty() || !AdatmappaLetrehozas(adatok.adatmappa)
                 || !QFileInfo(adatok.adatmappa).isWritable()) {
                 if (hiba) *hiba = QStringLiteral("Az adatmappa nem érhető el: ") + adatok.adatmappa;
                 return false;

@@ -7,6 +7,7 @@
 #include "hiba.h"
 
 #include <QDate>
+#include <QFileDevice>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -59,6 +60,13 @@ inline const QString &RendszerAdatbazisNev()
 bool ErvenyesAdatbazisNev(const QString &nev);
 // The file of an embedded database in the data folder.
 QString AdatbazisFajl(const QString &adatmappa, const QString &nev);
+// The embedded engine's files are for their owner alone: the data folder, when
+// the program makes it, 0700; every database file 0600 (the engine gives its
+// -wal and -shm files the mode of their database).
+inline constexpr QFileDevice::Permissions kAdatFajlJogok = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions kAdatMappaJogok = kAdatFajlJogok | QFileDevice::ExeOwner;
+// Makes the data folder (its parents as usual) unless it exists.
+bool AdatmappaLetrehozas(const QString &adatmappa);
 
 class Kapcsolat {
 public:

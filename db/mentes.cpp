@@ -441,7 +441,7 @@ bool fajlMasolas(const QString &forras, const QString &cel, QString *osszeg, QSt
         hibaIras(hiba, be.errorString());
         return false;
     }
-    if (!ki.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    if (!ki.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, kAdatFajlJogok)) {
         hibaIras(hiba, ki.errorString());
         return false;
     }

@@ -466,6 +466,8 @@ TEST_P(CegMentesTeszt, InstallationRoundTripWithThreeCompanies)
         for (QString &v : vart) v += QStringLiteral(".zskdb");
     vart.sort();
     EXPECT_EQ(adatbazisok(), vart) << negyedik.adatbazis.toStdString();
+    // The restored files are this account's alone.
+    if (motor() == Motor::Sqlite) SajatFajlok(modul->adatok.adatmappa);
 }
 
 TEST_P(CegMentesTeszt, AnInstallationBackupBrokenOffNeverLooksComplete)

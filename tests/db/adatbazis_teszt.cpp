@@ -86,6 +86,13 @@ TEST_P(Adatbazis, SystemDatabaseIsCreatedWithTheAdministrator)
               QStringList{QStringLiteral("Rendszergazda//Rendszergazda")});
     EXPECT_GE(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), 128);
     EXPECT_FALSE(modul->szerver().nyitva());
+    if (motor() == Motor::Sqlite) {
+        // The first start makes the data folder and the file for this account alone, its logs too.
+        const QString fajl = AdatbazisFajl(modul->adatok.adatmappa, RendszerAdatbazisNev());
+        EXPECT_TRUE(QFile::exists(fajl + QStringLiteral("-wal")));
+        EXPECT_TRUE(QFile::exists(fajl + QStringLiteral("-shm")));
+        SajatFajlok(modul->adatok.adatmappa);
+    }
 
     // A second start opens the same database and adds nothing.
     const QString elotte = tartalom(r);

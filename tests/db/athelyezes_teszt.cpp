@@ -201,6 +201,8 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
                                          {QDate(2024, 1, 2)}),
                       kulcs + 1)
                 << MotorNev(a.szerver.motor).toStdString() << " " << db.toStdString();
+            // Moved back, the files are this account's alone, as a first start makes them.
+            if (a.szerver.motor == Motor::Sqlite) SajatFajlok(a.adatmappa);
         }
     }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();

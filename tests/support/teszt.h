@@ -72,6 +72,12 @@ extern QApplication *(*alkalmazasKeszito)(int &argc, char **argv);
 bool PgBeallitva();
 QString MotorNev(Motor m);
 
+// The permission bits of a file or folder (0644...), -1 when it is missing.
+int FajlMod(const QString &ut);
+// The embedded data folder 0700, each database file there and its -wal and
+// -shm files 0600; a failure per file that is not.
+void SajatFajlok(const QString &adatmappa);
+
 // Fresh local store and message surface; no database.
 class AlapTeszt : public ::testing::Test {
 protected:
