@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSysInfo>
+#include <QTextStream>
 #include <QTranslator>
 
 using namespace zsk;
@@ -66,6 +67,15 @@ int main(int argc, char **argv)
     AblakFelulet felulet;
     UzenetFeluletBeallitas(&felulet);
 
+    // The password comes from the environment, never from the command line.
+    const Kapcsolok kapcsolok = KapcsolokErtelmezese(QCoreApplication::arguments().mid(1), KornyezetiJelszoAtvetele());
+    if (kapcsolok.parancssoriJelszo) {
+        const QString uzenet = ParancssoriJelszoUzenet(TitokFajl(Hatokor::Gep));
+        QTextStream(stderr) << uzenet << Qt::endl;
+        Figyelmeztetes(uzenet);
+        return 2;
+    }
+
     auto splash = std::make_unique<TSplashForm>();
     splash->show();
     QCoreApplication::processEvents();
@@ -99,7 +109,7 @@ int main(int argc, char **argv)
     CegbelepesEredmeny belepes;
     bool ok = false;
     try {
-        ok = inditas.rendszerElokeszites(KapcsolokErtelmezese(QCoreApplication::arguments().mid(1)));
+        ok = inditas.rendszerElokeszites(kapcsolok);
         if (ok) {
             const QString sugoMappa = inditas.adatok().sugoMappa;
             SugoKezeloBeallitas([sugoMappa](const QString &tema) { SugoAblak(sugoMappa, tema); });
