@@ -191,9 +191,10 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     // Wrong usage: a password in the clear, a file others can read, nothing named.
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     const struct { QStringList argumentumok; const char *uzenet; } rossz[] = {
-        {{QStringLiteral("--cel-jelszo"), QStringLiteral("titok")}, "parancssorban"},
+        {{QStringLiteral("--cel-jelszo"), QStringLiteral("titok")}, "parancssorban megadni; használja a cél jelszavához a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl kapcsolót!"},
         {{QStringLiteral("--cel-jelszo=titok")}, "parancssorban"},
-        {{QStringLiteral("-Ptitok")}, "parancssorban"},
+        {{QStringLiteral("--forras-jelszo"), QStringLiteral("titok")}, "használja a forrás jelszavához a --forras-jelszo-valtozo vagy a --forras-jelszo-fajl kapcsolót!"},
+        {{QStringLiteral("-Ptitok")}, "a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl, a forrás jelszavához a --forras-jelszo-valtozo"},
         {{QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}, "más felhasználók is olvashatják"},
         {{QStringLiteral("--cel-jelszo-valtozo"), QStringLiteral("ZSK_NINCS_ILYEN_VALTOZO")}, "nincs beállítva"},
         {{QStringLiteral("--ismeretlen")}, "Ismeretlen kapcsoló"},
