@@ -192,6 +192,12 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
     });
     if (!e.sikerult) {
         hiba << e.hiba << u'\n';
+        if (e.hianyzoJelszo == AthelyezesEredmeny::Oldal::Cel)
+            hiba << QStringLiteral("A cél jelszavát a ZSK_CEL_JELSZO környezeti változóban adhatja meg, vagy a --cel-jelszo-valtozo VALTOZO, "
+                                   "illetve a --cel-jelszo-fajl FAJL kapcsolóval.\n");
+        else if (e.hianyzoJelszo == AthelyezesEredmeny::Oldal::Forras)
+            hiba << QStringLiteral("A forrás jelszavát a --forras-jelszo-valtozo VALTOZO vagy a --forras-jelszo-fajl FAJL kapcsolóval adhatja meg "
+                                   "(ezek nélkül a gép SQLPASS beállítása érvényes).\n");
         hiba.flush();
         return e.foglalt.isEmpty() || csere ? 1 : 3;
     }

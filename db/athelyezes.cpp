@@ -41,11 +41,18 @@ QString qtNev(const char *mire) { return EgyediKapcsolatNev(QStringLiteral("athe
 // The move's own failure: the text is the user's message.
 class AthelyezesHiba : public ZskHiba {
 public:
-    AthelyezesHiba(const QString &szoveg, const QString &tabla = QString()) : ZskHiba(szoveg), m_tabla(tabla) {}
+    using Oldal = AthelyezesEredmeny::Oldal;
+    AthelyezesHiba(const QString &szoveg, const QString &tabla = QString(), Oldal hianyzoJelszo = Oldal::Nincs)
+        : ZskHiba(szoveg), m_tabla(tabla), m_hianyzoJelszo(hianyzoJelszo) {}
     const QString &tabla() const { return m_tabla; }
+    Oldal hianyzoJelszo() const { return m_hianyzoJelszo; }
 private:
     QString m_tabla;
+    Oldal m_hianyzoJelszo;
 };
+
+// The client library's word for a server that wants a password and got none.
+bool jelszoHianyzik(const QString &motorSzoveg) { return motorSzoveg.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive); }
 
 // The tables each kind of database gets, in the order of the schema check; the
 // indexes of the vouchers come after the rows, which loads them faster.
@@ -243,7 +250,9 @@ QString okSzoveg(const QString &motorSzoveg)
         return false;
     };
     QString ok;
-    if (van({"password authentication failed", "no pg_hba.conf entry", "authentication failed"})
+    if (van({"no password supplied"}))
+        ok = QStringLiteral("a kiszolgáló jelszót kér, de nincs megadva jelszó");
+    else if (van({"password authentication failed", "no pg_hba.conf entry", "authentication failed"})
         || (k.contains(QLatin1String("role")) && k.contains(QLatin1String("does not exist"))))
         ok = QStringLiteral("a kiszolgáló nem fogadta el a bejelentkezést (hibás felhasználónév vagy jelszó)");
     else if (van({"permission denied to create database"}))
@@ -899,6 +908,9 @@ bool ugyanaz(const KapcsolatAdatok &a, const KapcsolatAdatok &b)
 QString celKapcsolodasHiba(const KapcsolatAdatok &cel, const QString &ok)
 {
     const QString kis = ok.toLower();
+    if (cel.szerver.motor == Motor::Postgres && jelszoHianyzik(ok))
+        return QStringLiteral("A cél kiszolgáló (%1) jelszót kér a(z) %2 bejelentkezéshez, de a cél jelszava nincs megadva.")
+            .arg(helyLeiras(cel), cel.felhasznalo);
     if (cel.szerver.motor == Motor::Postgres
         && (kis.contains(QStringLiteral("authentication failed")) || kis.contains(QStringLiteral("no pg_hba.conf entry"))
             || (kis.contains(QStringLiteral("role")) && kis.contains(QStringLiteral("does not exist")))))
@@ -949,7 +961,9 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
 
     QString hiba;
     Kapcsolat celSzerver(KapcsolatSzerep::Szerver, qtNev("celszerver"));
-    if (!celSzerver.kapcsolodas(kr.cel, QStringLiteral("postgres"), &hiba)) throw AthelyezesHiba(celKapcsolodasHiba(kr.cel, hiba));
+    if (!celSzerver.kapcsolodas(kr.cel, QStringLiteral("postgres"), &hiba))
+        throw AthelyezesHiba(celKapcsolodasHiba(kr.cel, hiba), QString(),
+                             jelszoHianyzik(hiba) ? AthelyezesEredmeny::Oldal::Cel : AthelyezesEredmeny::Oldal::Nincs);
     if (celSzerver.motor() == Motor::Postgres
         && !celSzerver.egyErtek(QStringLiteral("SELECT rolcreatedb OR rolsuper FROM pg_roles WHERE rolname = current_user")).toBool())
         throw AthelyezesHiba(QStringLiteral("A(z) %1 bejelentkezésnek nincs joga adatbázist létrehozni a cél kiszolgálón (%2). "
@@ -958,8 +972,13 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     // The company list is read in the snapshot the system database is copied
     // from: a company added meanwhile is in neither, one in the list is in both.
     Kapcsolat forrasRendszer(KapcsolatSzerep::Rendszer, qtNev("forrasrendszer"));
-    if (!forrasRendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba))
+    if (!forrasRendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba)) {
+        if (kr.forras.szerver.motor == Motor::Postgres && jelszoHianyzik(hiba))
+            throw AthelyezesHiba(QStringLiteral("A forrás kiszolgáló (%1) jelszót kér a(z) %2 bejelentkezéshez, de a forrás jelszava nincs megadva.")
+                                     .arg(helyLeiras(kr.forras), kr.forras.felhasznalo),
+                                 QString(), AthelyezesEredmeny::Oldal::Forras);
         throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1).\r\n%2").arg(helyLeiras(kr.forras), okSzoveg(hiba)));
+    }
     if (forrasRendszer.motor() == Motor::Postgres) forrasRendszer.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
     Pillanatkep rendszerKep(forrasRendszer);
     const QStringList nevek = TelepitesAdatbazisai(forrasRendszer);
@@ -1136,6 +1155,7 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
     } catch (const AthelyezesHiba &ex) {
         ok = ex.szoveg();
         e.tabla = ex.tabla();
+        e.hianyzoJelszo = ex.hianyzoJelszo();
     } catch (const ZskHiba &ex) {
         // Every connection here is the move's own: a lost one ends the move, not the program's work.
         const auto *ab = dynamic_cast<const AdatbazisHiba *>(&ex);

@@ -41,6 +41,10 @@ struct AthelyezesEredmeny {
     // The move stopped because a connection of its own (source or target) was
     // lost; `hiba` says so. The program's own connections are not the move's.
     bool kapcsolatMegszakadt = false;
+    // The server of this side asked for a password and was given none; the
+    // caller adds how its user gives one.
+    enum class Oldal { Nincs, Forras, Cel };
+    Oldal hianyzoJelszo = Oldal::Nincs;
 };
 
 // The databases of the installation whose system database `rendszer` is: the

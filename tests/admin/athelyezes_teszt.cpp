@@ -72,6 +72,19 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     EXPECT_FALSE(f.findChild<QLineEdit *>(QStringLiteral("AdatmappaEdit"))->isEnabled());
     EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("CelCimke"))->text().contains(QStringLiteral("PostgreSQL")));
     Gepeles(felh, adatok().felhasznalo);
+
+    // No password typed: the server asks for one, and the message says where it goes.
+    uzenetek.valaszok = {true};
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 2u);
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("jelszót kér a(z) %1 bejelentkezéshez, de a cél jelszava nincs megadva")
+                                                         .arg(adatok().felhasznalo)))
+        << uzenetek.uzenetek[1].szoveg.toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.endsWith(QStringLiteral("Írja be a cél jelszavát a Jelszó: mezőbe!")));
+    EXPECT_FALSE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("nem érhető el")));
+    EXPECT_TRUE(jelszo->hasFocus());
+    uzenetek.torles();
+
     Gepeles(jelszo, QStringLiteral("rossz"));
     EXPECT_EQ(jelszo->echoMode(), QLineEdit::Password);
 
@@ -208,6 +221,14 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     }
     EXPECT_EQ(pgAdatbazisok(), 0);
 
+    // No password at all: the target's server asks for one; the message says so and how to give it.
+    qunsetenv("ZSK_CEL_JELSZO");
+    EXPECT_EQ(futtatas({}), 1);
+    EXPECT_TRUE(hibak.contains(QStringLiteral("jelszót kér")) && hibak.contains(QStringLiteral("ZSK_CEL_JELSZO"))
+                && hibak.contains(QStringLiteral("--cel-jelszo-fajl FAJL")))
+        << hibak.toStdString();
+    EXPECT_FALSE(hibak.contains(QStringLiteral("nem érhető el"))) << hibak.toStdString();
+
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 0) << hibak.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("PENZMOZGASOK – ellenőrzés"))) << kimenet.toStdString();
@@ -223,6 +244,13 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     qunsetenv("ZSK_CEL_JELSZO");
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), szerverSzoveg.toUpper());
     EXPECT_EQ(pgAdatbazisok(), 4);
+
+    // Back from the server with no password for it: the source's switches are named.
+    RegIras(Hatokor::Gep, QString(), Telepites::SqlPass(), QString());
+    EXPECT_EQ(futtatas({QStringLiteral("--cel"), QString(), QStringLiteral("--cel-adatmappa"), ut(QStringLiteral("vissza"))}), 1);
+    EXPECT_TRUE(hibak.contains(QStringLiteral("A forrás kiszolgáló")) && hibak.contains(QStringLiteral("jelszót kér"))
+                && hibak.contains(QStringLiteral("--forras-jelszo-fajl FAJL")))
+        << hibak.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kiszolgalo, AthelyezesAblakTeszt, ::testing::Values(Motor::Postgres), MotorNevado());
