@@ -536,15 +536,8 @@ public:
                 sqlite3_bind_double(m_st, i + 1, d);
                 break;
             }
-            case Idopont: {
-                // The form the program itself stores: "T" between day and time, milliseconds.
-                std::string t = v;
-                t[10] = 'T';
-                if (t.size() == 19) t += ".000";
-                else while (t.size() < 23) t.push_back('0');
-                sqlite3_bind_text(m_st, i + 1, t.data(), int(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
+            // A timestamp in the form the program itself stores, "yyyy-MM-dd HH:mm:ss"
+            // (the canonical text), a fraction of a second only where the source had one.
             default:
                 sqlite3_bind_text(m_st, i + 1, v.data(), int(v.size()), SQLITE_STATIC);
             }

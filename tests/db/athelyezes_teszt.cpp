@@ -23,7 +23,7 @@ namespace {
 using Tartalom = std::map<QString, QStringList>;
 
 // One value as text both engines give alike (a timestamp of the embedded
-// engine carries a "T", the server's a space).
+// engine is its text, with a "T" or a space, with or without milliseconds).
 QString ertekSzoveg(const QVariant &v)
 {
     switch (v.metaType().id()) {
@@ -33,7 +33,10 @@ QString ertekSzoveg(const QVariant &v)
     default: break;
     }
     QString s = v.toString();
-    if (s.size() == 23 && s[10] == u'T' && s[4] == u'-' && s[19] == u'.') s[10] = u' ';
+    if (s.size() >= 19 && (s[10] == u'T' || s[10] == u' ') && s[4] == u'-' && s[13] == u':') {
+        s[10] = u' ';
+        if (s.size() == 19) s += QStringLiteral(".000");
+    }
     return s;
 }
 
@@ -166,6 +169,20 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
 {
     const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
     telepites(forras);
+    // A backup's stamp as the embedded engine writes it.
+    const auto mentesIdeje = [](const KapcsolatAdatok &a) {
+        Kapcsolat r(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_mentes_ideje"));
+        EXPECT_TRUE(r.kapcsolodas(a, RendszerAdatbazisNev()));
+        QStringList s;
+        QSqlQuery q = r.lekerdezes(QStringLiteral("SELECT UTOLSOMENTES FROM CEGEK WHERE UTOLSOMENTES IS NOT NULL ORDER BY ID"));
+        while (q.next()) s << q.value(0).toString();
+        return s;
+    };
+    {
+        Kapcsolat r(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_mentes_ideje"));
+        ASSERT_TRUE(r.kapcsolodas(forras, RendszerAdatbazisNev()));
+        r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET UTOLSOMENTES = '2027-01-04 14:45:07' WHERE CEGNEV = 'Első Kft.'"));
+    }
     const Tartalom eredeti = tartalom(forras);
     // The system tables, and per company seven tables and the yearly totals (made afresh on the target).
     ASSERT_EQ(eredeti.size(), 3u + 3u * 8u);
@@ -188,6 +205,8 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     ASSERT_TRUE(e.sikerult) << e.hiba.toStdString();
     EXPECT_EQ(tartalom(vissza), eredeti);
     for (const QString &f : fajlok(vissza.adatmappa)) EXPECT_TRUE(f.endsWith(QStringLiteral(".zskdb"))) << f.toStdString();
+    // Back home the stamps read as the engine writes them; a fraction of a second stays where there was one.
+    EXPECT_EQ(mentesIdeje(vissza), (QStringList{QStringLiteral("2027-01-04 14:45:07"), QStringLiteral("2025-01-31 23:59:58.123")}));
 
     // The program opens the moved databases as its own, and new keys follow the source's counter.
     for (const KapcsolatAdatok &a : {pg(), vissza}) {
