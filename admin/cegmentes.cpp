@@ -26,6 +26,13 @@ const QString kProgramNeve = QStringLiteral("ORBIVANTEX Zsebkassza Standard");
 
 QString r(const char *s) { return QString::fromUtf8(s); }
 
+// The last line of a failure message: what was actually found.
+QString reszletek(const QString &reszlet)
+{
+    const QString s = reszlet.trimmed();
+    return s.isEmpty() ? QString() : QStringLiteral("\r\rRészletek: ") + s;
+}
+
 QString infoHianyzik(const QString &i)
 {
     return QStringLiteral("A mentésállományt kísérő GRI kiterjesztésű információs fájl hiányzik vagy érvénytelen!\r(") + i + u')';
@@ -135,13 +142,15 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
         infoHibas = !info.iras(MentesInfoSzoveg(i)) || !info.lezaras();
         return !infoHibas && (!kozzetetelElott || kozzetetelElott());
     };
-    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, nullptr, infoElokeszites)) {
+    QString reszlet;
+    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, &reszlet, infoElokeszites)) {
         if (infoHibas) return infoHiba();
         if (!csendes) {
             const QString eleje = rendszer ? QStringLiteral("A rendszerállomány mentése során hiba lépett fel, a mentés nem sikerült!")
                                            : QStringLiteral("A ") + ceg.cegnev + QStringLiteral(" adatainak mentése során hiba lépett fel, a mentés nem sikerült!");
             Figyelmeztetes(eleje + QStringLiteral("\r\r") + QStringLiteral("Lehetséges okok:") + u'\r'
-                           + QStringLiteral("- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni"));
+                           + QStringLiteral("- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni")
+                           + reszletek(reszlet));
         }
         return false;
     }
@@ -402,8 +411,7 @@ QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio,
         + QStringLiteral("- a mentésállomány megsérült");
     if (!verzioSor.isEmpty()) t += u'\r' + verzioSor;
     // What was actually found, after the possible causes.
-    if (!reszlet.isEmpty()) t += QStringLiteral("\r\rRészletek: ") + reszlet;
-    return t;
+    return t + reszletek(reszlet);
 }
 
 bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel, bool hasznalatban)

@@ -356,9 +356,17 @@ TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
     setrlimit(RLIMIT_FSIZE, &eredeti);
     std::signal(SIGXFSZ, regiJelzes);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(uzenetek.szovegek(),
-              QStringList{QStringLiteral("A Alfa adatainak mentése során hiba lépett fel, a mentés nem sikerült!\r\rLehetséges okok:\r"
-                                         "- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni")});
+    // The possible causes, then what the engine actually said.
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    const QStringList sorok = uzenetek.uzenetek[0].szoveg.split(QStringLiteral("\r\r"));
+    ASSERT_EQ(sorok.size(), 3) << uzenetek.uzenetek[0].szoveg.toStdString();
+    EXPECT_EQ(sorok[0] + QStringLiteral("\r\r") + sorok[1],
+              QStringLiteral("A Alfa adatainak mentése során hiba lépett fel, a mentés nem sikerült!\r\rLehetséges okok:\r"
+                             "- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni"));
+    EXPECT_TRUE(sorok[2].startsWith(QStringLiteral("Részletek: ")) && sorok[2].size() > 15) << sorok[2].toStdString();
+    if (motor() == Motor::Postgres) {
+        EXPECT_TRUE(sorok[2].contains(QStringLiteral("File too large"))) << sorok[2].toStdString();
+    }
     // The earlier backup of that name is untouched and nothing temporary remains.
     EXPECT_EQ(fajlok(mentesMappa), elotte);
     QFile f(fajl);
