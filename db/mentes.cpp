@@ -257,6 +257,14 @@ bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringLi
     env.insert(QStringLiteral("PGPASSFILE"), jelszoFajl.fileName());
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Zsebkassza mentes"));
+    // Everything the tools write comes in UTF-8, whatever the environment asks
+    // for: the server's texts (and the dump itself) through the client encoding,
+    // the tools' own messages in the user's language through a UTF-8 character type.
+    env.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
+    const QString nyelv = env.value(QStringLiteral("LC_ALL"), env.value(QStringLiteral("LC_MESSAGES"), env.value(QStringLiteral("LANG"))));
+    env.remove(QStringLiteral("LC_ALL"));
+    if (!nyelv.isEmpty()) env.insert(QStringLiteral("LC_MESSAGES"), nyelv);
+    env.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
 
     QStringList p{QStringLiteral("--host=") + a.szerver.pgHoszt, QStringLiteral("--port=") + QString::number(a.szerver.pgPort),
                   QStringLiteral("--username=") + a.felhasznalo, QStringLiteral("--no-password")};

@@ -587,3 +587,28 @@ TEST_P(CegMentesTeszt, BadInstallationBackupsDropNothing)
         EXPECT_EQ(adatbazisok(), dbElotte);
     }
 }
+
+// The server's tools speak UTF-8 whatever encoding the environment asks for: a
+// failed restore's details keep their accents. The check below passes in the
+// company's own database and fails in the restore's temporary one.
+TEST_P(CegMentesTeszt, ServerToolDetailsKeepTheirAccents)
+{
+    if (motor() != Motor::Postgres) GTEST_SKIP() << "the server's client programs";
+    const CegSor a = ceg(QStringLiteral("Ügyfél Kft."), 5, 1);
+    kapcsolat(a.adatbazis)->koteg(QStringLiteral(
+        "CREATE FUNCTION eredeti_helyen() RETURNS boolean LANGUAGE sql STABLE AS $$ SELECT current_database() NOT LIKE 'zs\\_kasszak\\_\\_%' $$;"
+        "CREATE TABLE \"ügyfélnapló\" (\"érték\" integer CHECK (eredeti_helyen()));"
+        "INSERT INTO \"ügyfélnapló\" VALUES (1)"));
+    struct Kornyezet {
+        Kornyezet() { qputenv("PGCLIENTENCODING", "LATIN2"); }
+        ~Kornyezet() { qunsetenv("PGCLIENTENCODING"); }
+    } latin2;
+    const QString fajl = mentesMappa + QStringLiteral("/ugyfel.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
+    uzenetek.torles();
+    EXPECT_FALSE(AdatbazisVisszatoltes(*modul, fajl, a, false));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    const QString u = uzenetek.uzenetek[0].szoveg;
+    EXPECT_TRUE(u.contains(QStringLiteral("\r\rRészletek: ")) && u.contains(QStringLiteral("\"ügyfélnapló\""))) << u.toStdString();
+    EXPECT_FALSE(u.contains(QChar::ReplacementCharacter)) << u.toStdString();
+}
