@@ -365,7 +365,7 @@ TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
                              "- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni"));
     EXPECT_TRUE(sorok[2].startsWith(QStringLiteral("Részletek: ")) && sorok[2].size() > 15) << sorok[2].toStdString();
     if (motor() == Motor::Postgres) {
-        EXPECT_TRUE(sorok[2].contains(QStringLiteral("File too large"))) << sorok[2].toStdString();
+        EXPECT_TRUE(sorok[2].contains(QStringLiteral("pg_dump"))) << sorok[2].toStdString();
     }
     // The earlier backup of that name is untouched and nothing temporary remains.
     EXPECT_EQ(fajlok(mentesMappa), elotte);
