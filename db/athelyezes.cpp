@@ -924,16 +924,14 @@ QStringList celMunkamenetek(Kapcsolat &celSzerver, const QStringList &nevek)
         for (const QString &n : MasikProgramHasznalja(celSzerver.adatok().adatmappa, nevek)) r << n;
         return r;
     }
+    const std::vector<MasikKapcsolat> masok = MasikKapcsolatok(celSzerver, nevek);
     for (const QString &n : nevek) {
-        QSqlQuery q = celSzerver.lekerdezes(QStringLiteral("SELECT coalesce(host(client_addr), CASE WHEN client_port = -1 THEN 'helyi gép' END, usename) "
-                                                           "FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
-                                                           "AND backend_type = 'client backend'"),
-                                            {n});
         QStringList kik;
         int db = 0;
-        while (q.next()) {
+        for (const MasikKapcsolat &m : masok) {
+            if (m.adatbazis != n) continue;
             ++db;
-            const QString ki = q.value(0).toString();
+            const QString ki = m.cim.isEmpty() ? m.felhasznalo : m.cim;
             if (!ki.isEmpty() && !kik.contains(ki)) kik << ki;
         }
         if (db > 0) r << QStringLiteral("%1: %2 kapcsolat (%3)").arg(n).arg(db).arg(kik.join(QStringLiteral(", ")));
@@ -1049,7 +1047,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     kr.allapot.lepes = QStringLiteral("átnevezés");
     kr.jelzes();
     std::vector<CsereTetel> tetelek;
-    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)], false});
+    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)]});
     bool hasznalatban = false;
     if (!AdatbazisCsere(celSzerver, tetelek, &hiba, &hasznalatban)) {
         if (hasznalatban) {

@@ -664,8 +664,6 @@ QString pgNev(const QString &nev)
 
 bool pgCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba, bool *hasznalatban)
 {
-    for (const CsereTetel &t : tetelek)
-        if (t.bontas) KapcsolatokBontasa(szerver, t.adatbazis);
     std::vector<QString> felrerakott;
     QString aktualis;
     try {

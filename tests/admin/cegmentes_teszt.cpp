@@ -313,16 +313,26 @@ TEST_P(CegMentesTeszt, BadBackupsAreRefusedBeforeAnythingChanges)
         EXPECT_EQ(adatbazisok(), dbElotte);
     }
 
-    // Another connection open on the company: refused, the data stay.
+    // Another connection open on the company: refused, the data stay. The
+    // server names it and asks first; the embedded engine cannot see it.
     {
         auto masik = kapcsolat(a.adatbazis);
         ASSERT_EQ(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 2);
         uzenetek.torles();
+        if (motor() == Motor::Postgres) uzenetek.valaszok = {false};
         EXPECT_FALSE(AdatbazisVisszatoltes(*modul, jo, a, false));
-        ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
-        EXPECT_EQ(uzenetek.uzenetek[0].szoveg,
-                  VisszatoltesHibaSzoveg(jo, QStringLiteral("SQLite 3.40.1"), QStringLiteral("SQLite 3.40.1"),
-                                         QStringLiteral("Az adatbázist más is használja: ") + a.adatbazis));
+        if (motor() == Motor::Postgres) {
+            ASSERT_EQ(uzenetek.uzenetek.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+            EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(adatok().felhasznalo + QStringLiteral(" felhasználó, 127.0.0.1")))
+                << uzenetek.uzenetek[0].szoveg.toStdString();
+            EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.startsWith(QStringLiteral("A visszatöltés nem történt meg")));
+            EXPECT_EQ(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 2) << "not cut off";
+        } else {
+            ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+            EXPECT_EQ(uzenetek.uzenetek[0].szoveg,
+                      VisszatoltesHibaSzoveg(jo, QStringLiteral("SQLite 3.40.1"), QStringLiteral("SQLite 3.40.1"),
+                                             QStringLiteral("Az adatbázist más is használja: ") + a.adatbazis));
+        }
     }
     EXPECT_TRUE(tartalomDb(a.adatbazis) == jelenlegi);
     EXPECT_EQ(adatbazisok(), dbElotte);
@@ -611,4 +621,54 @@ TEST_P(CegMentesTeszt, ServerToolDetailsKeepTheirAccents)
     const QString u = uzenetek.uzenetek[0].szoveg;
     EXPECT_TRUE(u.contains(QStringLiteral("\r\rRészletek: ")) && u.contains(QStringLiteral("\"ügyfélnapló\""))) << u.toStdString();
     EXPECT_FALSE(u.contains(QChar::ReplacementCharacter)) << u.toStdString();
+}
+
+// An installation restore while another workstation has a company open: the
+// server names that workstation's connection and ends it only on Yes; a No,
+// like the embedded engine (which cannot see it), leaves everything as it was.
+TEST_P(CegMentesTeszt, InstallationRestoreAsksBeforeEndingAnotherWorkstation)
+{
+    const std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 40, 1), ceg(QStringLiteral("Béta"), 40, 2)};
+    auto ora = std::make_unique<TesztOra>();
+    OraBeallitas(ora.get());
+    const QString grs = mentesMappa + u'/' + RendszerMentesJavasoltNev();
+    ASSERT_TRUE(RendszerMentes(*modul, grs, cegek)) << uzenetek.szovegek().join(u'|').toStdString();
+    kapcsolat(cegek[1].adatbazis)->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK"));
+    const Tartalom utana = tartalomDb(cegek[1].adatbazis);
+    cegNyitas(*modul, cegek[0].adatbazis, false);
+
+    // The other workstation works in Béta.
+    auto masik = kapcsolat(cegek[1].adatbazis);
+    uzenetek.torles();
+    if (motor() == Motor::Postgres) uzenetek.valaszok = {false};
+    EXPECT_FALSE(RendszerVisszatoltes(*modul, grs));
+    if (motor() == Motor::Postgres) {
+        ASSERT_EQ(uzenetek.uzenetek.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+        const Uzenet &k = uzenetek.uzenetek[0];
+        EXPECT_EQ(k.tipus, Uzenet::Kerdes);
+        EXPECT_FALSE(k.igenAlap);
+        EXPECT_TRUE(k.szoveg.contains(QStringLiteral("- ") + adatok().felhasznalo + QStringLiteral(" felhasználó, 127.0.0.1 (Zsebkassza TESZTGEP): Béta")))
+            << k.szoveg.toStdString();
+        EXPECT_FALSE(k.szoveg.contains(QStringLiteral(": Alfa"))) << "the program's own connection is not another's";
+        EXPECT_EQ(uzenetek.uzenetek[1].szoveg, QStringLiteral("A visszatöltés nem történt meg, a jelenlegi adatok változatlanok maradtak.\r"
+                                                             "Lépjenek ki a programból a többi munkaállomáson, majd indítsa el újra a visszatöltést!"));
+    } else {
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.endsWith(QStringLiteral("Részletek: Az adatbázist más is használja: ") + cegek[1].adatbazis))
+            << uzenetek.uzenetek[0].szoveg.toStdString();
+    }
+    // Nothing changed, the other workstation goes on, this one too.
+    EXPECT_EQ(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")).toInt(), 0);
+    EXPECT_TRUE(modul->rendszer().nyitva());
+    EXPECT_TRUE(modul->ceges().nyitva());
+    EXPECT_TRUE(tartalomDb(cegek[1].adatbazis) == utana);
+    if (motor() != Motor::Postgres) return;
+
+    // Yes: that connection ends and the restore goes through.
+    uzenetek.torles();
+    uzenetek.valaszok = {true};
+    ASSERT_TRUE(RendszerVisszatoltes(*modul, grs)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(uzenetek.uzenetek.size(), 1u);
+    EXPECT_THROW(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")), AdatbazisHiba);
+    EXPECT_EQ(tartalomDb(cegek[1].adatbazis).at(QStringLiteral("PENZMOZGASOK")).size(), 40);
 }
