@@ -21,8 +21,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -294,6 +296,35 @@ bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringLi
 
 // --- The embedded engine ---
 
+// Writes all `n` bytes. A write the disk cuts short (full, or at the file size
+// limit) reports no error of its own; the write of the rest then fails with
+// the system's reason, which is what the user is told.
+bool teljesIras(QFile &ki, const char *p, qint64 n, QString *hiba)
+{
+#ifdef Q_OS_UNIX
+    while (n > 0) {
+        const ssize_t irt = ::write(ki.handle(), p, size_t(n));
+        if (irt < 0 && errno == EINTR) continue;
+        if (irt <= 0) {
+            hibaIras(hiba, irt < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("A lemezre nem írható több adat."));
+            return false;
+        }
+        p += irt;
+        n -= irt;
+    }
+    return true;
+#else
+    for (qint64 irt; n > 0; p += irt, n -= irt) {
+        irt = ki.write(p, n);
+        if (irt <= 0) {
+            hibaIras(hiba, ki.errorString());
+            return false;
+        }
+    }
+    return true;
+#endif
+}
+
 // Reads pieces from `olvas` (the bytes read, 0 at the end, -1 on a failure it
 // has described) into the checksum, writing each into `ki` too when given.
 // Two buffers: the checksum of one piece runs beside the write of it and the
@@ -314,9 +345,8 @@ bool atolvasas(const std::function<qint64(char *, qint64)> &olvas, QFile *ki, Os
         const char *p = puffer[i].constData();
         osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
         if (!ki) continue;
-        if (ki->write(p, n) != n) {
+        if (!teljesIras(*ki, p, n, hiba)) {
             varakozas();
-            hibaIras(hiba, ki->errorString());
             return false;
         }
         kiirasInditas(ki->handle(), irva, n);

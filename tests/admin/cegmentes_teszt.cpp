@@ -17,7 +17,9 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <sys/resource.h>
 
@@ -350,7 +352,9 @@ TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Hiba történt a mentés információs fájl (") + InfoFajlUt(rossz)
                                                + QStringLiteral(") létrehozása közben!\rEllenőrizze, hogy valóban van-e írási jogosultsága a megadott könyvtárban!")});
 
-    // A full disk: files may not grow beyond a few kilobytes while the backup runs.
+    // A full disk: no file may grow beyond half of the backup while it runs.
+    // The write that reaches the limit is cut short without an error; only the
+    // write of the rest says why.
     const QString fajl = mentesMappa + QStringLiteral("/a.grm");
     ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
     const QByteArray regi = [&] { QFile f(fajl); f.open(QIODevice::ReadOnly); return f.readAll(); }();
@@ -360,7 +364,7 @@ TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
     getrlimit(RLIMIT_FSIZE, &eredeti);
     auto regiJelzes = std::signal(SIGXFSZ, SIG_IGN);
     rlimit kicsi = eredeti;
-    kicsi.rlim_cur = 16 * 1024;
+    kicsi.rlim_cur = rlim_t(regi.size() / 2);
     setrlimit(RLIMIT_FSIZE, &kicsi);
     const bool ok = AdatbazisMentes(*modul, fajl, false, a.id, false);
     setrlimit(RLIMIT_FSIZE, &eredeti);
@@ -373,9 +377,12 @@ TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
     EXPECT_EQ(sorok[0] + QStringLiteral("\r\r") + sorok[1],
               QStringLiteral("A Alfa adatainak mentése során hiba lépett fel, a mentés nem sikerült!\r\rLehetséges okok:\r"
                              "- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni"));
-    EXPECT_TRUE(sorok[2].startsWith(QStringLiteral("Részletek: ")) && sorok[2].size() > 15) << sorok[2].toStdString();
+    // The system's own reason, on the embedded engine as the whole detail.
+    const QString oka = QString::fromLocal8Bit(std::strerror(EFBIG));
     if (motor() == Motor::Postgres) {
-        EXPECT_TRUE(sorok[2].contains(QStringLiteral("pg_dump"))) << sorok[2].toStdString();
+        EXPECT_TRUE(sorok[2].startsWith(QStringLiteral("Részletek: pg_dump")) && sorok[2].endsWith(oka)) << sorok[2].toStdString();
+    } else {
+        EXPECT_EQ(sorok[2], QStringLiteral("Részletek: ") + oka);
     }
     // The earlier backup of that name is untouched and nothing temporary remains.
     EXPECT_EQ(fajlok(mentesMappa), elotte);
