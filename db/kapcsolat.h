@@ -67,6 +67,10 @@ inline constexpr QFileDevice::Permissions kAdatFajlJogok = QFileDevice::ReadOwne
 inline constexpr QFileDevice::Permissions kAdatMappaJogok = kAdatFajlJogok | QFileDevice::ExeOwner;
 // Makes the data folder (its parents as usual) unless it exists.
 bool AdatmappaLetrehozas(const QString &adatmappa);
+// Files and folders of earlier builds: takes from the database file `fajl`
+// (when given) and its -wal and -shm what others may do, and so from the data
+// folder when it is the program's default one in the user's data location.
+void AdatFajlJogokSzukitese(const QString &adatmappa, const QString &fajl);
 
 class Kapcsolat {
 public:
