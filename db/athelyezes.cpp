@@ -1139,6 +1139,11 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
     AthelyezesEredmeny e;
     Kornyezet kr{forras, cel, jelzo, {}, {}};
     Homokora h;
+    // The folders of an embedded target that the move makes, the deepest first.
+    QStringList ujMappak;
+    if (cel.szerver.motor == Motor::Sqlite && !cel.adatmappa.trimmed().isEmpty())
+        for (QFileInfo fi(QDir::cleanPath(QFileInfo(cel.adatmappa).absoluteFilePath())); !fi.exists() && !fi.isRoot(); fi = QFileInfo(fi.absolutePath()))
+            ujMappak << fi.absoluteFilePath();
     QString hiba, ok;
     try {
         athelyezes(kr, csere, e);
@@ -1161,6 +1166,8 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
             + (ab && ab->taroloHiba() ? ex.szoveg() : okSzoveg(ex.szoveg()));
     }
     if (e.sikerult) return e;
+    // A failed move leaves no folder of its own behind; one that holds anything stays.
+    for (const QString &m : std::as_const(ujMappak)) QDir().rmdir(m);
     e.adatbazisok.clear();
     if (e.kapcsolatMegszakadt) {
         QStringList kiszolgalok;

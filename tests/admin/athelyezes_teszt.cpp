@@ -8,6 +8,7 @@
 #include "tests/support/teszt.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -251,6 +252,7 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     EXPECT_TRUE(hibak.contains(QStringLiteral("A forrás kiszolgáló")) && hibak.contains(QStringLiteral("jelszót kér"))
                 && hibak.contains(QStringLiteral("--forras-jelszo-fajl FAJL")))
         << hibak.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ut(QStringLiteral("vissza")))) << "the folder the failed move made is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kiszolgalo, AthelyezesAblakTeszt, ::testing::Values(Motor::Postgres), MotorNevado());

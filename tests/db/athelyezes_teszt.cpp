@@ -7,7 +7,9 @@
 #include "tests/support/teszt.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -432,8 +434,29 @@ TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
     EXPECT_TRUE(e.kapcsolatMegszakadt);
     EXPECT_TRUE(e.hiba.contains(QStringLiteral("megszakadt a kapcsolat a forrás (PostgreSQL"))) << e.hiba.toStdString();
     EXPECT_TRUE(fajlok(cel.adatmappa).isEmpty()) << fajlok(cel.adatmappa).join(u',').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cel.adatmappa)) << "the folder the move made goes with its files";
     Kapcsolat::utasitasElott = nullptr;
     EXPECT_EQ(tartalom(pg()), szerveren);
+}
+
+// A move back that fails takes away the folders it made for the target, never one that was there.
+TEST_P(AthelyezesTeszt, SikertelenVisszahelyezesNemHagyMappat)
+{
+    KapcsolatAdatok jelszoNelkul = pg();
+    jelszoNelkul.jelszo.clear();
+    ASSERT_TRUE(QDir().mkpath(ut(QStringLiteral("hely/meglevo"))));
+    const auto mappak = [&] {
+        QStringList r;
+        QDirIterator it(ut(QStringLiteral("hely")), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) r << QDir(ut(QStringLiteral("hely"))).relativeFilePath(it.next());
+        return r;
+    };
+    for (const char *c : {"hely/uj/cel", "hely/meglevo", "hely/meglevo/uj"}) {
+        const AthelyezesEredmeny e = TelepitesAthelyezes(jelszoNelkul, beagyazott(QString::fromUtf8(c)), false);
+        EXPECT_FALSE(e.sikerult) << c;
+        EXPECT_TRUE(e.hiba.contains(QStringLiteral("jelszót kér"))) << c << ": " << e.hiba.toStdString();
+        EXPECT_EQ(mappak(), QStringList{QStringLiteral("meglevo")}) << c;
+    }
 }
 
 // A company added while the move runs is in neither the company list nor the
