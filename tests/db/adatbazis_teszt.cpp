@@ -127,11 +127,16 @@ TEST_P(Adatbazis, FilesOfEarlierBuildsBecomeTheOwnersOnOpening)
                 }
             }
         };
-        {
+        // A start of the program on the folder, and the modes while it runs.
+        const auto inditas = [&](bool ellenorzes) {
             AdatModul m;
             m.adatok = a;
             rendszerNyitas(m);
-        }
+            if (!ellenorzes) return;
+            EXPECT_EQ(FajlMod(a.adatmappa), e.mappaMod) << std::oct << FajlMod(a.adatmappa);
+            for (const QString &f : fajlok) EXPECT_EQ(FajlMod(f), 0600) << std::oct << FajlMod(f) << " " << f.toStdString();
+        };
+        inditas(false);
         // Another workstation keeps the logs open while this one starts.
         {
             Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
@@ -139,20 +144,12 @@ TEST_P(Adatbazis, FilesOfEarlierBuildsBecomeTheOwnersOnOpening)
             masik.egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK"));
             ASSERT_TRUE(QFile::exists(fajlok[1]) && QFile::exists(fajlok[2]));
             regiJogok();
-            AdatModul m;
-            m.adatok = a;
-            rendszerNyitas(m);
-            EXPECT_EQ(FajlMod(a.adatmappa), e.mappaMod) << std::oct << FajlMod(a.adatmappa);
-            for (const QString &f : fajlok) EXPECT_EQ(FajlMod(f), 0600) << std::oct << FajlMod(f) << " " << f.toStdString();
+            inditas(true);
         }
         // Alone: the logs the engine makes anew take the tightened file's mode.
         ASSERT_FALSE(QFile::exists(fajlok[1]));
         regiJogok();
-        AdatModul m;
-        m.adatok = a;
-        rendszerNyitas(m);
-        EXPECT_EQ(FajlMod(a.adatmappa), e.mappaMod) << std::oct << FajlMod(a.adatmappa);
-        for (const QString &f : fajlok) EXPECT_EQ(FajlMod(f), 0600) << std::oct << FajlMod(f) << " " << f.toStdString();
+        inditas(true);
     }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
 }
