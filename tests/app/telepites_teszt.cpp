@@ -102,6 +102,6 @@ TEST_F(TelepitesiHelyek, BuildFolderAndInstallationHoldWhatTheProgramLooksFor)
     const QString ikon = bejegyzes.value(QStringLiteral("Icon")).toString();
     EXPECT_TRUE(QFileInfo::exists(elotag + QStringLiteral("/share/icons/hicolor/scalable/apps/") + ikon + QStringLiteral(".svg")));
     EXPECT_TRUE(QFileInfo::exists(elotag + QStringLiteral("/share/icons/hicolor/48x48/apps/") + ikon + QStringLiteral(".png")));
-    for (const char *oldal : {"zsebkassza.1.gz", "zsebkassza-athelyezes.1.gz"})
-        EXPECT_TRUE(QFileInfo::exists(elotag + QStringLiteral("/share/man/hu/man1/") + QString::fromUtf8(oldal))) << oldal;
+    for (const char *oldal : {"hu/man1/zsebkassza.1.gz", "hu/man1/zsebkassza-athelyezes.1.gz", "man1/zsebkassza.1.gz", "man1/zsebkassza-athelyezes.1.gz"})
+        EXPECT_TRUE(QFileInfo::exists(elotag + QStringLiteral("/share/man/") + QString::fromUtf8(oldal))) << oldal;
 }
