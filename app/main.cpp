@@ -18,6 +18,8 @@
 #include "db/szoveg.h"
 #include "cashbook/zsebkasszaszerkform.h"
 #include "masterdata/arfolyamletoltes.h"
+#include "masterdata/letolto.h"
+#include "masterdata/tablazat.h"
 #include "masterdata/torzsmodform.h"
 #include "reports/elokep.h"
 #include "settings/ablakkeret.h"
@@ -25,6 +27,7 @@
 #include "settings/varakozo.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QLocale>
 #include <QScreen>
 #include <QSysInfo>
@@ -60,6 +63,9 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("ORBIVANTEX"));
     QCoreApplication::setApplicationName(QStringLiteral("Zsebkassza"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ORBIVANTEX Zsebkassza Standard"));
+    // The menu entry and its icon: desktops match the windows to them by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.orbivantex.zsebkassza"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/ikon/zsebkassza.svg")));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QTranslator qtForditas;
     QtForditasTelepites(app, qtForditas);
@@ -86,6 +92,11 @@ int main(int argc, char **argv)
     hibakezelo.leallitas = [] { QCoreApplication::exit(1); };
     hibakezelo.inditas = true;
     HibakezelesBeallitas(app, hibakezelo);
+
+    // The helpers come with the program, wherever the program folder is set.
+    const ProgramElrendezes elrendezes = ElrendezesFutoMappabol(QCoreApplication::applicationDirPath());
+    NetkapoProgramBeallitas(elrendezes.netkapo);
+    TablazatOlvasoBeallitas(elrendezes.tablazatolvaso);
 
     Inditas inditas(modul, [&splash](const QString &s) { if (splash) splash->uzenet(s); },
                     QCoreApplication::applicationDirPath(), QSysInfo::machineHostName());

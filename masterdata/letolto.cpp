@@ -12,8 +12,18 @@
 
 namespace zsk {
 
+namespace {
+QString &netkapoProgram()
+{
+    static QString p;
+    return p;
+}
+} // namespace
+
+void NetkapoProgramBeallitas(const QString &program) { netkapoProgram() = program; }
+
 NetkapoLetolto::NetkapoLetolto(QString programMappa)
-    : m_program(QDir(programMappa).filePath(QStringLiteral("SSL/netkapo")))
+    : m_program(netkapoProgram().isEmpty() ? QDir(programMappa).filePath(QStringLiteral("SSL/netkapo")) : netkapoProgram())
 {
 }
 

@@ -39,6 +39,7 @@ public:
 // "Letöltés időkorlát" (seconds).
 class NetkapoLetolto : public Letolto {
 public:
+    // The helper set by `NetkapoProgramBeallitas`, else SSL/netkapo in the program folder.
     explicit NetkapoLetolto(QString programMappa);
     LetoltesEredmeny letoltes(const QString &cim, const QString &fajlNev, const QString &mappa = {}) override;
     QString program() const { return m_program; }
@@ -47,6 +48,10 @@ public:
 private:
     QString m_program;
 };
+
+// The download helper of this run: the start-up sets it from where the program
+// is installed. Empty: SSL/netkapo in the program folder.
+void NetkapoProgramBeallitas(const QString &program);
 
 // The largest file taken from the helper (it refuses bigger bodies itself).
 inline constexpr qint64 LetoltesMaxMeret = 32LL * 1024 * 1024;

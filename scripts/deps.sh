@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build, the program and the tests need (Debian 12). Run as root.
+# Installs what the build, the program and the tests need (Debian 12), and the
+# packages named as arguments. Run as root.
 set -euo pipefail
 # Every package is named directly: installs run without recommends, so nothing
 # may rely on a library that another package happens to bring along.
@@ -10,7 +11,7 @@ pkgs=(cmake ninja-build g++ ccache pkg-config git
   libxlsxwriter-dev libfreexl-dev liborcus-dev libixion-dev
   postgresql postgresql-client libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils fontconfig fonts-texgyre fonts-dejavu-core
-  python3 openssl ca-certificates unzip)
+  python3 openssl ca-certificates unzip "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
