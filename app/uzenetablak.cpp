@@ -1,6 +1,7 @@
 #include "uzenetablak.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,14 +9,47 @@ namespace zsk {
 
 namespace {
 
-// The texts carry "\r" line breaks; a message box wants "\n".
-QString sorok(const QString &s)
+constexpr QChar kTorespont(0x200B);  // zero width space
+
+} // namespace
+
+QString KepernyoSzoveg(const QString &s)
 {
-    QString r = s;
-    r.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    r.replace(u'\r', u'\n');
+    QString r;
+    r.reserve(s.size() + s.size() / KepernyoSzakasz);
+    int futam = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        QChar c = s[i];
+        if (c == u'\r') {
+            if (i + 1 < s.size() && s[i + 1] == u'\n') ++i;
+            c = u'\n';
+        }
+        if (c.isSpace()) {
+            futam = 0;
+        } else if (futam == KepernyoSzakasz) {
+            r += kTorespont;
+            futam = 1;
+        } else {
+            ++futam;
+        }
+        r += c;
+    }
     return r;
 }
+
+VagolapTisztitas::VagolapTisztitas()
+{
+    QClipboard *v = QGuiApplication::clipboard();
+    if (!v) return;
+    m_kapcsolat = QObject::connect(v, &QClipboard::dataChanged, v, [v] {
+        const QString t = v->text();
+        if (t.contains(kTorespont)) v->setText(QString(t).remove(kTorespont));
+    });
+}
+
+VagolapTisztitas::~VagolapTisztitas() { QObject::disconnect(m_kapcsolat); }
+
+namespace {
 
 // While a box is shown the pointer is the normal arrow.
 class NyilKurzor {
@@ -24,12 +58,21 @@ public:
     ~NyilKurzor() { QApplication::restoreOverrideCursor(); }
 };
 
+// A box whose text is shown as it was given: never read as markup (messages
+// may carry outside text: a file name, a line of the update list), long runs
+// broken within the screen.
+void dobozSzoveg(QMessageBox &b, const QString &szoveg)
+{
+    b.setTextFormat(Qt::PlainText);
+    b.setText(KepernyoSzoveg(szoveg));
+}
+
 void doboz(QMessageBox::Icon ikon, const QString &szoveg, const QString &cim)
 {
     NyilKurzor n;
-    QMessageBox b(ikon, cim, sorok(szoveg), QMessageBox::Ok, QApplication::activeWindow());
-    // Messages may carry outside text (a file name, a line of the update list): never read it as markup.
-    b.setTextFormat(Qt::PlainText);
+    VagolapTisztitas v;
+    QMessageBox b(ikon, cim, QString(), QMessageBox::Ok, QApplication::activeWindow());
+    dobozSzoveg(b, szoveg);
     b.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     b.exec();
 }
@@ -43,8 +86,9 @@ void AblakFelulet::hibauzenet(const QString &szoveg, const QString &cim) { doboz
 bool AblakFelulet::kerdes(const QString &szoveg, const QString &cim, bool igenAlapertelmezett)
 {
     NyilKurzor n;
-    QMessageBox b(QMessageBox::Question, cim, sorok(szoveg), QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    b.setTextFormat(Qt::PlainText);
+    VagolapTisztitas v;
+    QMessageBox b(QMessageBox::Question, cim, QString(), QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    dobozSzoveg(b, szoveg);
     b.button(QMessageBox::Yes)->setText(QStringLiteral("&Igen"));
     b.button(QMessageBox::No)->setText(QStringLiteral("&Nem"));
     b.setDefaultButton(igenAlapertelmezett ? QMessageBox::Yes : QMessageBox::No);

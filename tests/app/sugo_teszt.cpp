@@ -6,12 +6,16 @@
 #include "tests/support/teszt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QTest>
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -117,4 +121,32 @@ TEST(Uzenetablak, OutsideTextIsNeverReadAsMarkup)
     vizsgalat(formatum, szoveg);
     f.kerdes(kulso, QStringLiteral("Zsebkassza"), false);
     EXPECT_EQ(formatum, Qt::PlainText);
+}
+
+// A 4 000-character line without a blank (an address from the update list)
+// wraps inside the box instead of running past its edge; a copy of it is the text as given.
+TEST(Uzenetablak, LongLinesWrapInsideTheBox)
+{
+    AblakFelulet f;
+    const QString link = QStringLiteral("https://a.example.hu/") + QString(4000, u'a');
+    QRect hely, kepernyo;
+    int sorok = 0;
+    QString masolat;
+    QTimer::singleShot(0, [&] {
+        if (auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            hely = b->geometry();
+            kepernyo = b->screen()->availableGeometry();
+            if (auto *l = b->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                sorok = l->height() / l->fontMetrics().lineSpacing();
+                l->setSelection(0, int(l->text().size()));
+                QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+                masolat = QGuiApplication::clipboard()->text();
+            }
+            b->done(QMessageBox::Ok);
+        }
+    });
+    f.figyelmeztetes(QStringLiteral("Látogassa meg az alábbi linket:\r") + link, QStringLiteral("Figyelmeztetés"));
+    EXPECT_LE(hely.width(), kepernyo.width());
+    EXPECT_GT(sorok, 10);
+    EXPECT_TRUE(masolat.contains(QStringLiteral("linket:\n") + link)) << masolat.left(300).toStdString() << masolat.size();
 }

@@ -1,0 +1,53 @@
+#pragma once
+// The windows of the update check: the wait for the maker's list with its
+// "Mégse", and the new remote messages shown together.
+
+#include "frissites.h"
+#include "settings/ablakkeret.h"
+
+#include <QDialog>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+
+namespace zsk {
+
+// "Kis türelmét kérem...", what is awaited and "Mégse" (Esc, Alt+F4 too). It
+// is modal while it shows, so the windows under it take no input, and the
+// program stays responsive.
+class TFrissitesVarakozoForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrissitesVarakozoForm(const QString &szoveg, QWidget *szulo = nullptr);
+    QString szoveg() const;
+
+private:
+    QLabel *m_szoveg;
+};
+
+// Runs `letoltes` while the wait window shows; "Mégse" ends the helper.
+LetoltesEredmeny FrissitesVarakozas(Letolto &l, const QString &szoveg, const std::function<LetoltesEredmeny()> &letoltes);
+
+// "Rendszerüzenet": every new message with its choice to see it again, in one
+// list that scrolls; "Mind kijelöl" and "Inverz" set all choices at once.
+class TRendszeruzenetekForm : public AlapDialog {
+    Q_OBJECT
+public:
+    explicit TRendszeruzenetekForm(const std::vector<Rendszeruzenet> &uzenetek, QWidget *szulo = nullptr);
+    // For each message: to be shown again.
+    std::vector<bool> ujra() const;
+    const std::vector<QCheckBox *> &valasztok() const { return m_valasztok; }
+
+protected:
+    // The messages have been read whichever way the window closes.
+    void reject() override { accept(); }
+
+private:
+    std::vector<QCheckBox *> m_valasztok;
+};
+
+// Shows the window and gives its choices.
+std::vector<bool> RendszeruzenetekMegjelenitese(const std::vector<Rendszeruzenet> &uzenetek);
+
+} // namespace zsk
