@@ -69,9 +69,9 @@ inline void Kep(QWidget &w, const QString &nev)
     if (!mappa.isEmpty()) w.grab().save(mappa + u'/' + nev + QStringLiteral(".png"));
 }
 
-// Every text of a page shows whole within its box (nothing cut with "…"), and
-// no two texts that share a column share a line: a long text wrapped and its
-// row grew instead.
+// Every text of a page shows whole within its box (nothing cut with "…"), no
+// two texts that share a column share a line, and a shaded band holds the
+// whole of the row that starts in it: a long text wrapped and its row grew.
 inline void SzovegekHelyukon(const RiportOldal &o, const QString &nev = QString())
 {
     struct Tinta {
@@ -89,6 +89,12 @@ inline void SzovegekHelyukon(const RiportOldal &o, const QString &nev = QString(
         else if (e.igazitas & Qt::AlignHCenter) bal = e.hely.center().x() - w / 2;
         t.push_back({&e, bal, bal + w, e.hely.center().y()});
     }
+    for (const RiportElem &sav : o.elemek)
+        if (sav.fajta == RiportElem::Kitoltes)
+            for (const Tinta &e : t)
+                if (e.e->hely.top() > sav.hely.top() - 0.01 && e.e->hely.top() < sav.hely.bottom() - 0.01) {
+                    EXPECT_LE(e.e->hely.bottom(), sav.hely.bottom() + 0.01) << nev.toStdString() << ": " << e.e->szoveg.toStdString();
+                }
     for (size_t i = 0; i < t.size(); ++i)
         for (size_t j = i + 1; j < t.size(); ++j) {
             if (t[i].jobb <= t[j].bal || t[j].jobb <= t[i].bal) continue;
