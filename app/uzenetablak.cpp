@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace zsk {
 
@@ -60,11 +66,44 @@ public:
 
 // A box whose text is shown as it was given: never read as markup (messages
 // may carry outside text: a file name, a line of the update list), long runs
-// broken within the screen.
+// broken within the screen. A text taller than half the screen scrolls in an
+// area of that height, so the box with its buttons always fits; the box's own
+// label keeps the text for its Ctrl+C.
 void dobozSzoveg(QMessageBox &b, const QString &szoveg)
 {
+    const QString sajat = KepernyoSzoveg(szoveg);
     b.setTextFormat(Qt::PlainText);
-    b.setText(KepernyoSzoveg(szoveg));
+    b.setText(sajat);
+    auto *cimke = b.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *kepernyo = b.screen() ? b.screen() : QGuiApplication::primaryScreen();
+    if (!cimke || !b.layout() || !kepernyo) return;
+    const QRect hely = kepernyo->availableGeometry();
+    auto *gorgeto = new QScrollArea(&b);
+    gorgeto->setObjectName(QStringLiteral("DobozGorgeto"));
+    auto *szovegCimke = new QLabel(sajat, gorgeto);
+    szovegCimke->setObjectName(QStringLiteral("DobozSzoveg"));
+    szovegCimke->setTextFormat(Qt::PlainText);
+    szovegCimke->setWordWrap(true);
+    szovegCimke->setTextInteractionFlags(
+        Qt::TextInteractionFlags(b.style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, &b)));
+    szovegCimke->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // As wide as a box with wrapped text, wider where a run of wide characters
+    // needs it and the screen has room; past that it scrolls sideways too.
+    const int savSzel = gorgeto->verticalScrollBar()->sizeHint().width();
+    const int szel = std::max(std::min(hely.width() / 2, 500),
+                              std::min(szovegCimke->minimumSizeHint().width() + savSzel, hely.width() - 120));
+    const int hatar = hely.height() / 2;
+    if (szovegCimke->heightForWidth(szel - savSzel) <= hatar) {
+        delete gorgeto;
+        return;
+    }
+    gorgeto->setFrameShape(QFrame::NoFrame);
+    gorgeto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    gorgeto->setWidgetResizable(true);
+    gorgeto->setWidget(szovegCimke);
+    gorgeto->setFixedSize(szel, hatar);
+    delete b.layout()->replaceWidget(cimke, gorgeto);
+    cimke->hide();
 }
 
 void doboz(QMessageBox::Icon ikon, const QString &szoveg, const QString &cim)

@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -123,30 +126,101 @@ TEST(Uzenetablak, OutsideTextIsNeverReadAsMarkup)
     EXPECT_EQ(formatum, Qt::PlainText);
 }
 
-// A 4 000-character line without a blank (an address from the update list)
-// wraps inside the box instead of running past its edge; a copy of it is the text as given.
-TEST(Uzenetablak, LongLinesWrapInsideTheBox)
+namespace {
+
+// What a shown box looked like, read from inside its event loop.
+struct DobozKep {
+    QRect hely, kepernyo;
+    QList<QRect> gombok;      // the buttons, in the box's coordinates
+    bool gorget = false;      // the text scrolls in the box
+    QString szoveg;           // the text it shows
+    int sorok = 0;            // its lines
+    int szovegSzel = 0, lathatoSzel = 0;
+    QString masolat;          // the whole text selected and copied
+};
+
+// Shows the box `mutat` opens and closes it again with `valasz`.
+DobozKep dobozKep(const std::function<void()> &mutat, QMessageBox::StandardButton valasz)
+{
+    DobozKep k;
+    QTimer::singleShot(0, [&k, valasz] {
+        auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!b) return;
+        k.hely = b->frameGeometry();
+        k.kepernyo = b->screen()->availableGeometry();
+        for (QPushButton *g : b->findChildren<QPushButton *>())
+            if (g->isVisible()) k.gombok << QRect(g->mapTo(b, QPoint(0, 0)), g->size());
+        auto *gorgeto = b->findChild<QScrollArea *>(QStringLiteral("DobozGorgeto"));
+        k.gorget = gorgeto && gorgeto->isVisible();
+        QLabel *l = k.gorget ? gorgeto->findChild<QLabel *>(QStringLiteral("DobozSzoveg"))
+                             : b->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (l) {
+            k.szoveg = l->text();
+            k.sorok = l->height() / l->fontMetrics().lineSpacing();
+            k.szovegSzel = l->width();
+            k.lathatoSzel = k.gorget ? gorgeto->viewport()->width() : b->width();
+            l->setFocus();
+            l->setSelection(0, int(l->text().size()));
+            QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+            k.masolat = QGuiApplication::clipboard()->text();
+        }
+        if (k.gorget) {
+            // The whole text can be scrolled through.
+            gorgeto->verticalScrollBar()->setValue(gorgeto->verticalScrollBar()->maximum());
+            if (gorgeto->verticalScrollBar()->maximum() <= 0) k.gorget = false;
+        }
+        b->done(valasz);
+    });
+    mutat();
+    return k;
+}
+
+} // namespace
+
+// Long lines without a blank (addresses, a version text from the update list)
+// wrap inside the box; a text taller than the screen allows scrolls inside it,
+// and the box with its buttons always fits the screen. What shows, and a copy
+// of it, is the text as given.
+TEST(Uzenetablak, LongTextsWrapAndTheBoxFitsTheScreen)
 {
     AblakFelulet f;
-    const QString link = QStringLiteral("https://a.example.hu/") + QString(4000, u'a');
-    QRect hely, kepernyo;
-    int sorok = 0;
-    QString masolat;
-    QTimer::singleShot(0, [&] {
-        if (auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            hely = b->geometry();
-            kepernyo = b->screen()->availableGeometry();
-            if (auto *l = b->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
-                sorok = l->height() / l->fontMetrics().lineSpacing();
-                l->setSelection(0, int(l->text().size()));
-                QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
-                masolat = QGuiApplication::clipboard()->text();
-            }
-            b->done(QMessageBox::Ok);
+    const QString link = QStringLiteral("https://example.hu/") + QString(3950, u'b');
+    struct Eset {
+        const char *nev;
+        bool kerdes;
+        QString szoveg;
+        bool gorget;
+    };
+    const Eset esetek[] = {
+        {"short", false, QStringLiteral("A mentés elkészült."), false},
+        {"a wrapped address that fits", false, QStringLiteral("Látogassa meg az alábbi linket:\r") + QString(400, u'a'), false},
+        {"the browser warning with a long link", false,
+         QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\rLátogassa meg az alábbi linket:\r") + link,
+         true},
+        {"the version question", true,
+         QStringLiteral("Figyelem!\r\rAz Internetről már letölthető a program új verziója (verziószám: ") + QString(3990, u'A')
+             + QStringLiteral(".2000)!\r\rKívánja most megnyitni a frissítés letöltésére szolgáló weboldalt?"),
+         true},
+        {"many short lines", false, QStringLiteral("Sor\r").repeated(200), true},
+    };
+    for (const Eset &e : esetek) {
+        SCOPED_TRACE(e.nev);
+        const DobozKep k = dobozKep(
+            [&] {
+                if (e.kerdes) f.kerdes(e.szoveg, QStringLiteral("Frissítés"), true);
+                else f.figyelmeztetes(e.szoveg, QStringLiteral("Figyelmeztetés"));
+            },
+            e.kerdes ? QMessageBox::No : QMessageBox::Ok);
+        EXPECT_TRUE(k.kepernyo.contains(k.hely)) << k.hely.width() << 'x' << k.hely.height();
+        ASSERT_EQ(k.gombok.size(), e.kerdes ? 2 : 1);
+        for (const QRect &g : k.gombok) EXPECT_TRUE(QRect(QPoint(0, 0), k.hely.size()).contains(g));
+        EXPECT_EQ(k.gorget, e.gorget);
+        EXPECT_LE(k.szovegSzel, k.lathatoSzel);
+        const QString adott = QString(e.szoveg).replace(u'\r', u'\n');
+        EXPECT_EQ(QString(k.szoveg).remove(QChar(0x200B)), adott);
+        EXPECT_EQ(k.masolat, adott) << k.masolat.left(200).toStdString();
+        if (e.szoveg.size() > 1000) {
+            EXPECT_GT(k.sorok, 10);
         }
-    });
-    f.figyelmeztetes(QStringLiteral("Látogassa meg az alábbi linket:\r") + link, QStringLiteral("Figyelmeztetés"));
-    EXPECT_LE(hely.width(), kepernyo.width());
-    EXPECT_GT(sorok, 10);
-    EXPECT_TRUE(masolat.contains(QStringLiteral("linket:\n") + link)) << masolat.left(300).toStdString() << masolat.size();
+    }
 }
