@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 
 namespace zsk {
 
@@ -23,14 +24,21 @@ QString KepernyoSzoveg(const QString &s)
 {
     QString r;
     r.reserve(s.size() + s.size() / KepernyoSzakasz);
+    // Counted and broken by what a reader sees as one character: never inside
+    // a surrogate pair or before a combining mark.
+    QTextBoundaryFinder jelek(QTextBoundaryFinder::Grapheme, s);
     int futam = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        QChar c = s[i];
-        if (c == u'\r') {
-            if (i + 1 < s.size() && s[i + 1] == u'\n') ++i;
-            c = u'\n';
+    for (qsizetype eleje = 0, vege = 0; eleje < s.size(); eleje = vege) {
+        vege = jelek.toNextBoundary();
+        if (vege <= eleje) vege = s.size();
+        const QStringView jel = QStringView(s).mid(eleje, vege - eleje);
+        // "\r", and "\r\n" with it, is the screen's line break.
+        if (jel.front() == u'\r') {
+            r += u'\n';
+            futam = 0;
+            continue;
         }
-        if (c.isSpace()) {
+        if (jel.size() == 1 && jel.front().isSpace()) {
             futam = 0;
         } else if (futam == KepernyoSzakasz) {
             r += kTorespont;
@@ -38,7 +46,7 @@ QString KepernyoSzoveg(const QString &s)
         } else {
             ++futam;
         }
-        r += c;
+        r += jel;
     }
     return r;
 }

@@ -10,7 +10,8 @@ class QWidget;
 namespace zsk {
 
 // A text as a window shows it: "\r" line breaks as the screen's, and a chance
-// to break after every KepernyoSzakasz characters of a run without blanks (a
+// to break after every KepernyoSzakasz characters (as a reader sees them:
+// a letter with its marks, a pair of surrogates) of a run without blanks (a
 // long address), so no line runs past the window's edge. For display only.
 inline constexpr int KepernyoSzakasz = 50;
 QString KepernyoSzoveg(const QString &s);

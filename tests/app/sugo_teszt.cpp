@@ -224,3 +224,36 @@ TEST(Uzenetablak, LongTextsWrapAndTheBoxFitsTheScreen)
         }
     }
 }
+
+// The break chances of a long run fall between what a reader sees as
+// characters: never inside a surrogate pair or before a combining mark, one
+// after every KepernyoSzakasz of them.
+TEST(Uzenetablak, LongRunsBreakBetweenCharactersOnly)
+{
+    const QChar torespont(0x200B);
+    struct Eset {
+        const char *nev;
+        QString jel;  // one character as the reader sees it
+    };
+    const Eset esetek[] = {
+        {"plain", QStringLiteral("a")},
+        {"outside the basic plane", QString::fromUtf8("\xF0\x9D\x90\x80")},   // U+1D400
+        {"emoji", QString::fromUtf8("\xF0\x9F\x98\x80")},                      // U+1F600
+        {"with a combining mark", QStringLiteral("e\u0301")},
+        {"surrogates and two marks", QString::fromUtf8("\xF0\x9D\x90\x80\xCC\x81\xCC\xA3")},
+    };
+    for (const Eset &e : esetek) {
+        SCOPED_TRACE(e.nev);
+        // After one plain letter, so a count of code units would break inside pairs.
+        const int n = 3 * KepernyoSzakasz + 7;
+        const QString futam = u'a' + e.jel.repeated(n);
+        const QString k = KepernyoSzoveg(QStringLiteral("Link:\r\n") + futam);
+        EXPECT_EQ(QString(k).remove(torespont), QStringLiteral("Link:\n") + futam);
+        const QStringList varhato{u'a' + e.jel.repeated(KepernyoSzakasz - 1), e.jel.repeated(KepernyoSzakasz),
+                                  e.jel.repeated(KepernyoSzakasz), e.jel.repeated(8)};
+        EXPECT_EQ(k.mid(6).split(torespont), varhato);
+    }
+    // A blank starts the count again; "\r" alone is a line break too.
+    const QString szavak = QString(KepernyoSzakasz, u'x') + u' ' + QString(KepernyoSzakasz, u'y') + u'\r' + QString(KepernyoSzakasz, u'z');
+    EXPECT_EQ(KepernyoSzoveg(szavak), QString(szavak).replace(u'\r', u'\n'));
+}
