@@ -161,11 +161,13 @@ void UzenetekMegjelenitese(const FrissitesKornyezet &k, const std::vector<Rendsz
 {
     const std::vector<bool> ujra = k.uzenetAblak ? k.uzenetAblak(uj) : std::vector<bool>(uj.size(), true);
     QStringList linkek;
+    std::vector<std::pair<QString, QString>> olvasottak;
     for (size_t i = 0; i < uj.size(); ++i) {
-        if (i < ujra.size() && !ujra[i])
-            RegIras(Hatokor::Felhasznalo, sajatSzakasz(), olvasottKulcs(uj[i].szam), QStringLiteral("1"));
+        if (i < ujra.size() && !ujra[i]) olvasottak.emplace_back(olvasottKulcs(uj[i].szam), QStringLiteral("1"));
         if (!uj[i].link.isEmpty() && !linkek.contains(uj[i].link) && linkek.size() < FrissitesLinkMax) linkek << uj[i].link;
     }
+    // All the marks in one write of the settings.
+    RegIrasok(Hatokor::Felhasznalo, sajatSzakasz(), olvasottak);
     // A browser that does not start will not start for the next link either:
     // one warning names the ones not opened.
     for (qsizetype i = 0; i < linkek.size(); ++i)
