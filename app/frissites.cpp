@@ -137,10 +137,50 @@ QStringList FrissitesListaSorai(const QByteArray &tartalom, bool csonka)
     return sorok;
 }
 
+QStringList MegnyitandoLinkek(std::vector<Rendszeruzenet> &uzenetek)
+{
+    QStringList linkek;
+    for (Rendszeruzenet &u : uzenetek) {
+        if (!u.link.isEmpty() && !linkek.contains(u.link) && linkek.size() < FrissitesLinkMax) linkek << u.link;
+        u.megnyilik = !u.link.isEmpty() && linkek.contains(u.link);
+    }
+    return linkek;
+}
+
 QString RendszeruzenetSzoveg(const Rendszeruzenet &u)
 {
     if (u.link.isEmpty()) return u.szoveg;
-    return u.szoveg + QStringLiteral("\r\rAz üzenet elolvasása után a program fel fogja navigálni erre az oldalra:\r") + u.link;
+    if (u.megnyilik) return u.szoveg + QStringLiteral("\r\rAz üzenet elolvasása után a program fel fogja navigálni erre az oldalra:\r") + u.link;
+    return u.szoveg + QStringLiteral("\r\rEzt az oldalt a program nem nyitja meg, a linkre kattintva nyithatja meg:\r") + u.link;
+}
+
+QString RendszeruzenetLinkTajekoztatas(const std::vector<Rendszeruzenet> &uzenetek)
+{
+    QStringList linkek;
+    qsizetype megnyilo = 0;
+    for (const Rendszeruzenet &u : uzenetek)
+        if (!u.link.isEmpty() && !linkek.contains(u.link)) {
+            linkek << u.link;
+            if (u.megnyilik) ++megnyilo;
+        }
+    if (megnyilo == linkek.size()) return {};
+    return QStringLiteral("Az üzenetek %1 különböző oldalra hivatkoznak. Az üzenetek elolvasása után a program ezek közül az első %2 "
+                          "oldalt nyitja meg, a többit az üzenetnél lévő linkre kattintva nyithatja meg.")
+        .arg(linkek.size())
+        .arg(megnyilo);
+}
+
+bool LinkekMegnyitasa(const std::function<bool(const QUrl &)> &bongeszo, const QStringList &linkek)
+{
+    // A browser that does not start will not start for the next link either.
+    for (qsizetype i = 0; i < linkek.size(); ++i)
+        if (!(bongeszo && bongeszo(QUrl(linkek[i])))) {
+            Figyelmeztetes(QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
+                                          "Látogassa meg az alábbi linket:\r")
+                           + linkek.mid(i).join(u'\r'));
+            return false;
+        }
+    return true;
 }
 
 void LetoltoOldalMegnyitas(Munkamenet &m, const FrissitesKornyezet &k)
@@ -157,26 +197,16 @@ namespace {
 
 // The new messages shown together; those the user does not want again are
 // marked read, then the first few distinct links open in the browser.
-void UzenetekMegjelenitese(const FrissitesKornyezet &k, const std::vector<Rendszeruzenet> &uj)
+void UzenetekMegjelenitese(const FrissitesKornyezet &k, std::vector<Rendszeruzenet> uj)
 {
-    const std::vector<bool> ujra = k.uzenetAblak ? k.uzenetAblak(uj) : std::vector<bool>(uj.size(), true);
-    QStringList linkek;
+    const QStringList linkek = MegnyitandoLinkek(uj);
+    const std::vector<bool> ujra = k.uzenetAblak ? k.uzenetAblak(uj, k.bongeszo) : std::vector<bool>(uj.size(), true);
     std::vector<std::pair<QString, QString>> olvasottak;
-    for (size_t i = 0; i < uj.size(); ++i) {
-        if (i < ujra.size() && !ujra[i]) olvasottak.emplace_back(olvasottKulcs(uj[i].szam), QStringLiteral("1"));
-        if (!uj[i].link.isEmpty() && !linkek.contains(uj[i].link) && linkek.size() < FrissitesLinkMax) linkek << uj[i].link;
-    }
+    for (size_t i = 0; i < uj.size() && i < ujra.size(); ++i)
+        if (!ujra[i]) olvasottak.emplace_back(olvasottKulcs(uj[i].szam), QStringLiteral("1"));
     // All the marks in one write of the settings.
     RegIrasok(Hatokor::Felhasznalo, sajatSzakasz(), olvasottak);
-    // A browser that does not start will not start for the next link either:
-    // one warning names the ones not opened.
-    for (qsizetype i = 0; i < linkek.size(); ++i)
-        if (!(k.bongeszo && k.bongeszo(QUrl(linkek[i])))) {
-            Figyelmeztetes(QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
-                                          "Látogassa meg az alábbi linket:\r")
-                           + linkek.mid(i).join(u'\r'));
-            break;
-        }
+    LinkekMegnyitasa(k.bongeszo, linkek);
 }
 
 } // namespace
@@ -250,7 +280,7 @@ bool FrissitesKeresese(Munkamenet &m, const FrissitesKornyezet &k, bool automata
             uj.push_back({s.szam, s.szoveg, WebCimMegnyithato(s.link) ? s.link.trimmed() : QString()});
         }
         // The messages read before a faulty line are shown all the same.
-        if (!uj.empty()) UzenetekMegjelenitese(k, uj);
+        if (!uj.empty()) UzenetekMegjelenitese(k, std::move(uj));
     }
     if (!automata && frissitesek) {
         const QString oldal = QStringLiteral("\r\rKívánja megnyitni a frissítés letöltésére szolgáló weboldalt?");

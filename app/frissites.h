@@ -82,11 +82,21 @@ inline constexpr int FrissitesLinkMax = 3;
 struct Rendszeruzenet {
     int szam = 0;
     QString szoveg;
-    QString link;   // an http or https address the program opens afterwards; empty otherwise
+    QString link;            // an http or https address; empty otherwise
+    bool megnyilik = false;  // the program opens the link after the window
 };
-// What the message window shows of a message: its text, then the address it
-// will open, when there is one.
+// The links opened after the window: the first FrissitesLinkMax distinct ones.
+// Marks the messages that carry them.
+QStringList MegnyitandoLinkek(std::vector<Rendszeruzenet> &uzenetek);
+// What the message window shows of a message: its text, then its address with
+// what becomes of it: opened by the program, or left to a click in the window.
 QString RendszeruzenetSzoveg(const Rendszeruzenet &u);
+// The line over the messages when some of their pages are left to a click;
+// empty when every page opens.
+QString RendszeruzenetLinkTajekoztatas(const std::vector<Rendszeruzenet> &uzenetek);
+// Opens the pages in order; at the first the browser does not open, one
+// warning names that one and the rest. False then.
+bool LinkekMegnyitasa(const std::function<bool(const QUrl &)> &bongeszo, const QStringList &linkek);
 // The choice under every message.
 inline QString RendszeruzenetKerdes() { return QStringLiteral("Szeretné, hogy ez az üzenet legközelebb is megjelenjen?"); }
 
@@ -101,7 +111,8 @@ struct FrissitesKornyezet {
     // `megszakitas` of the helper. `szoveg` names what is awaited.
     std::function<LetoltesEredmeny(Letolto &, const QString &szoveg, const std::function<LetoltesEredmeny()> &letoltes)> varakozas;
     // Shows the new messages together; for each, whether it is to come again.
-    std::function<std::vector<bool>(const std::vector<Rendszeruzenet> &)> uzenetAblak;
+    // A link clicked in it opens through `bongeszo`.
+    std::function<std::vector<bool>(const std::vector<Rendszeruzenet> &, const std::function<bool(const QUrl &)> &bongeszo)> uzenetAblak;
     int programBuild;
     FrissitesKornyezet();
 };

@@ -85,6 +85,13 @@ TRendszeruzenetekForm::TRendszeruzenetekForm(const std::vector<Rendszeruzenet> &
 
     auto *l = new QVBoxLayout(torzs());
     l->setContentsMargins(12, 8, 12, 8);
+    if (const QString t = RendszeruzenetLinkTajekoztatas(uzenetek); !t.isEmpty()) {
+        auto *tajekoztatas = new QLabel(t, torzs());
+        tajekoztatas->setObjectName(QStringLiteral("LinkTajekoztatas"));
+        tajekoztatas->setTextFormat(Qt::PlainText);
+        tajekoztatas->setWordWrap(true);
+        l->addWidget(tajekoztatas);
+    }
     auto *gorgeto = new QScrollArea(torzs());
     gorgeto->setObjectName(QStringLiteral("UzenetekGorgeto"));
     gorgeto->setWidgetResizable(true);
@@ -99,12 +106,27 @@ TRendszeruzenetekForm::TRendszeruzenetekForm(const std::vector<Rendszeruzenet> &
         auto *doboz = new QFrame(lista);
         doboz->setFrameShape(QFrame::StyledPanel);
         auto *dl = new QVBoxLayout(doboz);
-        auto *szoveg = new QLabel(KepernyoSzoveg(RendszeruzenetSzoveg(u)), doboz);
+        auto *szoveg = new QLabel(doboz);
         szoveg->setObjectName(QStringLiteral("UzenetSzoveg"));
-        // Outside text: never markup.
-        szoveg->setTextFormat(Qt::PlainText);
         szoveg->setWordWrap(true);
-        szoveg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        const QString teljes = RendszeruzenetSzoveg(u);
+        if (u.link.isEmpty() || u.megnyilik) {
+            // Outside text: never markup.
+            szoveg->setTextFormat(Qt::PlainText);
+            szoveg->setText(KepernyoSzoveg(teljes));
+            szoveg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        } else {
+            // The outside text escaped, its address the only link: a click
+            // (or Tab and Enter) opens the message's own address.
+            const QString elotte = teljes.chopped(u.link.size());
+            szoveg->setTextFormat(Qt::RichText);
+            szoveg->setText(QStringLiteral("<div style=\"white-space: pre-wrap\">") + KepernyoSzoveg(elotte).toHtmlEscaped()
+                            + QStringLiteral("<a href=\"") + u.link.toHtmlEscaped() + QStringLiteral("\">")
+                            + KepernyoSzoveg(u.link).toHtmlEscaped() + QStringLiteral("</a></div>"));
+            szoveg->setTextInteractionFlags(Qt::TextBrowserInteraction);
+            szoveg->setOpenExternalLinks(false);
+            connect(szoveg, &QLabel::linkActivated, this, [this, link = u.link] { Q_EMIT linkKattintas(link); });
+        }
         auto *valaszto = new QCheckBox(RendszeruzenetKerdes(), doboz);
         valaszto->setChecked(true);
         dl->addWidget(szoveg);
@@ -155,9 +177,10 @@ std::vector<bool> TRendszeruzenetekForm::ujra() const
     return r;
 }
 
-std::vector<bool> RendszeruzenetekMegjelenitese(const std::vector<Rendszeruzenet> &uzenetek)
+std::vector<bool> RendszeruzenetekMegjelenitese(const std::vector<Rendszeruzenet> &uzenetek, const std::function<bool(const QUrl &)> &bongeszo)
 {
     TRendszeruzenetekForm f(uzenetek, QApplication::activeWindow());
+    QObject::connect(&f, &TRendszeruzenetekForm::linkKattintas, &f, [&bongeszo](const QString &link) { LinkekMegnyitasa(bongeszo, {link}); });
     // While it shows the pointer is the normal arrow.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     VagolapTisztitas v;

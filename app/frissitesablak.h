@@ -30,7 +30,8 @@ private:
 LetoltesEredmeny FrissitesVarakozas(Letolto &l, const QString &szoveg, const std::function<LetoltesEredmeny()> &letoltes);
 
 // "Rendszerüzenet": every new message with its choice to see it again, in one
-// list that scrolls; "Mind kijelöl" and "Inverz" set all choices at once.
+// list that scrolls; "Mind kijelöl" and "Inverz" set all choices at once. A
+// link the program will not open itself is live in the window.
 class TRendszeruzenetekForm : public AlapDialog {
     Q_OBJECT
 public:
@@ -38,6 +39,10 @@ public:
     // For each message: to be shown again.
     std::vector<bool> ujra() const;
     const std::vector<QCheckBox *> &valasztok() const { return m_valasztok; }
+
+Q_SIGNALS:
+    // A live link was clicked: the address of its message.
+    void linkKattintas(const QString &link);
 
 protected:
     // The messages have been read whichever way the window closes.
@@ -47,7 +52,7 @@ private:
     std::vector<QCheckBox *> m_valasztok;
 };
 
-// Shows the window and gives its choices.
-std::vector<bool> RendszeruzenetekMegjelenitese(const std::vector<Rendszeruzenet> &uzenetek);
+// Shows the window and gives its choices; a clicked link opens through `bongeszo`.
+std::vector<bool> RendszeruzenetekMegjelenitese(const std::vector<Rendszeruzenet> &uzenetek, const std::function<bool(const QUrl &)> &bongeszo);
 
 } // namespace zsk

@@ -148,7 +148,7 @@ protected:
             return letoltes();
         };
         // The message window: what it showed, and the scripted choices (to come again) in order.
-        k.uzenetAblak = [this](const std::vector<Rendszeruzenet> &uj) {
+        k.uzenetAblak = [this](const std::vector<Rendszeruzenet> &uj, const std::function<bool(const QUrl &)> &) {
             ablakok.push_back(uj);
             std::vector<bool> r;
             for (size_t i = 0; i < uj.size(); ++i) r.push_back(ujra.isEmpty() ? true : ujra.takeFirst());
@@ -273,6 +273,14 @@ TEST_P(Frissitesek, ManyMessagesInOneWindow)
     EXPECT_EQ(ablakok[0][999].szoveg, QStringLiteral("Üzenet 1000"));
     EXPECT_EQ(RendszeruzenetSzoveg(ablakok[0][0]), QStringLiteral("Üzenet 1\r\rAz üzenet elolvasása után a program fel fogja navigálni erre "
                                                                    "az oldalra:\rhttps://a.example.hu/1"));
+    // The window promises only the pages that open; it says so, and the others are left to a click.
+    EXPECT_TRUE(ablakok[0][5].megnyilik);  // a.example.hu/1 again
+    EXPECT_EQ(RendszeruzenetSzoveg(ablakok[0][3]), QStringLiteral("Üzenet 4\r\rEzt az oldalt a program nem nyitja meg, a linkre kattintva "
+                                                                   "nyithatja meg:\rhttps://a.example.hu/4"));
+    EXPECT_EQ(RendszeruzenetLinkTajekoztatas(ablakok[0]),
+              QStringLiteral("Az üzenetek 5 különböző oldalra hivatkoznak. Az üzenetek elolvasása után a program ezek közül az első 3 oldalt "
+                             "nyitja meg, a többit az üzenetnél lévő linkre kattintva nyithatja meg."));
+    EXPECT_EQ(std::count_if(ablakok[0].begin(), ablakok[0].end(), [](const Rendszeruzenet &u) { return u.megnyilik; }), 600);
     EXPECT_EQ(megnyitott, (QStringList{QStringLiteral("https://a.example.hu/1"), QStringLiteral("https://a.example.hu/2"),
                                        QStringLiteral("https://a.example.hu/3")}));
     EXPECT_TRUE(uzenetek.uzenetek.empty());
@@ -534,4 +542,58 @@ TEST_F(AlapTeszt, MessageWindowFitsTheScreen)
     const std::vector<bool> ujra = f.ujra();
     EXPECT_EQ(std::count(ujra.begin(), ujra.end(), true), 1);
     EXPECT_TRUE(ujra[5]);
+}
+
+// Links past the ones the program opens are live in the window: the outside
+// text around them stays text, a click opens the message's own address, and a
+// browser that does not start says so. When every page opens nothing is added.
+TEST_F(AlapTeszt, LinksLeftToTheUserAreLiveInTheWindow)
+{
+    std::vector<Rendszeruzenet> uj;
+    for (int i = 1; i <= 5; ++i) uj.push_back({i, QStringLiteral("Üzenet %1").arg(i), QStringLiteral("https://a.example.hu/%1").arg(i)});
+    uj.push_back({6, QStringLiteral("<b>Vastag</b> & <a href=\"file:///etc/passwd\">x</a>"), QStringLiteral("https://a.example.hu/6?a=1&b=2")});
+    uj.push_back({7, QStringLiteral("Link nélkül"), {}});
+    EXPECT_EQ(MegnyitandoLinkek(uj), (QStringList{QStringLiteral("https://a.example.hu/1"), QStringLiteral("https://a.example.hu/2"),
+                                                 QStringLiteral("https://a.example.hu/3")}));
+    QStringList megnyitott;
+    bool mukodik = true;
+    const auto bongeszo = [&](const QUrl &u) {
+        megnyitott << u.toString();
+        return mukodik;
+    };
+    QString tajekoztatas;
+    QList<Qt::TextFormat> formak;
+    QString hatodik;
+    QTimer::singleShot(0, [&] {
+        auto *f = qobject_cast<TRendszeruzenetekForm *>(QApplication::activeModalWidget());
+        if (!f) return;
+        if (auto *t = f->findChild<QLabel *>(QStringLiteral("LinkTajekoztatas"))) tajekoztatas = t->text();
+        const QList<QLabel *> szovegek = f->findChildren<QLabel *>(QStringLiteral("UzenetSzoveg"));
+        for (QLabel *l : szovegek) formak << l->textFormat();
+        if (szovegek.size() == 7) {
+            hatodik = szovegek[5]->text();
+            Q_EMIT szovegek[3]->linkActivated(QStringLiteral("https://mas.example.hu/"));
+            mukodik = false;
+            Q_EMIT szovegek[5]->linkActivated(QStringLiteral("https://mas.example.hu/"));
+        }
+        f->accept();
+    });
+    RendszeruzenetekMegjelenitese(uj, bongeszo);
+    EXPECT_EQ(tajekoztatas, RendszeruzenetLinkTajekoztatas(uj));
+    EXPECT_TRUE(tajekoztatas.startsWith(QStringLiteral("Az üzenetek 6 különböző oldalra hivatkoznak.")));
+    EXPECT_EQ(formak, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText, Qt::PlainText, Qt::RichText, Qt::RichText, Qt::RichText,
+                                             Qt::PlainText}));
+    EXPECT_TRUE(hatodik.contains(QStringLiteral("&lt;b&gt;Vastag&lt;/b&gt; &amp; &lt;a href=&quot;file:")));
+    EXPECT_TRUE(hatodik.contains(QStringLiteral("<a href=\"https://a.example.hu/6?a=1&amp;b=2\">")));
+    EXPECT_EQ(hatodik.count(QStringLiteral("<a ")), 1);
+    // Whatever the label reports, the message's own address opens.
+    EXPECT_EQ(megnyitott, (QStringList{QStringLiteral("https://a.example.hu/4"), QStringLiteral("https://a.example.hu/6?a=1&b=2")}));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
+                                                              "Látogassa meg az alábbi linket:\rhttps://a.example.hu/6?a=1&b=2")});
+
+    uj.resize(3);
+    MegnyitandoLinkek(uj);
+    EXPECT_TRUE(RendszeruzenetLinkTajekoztatas(uj).isEmpty());
+    TRendszeruzenetekForm f(uj);
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("LinkTajekoztatas")), nullptr);
 }
