@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zsk {
@@ -62,14 +63,96 @@ TFrissitesVarakozoForm::TFrissitesVarakozoForm(const QString &szoveg, QWidget *s
 
 QString TFrissitesVarakozoForm::szoveg() const { return m_szoveg->text(); }
 
+namespace {
+
+// While it lives the user's input (keys, the mouse, a window's close button)
+// reaches no window, as under a modal one; the program's own events go on.
+class BemenetTiltas : public QObject {
+public:
+    BemenetTiltas() { qApp->installEventFilter(this); }
+    ~BemenetTiltas() override { feloldas(); }
+    BemenetTiltas(const BemenetTiltas &) = delete;
+    BemenetTiltas &operator=(const BemenetTiltas &) = delete;
+    void feloldas()
+    {
+        if (m_be) qApp->removeEventFilter(this);
+        m_be = false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (!e->spontaneous()) return false;
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken, so no shortcut of a window under it runs either.
+            e->accept();
+            return true;
+        case QEvent::Close:
+            e->ignore();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool m_be = true;
+};
+
+} // namespace
+
+void VarakozoAblakHelye(QWidget &ablak)
+{
+    ablak.adjustSize();
+    const QWidget *splash = nullptr;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::SplashScreen) splash = w;
+    if (!splash || !splash->screen()) return;
+    const QRect szabad = splash->screen()->availableGeometry();
+    const QRect s = splash->frameGeometry();
+    // move() places the frame; until the window manager has drawn it, its
+    // title bar and borders are taken to add this much.
+    const int keret = 32;
+    const int magas = ablak.height() + keret;
+    QPoint hely(s.center().x() - ablak.width() / 2, s.bottom() + 1 + 12);
+    if (hely.y() + magas > szabad.bottom()) hely.setY(s.top() - 12 - magas);
+    if (hely.y() < szabad.top()) return;
+    hely.setX(std::clamp(hely.x(), szabad.left(), std::max(szabad.left(), szabad.right() + 1 - ablak.width())));
+    ablak.move(hely);
+}
+
 LetoltesEredmeny FrissitesVarakozas(Letolto &l, const QString &szoveg, const std::function<LetoltesEredmeny()> &letoltes)
 {
     TFrissitesVarakozoForm f(szoveg, QApplication::activeWindow());
     // Over the window the pointer says the program works and still takes a click.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     const auto kapcsolat = QObject::connect(&f, &QDialog::rejected, &f, [&l] { l.megszakitas(); });
-    f.show();
+    // A quick answer shows no window at all.
+    BemenetTiltas tiltas;
+    QTimer kesleltetes;
+    kesleltetes.setSingleShot(true);
+    QObject::connect(&kesleltetes, &QTimer::timeout, &f, [&f, &tiltas] {
+        VarakozoAblakHelye(f);
+        f.show();
+        tiltas.feloldas();
+    });
+    kesleltetes.start(FrissitesVarakozasKesleltetes);
     const LetoltesEredmeny e = letoltes();
+    kesleltetes.stop();
     QObject::disconnect(kapcsolat);
     QApplication::restoreOverrideCursor();
     return e;

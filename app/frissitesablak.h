@@ -26,7 +26,16 @@ private:
     QLabel *m_szoveg;
 };
 
-// Runs `letoltes` while the wait window shows; "Mégse" ends the helper.
+// A wait shorter than this, milliseconds, shows no window.
+inline constexpr int FrissitesVarakozasKesleltetes = 500;
+
+// Where the wait window goes: under the splash when one shows and the screen
+// has room, so its text stays readable; otherwise where a dialog goes.
+void VarakozoAblakHelye(QWidget &ablak);
+
+// Runs `letoltes`; when it is still running after FrissitesVarakozasKesleltetes
+// the wait window shows, and its "Mégse" ends the helper. Until then the
+// program takes no input either, as under the window.
 LetoltesEredmeny FrissitesVarakozas(Letolto &l, const QString &szoveg, const std::function<LetoltesEredmeny()> &letoltes);
 
 // "Rendszerüzenet": every new message with its choice to see it again, in one

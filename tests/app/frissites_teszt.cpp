@@ -3,6 +3,7 @@
 // server on both engines, with the outside input at its worst.
 #include "app/frissites.h"
 #include "app/frissitesablak.h"
+#include "app/splash.h"
 #include "db/beallitasok.h"
 #include "masterdata/letolto.h"
 #include "tests/support/teszt.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -596,4 +598,88 @@ TEST_F(AlapTeszt, LinksLeftToTheUserAreLiveInTheWindow)
     EXPECT_TRUE(RendszeruzenetLinkTajekoztatas(uj).isEmpty());
     TRendszeruzenetekForm f(uj);
     EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("LinkTajekoztatas")), nullptr);
+}
+
+namespace {
+
+// A download that takes `ms` unless "Mégse" ends it.
+class LassuLetolto : public Letolto {
+public:
+    QEventLoop hurok;
+    bool megszakitva = false;
+    LetoltesEredmeny letoltes(const QString &, const QString &, const QString &) override { return {}; }
+    void megszakitas() override
+    {
+        megszakitva = true;
+        hurok.quit();
+    }
+    LetoltesEredmeny var(int ms)
+    {
+        QTimer::singleShot(ms, &hurok, &QEventLoop::quit);
+        hurok.exec();
+        LetoltesEredmeny e;
+        if (megszakitva) e.hiba = LetoltesEredmeny::Megszakitva;
+        return e;
+    }
+};
+
+// Counts the showings of the wait window.
+class VarakozoFigyelo : public QObject {
+public:
+    int mutatva = 0;
+    VarakozoFigyelo() { qApp->installEventFilter(this); }
+    ~VarakozoFigyelo() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<TFrissitesVarakozoForm *>(o)) ++mutatva;
+        return false;
+    }
+};
+
+} // namespace
+
+// A quick answer shows no wait window; a slow one shows it after the delay,
+// under the splash so that stays readable. Until it shows no input reaches the
+// windows, as under it afterwards; then Esc ends the wait.
+TEST_F(AlapTeszt, TheWaitWindowShowsOnlyForASlowAnswer)
+{
+    VarakozoFigyelo figyelo;
+    LassuLetolto gyors;
+    EXPECT_TRUE(FrissitesVarakozas(gyors, QStringLiteral("Kapcsolódás"), [&gyors] { return gyors.var(100); }).ok());
+    EXPECT_EQ(figyelo.mutatva, 0);
+
+    TSplashForm splash;
+    splash.show();
+    QLineEdit masik;
+    masik.show();
+    QCoreApplication::processEvents();
+    LassuLetolto lassu;
+    QRect hely;
+    QString gepelt = QStringLiteral("-");
+    QTimer::singleShot(FrissitesVarakozasKesleltetes / 3, [&masik] {
+        masik.setFocus();
+        QTest::keyClicks(&masik, QStringLiteral("abc"));
+        QTest::mouseDClick(&masik, Qt::LeftButton);
+    });
+    QTimer::singleShot(FrissitesVarakozasKesleltetes + 400, [&] {
+        gepelt = masik.text();
+        if (auto *v = qobject_cast<TFrissitesVarakozoForm *>(QApplication::activeModalWidget())) {
+            hely = v->frameGeometry();
+            QTest::keyClick(v, Qt::Key_Escape);
+        }
+    });
+    QElapsedTimer ido;
+    ido.start();
+    const LetoltesEredmeny e = FrissitesVarakozas(lassu, QStringLiteral("Kapcsolódás"), [&lassu] { return lassu.var(20000); });
+    EXPECT_EQ(e.hiba, LetoltesEredmeny::Megszakitva);
+    EXPECT_LT(ido.elapsed(), 5000);
+    EXPECT_EQ(figyelo.mutatva, 1);
+    EXPECT_EQ(gepelt, QString());
+    ASSERT_FALSE(hely.isEmpty());
+    EXPECT_FALSE(hely.intersects(splash.frameGeometry())) << hely.y() << ' ' << splash.frameGeometry().bottom();
+    EXPECT_GT(hely.top(), splash.frameGeometry().bottom());
+    EXPECT_TRUE(splash.screen()->availableGeometry().contains(hely));
+    // Afterwards the program takes input again.
+    QTest::keyClicks(&masik, QStringLiteral("x"));
+    EXPECT_EQ(masik.text(), QStringLiteral("x"));
 }
