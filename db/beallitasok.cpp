@@ -76,22 +76,33 @@ QString RegOlvasas(Hatokor h, const QString &szakasz, const QString &nev, const 
 
 void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek)
 {
-    const QString f = fajlFor(h, nev);
-    if (!QDir().mkpath(QFileInfo(f).absolutePath())) return;
-    const bool titok = TitkosKulcs(nev);
-    if (titok && !QFileInfo::exists(f)) {
-        // Create the secret file owner-only before anything is written into it.
-        QFile u(f);
-        if (!u.open(QIODevice::WriteOnly)) return;
-        u.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        u.close();
+    RegIrasok(h, szakasz, {{nev, ertek}});
+}
+
+void RegIrasok(Hatokor h, const QString &szakasz, const std::vector<std::pair<QString, QString>> &ertekek)
+{
+    // The plain values, then the secret ones: each file is written once.
+    for (const bool titok : {false, true}) {
+        std::vector<const std::pair<QString, QString> *> ide;
+        for (const auto &e : ertekek)
+            if (TitkosKulcs(e.first) == titok) ide.push_back(&e);
+        if (ide.empty()) continue;
+        const QString f = titok ? TitokFajl(h) : BeallitasFajl(h);
+        if (!QDir().mkpath(QFileInfo(f).absolutePath())) return;
+        if (titok && !QFileInfo::exists(f)) {
+            // Create the secret file owner-only before anything is written into it.
+            QFile u(f);
+            if (!u.open(QIODevice::WriteOnly)) return;
+            u.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            u.close();
+        }
+        {
+            QSettings s(f, QSettings::IniFormat);
+            for (const auto *e : ide) s.setValue(kulcs(szakasz, e->first), e->second);
+            s.sync();
+        }
+        if (titok) QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    {
-        QSettings s(f, QSettings::IniFormat);
-        s.setValue(kulcs(szakasz, nev), ertek);
-        s.sync();
-    }
-    if (titok) QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcsNev, const QString &alap)

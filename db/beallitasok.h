@@ -28,6 +28,9 @@ QString RegOlvasas(Hatokor h, const QString &szakasz, const QString &nev, const 
 std::optional<QString> RegErtek(Hatokor h, const QString &szakasz, const QString &nev);
 // Writes the value, creating the section when needed; errors are swallowed.
 void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek);
+// Several values of one section with one write of each file (a thousand marks
+// at once); errors are swallowed.
+void RegIrasok(Hatokor h, const QString &szakasz, const std::vector<std::pair<QString, QString>> &ertekek);
 
 // Company settings (case-insensitive keys). A NULL value reads as empty text.
 // Database errors propagate to the program-wide handler.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
@@ -43,6 +44,45 @@ void AblakBillentyu(QWidget *ablak, const QKeySequence &billentyu, std::function
     auto *s = new QShortcut(billentyu, ablak);
     s->setContext(Qt::WindowShortcut);
     QObject::connect(s, &QShortcut::activated, ablak, std::move(f));
+}
+
+QRect KepernyonTartottHely(const QRect &kliens, const QMargins &keret, const QRect &szabad, const QSize &minimum)
+{
+    QRect r = kliens;
+    const int szelMax = szabad.width() - keret.left() - keret.right();
+    const int magMax = szabad.height() - keret.top() - keret.bottom();
+    r.setWidth(std::max(minimum.width(), std::min(r.width(), szelMax)));
+    r.setHeight(std::max(minimum.height(), std::min(r.height(), magMax)));
+    const QRect kulso = r.marginsAdded(keret);
+    int dx = 0, dy = 0;
+    if (kulso.right() > szabad.right()) dx = szabad.right() - kulso.right();
+    if (kulso.left() + dx < szabad.left()) dx = szabad.left() - kulso.left();
+    if (kulso.bottom() > szabad.bottom()) dy = szabad.bottom() - kulso.bottom();
+    // The title bar wins over the bottom edge.
+    if (kulso.top() + dy < szabad.top()) dy = szabad.top() - kulso.top();
+    return r.translated(dx, dy);
+}
+
+void KepernyonTartas(QWidget *ablak)
+{
+    const QScreen *kepernyo = ablak->screen();
+    if (!kepernyo) return;
+    auto keretje = [](const QWidget *w) {
+        const QRect k = w->frameGeometry(), b = w->geometry();
+        return QMargins(b.left() - k.left(), b.top() - k.top(), k.right() - b.right(), k.bottom() - b.bottom());
+    };
+    QMargins keret = keretje(ablak);
+    if (keret.isNull()) {
+        // Not framed yet: the parent's frame, else that of any window on show.
+        std::vector<const QWidget *> masok;
+        if (ablak->parentWidget()) masok.push_back(ablak->parentWidget()->window());
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            if (w != ablak && w->isVisible()) masok.push_back(w);
+        for (const QWidget *w : masok)
+            if (!(keret = keretje(w)).isNull()) break;
+    }
+    const QRect hely = KepernyonTartottHely(ablak->geometry(), keret, kepernyo->availableGeometry(), ablak->minimumSize());
+    if (hely != ablak->geometry()) ablak->setGeometry(hely);
 }
 
 QFrame *FejlecCsik(QWidget *szulo, int magassag)
@@ -151,7 +191,11 @@ void AlapDialog::showEvent(QShowEvent *e)
     for (QWidget *w : findChildren<QWidget *>())
         if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(this);
     SzinekBeallitasa(this);
+    // The colours' style sheets change the sizes: the window takes its final
+    // size before it is placed, and is placed wholly on the screen.
+    if (layout()) layout()->activate();
     QDialog::showEvent(e);
+    KepernyonTartas(this);
 }
 
 bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> &tovabb)

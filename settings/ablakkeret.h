@@ -5,6 +5,8 @@
 // user asked for it.
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 #include <functional>
 
 class QAction;
@@ -40,6 +42,15 @@ void MenuBillentyu(QAction *a, const QKeySequence &billentyu);
 
 // A key of window `ablak` anywhere in it, running `f`.
 void AblakBillentyu(QWidget *ablak, const QKeySequence &billentyu, std::function<void()> f);
+
+// Where a window of client area `kliens` with frame `keret` goes so that all
+// of it, title bar included, lies within `szabad` (a screen's free area): no
+// larger than that area (down to `minimum`), moved in where it sticks out; a
+// window taller than the area keeps its title bar on it.
+QRect KepernyonTartottHely(const QRect &kliens, const QMargins &keret, const QRect &szabad, const QSize &minimum = {});
+// Moves and sizes window `ablak` so: its frame, until the window manager has
+// drawn it, is taken to be that of a window already shown.
+void KepernyonTartas(QWidget *ablak);
 
 // The coloured stripe under the header band, `magassag` pixels high.
 QFrame *FejlecCsik(QWidget *szulo, int magassag = 4);

@@ -197,6 +197,48 @@ TEST_P(BizonylatListaTeszt, RatesFiltersAndThePrintout)
     }
 }
 
+TEST_P(BizonylatListaTeszt, ALongPartnerNameWrapsWithinItsColumn)
+{
+    const QString nev = QStringLiteral("Nagyon Hosszú Nevű Kereskedelmi és Szolgáltató Korlátolt Felelősségű T");
+    ASSERT_EQ(nev.size(), 70);
+    c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET UGYFELNEV = ? WHERE ID = ?"), {nev, ketTetel});
+    Regiszter r(c(), ft);
+    ASSERT_TRUE(r.epites(RegiszterSzures{}, [](int) {}));
+    for (const bool reszletes : {false, true}) {
+        SCOPED_TRACE(reszletes);
+        ListaRiport lista(ListaLeiras{}, Tajolas::Fekvo);
+        BizonylatListaBeallitas b;
+        b.reszletes = reszletes;
+        BizonylatListaElokeszites(lista, r, b, c());
+        const std::vector<RiportOldal> lapok = lista.oldalak();
+        ASSERT_EQ(lapok.size(), 1u);
+        SzovegekHelyukon(lapok[0]);
+        // The name read down its column, whole; the item lines of the voucher stay under it.
+        QStringList oszlop;
+        qreal bal = -1, nevAlja = 0, tetelTeteje = 1e9;
+        for (const RiportElem &e : lapok[0].elemek)
+            if (e.fajta == RiportElem::Szoveg && e.szoveg == QStringLiteral("Partner neve")) bal = e.hely.left();
+        for (const RiportElem &e : lapok[0].elemek) {
+            if (e.fajta != RiportElem::Szoveg) continue;
+            if (qFuzzyCompare(e.hely.left(), bal) && nev.contains(e.szoveg)) {
+                oszlop << e.szoveg;
+                nevAlja = std::max(nevAlja, e.hely.center().y());
+            }
+            if (e.szoveg == QStringLiteral("Jogcím 2")) tetelTeteje = e.hely.center().y();
+        }
+        EXPECT_EQ(oszlop.join(u' '), nev);
+        EXPECT_GT(oszlop.size(), 1);
+        if (reszletes) {
+            EXPECT_GT(tetelTeteje, nevAlja);
+        }
+        if (const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA"); !mappa.isEmpty()) {
+            const QString f = mappa + QStringLiteral("/lista_hosszu_partner_%1_").arg(reszletes) + MotorNev(motor());
+            ASSERT_TRUE(PdfIras(lapok, lista.tajolas(), f + QStringLiteral(".pdf"), true, QString()));
+            PdfKep(f + QStringLiteral(".pdf"), 1, 110, mappa).save(f + QStringLiteral(".png"));
+        }
+    }
+}
+
 TEST_P(BizonylatListaTeszt, PrintScreenStoresItsChoices)
 {
     Regiszter r(c(), ft);
