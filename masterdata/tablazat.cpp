@@ -1,6 +1,7 @@
 #include "tablazat.h"
 
 #include "db/ora.h"
+#include "db/szoveg.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,7 +27,14 @@ namespace {
 QString szamSzoveg(double v)
 {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15);
+    return QString::number(v, 'g', 15).replace(u'.', u',');
+}
+
+// A time of day, "10:30" (seconds when there are some).
+QString idoSzoveg(qint64 mp)
+{
+    const QString s = QStringLiteral("%1:%2").arg(mp / 3600).arg(mp / 60 % 60, 2, 10, QChar(u'0'));
+    return mp % 60 ? s + QStringLiteral(":%1").arg(mp % 60, 2, 10, QChar(u'0')) : s;
 }
 
 // The cells as the reader process printed them.
@@ -123,7 +131,7 @@ enum class Kimenet { Rendben, Hibas, TulNagy };
 // line ended, four fields, known types, numbers and dates that read, each cell once.
 Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
 {
-    static const QRegularExpression datumMinta(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
+    static const QRegularExpression datumMinta(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( (\\d{2}):(\\d{2}):(\\d{2}))?$"));
     if (!k.isEmpty() && !k.endsWith('\n')) return Kimenet::Hibas;
     qsizetype eleje = 0;
     // The workbook's own day 0, when it is not 30 December 1899: first line only.
@@ -161,14 +169,38 @@ Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
             break;
         case 'D': {
             const QString ertek = QString::fromLatin1(mezok[3]);
-            if (!datumMinta.match(ertek).hasMatch()) return Kimenet::Hibas;
-            // A day the calendar does not have (Excel's 29 February 1900) stays text.
+            const QRegularExpressionMatch m = datumMinta.match(ertek);
+            if (!m.hasMatch()) return Kimenet::Hibas;
             const QDate d = QDate::fromString(ertek.left(10), Qt::ISODate);
-            c.tipus = d.isValid() ? Cella::Datum : Cella::Szoveg;
-            c.szam = d.isValid() ? NapSzam(d) : 0;
-            c.szoveg = ertek;
+            if (!d.isValid()) return Kimenet::Hibas;
+            c.tipus = Cella::Datum;
+            c.szam = NapSzam(d);
+            c.szoveg = d.toString(RovidDatumFormatum());
+            if (m.hasCaptured(1)) {
+                const int ora = m.captured(2).toInt(), perc = m.captured(3).toInt(), mp = m.captured(4).toInt();
+                if (ora > 23 || perc > 59 || mp > 59) return Kimenet::Hibas;
+                c.szoveg += u' ' + idoSzoveg(ora * 3600 + perc * 60 + mp);
+            }
             break;
         }
+        case 'O': { // a time of day, in days
+            double nap = 0;
+            if (!szamOlvasas(mezok[3], &nap)) return Kimenet::Hibas;
+            c.tipus = Cella::Szam;
+            c.szam = nap;
+            const qint64 mp = std::llround(nap * 86400);
+            c.szoveg = mp >= 0 && mp < 86400 * 1000LL ? idoSzoveg(mp) : szamSzoveg(nap);
+            break;
+        }
+        case 'L':
+            if (mezok[3] != "0" && mezok[3] != "1") return Kimenet::Hibas;
+            c.tipus = Cella::Szoveg;
+            c.szoveg = mezok[3] == "1" ? QStringLiteral("IGAZ") : QStringLiteral("HAMIS");
+            break;
+        case 'H':
+            if (!szovegOlvasas(mezok[3], &c.szoveg)) return Kimenet::Hibas;
+            c.tipus = Cella::Hiba;
+            break;
         case 'T':
             if (!szovegOlvasas(mezok[3], &c.szoveg)) return Kimenet::Hibas;
             c.tipus = Cella::Szoveg;
@@ -182,7 +214,14 @@ Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
 }
 
 QString nemTablazat() { return QStringLiteral("A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"); }
-QString serult() { return QStringLiteral("A táblázat sérült, ezért nem olvasható be!"); }
+// What the user can do with a workbook that a spreadsheet program opens but this reader cannot read whole.
+QString xlsxTanacs()
+{
+    return QStringLiteral("\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), "
+                          "és azt adja meg!");
+}
+QString serult() { return QStringLiteral("A táblázat sérült, ezért nem olvasható be!") + xlsxTanacs(); }
+QString regiFormatum() { return QStringLiteral("A táblázat régi Excel-formátumú (Excel 4.0 vagy korábbi), ezt a program nem tudja beolvasni!") + xlsxTanacs(); }
 QString tulNagy() { return QStringLiteral("A megadott táblázat túl nagy (legfeljebb 64 MB lehet)!"); }
 
 } // namespace
@@ -221,6 +260,9 @@ std::unique_ptr<Tablazat> TablazatOlvasas::futtatas(const QString &ut, QString *
     if (f.size() > TablazatMaxMeret) return hibaval(tulNagy());
     const QByteArray eleje = f.read(8);
     f.close();
+    // Excel 2.x to 4.0 files begin with their first record.
+    if (eleje.size() >= 4 && eleje[0] == '\x09' && (eleje[1] == '\x00' || eleje[1] == '\x02' || eleje[1] == '\x04') && eleje[3] == '\x00')
+        return hibaval(regiFormatum());
     if (!eleje.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) && !eleje.startsWith("PK\x03\x04")) return hibaval(nemTablazat());
 
     // The spreadsheet libraries are not trusted with outside files in this
@@ -300,6 +342,10 @@ std::unique_ptr<Tablazat> TablazatOlvasas::futtatas(const QString &ut, QString *
     case 4: return hibaval(QStringLiteral("A táblázat nem tartalmaz munkalapot!"));
     case 5: return hibaval(nemTablazat());
     case 6: return hibaval(tulNagy());
+    case 7: return hibaval(regiFormatum());
+    case 8:
+        return hibaval(QStringLiteral("A táblázat olyan adatot tartalmaz, amelyet a program nem tud hiánytalanul beolvasni "
+                                      "(például egy képlet szöveges eredményét a fájl nem őrizte meg)!") + xlsxTanacs());
     default: return hibaval(serult());
     }
     auto t = std::make_unique<KiirtTablazat>();

@@ -124,13 +124,13 @@ TEST(Tablazatok, WhatIsNoSpreadsheetIsRefused)
     const struct { QString ut; const char *uzenet; } esetek[] = {
         {fajl("ures.xls", QByteArray()), "A megadott fájl üres!"},
         {fajl("szoveg.xls", "nem táblázat"), "A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"},
-        {fajl("serult.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')), "A táblázat sérült, ezért nem olvasható be!"},
+        {fajl("serult.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')), "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
         {fajl("serult.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(300, '\0')), nullptr},
         // Found by fuzzing: a small .xlsx that makes the library ask for gigabytes.
         {minta("nagy_orcus.xlsx"), nullptr},
         {d.filePath(QStringLiteral("nincs.xls")), nullptr},
         // A file found by fuzzing that breaks the .xls library: its reader process fails, the program goes on.
-        {minta("serult_freexl.xls"), "A táblázat sérült, ezért nem olvasható be!"},
+        {minta("serult_freexl.xls"), "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
     };
     for (const auto &e : esetek) {
         QString hiba;
@@ -180,7 +180,7 @@ TEST(Tablazatok, ReaderOutputIsTakenOnlyInItsExactForm)
         {"0\t2\tT\t\xff\xfe\n", 0, nullptr},
         {"0\t2\tT\ta\n0\t2\tT\tb\n", 0, nullptr},
         // A sound output counts only with the reader's exit code 0.
-        {"0\t2\tT\ta\n", 2, "A táblázat sérült, ezért nem olvasható be!"},
+        {"0\t2\tT\ta\n", 2, "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
         {"0\t2\tT\ta\n", 3, "A táblázat jelszóval védett, ezért nem olvasható be!"},
     };
     for (const auto &e : esetek) {

@@ -1,0 +1,87 @@
+#pragma once
+// What the readers of the zipped XML formats (.xlsx, .ods) share: the parts of
+// the package, and an XML walk whose handler sees an element with its attributes.
+
+#include "munkalap.h"
+#include "olvaso.h"
+
+#include <orcus/sax_ns_parser.hpp>
+#include <orcus/xml_namespace.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tablazatolvaso {
+
+class Csomag {
+public:
+    explicit Csomag(std::string_view tartalom)
+        : m_folyam(reinterpret_cast<const uint8_t *>(tartalom.data()), tartalom.size()), m_zip(&m_folyam)
+    {
+        m_zip.load();
+    }
+    // A part by its name in the package; nullopt when there is none.
+    std::optional<std::string> resz(std::string_view nev) const
+    {
+        std::vector<unsigned char> b;
+        if (!m_zip.read_file_entry(nev, b)) return std::nullopt;
+        return std::string(b.begin(), b.end());
+    }
+
+private:
+    orcus::zip_archive_stream_blob m_folyam;
+    orcus::zip_archive m_zip;
+};
+
+// An attribute of the element being opened: its namespace (as the XML names
+// it), its local name and value.
+struct Jellemzo {
+    std::string_view nevter;
+    std::string nev;
+    std::string ertek;
+};
+
+// Walks `xml` and calls h.kezdet(namespace, name, attributes), h.veg(namespace, name), h.szoveg(text).
+template <typename Kezelo>
+void XmlBejaras(std::string_view xml, Kezelo &h)
+{
+    struct Atado : orcus::sax_ns_handler {
+        Kezelo &h;
+        std::vector<Jellemzo> jellemzok;
+        explicit Atado(Kezelo &k) : h(k) {}
+        void attribute(std::string_view, std::string_view) {}
+        void attribute(const orcus::sax_ns_parser_attribute &a)
+        {
+            jellemzok.push_back({a.ns ? std::string_view(a.ns) : std::string_view(), std::string(a.name), std::string(a.value)});
+        }
+        void start_element(const orcus::sax_ns_parser_element &e)
+        {
+            h.kezdet(e.ns ? std::string_view(e.ns) : std::string_view(), e.name, jellemzok);
+            jellemzok.clear();
+        }
+        void end_element(const orcus::sax_ns_parser_element &e) { h.veg(e.ns ? std::string_view(e.ns) : std::string_view(), e.name); }
+        void characters(std::string_view s, bool) { h.szoveg(s); }
+    };
+    orcus::xmlns_repository tar;
+    orcus::xmlns_context cx = tar.create_context();
+    Atado a(h);
+    orcus::sax_ns_parser<Atado> p(xml.data(), xml.size(), cx, a);
+    p.parse();
+}
+
+inline const std::string *JellemzoErteke(const std::vector<Jellemzo> &j, std::string_view nev, std::string_view nevter = {})
+{
+    for (const Jellemzo &x : j)
+        if (x.nev == nev && (nevter.empty() || x.nevter == nevter)) return &x.ertek;
+    return nullptr;
+}
+
+void XlsxOlvasas(const Csomag &csomag, Munkalap &lap);
+void OdsOlvasas(const Csomag &csomag, Munkalap &lap);
+
+} // namespace tablazatolvaso

@@ -1,0 +1,297 @@
+// OpenDocument spreadsheets (.ods): the first table of content.xml, its rows
+// and cells with their repeats and the cells covered by a merge, each cell by
+// its value type (a formula's by its stored result) and its paragraphs.
+
+#include "csomag.h"
+
+#include <charconv>
+
+namespace tablazatolvaso {
+
+namespace {
+
+[[noreturn]] void serult() { throw Elutasitas{Serult}; }
+
+constexpr std::string_view kTabla = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kIroda = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kSzoveg = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+
+double szam(std::string_view s)
+{
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double d = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) serult();
+    return d;
+}
+
+// "PT10H30M00S" (a duration, as a time of day is kept) -> days.
+double idotartam(std::string_view s)
+{
+    bool negativ = false;
+    if (!s.empty() && s.front() == '-') {
+        negativ = true;
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s.front() != 'P') serult();
+    s.remove_prefix(1);
+    double mp = 0;
+    bool ido = false;
+    while (!s.empty()) {
+        if (s.front() == 'T') {
+            ido = true;
+            s.remove_prefix(1);
+            continue;
+        }
+        std::size_t i = 0;
+        while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
+        if (i == 0 || i == s.size()) serult();
+        const double v = szam(s.substr(0, i));
+        switch (s[i]) {
+        case 'D': mp += v * 86400; break;
+        case 'H': mp += v * 3600; break;
+        case 'M':
+            if (!ido) serult(); // months have no length in days
+            mp += v * 60;
+            break;
+        case 'S': mp += v; break;
+        default: serult();
+        }
+        s.remove_prefix(i + 1);
+    }
+    return (negativ ? -mp : mp) / 86400.0;
+}
+
+class TartalomKezelo {
+public:
+    explicit TartalomKezelo(Munkalap &lap) : m_lap(lap) {}
+    bool vanTablazat = false; // the document is a spreadsheet
+    bool vanLap() const { return m_allapot != Allapot::Elotte; }
+
+    void kezdet(std::string_view ns, std::string_view nev, const std::vector<Jellemzo> &j)
+    {
+        const bool szuloTablazat = !m_verem.empty() && m_verem.back() == Elem::Tablazat;
+        m_verem.push_back(Elem::Mas);
+        if (ns == kIroda && nev == "spreadsheet") {
+            m_verem.back() = Elem::Tablazat;
+            vanTablazat = true;
+            return;
+        }
+        if (ns == kTabla && nev == "null-date") {
+            if (const std::string *d = JellemzoErteke(j, "date-value", kTabla); d && d->size() >= 10) {
+                int ev = 0, ho = 0, nap = 0;
+                if (std::from_chars(d->data(), d->data() + 4, ev).ec != std::errc() || std::from_chars(d->data() + 5, d->data() + 7, ho).ec != std::errc() ||
+                    std::from_chars(d->data() + 8, d->data() + 10, nap).ec != std::errc() || ev < 1800 || ev > 2100 || ho < 1 || ho > 12 || nap < 1 ||
+                    nap > 31)
+                    serult();
+                m_lap.kezdonap(ev, ho, nap);
+            }
+            return;
+        }
+        if (ns == kTabla && nev == "table") {
+            // The first sheet: a table right in the spreadsheet; one within it is no sheet of ours.
+            if (szuloTablazat && m_allapot == Allapot::Elotte) {
+                m_allapot = Allapot::Benne;
+                m_tablaMelyseg = m_verem.size();
+            } else if (m_allapot == Allapot::Benne) {
+                ++m_belso;
+            }
+            return;
+        }
+        if (m_allapot != Allapot::Benne || m_belso > 0) return;
+        if (m_cella) {
+            cellaResz(ns, nev, j);
+            return;
+        }
+        if (ns != kTabla) return;
+        if (nev == "table-row") {
+            m_sorIsmetles = ismetles(j, "number-rows-repeated");
+            m_oszlop = 0;
+            m_sorCellak.clear();
+        } else if (nev == "table-cell" || nev == "covered-table-cell") {
+            m_cella = true;
+            m_cellaMelyseg = m_verem.size();
+            m_oszlopIsmetles = ismetles(j, "number-columns-repeated");
+            const std::string *t = JellemzoErteke(j, "value-type", kIroda);
+            m_c = {};
+            m_c.tipus = t ? *t : std::string();
+            // LibreOffice marks a formula's error beside the value type it keeps for other programs.
+            for (const Jellemzo &x : j)
+                if (x.nev == "value-type" && x.ertek == "error") m_c.hiba = true;
+            for (const char *n : {"value", "date-value", "time-value", "boolean-value", "string-value"})
+                if (const std::string *v = JellemzoErteke(j, n, kIroda)) {
+                    m_c.ertek = *v;
+                    m_c.vanErtek = true;
+                }
+            m_bekezdesek = 0;
+        }
+    }
+
+    void veg(std::string_view ns, std::string_view nev)
+    {
+        const std::size_t melyseg = m_verem.size();
+        if (!m_verem.empty()) m_verem.pop_back();
+        if (ns == kTabla && nev == "table" && m_allapot == Allapot::Benne) {
+            if (m_belso > 0) --m_belso;
+            else if (melyseg == m_tablaMelyseg) m_allapot = Allapot::Utana;
+            return;
+        }
+        if (m_allapot != Allapot::Benne || m_belso > 0) return;
+        if (m_cella) {
+            if (melyseg == m_cellaMelyseg) {
+                m_cella = false;
+                cellaVege();
+            } else {
+                if (ns == kIroda && nev == "annotation") --m_kihagyas;
+                if (m_kihagyas == 0 && ns == kSzoveg && (nev == "p" || nev == "h") && m_bekezdesben == melyseg) m_bekezdesben = 0;
+            }
+            return;
+        }
+        if (ns == kTabla && nev == "table-row") sorVege();
+    }
+
+    void szoveg(std::string_view s)
+    {
+        if (!m_cella || m_bekezdesben == 0 || m_kihagyas > 0) return;
+        // Runs of white space are one blank, none at the start of a paragraph.
+        for (char c : s) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                if (m_bekezdesEleje || m_szokoz) continue;
+                m_c.szoveg += ' ';
+                m_szokoz = true;
+            } else {
+                m_c.szoveg += c;
+                m_szokoz = m_bekezdesEleje = false;
+            }
+        }
+    }
+
+private:
+    enum class Elem { Tablazat, Mas };
+    enum class Allapot { Elotte, Benne, Utana };
+    struct Cella {
+        std::string tipus, ertek, szoveg;
+        bool vanErtek = false, hiba = false;
+    };
+
+    static uint32_t ismetles(const std::vector<Jellemzo> &j, std::string_view nev)
+    {
+        const std::string *a = JellemzoErteke(j, nev, kTabla);
+        if (!a) return 1;
+        unsigned long long v = 0;
+        const auto r = std::from_chars(a->data(), a->data() + a->size(), v);
+        if (r.ec != std::errc() || r.ptr != a->data() + a->size() || v == 0 || v > Munkalap::kMaxSor + 1ULL) serult();
+        return uint32_t(v);
+    }
+
+    void cellaResz(std::string_view ns, std::string_view nev, const std::vector<Jellemzo> &j)
+    {
+        if (ns == kIroda && nev == "annotation") ++m_kihagyas;
+        if (m_kihagyas > 0) return;
+        if (ns != kSzoveg) return;
+        if ((nev == "p" || nev == "h") && m_bekezdesben == 0) {
+            if (m_bekezdesek++ > 0) m_c.szoveg += '\n';
+            m_bekezdesben = m_verem.size();
+            m_bekezdesEleje = true;
+            m_szokoz = false;
+            return;
+        }
+        if (m_bekezdesben == 0) return;
+        if (nev == "s") {
+            uint32_t db = 1;
+            if (const std::string *c = JellemzoErteke(j, "c", kSzoveg)) {
+                const auto r = std::from_chars(c->data(), c->data() + c->size(), db);
+                if (r.ec != std::errc() || db > 65535) serult();
+            }
+            m_c.szoveg.append(db, ' ');
+        } else if (nev == "tab") {
+            m_c.szoveg += '\t';
+        } else if (nev == "line-break") {
+            m_c.szoveg += '\n';
+        } else {
+            return;
+        }
+        m_szokoz = m_bekezdesEleje = false;
+    }
+
+    void cellaVege()
+    {
+        m_bekezdesben = 0;
+        m_kihagyas = 0;
+        if (m_oszlop + uint64_t(m_oszlopIsmetles) > Munkalap::kMaxOszlop + 1ULL) {
+            // Empty columns repeated to the end of the grid and past it are nothing.
+            if (!m_c.tipus.empty() || !m_c.szoveg.empty()) serult();
+            m_oszlop = Munkalap::kMaxOszlop + 1;
+            return;
+        }
+        if (!m_c.tipus.empty() || !m_c.szoveg.empty())
+            for (uint32_t k = 0; k < m_oszlopIsmetles; ++k) m_sorCellak.push_back({m_oszlop + k, m_c});
+        m_oszlop += m_oszlopIsmetles;
+    }
+
+    void sorVege()
+    {
+        if (!m_sorCellak.empty()) {
+            if (m_sor + uint64_t(m_sorIsmetles) > Munkalap::kMaxSor + 1ULL) serult();
+            for (uint32_t r = m_sor; r < m_sor + m_sorIsmetles; ++r)
+                for (const auto &[o, c] : m_sorCellak) tesz(r, o, c);
+        }
+        m_sor = uint32_t(std::min<uint64_t>(m_sor + uint64_t(m_sorIsmetles), Munkalap::kMaxSor + 1ULL));
+        m_sorCellak.clear();
+    }
+
+    void tesz(uint32_t r, uint32_t o, const Cella &c)
+    {
+        const std::string &t = c.tipus;
+        if (c.hiba) {
+            m_lap.hiba(r, o, c.szoveg);
+        } else if (t == "float" || t == "percentage" || t == "currency") {
+            if (!c.vanErtek) serult();
+            m_lap.szam(r, o, szam(c.ertek));
+        } else if (t == "date") {
+            if (!c.vanErtek) serult();
+            m_lap.isoDatum(r, o, c.ertek);
+        } else if (t == "time") {
+            if (!c.vanErtek) serult();
+            m_lap.szam(r, o, idotartam(c.ertek), Formatum::Ido);
+        } else if (t == "boolean") {
+            if (!c.vanErtek) serult();
+            m_lap.logikai(r, o, c.ertek == "true" || c.ertek == "1");
+        } else if (t == "string" && c.vanErtek) {
+            m_lap.szoveg(r, o, c.ertek);
+        } else if (t == "string" || t.empty()) {
+            m_lap.szoveg(r, o, c.szoveg);
+        } else {
+            serult();
+        }
+    }
+
+    Munkalap &m_lap;
+    std::vector<Elem> m_verem;
+    Allapot m_allapot = Allapot::Elotte;
+    std::size_t m_tablaMelyseg = 0;
+    int m_belso = 0;
+    uint32_t m_sor = 0, m_oszlop = 0, m_sorIsmetles = 1, m_oszlopIsmetles = 1;
+    std::vector<std::pair<uint32_t, Cella>> m_sorCellak;
+    bool m_cella = false;
+    std::size_t m_cellaMelyseg = 0, m_bekezdesben = 0;
+    int m_bekezdesek = 0, m_kihagyas = 0;
+    bool m_bekezdesEleje = false, m_szokoz = false;
+    Cella m_c;
+};
+
+} // namespace
+
+void OdsOlvasas(const Csomag &cs, Munkalap &lap)
+{
+    if (const auto jegyzek = cs.resz("META-INF/manifest.xml"); jegyzek && jegyzek->find("encryption-data") != std::string::npos)
+        throw Elutasitas{Jelszavas};
+    const auto tartalom = cs.resz("content.xml");
+    if (!tartalom) serult();
+    TartalomKezelo h(lap);
+    XmlBejaras(*tartalom, h);
+    if (!h.vanTablazat) throw Elutasitas{NemTablazat};
+    if (!h.vanLap()) throw Elutasitas{NincsMunkalap};
+}
+
+} // namespace tablazatolvaso
