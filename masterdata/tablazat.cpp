@@ -30,10 +30,10 @@ QString szamSzoveg(double v)
     return QString::number(v, 'g', 15).replace(u'.', u',');
 }
 
-// A time of day, "10:30" (seconds when there are some).
+// A time of day, "09:30" (seconds when there are some).
 QString idoSzoveg(qint64 mp)
 {
-    const QString s = QStringLiteral("%1:%2").arg(mp / 3600).arg(mp / 60 % 60, 2, 10, QChar(u'0'));
+    const QString s = QStringLiteral("%1:%2").arg(mp / 3600, 2, 10, QChar(u'0')).arg(mp / 60 % 60, 2, 10, QChar(u'0'));
     return mp % 60 ? s + QStringLiteral(":%1").arg(mp % 60, 2, 10, QChar(u'0')) : s;
 }
 

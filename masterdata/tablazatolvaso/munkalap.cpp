@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 namespace tablazatolvaso {
 
@@ -106,6 +107,10 @@ void Munkalap::szam(uint32_t sor, uint32_t oszlop, double v, Formatum f)
         tesz(sor, oszlop, {'O', v, {}});
         return;
     }
+    if (f == Formatum::Logikai) {
+        logikai(sor, oszlop, v != 0);
+        return;
+    }
     if (f == Formatum::Szam || std::fabs(v) > 3.0e6) {
         tesz(sor, oszlop, {'N', v, {}});
         return;
@@ -130,7 +135,7 @@ void Munkalap::logikai(uint32_t sor, uint32_t oszlop, bool b) { tesz(sor, oszlop
 
 void Munkalap::hiba(uint32_t sor, uint32_t oszlop, std::string kod) { tesz(sor, oszlop, {'H', 0, kod.empty() ? "#VALUE!" : std::move(kod)}); }
 
-void Munkalap::isoDatum(uint32_t sor, uint32_t oszlop, std::string_view iso)
+void Munkalap::isoDatum(uint32_t sor, uint32_t oszlop, std::string_view iso, std::optional<Formatum> f)
 {
     int ev = 0, ho = 0, nap = 0, ora = 0, perc = 0, mp = 0;
     if (!szamjegyek(iso, 0, 4, ev) || iso[4] != '-' || !szamjegyek(iso, 5, 2, ho) || iso[7] != '-' || !szamjegyek(iso, 8, 2, nap) ||
@@ -142,7 +147,12 @@ void Munkalap::isoDatum(uint32_t sor, uint32_t oszlop, std::string_view iso)
             throw Elutasitas{Serult};
         if (iso.size() > 16 && iso[16] == ':' && (!szamjegyek(iso, 17, 2, mp) || mp > 59)) throw Elutasitas{Serult};
     }
-    tesz(sor, oszlop, {'D', 0, isoSzoveg(ev, ho, nap, ora * 3600LL + perc * 60 + mp, false)});
+    const long long masodperc = ora * 3600LL + perc * 60 + mp;
+    if (f) {
+        szam(sor, oszlop, double(napokbol(ev, ho, nap) - napokbol(m_ev, m_ho, m_nap)) + double(masodperc) / 86400.0, *f);
+        return;
+    }
+    tesz(sor, oszlop, {'D', 0, isoSzoveg(ev, ho, nap, masodperc, false)});
 }
 
 void Munkalap::ures(uint32_t sor, uint32_t oszlop) { m_cellak.erase(uint64_t(sor) << 16 | oszlop); }
@@ -168,8 +178,36 @@ void Munkalap::kiiras(std::FILE *ki) const
     }
 }
 
+namespace {
+
+// "\"IGAZ\";\"IGAZ\";\"HAMIS\"": three sections of a text each, the first two alike.
+bool logikaiFormatum(std::string_view kod)
+{
+    std::vector<std::string_view> reszek;
+    std::size_t kezdet = 0;
+    bool idezet = false;
+    for (std::size_t i = 0; i <= kod.size(); ++i) {
+        if (i < kod.size() && kod[i] == '"') idezet = !idezet;
+        if (i == kod.size() || (kod[i] == ';' && !idezet)) {
+            std::string_view r = kod.substr(kezdet, i - kezdet);
+            while (!r.empty() && r.front() == '[') {
+                const std::size_t veg = r.find(']');
+                if (veg == std::string_view::npos) return false;
+                r.remove_prefix(veg + 1);
+            }
+            if (r.size() < 3 || r.front() != '"' || r.back() != '"' || r.substr(1, r.size() - 2).find('"') != std::string_view::npos) return false;
+            reszek.push_back(r);
+            kezdet = i + 1;
+        }
+    }
+    return reszek.size() == 3 && reszek[0] == reszek[1] && reszek[0] != reszek[2];
+}
+
+} // namespace
+
 Formatum FormatumKodbol(std::string_view kod)
 {
+    if (logikaiFormatum(kod)) return Formatum::Logikai;
     bool datum = false, ido = false, honap = false;
     std::string kicsi;
     for (char c : kod.substr(0, 16)) kicsi += char(std::tolower(static_cast<unsigned char>(c)));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ struct Elutasitas {
     int kod;
 };
 
-// How a number format shows a number: as it is, as a day, a day and a time, or a time of day.
-enum class Formatum { Szam, Datum, DatumIdo, Ido };
+// How a number format shows a number: as it is, as a day, a day and a time, a
+// time of day, or as a logical value (how LibreOffice keeps one outside .ods).
+enum class Formatum { Szam, Datum, DatumIdo, Ido, Logikai };
 
 class Munkalap {
 public:
@@ -37,8 +39,9 @@ public:
     void szam(uint32_t sor, uint32_t oszlop, double v, Formatum f = Formatum::Szam);
     void logikai(uint32_t sor, uint32_t oszlop, bool b);
     void hiba(uint32_t sor, uint32_t oszlop, std::string kod);
-    // A day (and time) given as ISO text, as an .ods keeps it: "2026-03-07" or "2026-03-07T10:30:00".
-    void isoDatum(uint32_t sor, uint32_t oszlop, std::string_view iso);
+    // A day (and time) given as ISO text, as an .ods keeps it: "2026-03-07" or
+    // "2026-03-07T10:30:00"; with a number format (an .xlsx's t="d" cell) shown by it.
+    void isoDatum(uint32_t sor, uint32_t oszlop, std::string_view iso, std::optional<Formatum> f = std::nullopt);
     void ures(uint32_t sor, uint32_t oszlop);
     // The cell holds a text.
     bool szovegE(uint32_t sor, uint32_t oszlop) const;

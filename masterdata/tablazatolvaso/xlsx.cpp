@@ -21,12 +21,19 @@ bool egesz(std::string_view s, unsigned long long &v)
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-// The format's escapes of characters XML cannot carry: "_x000D_" is a carriage return, "_x005F_" an underscore.
+// The format's escapes of characters XML cannot carry: "_x000D_" is a carriage
+// return, "_x005F_" an underscore. A line break kept as CR LF is one line break,
+// as spreadsheet programs show it.
 std::string kibontas(std::string s)
 {
-    if (s.find("_x") == std::string::npos) return s;
+    if (s.find("_x") == std::string::npos && s.find('\r') == std::string::npos) return s;
     std::string ki;
     for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        if (s.compare(i, 8, "_x000D_\n") == 0 || s.compare(i, 8, "_x000d_\n") == 0) {
+            i += 6;
+            continue;
+        }
         if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_') {
             unsigned v = 0;
             const auto r = std::from_chars(s.data() + i + 2, s.data() + i + 6, v, 16);
@@ -324,7 +331,7 @@ private:
             m_lap.hiba(r, o, m_ertek);
         } else if (m_tipus == "d") {
             if (m_ertek.empty()) m_lap.ures(r, o);
-            else m_lap.isoDatum(r, o, m_ertek);
+            else m_lap.isoDatum(r, o, m_ertek, m_formatum);
         } else if (m_tipus == "n") {
             std::string_view v = m_ertek;
             while (!v.empty() && v.front() == ' ') v.remove_prefix(1);

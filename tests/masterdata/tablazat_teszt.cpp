@@ -1,0 +1,245 @@
+// Workbooks read through the reader process, cell by cell against what
+// LibreOffice Calc shows of them (its CSV beside each, made by
+// tests/masterdata/korpusz.sh), or refused whole.
+#include "masterdata/tablazat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace zsk;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *adat, size_t meret);
+
+namespace {
+
+QString korpusz(const QString &nev) { return QStringLiteral(ZSK_TESZT_ADAT "/korpusz/") + nev; }
+
+const bool olvaso = [] {
+    TablazatOlvasoBeallitas(QStringLiteral(ZSK_TABLAZATOLVASO_UT));
+    return true;
+}();
+
+QByteArray tartalom(const QString &ut)
+{
+    QFile f(ut);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The rows of a CSV as LibreOffice writes it: commas, quotes doubled, line breaks inside quotes.
+QList<QStringList> csvSorok(const QString &szoveg)
+{
+    QList<QStringList> sorok{{}};
+    QString mezo;
+    bool idezet = false;
+    for (qsizetype i = 0; i < szoveg.size(); ++i) {
+        const QChar c = szoveg[i];
+        if (idezet) {
+            if (c == u'"' && i + 1 < szoveg.size() && szoveg[i + 1] == u'"') mezo += c, ++i;
+            else if (c == u'"') idezet = false;
+            else mezo += c;
+        } else if (c == u'"') {
+            idezet = true;
+        } else if (c == u',') {
+            sorok.last() << mezo;
+            mezo.clear();
+        } else if (c == u'\n') {
+            sorok.last() << mezo;
+            mezo.clear();
+            sorok.append(QStringList());
+        } else {
+            mezo += c;
+        }
+    }
+    if (sorok.last().isEmpty()) sorok.removeLast();
+    return sorok;
+}
+
+// A shown day, whatever its Hungarian form ("2024.02.15", "2024. január 31.", "2026.03.07. 10:30"): its digits.
+QString napJegyek(QString s)
+{
+    static const char *honapok[] = {"január", "február", "március", "április", "május", "június",
+                                    "július", "augusztus", "szeptember", "október", "november", "december"};
+    for (int i = 0; i < 12; ++i) s.replace(QString::fromUtf8(honapok[i]), QString::number(i + 1));
+    static const QRegularExpression szam(QStringLiteral("\\d+"));
+    QString ki;
+    for (const QRegularExpressionMatch &m : szam.globalMatch(s)) ki += m.captured().rightJustified(2, u'0');
+    return ki;
+}
+
+// A number as shown ("1 234,50 Ft", "12,5%", "-0,25") and how near it must be: half its last shown digit.
+bool mutatottSzam(QString s, double *v, double *tures)
+{
+    const bool szazalek = s.endsWith(u'%');
+    s.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}%]|Ft")));
+    s.replace(u',', u'.');
+    bool ok = false;
+    *v = s.toDouble(&ok);
+    const qsizetype pont = s.indexOf(u'.');
+    const int tizedes = pont < 0 || s.contains(u'E', Qt::CaseInsensitive) ? 0 : int(s.size() - pont - 1);
+    *tures = 0.5 * std::pow(10.0, -tizedes);
+    if (szazalek) *v /= 100, *tures /= 100;
+    if (s.contains(u'E', Qt::CaseInsensitive)) *tures = std::fabs(*v) * 1e-6;
+    return ok;
+}
+
+// Where the cell differs from what LibreOffice shows; empty when it reads alike.
+QString elteres(const Cella &c, const QString &lathato)
+{
+    bool egyezik = false;
+    switch (c.tipus) {
+    case Cella::Ures: egyezik = lathato.isEmpty(); break;
+    case Cella::Szoveg:
+    case Cella::Hiba: egyezik = c.szoveg == lathato; break;
+    case Cella::Datum: egyezik = !lathato.isEmpty() && napJegyek(c.szoveg) == napJegyek(lathato); break;
+    case Cella::Szam: {
+        double v = 0, tures = 0;
+        egyezik = c.szoveg == lathato || (mutatottSzam(lathato, &v, &tures) && std::fabs(v - c.szam) <= tures + 1e-9 * std::fabs(v));
+        break;
+    }
+    }
+    if (egyezik) return QString();
+    return QStringLiteral("read %1 \"%2\" (%3), shown \"%4\"").arg(int(c.tipus)).arg(c.szoveg).arg(c.szam, 0, 'g', 17).arg(lathato);
+}
+
+} // namespace
+
+TEST(Munkafuzetek, EveryCellReadsAsLibreOfficeShowsIt)
+{
+    // LibreOffice's own .xls keeps no text formula results (see below). Where
+    // Excel and LibreOffice show a cell differently, Excel's view of the file it
+    // would have written stands in `kiveve`: LibreOffice shows the logical values
+    // of an .xls (BOOLERR and a formula's) as 1 and 0, Excel as IGAZ and HAMIS.
+    const struct {
+        const char *fajl, *csv;
+        std::vector<std::pair<const char *, const char *>> kiveve;
+    } esetek[] = {
+        {"azonos.xls", "azonos.csv"},       {"azonos.xlsx", "azonos.csv"},       {"azonos.ods", "azonos.csv"},
+        {"cellak.xlsx", "cellak.xlsx.csv"}, {"cellak.ods", "cellak.ods.csv"},    {"formazott.xls", "formazott.csv"},
+        {"formazott.xlsx", "formazott.csv"}, {"formazott.ods", "formazott.csv"}, {"excel97.xls", "excel97.csv", {{"B5", "IGAZ"}, {"C6", "IGAZ"}}},
+        {"excel95.xls", "excel95.csv"},     {"masprogram.xlsx", "masprogram.csv"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.fajl);
+        QString hiba;
+        const auto t = Tablazat::Megnyitas(korpusz(QString::fromLatin1(e.fajl)), &hiba);
+        ASSERT_TRUE(t) << hiba.toStdString();
+        const QList<QStringList> sorok = csvSorok(QString::fromUtf8(tartalom(korpusz(QString::fromLatin1(e.csv)))));
+        ASSERT_FALSE(sorok.isEmpty());
+        qsizetype oszlopok = 0;
+        for (const QStringList &s : sorok) oszlopok = std::max(oszlopok, s.size());
+        QStringList hibak;
+        // Two rows and columns past the shown ones, where nothing may be read either.
+        for (int r = 1; r <= int(sorok.size()) + 2; ++r)
+            for (int o = 0; o < int(oszlopok) + 2; ++o) {
+                const QStringList *sor = r <= sorok.size() ? &sorok[r - 1] : nullptr;
+                QString lathato = sor && o < sor->size() ? (*sor)[o] : QString();
+                for (const auto &[cella, excel] : e.kiveve)
+                    if (OszlopBetu(o) + QString::number(r) == QLatin1String(cella)) lathato = QString::fromUtf8(excel);
+                const QString h = elteres(t->cella(r, o), lathato);
+                if (!h.isEmpty()) hibak << OszlopBetu(o) + QString::number(r) + u' ' + h;
+            }
+        EXPECT_TRUE(hibak.isEmpty()) << hibak.join(u'\n').toStdString();
+    }
+}
+
+TEST(Munkafuzetek, TheSameSheetReadsAlikeFromEveryFormat)
+{
+    QString hiba;
+    const auto xls = Tablazat::Megnyitas(korpusz(QStringLiteral("azonos.xls")), &hiba);
+    const auto xlsx = Tablazat::Megnyitas(korpusz(QStringLiteral("azonos.xlsx")), &hiba);
+    const auto ods = Tablazat::Megnyitas(korpusz(QStringLiteral("azonos.ods")), &hiba);
+    ASSERT_TRUE(xls && xlsx && ods) << hiba.toStdString();
+    for (int r = 1; r <= 10; ++r)
+        for (int o = 0; o < 8; ++o)
+            for (const Tablazat *t : {xlsx.get(), ods.get()}) {
+                const Cella a = xls->cella(r, o), b = t->cella(r, o);
+                EXPECT_TRUE(a.tipus == b.tipus && a.szoveg == b.szoveg && a.szam == b.szam)
+                    << OszlopBetu(o).toStdString() << r << ": " << a.szoveg.toStdString() << " / " << b.szoveg.toStdString();
+            }
+    // An empty text cell after a full one is empty (an .xlsx once read the text before it there).
+    EXPECT_EQ(xlsx->cella(QStringLiteral("E3")).tipus, Cella::Ures);
+    const struct {
+        const char *cella;
+        Cella::Tipus tipus;
+        const char *szoveg;
+        double szam;
+    } esetek[] = {
+        {"A2", Cella::Datum, "2024.01.15.", 45306}, {"B2", Cella::Szoveg, "Őrült Űrhajó Kft.", 0}, {"C2", Cella::Szoveg, "00123", 0},
+        {"D2", Cella::Szam, "700", 700},           {"F2", Cella::Szoveg, "IGAZ", 0},               {"A3", Cella::Datum, "2024.02.20.", 45342},
+        {"D3", Cella::Szam, "12702,5", 12702.5},   {"F3", Cella::Szoveg, "HAMIS", 0},              {"D4", Cella::Hiba, "#DIV/0!", 0},
+        {"A5", Cella::Szoveg, "2024.03.01", 0},    {"C5", Cella::Ures, "", 0},                     {"D5", Cella::Szam, "13402,5", 13402.5},
+    };
+    for (const auto &e : esetek) {
+        const Cella c = xls->cella(QString::fromLatin1(e.cella));
+        EXPECT_EQ(c.tipus, e.tipus) << e.cella;
+        EXPECT_EQ(c.szoveg, QString::fromUtf8(e.szoveg)) << e.cella;
+        EXPECT_EQ(c.szam, e.szam) << e.cella;
+    }
+}
+
+TEST(Munkafuzetek, AFileThatCannotBeReadWholeIsRefusedWholeWithWhatToDo)
+{
+    const QString tanacs = QStringLiteral(
+        "\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!");
+    const QString serult = QStringLiteral("A táblázat sérült, ezért nem olvasható be!") + tanacs;
+    QTemporaryDir d;
+    auto fajl = [&](const char *nev, const QByteArray &b) {
+        QFile f(d.filePath(QString::fromLatin1(nev)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        return f.fileName();
+    };
+    const QByteArray xls = tartalom(korpusz(QStringLiteral("excel97.xls")));
+    const QByteArray xlsx = tartalom(korpusz(QStringLiteral("masprogram.xlsx")));
+    QByteArray biff7 = xls;
+    // The workbook's first record made that of an Excel 4.0 workbook inside the compound file.
+    const qsizetype bof = xls.indexOf(QByteArray::fromHex("0908100000060500"));
+    ASSERT_GT(bof, 0);
+    biff7.replace(bof + 4, 2, QByteArray::fromHex("0004"));
+    const struct {
+        QString ut;
+        QString uzenet;
+    } esetek[] = {
+        // LibreOffice writes the result of a text formula into an .xls as the number 0.
+        {korpusz(QStringLiteral("cellak.xls")),
+         QStringLiteral("A táblázat olyan adatot tartalmaz, amelyet a program nem tud hiánytalanul beolvasni "
+                        "(például egy képlet szöveges eredményét a fájl nem őrizte meg)!") +
+             tanacs},
+        {fajl("excel4.xls", QByteArray::fromHex("0904060000001000") + QByteArray(64, '\0')),
+         QStringLiteral("A táblázat régi Excel-formátumú (Excel 4.0 vagy korábbi), ezt a program nem tudja beolvasni!") + tanacs},
+        {fajl("excel4_belul.xls", biff7), QStringLiteral("A táblázat régi Excel-formátumú (Excel 4.0 vagy korábbi), ezt a program nem tudja beolvasni!") + tanacs},
+        {fajl("fele.xls", xls.left(xls.size() / 2)), serult},
+        {fajl("fele.xlsx", xlsx.left(xlsx.size() / 2)), serult},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.ut.toStdString());
+        QString hiba;
+        EXPECT_FALSE(Tablazat::Megnyitas(e.ut, &hiba));
+        EXPECT_EQ(hiba, e.uzenet);
+    }
+}
+
+TEST(Munkafuzetek, CutOrFlippedFilesAreReadOrRefusedWithoutHarm)
+{
+    // The reader's core on every corpus workbook cut short and with bytes
+    // changed: each ends with an exit code (the sanitizers watch the rest).
+    for (const QString &nev : QDir(korpusz(QString())).entryList({QStringLiteral("*.xls"), QStringLiteral("*.xlsx"), QStringLiteral("*.ods")})) {
+        SCOPED_TRACE(nev.toStdString());
+        const QByteArray b = tartalom(korpusz(nev));
+        ASSERT_FALSE(b.isEmpty());
+        for (qsizetype hossz = 0; hossz <= b.size(); hossz += std::max<qsizetype>(1, b.size() / 40))
+            EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(b.constData()), size_t(hossz)), 0);
+        for (qsizetype i = 0; i < b.size(); i += std::max<qsizetype>(1, b.size() / 60)) {
+            QByteArray m = b;
+            m[i] = char(~m[i]);
+            EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(m.constData()), size_t(m.size())), 0);
+        }
+    }
+}
