@@ -340,6 +340,29 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
               QString::number(NapSzam(QDate(2024, 2, 20))));
 }
 
+TEST_P(AdatImportTeszt, TheSameInvoicesSavedInEachFormatImportAlike)
+{
+    // korpusz/azonos.* were saved by LibreOffice Calc from azonos.fods: an amount by
+    // formula, an empty title after a full one, an error value, a day typed as
+    // text, a merged partner; its later sheets are not read.
+    const QStringList naplo{
+        QStringLiteral("Hibás cella (E3): hiányzó jogcím!"), QStringLiteral("A táblázat 3. sora hiba miatt kihagyva!"),
+        QStringLiteral("Hibás cella (A4): hiányzó/érvénytelen dátum!"), QStringLiteral("Hibás cella (B4): hiányzó név!"),
+        QStringLiteral("Hibás cella (D4): érvénytelen bruttó összeg!"), QStringLiteral("A táblázat 4. sora hiba miatt kihagyva!"),
+        QStringLiteral("Hibás cella (A5): hiányzó/érvénytelen dátum!"), QStringLiteral("Hibás cella (C5): hiányzó bizonylatszám!"),
+        QStringLiteral("Hibás cella (E5): hiányzó jogcím!"), QStringLiteral("A táblázat 5. sora hiba miatt kihagyva!")};
+    for (const char *fajl : {"azonos.xls", "azonos.xlsx", "azonos.ods"}) {
+        SCOPED_TRACE(fajl);
+        const QString ut = minta("korpusz/") + QString::fromLatin1(fajl);
+        AdatImport imp(*mm, AdatImportMod::Kimeno);
+        ASSERT_TRUE(imp.megnyitas());
+        ASSERT_EQ(imp.fajlEllenorzes(ut), QString());
+        ASSERT_TRUE(imp.beolvasas(beallitas(ut, 2, 5, {{AdatOszlop::Jogcim, "E"}})));
+        EXPECT_EQ(imp.naplo(), naplo);
+        EXPECT_EQ(elonezet(imp), QStringList{QStringLiteral("0115 B 700 Őrült Űrhajó Kft. 00123 Áru kimenő számla kiegyenlítése 1 1")});
+    }
+}
+
 TEST_P(AdatImportTeszt, AWorkbookOfThe1904DateSystemKeepsItsDays)
 {
     // datum1904.* were saved by LibreOffice Calc from datum1904.fods, whose days

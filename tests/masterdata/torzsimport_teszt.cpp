@@ -126,10 +126,10 @@ TEST(Tablazatok, WhatIsNoSpreadsheetIsRefused)
         {fajl("szoveg.xls", "nem táblázat"), "A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"},
         {fajl("serult.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')), "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
         {fajl("serult.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(300, '\0')), nullptr},
-        // Found by fuzzing: a small .xlsx that makes the library ask for gigabytes.
+        // Found by fuzzing: a small damaged .xlsx that once made a library ask for gigabytes.
         {minta("nagy_orcus.xlsx"), nullptr},
         {d.filePath(QStringLiteral("nincs.xls")), nullptr},
-        // A file found by fuzzing that breaks the .xls library: its reader process fails, the program goes on.
+        // A damaged .xls found by fuzzing.
         {minta("serult_freexl.xls"), "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
     };
     for (const auto &e : esetek) {
@@ -295,6 +295,26 @@ TEST_P(Nevimport, AnOdsWithMergedCellsGivesTheNamesOfItsColumn)
     for (const auto &s : imp.elonezet()) nevek << s.megnevezes;
     EXPECT_EQ(nevek, (QStringList{QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("Kiss Anna")}));
     EXPECT_TRUE(imp.naplo().isEmpty()) << imp.naplo().join(u'\n').toStdString();
+}
+
+TEST_P(Nevimport, NamesReadAlikeFromEachFormat)
+{
+    // korpusz/azonos.*: the partners of column B, one cell empty, one merged over C.
+    for (const char *fajl : {"azonos.xls", "azonos.xlsx", "azonos.ods"}) {
+        SCOPED_TRACE(fajl);
+        TorzsImport imp(*mm, TorzsTabla::Ugyfel);
+        const QString ut = minta("korpusz/") + QString::fromLatin1(fajl);
+        ASSERT_TRUE(imp.fajlEllenorzes(ut).isEmpty());
+        ASSERT_TRUE(imp.beolvasas({ut, 2, 5, QStringLiteral("B"), 0}));
+        QStringList nevek;
+        for (const auto &s : imp.elonezet()) nevek << s.megnevezes;
+        EXPECT_EQ(nevek, (QStringList{QStringLiteral("Kovács Béla"), QStringLiteral("Őrült Űrhajó Kft."), QStringLiteral("Összevont név és szám")}));
+        EXPECT_EQ(imp.naplo(), (QStringList{QStringLiteral("Hibás cella (B4): hiányzó/érvénytelen megnevezés!"),
+                                            QStringLiteral("A táblázat 4. sora hiba miatt kihagyva!")}));
+        // The error value of column D is no name either.
+        ASSERT_TRUE(imp.beolvasas({ut, 4, 4, QStringLiteral("D"), 0}));
+        EXPECT_TRUE(imp.elonezet().empty());
+    }
 }
 
 TEST_P(Nevimport, WizardByKeyboard)
