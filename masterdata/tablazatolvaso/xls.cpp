@@ -5,6 +5,7 @@
 
 #include "xls.h"
 
+#include "keplet.h"
 #include "munkalap.h"
 #include "olvaso.h"
 
@@ -332,81 +333,6 @@ std::string hibaSzoveg(uint8_t kod)
     }
 }
 
-// What a BIFF8 formula gives, as far as its last operation tells: LibreOffice
-// writes a text formula's result as the number 0, without the text.
-enum class KepletTipus { Ismeretlen, Szam, Szoveg, Hivatkozas };
-
-KepletTipus kepletTipus(std::string_view a, uint16_t &refSor, uint16_t &refOszlop)
-{
-    if (a.size() < 22) return KepletTipus::Ismeretlen;
-    const std::size_t hossz = u16(a, 20);
-    if (22 + hossz > a.size()) return KepletTipus::Ismeretlen;
-    const std::string_view t = a.substr(22, hossz);
-    std::size_t i = 0, darab = 0;
-    uint8_t utolso = 0;
-    std::string_view utolsoAdat;
-    while (i < t.size()) {
-        const uint8_t ptg = uint8_t(t[i]);
-        std::size_t meret = 0;
-        bool jelentos = true;
-        if (ptg == 0x17) { // a text constant
-            if (i + 3 > t.size()) return KepletTipus::Ismeretlen;
-            meret = 2 + std::size_t(uint8_t(t[i + 1])) * ((t[i + 2] & 1) ? 2 : 1);
-        } else if (ptg == 0x19) { // attributes: spaces and the like say nothing; SUM of one range is a number
-            if (i + 4 > t.size()) return KepletTipus::Ismeretlen;
-            const uint8_t jel = uint8_t(t[i + 1]);
-            meret = 3 + ((jel & 0x04) ? 2 * (std::size_t(u16(t, i + 2)) + 1) : 0);
-            jelentos = (jel & 0x10) != 0;
-        } else if (ptg == 0x15) {
-            jelentos = false;
-        } else if (ptg >= 0x03 && ptg <= 0x16) {
-            meret = 0;
-        } else if (ptg == 0x01 || ptg == 0x02) {
-            meret = 4;
-        } else if (ptg == 0x1C || ptg == 0x1D) {
-            meret = 1;
-        } else if (ptg == 0x1E) {
-            meret = 2;
-        } else if (ptg == 0x1F) {
-            meret = 8;
-        } else if (ptg >= 0x20 && ptg < 0x80) {
-            static constexpr uint8_t meretek[32] = {7, 2, 3, 4, 4, 8, 6, 6, 6, 2, 4, 8, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 6, 10, 6, 10, 0, 0};
-            meret = meretek[ptg & 0x1F];
-            if (meret == 0) return KepletTipus::Ismeretlen;
-        } else {
-            return KepletTipus::Ismeretlen;
-        }
-        if (i + 1 + meret > t.size()) return KepletTipus::Ismeretlen;
-        if (jelentos) {
-            utolso = ptg;
-            utolsoAdat = t.substr(i + 1, meret);
-            ++darab;
-        }
-        i += 1 + meret;
-    }
-    switch (utolso) {
-    case 0x17:
-    case 0x08: return KepletTipus::Szoveg;
-    case 0x19:
-    case 0x1E:
-    case 0x1F: return KepletTipus::Szam;
-    default: break;
-    }
-    if (utolso >= 0x03 && utolso <= 0x07) return KepletTipus::Szam;
-    if ((utolso & 0x1F) == 0x04 && utolso >= 0x20 && darab == 1) { // only a cell of this sheet
-        refSor = u16(utolsoAdat, 0);
-        refOszlop = u16(utolsoAdat, 2) & 0x3FFF;
-        return KepletTipus::Hivatkozas;
-    }
-    if ((utolso & 0x1F) == 0x01 || (utolso & 0x1F) == 0x02) {
-        const uint16_t fv = (utolso & 0x1F) == 0x01 ? u16(utolsoAdat, 0) : uint16_t(u16(utolsoAdat, 1) & 0x7FFF);
-        // The functions that give a text.
-        for (uint16_t x : {336, 115, 116, 31, 113, 112, 114, 118, 48, 30, 120, 111, 14, 13, 130, 162, 119})
-            if (fv == x) return KepletTipus::Szoveg;
-    }
-    return KepletTipus::Ismeretlen;
-}
-
 class Munkafuzet {
 public:
     Munkafuzet(std::string_view folyam, Munkalap &lap) : m_f(folyam), m_lap(lap) {}
@@ -507,8 +433,19 @@ private:
         int melyseg = 1;
         // A formula whose text result follows in a STRING record.
         std::optional<std::pair<uint16_t, uint16_t>> szovegKeplet;
-        // The cells that formulas of a single cell with a result of 0 point to.
-        std::vector<std::pair<uint16_t, uint16_t>> hivatkozasok;
+        // The cells whose formula results of 0 are numbers only if these cells hold no text.
+        std::vector<std::pair<uint32_t, uint32_t>> hivatkozasok;
+        // Results of 0 of cells whose formula is a shared or array one: (cell, its first cell).
+        std::vector<std::pair<std::pair<uint32_t, uint32_t>, std::pair<uint32_t, uint32_t>>> kozosNullak;
+        // The tokens of shared and array formulas by their first cell.
+        std::map<std::pair<uint32_t, uint32_t>, std::string_view> kozosKepletek;
+        // A stored 0 is taken only when the formula gives no text.
+        auto nulla = [&](uint32_t sor, uint32_t oszlop, std::string_view tokenek) {
+            const KepletTipus k = KepletTipusa(tokenek, m_biff8, sor, oszlop);
+            // A text the file did not keep: what the spreadsheet shows cannot be read from it.
+            if (!k.szam) throw Elutasitas{NemTamogatott};
+            hivatkozasok.insert(hivatkozasok.end(), k.hivatkozasok.begin(), k.hivatkozasok.end());
+        };
         while (melyseg > 0 && r.kovetkezo(rek)) {
             const std::string_view a = rek.adat;
             if (rek.tipus == 0x0809) {
@@ -552,11 +489,13 @@ private:
                 szovegKeplet.reset();
                 if (u16(a, 12) != 0xFFFF) {
                     const double v = f64(a, 6);
-                    uint16_t rs = 0, ro = 0;
-                    const KepletTipus kt = m_biff8 ? kepletTipus(a, rs, ro) : KepletTipus::Ismeretlen;
-                    // A text the file did not keep: what the spreadsheet shows cannot be read from it.
-                    if (kt == KepletTipus::Szoveg) throw Elutasitas{NemTamogatott};
-                    if (kt == KepletTipus::Hivatkozas && v == 0) hivatkozasok.push_back({rs, ro});
+                    if (v == 0) {
+                        if (a.size() < 22 || 22 + std::size_t(u16(a, 20)) > a.size()) serult();
+                        const std::string_view tokenek = a.substr(22, u16(a, 20));
+                        uint32_t es = 0, eo = 0;
+                        if (KozosKepletHelye(tokenek, es, eo)) kozosNullak.push_back({{sor, oszlop}, {es, eo}});
+                        else nulla(sor, oszlop, tokenek);
+                    }
                     m_lap.szam(sor, oszlop, v, xfFormatum(u16(a, 4)));
                     break;
                 }
@@ -572,14 +511,25 @@ private:
             case 0x0207: // STRING: the text a formula gave
                 if (szovegKeplet) m_lap.szoveg(szovegKeplet->first, szovegKeplet->second, szoveg(rek, 0, true));
                 break;
-            case 0x04BC: // SHRFMLA, ARRAY, TABLE may stand between a formula and its text
-            case 0x0221:
+            case 0x04BC: // SHRFMLA and ARRAY (after the formula of their first cell), TABLE may stand between a formula and its text
+            case 0x0221: {
+                // The range (first row, last row, first column, last column), then the tokens.
+                const std::size_t eleje = rek.tipus == 0x04BC ? 8 : 12;
+                if (a.size() < eleje + 2 || eleje + 2 + std::size_t(u16(a, eleje)) > a.size()) serult();
+                kozosKepletek[{u16(a, 0), uint8_t(a[4])}] = a.substr(eleje + 2, u16(a, eleje));
+                continue;
+            }
             case 0x0236: continue;
             default: break;
             }
             szovegKeplet.reset();
         }
         if (melyseg > 0) serult();
+        for (const auto &[cella, elso] : kozosNullak) {
+            const auto it = kozosKepletek.find(elso);
+            if (it == kozosKepletek.end()) throw Elutasitas{NemTamogatott}; // a table, or a formula not in the file
+            nulla(cella.first, cella.second, it->second);
+        }
         for (const auto &[rs, ro] : hivatkozasok)
             if (m_lap.szovegE(rs, ro)) throw Elutasitas{NemTamogatott};
     }

@@ -2,6 +2,7 @@
 // LibreOffice Calc shows of them (its CSV beside each, made by
 // tests/masterdata/korpusz.sh), or refused whole.
 #include "masterdata/tablazat.h"
+#include "keplet.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,9 @@ TEST(Munkafuzetek, EveryCellReadsAsLibreOfficeShowsIt)
         {"cellak.xlsx", "cellak.xlsx.csv"}, {"cellak.ods", "cellak.ods.csv"},    {"formazott.xls", "formazott.csv"},
         {"formazott.xlsx", "formazott.csv"}, {"formazott.ods", "formazott.csv"}, {"excel97.xls", "excel97.csv", {{"B5", "IGAZ"}, {"C6", "IGAZ"}}},
         {"excel95.xls", "excel95.csv"},     {"masprogram.xlsx", "masprogram.csv"},
+        // Formulas filled down from row 14 (shared formulas in the .xls), results of 0 among them.
+        {"kepletek.xls", "kepletek.csv"},   {"kepletek.xlsx", "kepletek.csv"},   {"kepletek.ods", "kepletek.csv"},
+        {"szovegkeplet.xlsx", "szovegkeplet.csv"}, {"szovegkeplet.ods", "szovegkeplet.csv"},
     };
     for (const auto &e : esetek) {
         SCOPED_TRACE(e.fajl);
@@ -184,11 +188,72 @@ TEST(Munkafuzetek, TheSameSheetReadsAlikeFromEveryFormat)
     }
 }
 
+TEST(Munkafuzetek, AStoredZeroIsANumberOnlyWhenTheFormulaCannotGiveAText)
+{
+    // Formulas of the cell B3 as LibreOffice writes them into an .xls (their
+    // tokens), each with a stored result of 0: a number only when no way to
+    // the result gives a text; a result that is a cell's value waits for that cell.
+    using tablazatolvaso::KepletTipusa;
+    const struct {
+        const char *keplet, *tokenek;
+        bool szam;
+        std::vector<std::pair<uint32_t, uint32_t>> hivatkozasok;
+    } esetek[] = {
+        {"IF(A1>0;\"szöveg\";\"más\")", "44000000c01e00000d19020d00170600737af676656719080d001703006de1731908030042030100", false},
+        {"IF(A1>5;A1*2;0)", "44000000c01e05000d19020d0044000000c01e02000519080a001e00001908030042030100", true},
+        {"IF(A1>5;\"x\";0)", "44000000c01e05000d190208001701007819080a001e00001908030042030100", false},
+        {"IF(AND(A1>0;A1<10);0;1)", "44000000c01e00000d44000000c01e0a000942022400190207001e000019080a001e01001908030042030100", true},
+        {"IF(1;B1)", "1e01001902090024000001c01908030042020100", true, {{0, 1}}},
+        {"IF(A1>0;TRIM(\" x \");\"y\")", "44000000c01e00000d19020d0017030020782041760019080b00170100791908030042030100", false},
+        {"A2", "44010000c0", true, {{1, 0}}},
+        {"CHOOSE(2;\"a\";0)", "1e02001904020006000e0015001701006119080a001e00001908030042036400", false},
+        {"VLOOKUP(1;A1:B2;2;0)", "1e0100250000010000c001c01e02001e000042046600", false},
+        {"HLOOKUP(1;A1:B2;2;0)", "1e0100250000010000c001c01e02001e000042046500", false},
+        {"INDEX(A1:A2;2)", "250000010000c000c01e020042021d00", false},
+        {"OFFSET(A1;1;0)", "1901000024000000c01e01001e000042034e00", false},
+        {"INDIRECT(\"A2\")", "19010000170200413242019400", false},
+        {"IFERROR(0;\"hiba\")", "23010000001e0000170400686962614203ff00", false},
+        {"SUMIFS(A1:A3;A1:A3;\">5\")", "2301000000250000020000c000c0250000020000c000c01702003e354204ff00", false},
+        {"TEXT(0;\"0\")", "1e000017010030413000", false},
+        {"A2&\"\"", "44010000c017000008", false},
+        {"Második!A1", "5a0000000000c0", false},
+        {"SUM(A1:A3)-SUM(A1:A3)", "250000020000c000c019100000250000020000c000c01910000004", true},
+        {"ROUND(A2;2)", "44010000c01e0200411b00", true},
+        {"TODAY()-TODAY()", "1901000041dd0041dd0004", true},
+        {"-A2", "44010000c013", true},
+        {"A2%", "44010000c014", true},
+        {"SUMIF(A1:A3;\">5\")", "250000020000c000c01702003e3542025901", true},
+        {"COUNTIF(A1:A3;\">5\")", "250000020000c000c01702003e35415a01", true},
+        {"LEN(\"\")", "170000412000", true},
+        {"ISNUMBER(A1)*0", "44000000c04180001e000005", true},
+        {"MAX(0;-1)", "1e00001e01001342020700", true},
+        {"DATE(1899;12;30)", "1e6b071e0c001e1e00414100", true},
+        {"SUMPRODUCT(A1:A2;A1:A2)*0", "650000010000c000c0650000010000c000c04202e4001e000005", true},
+        // Of a shared formula: the cell to the left of this one; a shared IF of it.
+        {"A3 (shared)", "4c0000ffc0", true, {{2, 0}}},
+        {"IF(A3>1;A3;0) (shared)", "4c0000ffc01e01000d190209002c0000ffc019080a001e00001908030042030100", true, {{2, 0}}},
+        // Cut short, a token not known: nothing is taken for sure.
+        {"IF( cut", "44000000c01e05000d19020d0044", false},
+        {"unknown token", "18010000", false},
+    };
+    for (const auto &e : esetek) {
+        const QByteArray t = QByteArray::fromHex(e.tokenek);
+        const tablazatolvaso::KepletTipus k = KepletTipusa(std::string_view(t.constData(), size_t(t.size())), true, 2, 1);
+        EXPECT_EQ(k.szam, e.szam) << e.keplet;
+        if (k.szam) {
+            EXPECT_EQ(k.hivatkozasok, e.hivatkozasok) << e.keplet;
+        }
+    }
+}
+
 TEST(Munkafuzetek, AFileThatCannotBeReadWholeIsRefusedWholeWithWhatToDo)
 {
     const QString tanacs = QStringLiteral(
         "\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!");
     const QString serult = QStringLiteral("A táblázat sérült, ezért nem olvasható be!") + tanacs;
+    const QString nemOrzott = QStringLiteral("A táblázat olyan adatot tartalmaz, amelyet a program nem tud hiánytalanul beolvasni "
+                                             "(például egy képlet szöveges eredményét a fájl nem őrizte meg)!") +
+                              tanacs;
     QTemporaryDir d;
     auto fajl = [&](const char *nev, const QByteArray &b) {
         QFile f(d.filePath(QString::fromLatin1(nev)));
@@ -208,10 +273,9 @@ TEST(Munkafuzetek, AFileThatCannotBeReadWholeIsRefusedWholeWithWhatToDo)
         QString uzenet;
     } esetek[] = {
         // LibreOffice writes the result of a text formula into an .xls as the number 0.
-        {korpusz(QStringLiteral("cellak.xls")),
-         QStringLiteral("A táblázat olyan adatot tartalmaz, amelyet a program nem tud hiánytalanul beolvasni "
-                        "(például egy képlet szöveges eredményét a fájl nem őrizte meg)!") +
-             tanacs},
+        {korpusz(QStringLiteral("cellak.xls")), nemOrzott},
+        // So it does for a text formula filled down (a shared formula).
+        {korpusz(QStringLiteral("szovegkeplet.xls")), nemOrzott},
         {fajl("excel4.xls", QByteArray::fromHex("0904060000001000") + QByteArray(64, '\0')),
          QStringLiteral("A táblázat régi Excel-formátumú (Excel 4.0 vagy korábbi), ezt a program nem tudja beolvasni!") + tanacs},
         {fajl("excel4_belul.xls", biff7), QStringLiteral("A táblázat régi Excel-formátumú (Excel 4.0 vagy korábbi), ezt a program nem tudja beolvasni!") + tanacs},
