@@ -141,9 +141,10 @@ public:
             if (melyseg == m_cellaMelyseg) {
                 m_cella = false;
                 cellaVege();
-            } else {
-                if (ns == kIroda && nev == "annotation") --m_kihagyas;
-                if (m_kihagyas == 0 && ns == kSzoveg && (nev == "p" || nev == "h") && m_bekezdesben == melyseg) m_bekezdesben = 0;
+            } else if (m_kihagyas > 0) {
+                --m_kihagyas;
+            } else if (ns == kSzoveg && (nev == "p" || nev == "h") && m_bekezdesben == melyseg) {
+                m_bekezdesben = 0;
             }
             return;
         }
@@ -186,9 +187,12 @@ private:
 
     void cellaResz(std::string_view ns, std::string_view nev, const std::vector<Jellemzo> &j)
     {
-        if (ns == kIroda && nev == "annotation") ++m_kihagyas;
-        if (m_kihagyas > 0) return;
-        if (ns != kSzoveg) return;
+        // What is not the cell's text: a comment (office:annotation), a drawing
+        // anchored to the cell or in its text (draw:*) with the text it holds.
+        if (m_kihagyas > 0 || ns != kSzoveg) {
+            ++m_kihagyas;
+            return;
+        }
         if ((nev == "p" || nev == "h") && m_bekezdesben == 0) {
             if (m_bekezdesek++ > 0) m_c.szoveg += '\n';
             m_bekezdesben = m_verem.size();

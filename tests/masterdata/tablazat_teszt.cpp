@@ -128,6 +128,8 @@ TEST(Munkafuzetek, EveryCellReadsAsLibreOfficeShowsIt)
         // Formulas filled down from row 14 (shared formulas in the .xls), results of 0 among them.
         {"kepletek.xls", "kepletek.csv"},   {"kepletek.xlsx", "kepletek.csv"},   {"kepletek.ods", "kepletek.csv"},
         {"szovegkeplet.xlsx", "szovegkeplet.csv"}, {"szovegkeplet.ods", "szovegkeplet.csv"},
+        // Drawings anchored to cells and comments, with texts of their own.
+        {"alakzat.xls", "alakzat.csv"},     {"alakzat.xlsx", "alakzat.csv"},     {"alakzat.ods", "alakzat.csv"},
     };
     for (const auto &e : esetek) {
         SCOPED_TRACE(e.fajl);
