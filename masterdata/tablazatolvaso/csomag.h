@@ -46,7 +46,15 @@ struct Jellemzo {
     std::string ertek;
 };
 
-// Walks `xml` and calls h.kezdet(namespace, name, attributes), h.veg(namespace, name), h.szoveg(text).
+// The part is one element, from its start tag to its end tag, with only a
+// declaration, comments, processing instructions and blanks around it, and every
+// tag, comment, CDATA section and processing instruction in it ends. (liborcus's
+// parser reads on past the end of a part that stops inside one of them, and
+// takes one that stops between elements for whole.)
+bool XmlEgesz(std::string_view xml);
+
+// Walks `xml` and calls h.kezdet(namespace, name, attributes), h.veg(namespace, name), h.szoveg(text);
+// a part that is not whole is damaged.
 template <typename Kezelo>
 void XmlBejaras(std::string_view xml, Kezelo &h)
 {
@@ -67,6 +75,7 @@ void XmlBejaras(std::string_view xml, Kezelo &h)
         void end_element(const orcus::sax_ns_parser_element &e) { h.veg(e.ns ? std::string_view(e.ns) : std::string_view(), e.name); }
         void characters(std::string_view s, bool) { h.szoveg(s); }
     };
+    if (!XmlEgesz(xml)) throw Elutasitas{Serult};
     orcus::xmlns_repository tar;
     orcus::xmlns_context cx = tar.create_context();
     Atado a(h);

@@ -2,6 +2,7 @@
 // LibreOffice Calc shows of them (its CSV beside each, made by
 // tests/masterdata/korpusz.sh), or refused whole.
 #include "masterdata/tablazat.h"
+#include "csomag.h"
 #include "keplet.h"
 
 #include <QDir>
@@ -281,6 +282,8 @@ TEST(Munkafuzetek, AFileThatCannotBeReadWholeIsRefusedWholeWithWhatToDo)
         {fajl("excel4.xls", QByteArray::fromHex("0904060000001000") + QByteArray(64, '\0')),
          QStringLiteral("A táblázat régi Excel-formátumú (Excel 4.0 vagy korábbi), ezt a program nem tudja beolvasni!") + tanacs},
         {fajl("excel4_belul.xls", biff7), QStringLiteral("A táblázat régi Excel-formátumú (Excel 4.0 vagy korábbi), ezt a program nem tudja beolvasni!") + tanacs},
+        // A part of the package that stops inside an attribute value, which the XML parser once read on past.
+        {QStringLiteral(ZSK_TESZT_ADAT "/orcus_idezet.xlsx"), serult},
         {fajl("fele.xls", xls.left(xls.size() / 2)), serult},
         {fajl("fele.xlsx", xlsx.left(xlsx.size() / 2)), serult},
     };
@@ -289,6 +292,52 @@ TEST(Munkafuzetek, AFileThatCannotBeReadWholeIsRefusedWholeWithWhatToDo)
         QString hiba;
         EXPECT_FALSE(Tablazat::Megnyitas(e.ut, &hiba));
         EXPECT_EQ(hiba, e.uzenet);
+    }
+}
+
+TEST(Munkafuzetek, APartOfAPackageIsReadOnlyWhole)
+{
+    // Each from a buffer of its own size, so that a read past its end shows.
+    struct Semmi {
+        void kezdet(std::string_view, std::string_view, const std::vector<tablazatolvaso::Jellemzo> &) {}
+        void veg(std::string_view, std::string_view) {}
+        void szoveg(std::string_view) {}
+    };
+    const struct {
+        const char *xml;
+        bool olvasva;
+    } esetek[] = {
+        {"<?xml version=\"1.0\"?>\n<r a=\"x&amp;y\" b='&quot;'><c>t&amp;u</c><![CDATA[<]]></r>", true},
+        {"<r/><!-- vége -->\r\n", true},
+        // Cut inside markup: liborcus's parser would read on past the end.
+        {"<a b=\"&quot;HAM", false},
+        {"<r ", false},
+        {"<r a=\"x\"", false},
+        {"<r a=\"x>\"/>", true},
+        {"<r a=\"x>", false},
+        {"<r><![CDATA[x</r>", false},
+        {"<r><!-- x </r>", false},
+        {"<?xml version=\"1.0?><r/>", false},
+        // Cut between elements, or more than one element: the parser would take it.
+        {"<r><c>x</c>", false},
+        {"<r>x", false},
+        {"<r/><r/>", false},
+        {"<r/>x", false},
+        {"<r></r></r>", false},
+        {"", false},
+    };
+    for (const auto &e : esetek) {
+        const std::string_view x(e.xml);
+        const std::unique_ptr<char[]> b(new char[x.size()]);
+        std::copy(x.begin(), x.end(), b.get());
+        Semmi h;
+        bool olvasva = true;
+        try {
+            tablazatolvaso::XmlBejaras(std::string_view(b.get(), x.size()), h);
+        } catch (...) {
+            olvasva = false;
+        }
+        EXPECT_EQ(olvasva, e.olvasva) << e.xml;
     }
 }
 
