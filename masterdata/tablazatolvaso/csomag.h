@@ -10,6 +10,7 @@
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,20 +21,22 @@ namespace tablazatolvaso {
 
 class Csomag {
 public:
-    explicit Csomag(std::string_view tartalom)
-        : m_folyam(reinterpret_cast<const uint8_t *>(tartalom.data()), tartalom.size()), m_zip(&m_folyam)
-    {
-        m_zip.load();
-    }
-    // A part by its name in the package; nullopt when there is none.
-    std::optional<std::string> resz(std::string_view nev) const
-    {
-        std::vector<unsigned char> b;
-        if (!m_zip.read_file_entry(nev, b)) return std::nullopt;
-        return std::string(b.begin(), b.end());
-    }
+    // The largest part read (its declared size unpacked): a sheet of the most
+    // cells the reader takes, with room to spare; a part that claims more is refused before it is unpacked.
+    static constexpr std::size_t kMaxResz = std::size_t(256) << 20;
+
+    explicit Csomag(std::string_view tartalom);
+    // A part by its name in the package; nullopt when there is none. A part
+    // whose size or checksum does not hold is damaged.
+    std::optional<std::string> resz(std::string_view nev) const;
 
 private:
+    struct Bejegyzes {
+        uint32_t modszer = 0, crc = 0, tomoritett = 0, meret = 0;
+        int db = 0;
+    };
+    std::map<std::string, Bejegyzes, std::less<>> m_bejegyzesek;
+    std::size_t m_fajlMeret = 0;
     orcus::zip_archive_stream_blob m_folyam;
     orcus::zip_archive m_zip;
 };

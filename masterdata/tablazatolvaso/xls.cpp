@@ -129,13 +129,16 @@ private:
         return true;
     }
 
-    // The sectors of a chain, joined; `meret` bytes of them when given.
+    // The sectors of a chain, joined; `meret` bytes of them when given. A chain
+    // runs through each sector of the file (or of the mini stream) once at the most.
     std::string lanc(const std::vector<uint32_t> &tabla, uint32_t kezdet, std::optional<uint32_t> meret, bool kicsi) const
     {
+        const std::size_t szektorok = kicsi ? m_kisFolyam.size() / 64 : m_f.size() / m_szektor;
+        if (meret && *meret > szektorok * (kicsi ? 64 : m_szektor)) serult();
         std::string ki;
         uint32_t i = kezdet;
         for (std::size_t lepes = 0; i != 0xFFFFFFFE; ++lepes) {
-            if (i >= tabla.size() || lepes > tabla.size()) serult();
+            if (i >= tabla.size() || lepes >= szektorok) serult();
             if (meret && ki.size() >= *meret) break;
             if (kicsi) {
                 const std::size_t k = std::size_t(i) * 64;

@@ -4,6 +4,7 @@
 #include "masterdata/tablazat.h"
 #include "csomag.h"
 #include "keplet.h"
+#include "olvaso.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
 
 using namespace zsk;
@@ -338,6 +343,80 @@ TEST(Munkafuzetek, APartOfAPackageIsReadOnlyWhole)
             olvasva = false;
         }
         EXPECT_EQ(olvasva, e.olvasva) << e.xml;
+    }
+}
+
+namespace {
+
+// Runs the reader process on `ut`: its exit code and the most memory it held (kB).
+std::pair<int, long> olvasoFutasa(const QString &ut)
+{
+    const QByteArray program(ZSK_TABLAZATOLVASO_UT), fajl = ut.toLocal8Bit();
+    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(fajl.constData()), nullptr};
+    posix_spawn_file_actions_t m;
+    posix_spawn_file_actions_init(&m);
+    posix_spawn_file_actions_addopen(&m, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int r = posix_spawn(&pid, argv[0], &m, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&m);
+    if (r != 0) return {-1, 0};
+    int allapot = 0;
+    rusage h{};
+    wait4(pid, &allapot, 0, &h);
+    return {WIFEXITED(allapot) ? WEXITSTATUS(allapot) : -1, h.ru_maxrss};
+}
+
+} // namespace
+
+TEST(Munkafuzetek, ADamagedFileThatClaimsMuchIsRefusedBeforeItTakesTheMemory)
+{
+    QTemporaryDir d;
+    // A compound file of 4096-byte sectors, its allocation table in 109 of
+    // them, whose directory chain runs into itself, and a stream that says it
+    // is 4 GB long: read to its end it took gigabytes.
+    QByteArray hurok(4096 * 111, '\0');
+    auto u16 = [&](int i, uint16_t v) { hurok[i] = char(v), hurok[i + 1] = char(v >> 8); };
+    auto u32 = [&](int i, uint32_t v) { u16(i, uint16_t(v)), u16(i + 2, uint16_t(v >> 16)); };
+    hurok.replace(0, 8, QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    u16(24, 0x3E), u16(26, 4), u16(28, 0xFFFE), u16(30, 12), u16(32, 6);
+    u32(44, 109), u32(48, 109), u32(56, 4096), u32(60, 0xFFFFFFFE), u32(68, 0xFFFFFFFE);
+    for (int i = 0; i < 109; ++i) u32(76 + 4 * i, uint32_t(i));
+    for (int k = 0; k < 109 * 1024; ++k) u32(4096 + 4 * k, k < 109 ? 0xFFFFFFFD : k == 109 ? 109 : 0xFFFFFFFF);
+    const int konyvtar = 4096 * 110;
+    const QByteArray gyoker = QStringLiteral("Root Entry").toUtf8(), lap = QStringLiteral("Workbook").toUtf8();
+    for (int i = 0; i < gyoker.size(); ++i) u16(konyvtar + 2 * i, uint16_t(gyoker[i]));
+    u16(konyvtar + 64, uint16_t(2 * gyoker.size() + 2)), hurok[konyvtar + 66] = 5, u32(konyvtar + 68, 0xFFFFFFFF), u32(konyvtar + 72, 0xFFFFFFFF);
+    u32(konyvtar + 76, 1), u32(konyvtar + 116, 0xFFFFFFFE);
+    for (int i = 0; i < lap.size(); ++i) u16(konyvtar + 128 + 2 * i, uint16_t(lap[i]));
+    u16(konyvtar + 192, uint16_t(2 * lap.size() + 2)), hurok[konyvtar + 194] = 2, u32(konyvtar + 196, 0xFFFFFFFF), u32(konyvtar + 200, 0xFFFFFFFF);
+    u32(konyvtar + 204, 0xFFFFFFFF), u32(konyvtar + 244, 109), u32(konyvtar + 248, 0xFFFFFFF0);
+    QFile f(d.filePath(QStringLiteral("hurok.xls")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(hurok);
+    f.close();
+    // An .xlsx whose part names a CRC it does not have.
+    QByteArray crc = tartalom(korpusz(QStringLiteral("cellak.xlsx")));
+    const qsizetype kozponti = crc.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(kozponti, 0);
+    crc[kozponti + 16] = char(~crc[kozponti + 16]);
+    QFile g(d.filePath(QStringLiteral("crc.xlsx")));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(crc);
+    g.close();
+    const struct {
+        QString ut;
+        int kod;
+    } esetek[] = {
+        {f.fileName(), tablazatolvaso::Serult},
+        // Found by fuzzing: parts of a few hundred bytes that say they unpack to 1.6 GB, or are 4 GB packed.
+        {QStringLiteral(ZSK_TESZT_ADAT "/meret_hamis.xlsx"), tablazatolvaso::Serult},
+        {QStringLiteral(ZSK_TESZT_ADAT "/tomoritett_hamis.xlsx"), tablazatolvaso::Serult},
+        {g.fileName(), tablazatolvaso::Serult},
+    };
+    for (const auto &e : esetek) {
+        const auto [kod, memoria] = olvasoFutasa(e.ut);
+        EXPECT_EQ(kod, e.kod) << e.ut.toStdString();
+        EXPECT_LT(memoria, 200 * 1024) << e.ut.toStdString();
     }
 }
 
