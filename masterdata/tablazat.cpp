@@ -256,7 +256,9 @@ std::unique_ptr<Tablazat> TablazatOlvasas::futtatas(const QString &ut, QString *
     if (m_hurok) return hibaval(QStringLiteral("A táblázat beolvasása már folyamatban van!"));
     QFile f(ut);
     if (!f.open(QIODevice::ReadOnly)) return hibaval(QStringLiteral("A táblázat nem nyitható meg: ") + f.errorString());
-    if (f.size() == 0) return hibaval(QStringLiteral("A megadott fájl üres!"));
+    if (f.size() == 0)
+        return hibaval(QStringLiteral("A megadott fájl üres!\rEllenőrizze, hogy a táblázat fájlját adta-e meg; ha a táblázatkezelő megnyitja, "
+                                      "mentse el újra Excel-munkafüzetként (.xlsx), és azt adja meg!"));
     if (f.size() > TablazatMaxMeret) return hibaval(tulNagy());
     const QByteArray eleje = f.read(8);
     f.close();
@@ -338,7 +340,9 @@ std::unique_ptr<Tablazat> TablazatOlvasas::futtatas(const QString &ut, QString *
     }
     switch (p.exitCode()) {
     case 0: break;
-    case 3: return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!"));
+    case 3:
+        return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben "
+                                      "(Excel, LibreOffice) a jelszavával, mentse el jelszó nélkül, és azt adja meg!"));
     case 4: return hibaval(QStringLiteral("A táblázat nem tartalmaz munkalapot!"));
     case 5: return hibaval(nemTablazat());
     case 6: return hibaval(tulNagy());

@@ -276,6 +276,11 @@ TEST(Munkafuzetek, AFileThatCannotBeReadWholeIsRefusedWholeWithWhatToDo)
     const qsizetype bof = xls.indexOf(QByteArray::fromHex("0908100000060500"));
     ASSERT_GT(bof, 0);
     biff7.replace(bof + 4, 2, QByteArray::fromHex("0004"));
+    // Its code page record made the record of a workbook encrypted with a password to open.
+    QByteArray jelszavas = xls;
+    const qsizetype kodlap = xls.indexOf(QByteArray::fromHex("42000200b004"));
+    ASSERT_GT(kodlap, bof);
+    jelszavas.replace(kodlap, 2, QByteArray::fromHex("2f00"));
     const struct {
         QString ut;
         QString uzenet;
@@ -290,6 +295,9 @@ TEST(Munkafuzetek, AFileThatCannotBeReadWholeIsRefusedWholeWithWhatToDo)
         // A part of the package that stops inside an attribute value, which the XML parser once read on past.
         {QStringLiteral(ZSK_TESZT_ADAT "/orcus_idezet.xlsx"), serult},
         {fajl("fele.xls", xls.left(xls.size() / 2)), serult},
+        {fajl("jelszavas.xls", jelszavas),
+         QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice) "
+                        "a jelszavával, mentse el jelszó nélkül, és azt adja meg!")},
         {fajl("fele.xlsx", xlsx.left(xlsx.size() / 2)), serult},
     };
     for (const auto &e : esetek) {

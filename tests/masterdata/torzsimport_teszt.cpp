@@ -122,7 +122,8 @@ TEST(Tablazatok, WhatIsNoSpreadsheetIsRefused)
         return f.fileName();
     };
     const struct { QString ut; const char *uzenet; } esetek[] = {
-        {fajl("ures.xls", QByteArray()), "A megadott fájl üres!"},
+        {fajl("ures.xls", QByteArray()), "A megadott fájl üres!\rEllenőrizze, hogy a táblázat fájlját adta-e meg; ha a táblázatkezelő megnyitja, "
+                                          "mentse el újra Excel-munkafüzetként (.xlsx), és azt adja meg!"},
         {fajl("szoveg.xls", "nem táblázat"), "A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"},
         {fajl("serult.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')), "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
         {fajl("serult.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(300, '\0')), nullptr},
@@ -181,7 +182,8 @@ TEST(Tablazatok, ReaderOutputIsTakenOnlyInItsExactForm)
         {"0\t2\tT\ta\n0\t2\tT\tb\n", 0, nullptr},
         // A sound output counts only with the reader's exit code 0.
         {"0\t2\tT\ta\n", 2, "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
-        {"0\t2\tT\ta\n", 3, "A táblázat jelszóval védett, ezért nem olvasható be!"},
+        {"0\t2\tT\ta\n", 3, "A táblázat jelszóval védett, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice) "
+                             "a jelszavával, mentse el jelszó nélkül, és azt adja meg!"},
     };
     for (const auto &e : esetek) {
         SCOPED_TRACE(e.kimenet.toStdString());
