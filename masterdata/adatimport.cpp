@@ -205,11 +205,15 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
         auto cella = [&](AdatOszlop o) { return t->cella(r, index[size_t(o)]); };
         // A text of the workbook as it goes into a column of `hossz` characters:
         // line breaks and tabs inside become blanks, blanks around go.
-        // An error value (or a formula without its result) is a cell that cannot be read.
-        auto olvashatatlan = [&](AdatOszlop o) { return cella(o).tipus == Cella::Hiba; };
+        // An error value (or a formula without its result), or a number whose
+        // shown form is not known, is a cell that cannot be read as a text.
+        auto olvashatatlan = [&](AdatOszlop o) {
+            const Cella c = cella(o);
+            return c.tipus == Cella::Hiba || !c.mutatott;
+        };
         auto szoveg = [&](AdatOszlop o, int hossz, const char *hosszu) {
             const Cella c = cella(o);
-            QString s = MegnevezesTisztitas(c.tipus == Cella::Hiba ? QString() : c.szoveg);
+            QString s = MegnevezesTisztitas(c.tipus == Cella::Hiba || !c.mutatott ? QString() : c.szoveg);
             if (s.size() > hossz) {
                 m_naplo << QStringLiteral("Csonkított cella (%1): %2 betűnél hosszabb %3!").arg(nev(o)).arg(hossz).arg(QString::fromUtf8(hosszu));
                 s = s.left(hossz).trimmed();

@@ -1,7 +1,6 @@
 #include "tablazat.h"
 
 #include "db/ora.h"
-#include "db/szoveg.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -23,19 +22,6 @@
 namespace zsk {
 
 namespace {
-
-QString szamSzoveg(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15).replace(u'.', u',');
-}
-
-// A time of day, "09:30" (seconds when there are some).
-QString idoSzoveg(qint64 mp)
-{
-    const QString s = QStringLiteral("%1:%2").arg(mp / 3600, 2, 10, QChar(u'0')).arg(mp / 60 % 60, 2, 10, QChar(u'0'));
-    return mp % 60 ? s + QStringLiteral(":%1").arg(mp % 60, 2, 10, QChar(u'0')) : s;
-}
 
 // The cells as the reader process printed them.
 class KiirtTablazat final : public Tablazat {
@@ -128,7 +114,8 @@ bool szamOlvasas(QByteArrayView b, double *v)
 enum class Kimenet { Rendben, Hibas, TulNagy };
 
 // The reader's output is taken only in its exact form: one cell a line, every
-// line ended, four fields, known types, numbers and dates that read, each cell once.
+// line ended, four fields (five for a number, day or time: the text it shows),
+// known types, numbers and dates that read, each cell once.
 Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
 {
     static const QRegularExpression datumMinta(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( (\\d{2}):(\\d{2}):(\\d{2}))?$"));
@@ -148,24 +135,33 @@ Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
         const qsizetype veg = k.indexOf('\n', eleje);
         const QByteArrayView sor = QByteArrayView(k).sliced(eleje, veg - eleje);
         eleje = veg + 1;
-        QByteArrayView mezok[4];
+        QByteArrayView mezok[5];
         qsizetype m = 0, p = 0;
-        for (; m < 3; ++m) {
+        for (; m < 4; ++m) {
             const qsizetype tab = sor.indexOf('\t', p);
-            if (tab < 0) return Kimenet::Hibas;
+            if (tab < 0) break;
             mezok[m] = sor.sliced(p, tab - p);
             p = tab + 1;
         }
-        mezok[3] = sor.sliced(p);
-        if (mezok[3].contains('\t')) return Kimenet::Hibas;
+        if (m < 3) return Kimenet::Hibas;
+        mezok[m] = sor.sliced(p);
+        if (mezok[m].contains('\t')) return Kimenet::Hibas;
         int r = 0, o = 0;
         if (!indexOlvasas(mezok[0], MaxSor, &r) || !indexOlvasas(mezok[1], MaxOszlop, &o) || mezok[2].size() != 1) return Kimenet::Hibas;
+        const char tipus = mezok[2][0];
+        // The shown text of a number, day or time; without it the cell has none that can be used.
+        const bool mutatottal = m == 4;
+        if (mutatottal && tipus != 'N' && tipus != 'D' && tipus != 'O') return Kimenet::Hibas;
         Cella c;
-        switch (mezok[2][0]) {
+        if (tipus == 'N' || tipus == 'D' || tipus == 'O') {
+            c.mutatott = mutatottal && szovegOlvasas(mezok[4], &c.szoveg);
+            if (mutatottal && !c.mutatott) return Kimenet::Hibas;
+        }
+        switch (tipus) {
         case 'N':
+        case 'O': // a time of day, in days
             if (!szamOlvasas(mezok[3], &c.szam)) return Kimenet::Hibas;
             c.tipus = Cella::Szam;
-            c.szoveg = szamSzoveg(c.szam);
             break;
         case 'D': {
             const QString ertek = QString::fromLatin1(mezok[3]);
@@ -173,23 +169,9 @@ Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
             if (!m.hasMatch()) return Kimenet::Hibas;
             const QDate d = QDate::fromString(ertek.left(10), Qt::ISODate);
             if (!d.isValid()) return Kimenet::Hibas;
+            if (m.hasCaptured(1) && (m.captured(2).toInt() > 23 || m.captured(3).toInt() > 59 || m.captured(4).toInt() > 59)) return Kimenet::Hibas;
             c.tipus = Cella::Datum;
             c.szam = NapSzam(d);
-            c.szoveg = d.toString(RovidDatumFormatum());
-            if (m.hasCaptured(1)) {
-                const int ora = m.captured(2).toInt(), perc = m.captured(3).toInt(), mp = m.captured(4).toInt();
-                if (ora > 23 || perc > 59 || mp > 59) return Kimenet::Hibas;
-                c.szoveg += u' ' + idoSzoveg(ora * 3600 + perc * 60 + mp);
-            }
-            break;
-        }
-        case 'O': { // a time of day, in days
-            double nap = 0;
-            if (!szamOlvasas(mezok[3], &nap)) return Kimenet::Hibas;
-            c.tipus = Cella::Szam;
-            c.szam = nap;
-            const qint64 mp = std::llround(nap * 86400);
-            c.szoveg = mp >= 0 && mp < 86400 * 1000LL ? idoSzoveg(mp) : szamSzoveg(nap);
             break;
         }
         case 'L':

@@ -18,11 +18,15 @@ namespace zsk {
 struct Cella {
     // Hiba: an error value (#DIV/0!...) or a formula the file keeps no result of.
     enum Tipus { Ures, Szoveg, Szam, Datum, Hiba } tipus = Ures;
-    // The cell as text, as the spreadsheet shows it in Hungarian: numbers
-    // without a needless ",0" and with a decimal comma, dates as the program
-    // writes them ("2026.12.15."), times of day "10:30", IGAZ and HAMIS; the error's code.
+    // The cell as text, as the spreadsheet shows it in Hungarian: a number or
+    // a date by its number format ("000123", "1 234,50 Ft", "15,5%",
+    // "2026. március 2.", "36:00"), IGAZ and HAMIS; the error's code.
     QString szoveg;
     double szam = 0; // numbers (a time of day as a part of a day); dates as day numbers since 30 December 1899 (numbers as the workbook counts, see napEltolas)
+    // False for a number or date whose shown form the reader could not tell (a
+    // format in another language or calendar): `szoveg` is empty, and the cell
+    // cannot stand where a text is needed.
+    bool mutatott = true;
 };
 
 class Tablazat {

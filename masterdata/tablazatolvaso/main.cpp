@@ -8,8 +8,9 @@
 // from 0. Types: T text; N number; D a day by its number format, "2026-12-15"
 // or "2026-12-15 10:30:00"; O a time of day (the part of a day, as a number);
 // L a logical value, 1 or 0; H an error value ("#DIV/0!"; "#VALUE!" also for a
-// formula the file keeps no result of). In texts "\\", "\t", "\n" and "\r" are
-// escaped. A workbook that counts its day numbers from another day than 30
+// formula the file keeps no result of). N, D and O have a fifth field: the text
+// the spreadsheet shows of the value ("000123", "2026. március 2."), left out
+// when it cannot be told. In texts "\\", "\t", "\n" and "\r" are escaped. A workbook that counts its day numbers from another day than 30
 // December 1899 starts with one line: E TAB that day (ISO). Exit codes: see olvaso.h.
 
 #include "olvaso.h"

@@ -1,7 +1,9 @@
 #pragma once
 // The cells of a first worksheet as the readers of the three formats find
 // them, printed in the reader's output form (see main.cpp), and what the
-// readers share: day numbers, number formats, text encodings.
+// readers share: day numbers, text encodings.
+
+#include "szamformatum.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,10 +20,6 @@ struct Elutasitas {
     int kod;
 };
 
-// How a number format shows a number: as it is, as a day, a day and a time, a
-// time of day, or as a logical value (how LibreOffice keeps one outside .ods).
-enum class Formatum { Szam, Datum, DatumIdo, Ido, Logikai };
-
 class Munkalap {
 public:
     // The cells printed at the most: a first worksheet of more is refused.
@@ -36,13 +34,16 @@ public:
     // A later cell at the same place takes the place of the earlier one; an
     // empty text is an empty cell.
     void szoveg(uint32_t sor, uint32_t oszlop, std::string s);
-    void szam(uint32_t sor, uint32_t oszlop, double v, Formatum f = Formatum::Szam);
+    // A number with its number format, which tells what it is and how it is shown.
+    void szam(uint32_t sor, uint32_t oszlop, double v, const SzamFormatum &f = SzamFormatum::Altalanos());
+    // A number of a kind, with the text the file shows of it (nothing when it has none).
+    void szam(uint32_t sor, uint32_t oszlop, double v, Formatum f, std::optional<std::string> mutatott);
     void logikai(uint32_t sor, uint32_t oszlop, bool b);
     void hiba(uint32_t sor, uint32_t oszlop, std::string kod);
-    // A day (and time) given as ISO text, as an .ods keeps it: "2026-03-07" or
-    // "2026-03-07T10:30:00"; with a number format (an .xlsx's t="d" cell) shown by it.
-    void isoDatum(uint32_t sor, uint32_t oszlop, std::string_view iso, std::optional<Formatum> f = std::nullopt);
     void ures(uint32_t sor, uint32_t oszlop);
+    // The day number of a day (and time) given as ISO text, as an .ods keeps it:
+    // "2026-03-07" or "2026-03-07T10:30:00"; a text that is none is damage.
+    double napSzam(std::string_view iso) const;
     // The cell holds a text.
     bool szovegE(uint32_t sor, uint32_t oszlop) const;
 
@@ -52,18 +53,14 @@ private:
     struct Cella {
         char tipus; // T, N, D, O, L, H as printed
         double szam = 0;
-        std::string szoveg;
+        std::string szoveg; // a text; of a day its ISO form
+        std::optional<std::string> mutatott; // of N, D, O: as the spreadsheet shows it
     };
     void tesz(uint32_t sor, uint32_t oszlop, Cella c);
 
     std::map<uint64_t, Cella> m_cellak;
     int m_ev = 1899, m_ho = 12, m_nap = 30;
 };
-
-// The first section of a number format code (Excel's notation): does it show a day, a time, both?
-Formatum FormatumKodbol(std::string_view kod);
-// Excel's built-in number formats that are not written into the file (.xls and .xlsx share the numbers).
-Formatum BeepitettFormatum(unsigned azonosito);
 
 // UTF-16LE code units to UTF-8; a lone surrogate becomes U+FFFD.
 void Utf16Hozza(std::string &ki, const unsigned char *p, std::size_t egysegek);

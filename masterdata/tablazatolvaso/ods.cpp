@@ -123,7 +123,6 @@ public:
                     m_c.ertek = *v;
                     m_c.vanErtek = true;
                 }
-            m_bekezdesek = 0;
         }
     }
 
@@ -173,6 +172,7 @@ private:
     struct Cella {
         std::string tipus, ertek, szoveg;
         bool vanErtek = false, hiba = false;
+        int bekezdesek = 0;
     };
 
     static uint32_t ismetles(const std::vector<Jellemzo> &j, std::string_view nev)
@@ -194,7 +194,7 @@ private:
             return;
         }
         if ((nev == "p" || nev == "h") && m_bekezdesben == 0) {
-            if (m_bekezdesek++ > 0) m_c.szoveg += '\n';
+            if (m_c.bekezdesek++ > 0) m_c.szoveg += '\n';
             m_bekezdesben = m_verem.size();
             m_bekezdesEleje = true;
             m_szokoz = false;
@@ -244,6 +244,9 @@ private:
         m_sorCellak.clear();
     }
 
+    // What the cell shows of its value: its paragraphs, as the writing program put them.
+    static std::optional<std::string> mutatott(const Cella &c) { return c.bekezdesek > 0 ? std::optional<std::string>(c.szoveg) : std::nullopt; }
+
     void tesz(uint32_t r, uint32_t o, const Cella &c)
     {
         const std::string &t = c.tipus;
@@ -251,13 +254,13 @@ private:
             m_lap.hiba(r, o, c.szoveg);
         } else if (t == "float" || t == "percentage" || t == "currency") {
             if (!c.vanErtek) serult();
-            m_lap.szam(r, o, szam(c.ertek));
+            m_lap.szam(r, o, szam(c.ertek), Formatum::Szam, mutatott(c));
         } else if (t == "date") {
             if (!c.vanErtek) serult();
-            m_lap.isoDatum(r, o, c.ertek);
+            m_lap.szam(r, o, m_lap.napSzam(c.ertek), c.ertek.size() > 10 ? Formatum::DatumIdo : Formatum::Datum, mutatott(c));
         } else if (t == "time") {
             if (!c.vanErtek) serult();
-            m_lap.szam(r, o, idotartam(c.ertek), Formatum::Ido);
+            m_lap.szam(r, o, idotartam(c.ertek), Formatum::Ido, mutatott(c));
         } else if (t == "boolean") {
             if (!c.vanErtek) serult();
             m_lap.logikai(r, o, c.ertek == "true" || c.ertek == "1");
@@ -279,7 +282,7 @@ private:
     std::vector<std::pair<uint32_t, Cella>> m_sorCellak;
     bool m_cella = false;
     std::size_t m_cellaMelyseg = 0, m_bekezdesben = 0;
-    int m_bekezdesek = 0, m_kihagyas = 0;
+    int m_kihagyas = 0;
     bool m_bekezdesEleje = false, m_szokoz = false;
     Cella m_c;
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -407,7 +408,7 @@ private:
     void formatum(const Rekord &rek)
     {
         const uint16_t azonosito = u16(rek.adat, 0);
-        m_formatumok[azonosito] = FormatumKodbol(szoveg(rek, 2, m_biff8));
+        m_formatumok[azonosito] = std::make_shared<const SzamFormatum>(szoveg(rek, 2, m_biff8));
     }
 
     void sst(const Rekord &rek)
@@ -419,12 +420,14 @@ private:
         while (m_sst.size() < db && !d.vege()) m_sst.push_back(d.szoveg(true, true));
     }
 
-    Formatum xfFormatum(uint16_t xf) const
+    // The number format of a cell style: written in the file, or built in.
+    const SzamFormatum &xfFormatum(uint16_t xf)
     {
-        if (xf >= m_xf.size()) return Formatum::Szam;
+        if (xf >= m_xf.size()) return SzamFormatum::Altalanos();
         const uint16_t azonosito = m_xf[xf];
-        const auto it = m_formatumok.find(azonosito);
-        return it != m_formatumok.end() ? it->second : BeepitettFormatum(azonosito);
+        auto &f = m_formatumok[azonosito];
+        if (!f) f = SzamFormatum::Beepitett(azonosito, true);
+        return *f;
     }
 
     void munkalap(uint32_t pos)
@@ -543,7 +546,7 @@ private:
     Kodlap m_kodlap;
     std::vector<std::string> m_sst;
     std::vector<uint16_t> m_xf;
-    std::map<uint16_t, Formatum> m_formatumok;
+    std::map<uint16_t, std::shared_ptr<const SzamFormatum>> m_formatumok;
 };
 
 } // namespace

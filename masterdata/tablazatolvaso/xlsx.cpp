@@ -182,10 +182,10 @@ std::vector<std::string> megosztottSzovegek(const Csomag &cs, const std::string 
 }
 
 // The number format of each cell style (<cellXfs>), in their order.
-std::vector<Formatum> stilusok(const Csomag &cs, const std::string &resz)
+std::vector<std::shared_ptr<const SzamFormatum>> stilusok(const Csomag &cs, const std::string &resz)
 {
     struct K {
-        std::map<unsigned long long, Formatum> formatumok;
+        std::map<unsigned long long, std::shared_ptr<const SzamFormatum>> formatumok;
         std::vector<unsigned long long> xfek;
         bool cellXfs = false;
         void kezdet(std::string_view, std::string_view nev, const std::vector<Jellemzo> &j)
@@ -194,7 +194,7 @@ std::vector<Formatum> stilusok(const Csomag &cs, const std::string &resz)
             const std::string *a = JellemzoErteke(j, "numFmtId");
             if (nev == "numFmt") {
                 const std::string *kod = JellemzoErteke(j, "formatCode");
-                if (a && kod && egesz(*a, id)) formatumok[id] = FormatumKodbol(*kod);
+                if (a && kod && egesz(*a, id)) formatumok[id] = std::make_shared<const SzamFormatum>(*kod);
             } else if (nev == "cellXfs") {
                 cellXfs = true;
             } else if (nev == "xf" && cellXfs) {
@@ -207,14 +207,14 @@ std::vector<Formatum> stilusok(const Csomag &cs, const std::string &resz)
         }
         void szoveg(std::string_view) {}
     } k;
-    std::vector<Formatum> ki;
+    std::vector<std::shared_ptr<const SzamFormatum>> ki;
     if (resz.empty()) return ki;
     const auto xml = cs.resz(resz);
     if (!xml) return ki;
     XmlBejaras(*xml, k);
     for (unsigned long long id : k.xfek) {
         const auto it = k.formatumok.find(id);
-        ki.push_back(it != k.formatumok.end() ? it->second : id < 1000 ? BeepitettFormatum(unsigned(id)) : Formatum::Szam);
+        ki.push_back(it != k.formatumok.end() ? it->second : SzamFormatum::Beepitett(id < 1000 ? unsigned(id) : 0, false));
     }
     return ki;
 }
@@ -238,7 +238,7 @@ bool cellaCim(std::string_view s, uint32_t &sor, uint32_t &oszlop)
 
 class LapKezelo {
 public:
-    LapKezelo(Munkalap &lap, const std::vector<std::string> &sst, const std::vector<Formatum> &stilusok)
+    LapKezelo(Munkalap &lap, const std::vector<std::string> &sst, const std::vector<std::shared_ptr<const SzamFormatum>> &stilusok)
         : m_lap(lap), m_sst(sst), m_stilusok(stilusok)
     {
     }
@@ -270,9 +270,9 @@ public:
             m_oszlop = oszlop;
             const std::string *t = JellemzoErteke(j, "t");
             m_tipus = t ? *t : "n";
-            m_formatum = Formatum::Szam;
+            m_formatum = &SzamFormatum::Altalanos();
             unsigned long long s = 0;
-            if (const std::string *a = JellemzoErteke(j, "s"); a && egesz(*a, s) && s < m_stilusok.size()) m_formatum = m_stilusok[s];
+            if (const std::string *a = JellemzoErteke(j, "s"); a && egesz(*a, s) && s < m_stilusok.size()) m_formatum = m_stilusok[s].get();
             m_c = true;
             m_v = m_f = m_vVolt = m_is = false;
             m_ertek.clear();
@@ -331,7 +331,7 @@ private:
             m_lap.hiba(r, o, m_ertek);
         } else if (m_tipus == "d") {
             if (m_ertek.empty()) m_lap.ures(r, o);
-            else m_lap.isoDatum(r, o, m_ertek, m_formatum);
+            else m_lap.szam(r, o, m_lap.napSzam(m_ertek), *m_formatum);
         } else if (m_tipus == "n") {
             std::string_view v = m_ertek;
             while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
@@ -344,7 +344,7 @@ private:
             double d = 0;
             const auto e = std::from_chars(v.data(), v.data() + v.size(), d);
             if (e.ec != std::errc() || e.ptr != v.data() + v.size()) serult();
-            m_lap.szam(r, o, d, m_formatum);
+            m_lap.szam(r, o, d, *m_formatum);
         } else {
             serult();
         }
@@ -352,14 +352,14 @@ private:
 
     Munkalap &m_lap;
     const std::vector<std::string> &m_sst;
-    const std::vector<Formatum> &m_stilusok;
+    const std::vector<std::shared_ptr<const SzamFormatum>> &m_stilusok;
     bool m_adatok = false, m_voltSor = false;
     uint32_t m_sor = 0;
     long long m_oszlop = -1;
     bool m_c = false, m_v = false, m_f = false, m_vVolt = false, m_is = false;
     uint32_t m_cSor = 0, m_cOszlop = 0;
     std::string m_tipus, m_ertek;
-    Formatum m_formatum = Formatum::Szam;
+    const SzamFormatum *m_formatum = &SzamFormatum::Altalanos();
     SzovegGyujto m_inline;
 };
 
@@ -411,7 +411,7 @@ void XlsxOlvasas(const Csomag &cs, Munkalap &lap)
     }
     if (lapResz.empty()) throw Elutasitas{NincsMunkalap};
     const std::vector<std::string> sst = megosztottSzovegek(cs, sstResz);
-    const std::vector<Formatum> st = stilusok(cs, stilusResz);
+    const std::vector<std::shared_ptr<const SzamFormatum>> st = stilusok(cs, stilusResz);
     const auto lapXml = cs.resz(lapResz);
     if (!lapXml) serult();
     LapKezelo h(lap, sst, st);

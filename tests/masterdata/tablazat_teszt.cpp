@@ -5,6 +5,7 @@
 #include "csomag.h"
 #include "keplet.h"
 #include "olvaso.h"
+#include "szamformatum.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fcntl.h>
 #include <spawn.h>
@@ -68,50 +70,12 @@ QList<QStringList> csvSorok(const QString &szoveg)
     return sorok;
 }
 
-// A shown day, whatever its Hungarian form ("2024.02.15", "2024. január 31.", "2026.03.07. 10:30"): its digits.
-QString napJegyek(QString s)
-{
-    static const char *honapok[] = {"január", "február", "március", "április", "május", "június",
-                                    "július", "augusztus", "szeptember", "október", "november", "december"};
-    for (int i = 0; i < 12; ++i) s.replace(QString::fromUtf8(honapok[i]), QString::number(i + 1));
-    static const QRegularExpression szam(QStringLiteral("\\d+"));
-    QString ki;
-    for (const QRegularExpressionMatch &m : szam.globalMatch(s)) ki += m.captured().rightJustified(2, u'0');
-    return ki;
-}
-
-// A number as shown ("1 234,50 Ft", "12,5%", "-0,25") and how near it must be: half its last shown digit.
-bool mutatottSzam(QString s, double *v, double *tures)
-{
-    const bool szazalek = s.endsWith(u'%');
-    s.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}%]|Ft")));
-    s.replace(u',', u'.');
-    bool ok = false;
-    *v = s.toDouble(&ok);
-    const qsizetype pont = s.indexOf(u'.');
-    const int tizedes = pont < 0 || s.contains(u'E', Qt::CaseInsensitive) ? 0 : int(s.size() - pont - 1);
-    *tures = 0.5 * std::pow(10.0, -tizedes);
-    if (szazalek) *v /= 100, *tures /= 100;
-    if (s.contains(u'E', Qt::CaseInsensitive)) *tures = std::fabs(*v) * 1e-6;
-    return ok;
-}
-
 // Where the cell differs from what LibreOffice shows; empty when it reads alike.
+// Numbers and days are shown by their number formats, texts as they are: the
+// shown text must be the same to the character.
 QString elteres(const Cella &c, const QString &lathato)
 {
-    bool egyezik = false;
-    switch (c.tipus) {
-    case Cella::Ures: egyezik = lathato.isEmpty(); break;
-    case Cella::Szoveg:
-    case Cella::Hiba: egyezik = c.szoveg == lathato; break;
-    case Cella::Datum: egyezik = !lathato.isEmpty() && napJegyek(c.szoveg) == napJegyek(lathato); break;
-    case Cella::Szam: {
-        double v = 0, tures = 0;
-        egyezik = c.szoveg == lathato || (mutatottSzam(lathato, &v, &tures) && std::fabs(v - c.szam) <= tures + 1e-9 * std::fabs(v));
-        break;
-    }
-    }
-    if (egyezik) return QString();
+    if (c.tipus == Cella::Ures ? lathato.isEmpty() : c.mutatott && c.szoveg == lathato) return QString();
     return QStringLiteral("read %1 \"%2\" (%3), shown \"%4\"").arg(int(c.tipus)).arg(c.szoveg).arg(c.szam, 0, 'g', 17).arg(lathato);
 }
 
@@ -134,6 +98,8 @@ TEST(Munkafuzetek, EveryCellReadsAsLibreOfficeShowsIt)
         // Formulas filled down from row 14 (shared formulas in the .xls), results of 0 among them.
         {"kepletek.xls", "kepletek.csv"},   {"kepletek.xlsx", "kepletek.csv"},   {"kepletek.ods", "kepletek.csv"},
         {"szovegkeplet.xlsx", "szovegkeplet.csv"}, {"szovegkeplet.ods", "szovegkeplet.csv"},
+        // Numbers as their formats show them: zeros in front, forints, percent, times, days, General.
+        {"szamformatumok.xls", "szamformatumok.csv"}, {"szamformatumok.xlsx", "szamformatumok.csv"}, {"szamformatumok.ods", "szamformatumok.csv"},
         // Drawings anchored to cells and comments, with texts of their own.
         {"alakzat.xls", "alakzat.csv"},     {"alakzat.xlsx", "alakzat.csv"},     {"alakzat.ods", "alakzat.csv"},
     };
@@ -163,18 +129,29 @@ TEST(Munkafuzetek, EveryCellReadsAsLibreOfficeShowsIt)
 
 TEST(Munkafuzetek, TheSameSheetReadsAlikeFromEveryFormat)
 {
+    // Each cell of the same kind, shown alike, of the same value (as LibreOffice
+    // writes it: an .xlsx keeps 15 digits of it, an .ods 15 digits or fewer).
+    for (const char *nev : {"azonos", "szamformatumok"}) {
+        SCOPED_TRACE(nev);
+        QString hiba;
+        std::unique_ptr<Tablazat> t[3];
+        for (int k = 0; k < 3; ++k) {
+            t[k] = Tablazat::Megnyitas(korpusz(QString::fromLatin1(nev) + QString::fromLatin1(std::array{".xls", ".xlsx", ".ods"}[k])), &hiba);
+            ASSERT_TRUE(t[k]) << hiba.toStdString();
+        }
+        for (int r = 1; r <= 25; ++r)
+            for (int o = 0; o < 8; ++o)
+                for (int k = 1; k < 3; ++k) {
+                    const Cella a = t[0]->cella(r, o), b = t[k]->cella(r, o);
+                    EXPECT_TRUE(a.tipus == b.tipus && a.szoveg == b.szoveg && std::fabs(a.szam - b.szam) <= 1e-14 * std::max(1.0, std::fabs(a.szam)) &&
+                                a.mutatott == b.mutatott)
+                        << OszlopBetu(o).toStdString() << r << ": " << a.szoveg.toStdString() << " / " << b.szoveg.toStdString();
+                }
+    }
     QString hiba;
     const auto xls = Tablazat::Megnyitas(korpusz(QStringLiteral("azonos.xls")), &hiba);
     const auto xlsx = Tablazat::Megnyitas(korpusz(QStringLiteral("azonos.xlsx")), &hiba);
-    const auto ods = Tablazat::Megnyitas(korpusz(QStringLiteral("azonos.ods")), &hiba);
-    ASSERT_TRUE(xls && xlsx && ods) << hiba.toStdString();
-    for (int r = 1; r <= 10; ++r)
-        for (int o = 0; o < 8; ++o)
-            for (const Tablazat *t : {xlsx.get(), ods.get()}) {
-                const Cella a = xls->cella(r, o), b = t->cella(r, o);
-                EXPECT_TRUE(a.tipus == b.tipus && a.szoveg == b.szoveg && a.szam == b.szam)
-                    << OszlopBetu(o).toStdString() << r << ": " << a.szoveg.toStdString() << " / " << b.szoveg.toStdString();
-            }
+    ASSERT_TRUE(xls && xlsx) << hiba.toStdString();
     // An empty text cell after a full one is empty (an .xlsx once read the text before it there).
     EXPECT_EQ(xlsx->cella(QStringLiteral("E3")).tipus, Cella::Ures);
     const struct {
@@ -194,6 +171,101 @@ TEST(Munkafuzetek, TheSameSheetReadsAlikeFromEveryFormat)
         EXPECT_EQ(c.szoveg, QString::fromUtf8(e.szoveg)) << e.cella;
         EXPECT_EQ(c.szam, e.szam) << e.cella;
     }
+}
+
+TEST(Munkafuzetek, NumberFormatsShowAsLibreOfficeShowsThemInHungarian)
+{
+    // What LibreOffice Calc (Hungarian) showed of each in its CSV; nothing
+    // where a format asks for another language or for other digits.
+    using tablazatolvaso::SzamFormatum;
+    const long long nulla = -25569; // 30 December 1899, in days from 1 January 1970
+    const struct {
+        const char *kod;
+        double v;
+        const char *lathato; // null: not shown here
+    } esetek[] = {
+        {"000000", 123, "000123"},
+        {"#,##0.00\\ \"Ft\"", 1234.5, "1\u00A0234,50 Ft"},
+        {"#,##0.00\\ [$Ft-40E]", 1234.5, "1\u00A0234,50 Ft"},
+        {"[$-40E]#,##0.00", 1234.5, "1\u00A0234,50"},
+        {"0.0%", 0.155, "15,5%"},
+        {"0.00", 1.005, "1,01"},
+        {"0.0", -0.001, "0,0"},
+        {"#.##", 0.5, ",5"},
+        {"0.#", 2, "2"},
+        {"#,###", 0, ""},
+        {"#,##0.00;(#,##0.00)", -1234.5, "(1\u00A0234,50)"},
+        {"#,##0.00;-#,##0.00;\"nulla\"", 0, "nulla"},
+        {"[>100]\"sok\";\"kevés\"", 50, "kevés"},
+        {"[<0]0.0;0", -1.5, "1,5"},
+        {"_-* #,##0.00\\ \"Ft\"_-;\\-* #,##0.00\\ \"Ft\"_-;_-* \"-\"??\\ \"Ft\"_-;_-@_-", 1234.5, " 1\u00A0234,50 Ft "},
+        {"_-* #,##0.00\\ \"Ft\"_-;\\-* #,##0.00\\ \"Ft\"_-;_-* \"-\"??\\ \"Ft\"_-;_-@_-", 0, " -   Ft "},
+        {"0.00E+00", 1234.5, "1,23E+03"},
+        {"##0.0E+0", 46083.6, "46,1E+3"},
+        {"0.0E-0", 123456, "1,2E5"},
+        {"# ?/?", 3.25, "3 1/4"},
+        {"# ?\?/?\?", 3.14159, "3 14/99"},
+        {"# ?/?", 3, "3    "},
+        {"000-000-0", 1234567, "123-456-7"},
+        {"#,##0.0,,\"M\"", 1234567, "1,2M"},
+        {"\"Tétel \"0", 5, "Tétel 5"},
+        {"0 Ft", 5, "5 Ft"},
+        {"[Blue]0.0", 5, "5,0"},
+        {"@", 123, "123"},
+        {"General", 1.0 / 3, "0,333333333333333"},
+        {"General", 0.1 + 0.2, "0,3"},
+        {"General", 1e-7, "0,0000001"},
+        {"General", 1.5e-12, "1,5E-12"},
+        {"General", 1e16, "1E+016"},
+        {"General", 12345678901234567890.0, "1,23456789012346E+019"},
+        {"General", 12345678901234, "12345678901234"},
+        {"General;\"neg \"General", -1.5, "neg 1,5"},
+        {"h:mm", 0.5, "12:00"},
+        {"h:mm:ss", 0.6, "14:24:00"},
+        {"h:mm:ss", 0.9999999884259259, "23:59:59"},
+        {"[h]:mm", 1.5, "36:00"},
+        {"[h]:mm", -1.25, "-30:00"},
+        {"[mm]:ss", 2.75, "3960:00"},
+        {"mm:ss.00", 0.5123, "17:42,72"},
+        {"h:mm AM/PM", 0.75, "6:00 du."},
+        {"hh:mm:ss AM/PM", 0.25, "06:00:00 de."},
+        {"yyyy\\.mm\\.dd\\.\\ hh:mm", 46083.75, "2026.03.02. 18:00"},
+        {"yyyy.mm.dd hh:mm:ss", 0.9999999, "1899.12.31 00:00:00"},
+        {"yyyy.mm.dd", -1234.567, "1896.08.12"},
+        {"[$-40E]yyyy\\.\\ mmmm\\ d\\.", 46083, "2026. március 2."},
+        {"mmm d, yyyy", 46083, "III. 2, 2026"},
+        {"mmmmm", 46083, "márc."},
+        {"dddd", 46083, "hétfő"},
+        {"ddd", 46083, "H"},
+        {"m/d/yy", 46083, "3.2.26"},
+        {"d-mmm-yy", 46083, "2-III.-26"},
+        {"[$-F800]dddd, mmmm dd, yyyy", 46083, "2026. március 2., hétfő"},
+        {"[$-409]mmmm d, yyyy;@", 46083, "March 2, 2026"},
+        {"[$-407]#,##0.00", 1234.5, nullptr},
+        {"[$-407]dd. mmmm yyyy", 46083, nullptr},
+        {"[DBNum1]0", 5, nullptr},
+    };
+    for (const auto &e : esetek) {
+        const auto s = SzamFormatum(e.kod).szoveg(e.v, nulla);
+        if (e.lathato) {
+            EXPECT_EQ(s.value_or("(none)"), std::string(e.lathato)) << e.kod << " " << e.v;
+        } else {
+            EXPECT_FALSE(s) << e.kod << " " << *s;
+        }
+    }
+    // Built-in formats differ between the two formats as LibreOffice reads them.
+    EXPECT_EQ(SzamFormatum::Beepitett(14, true)->szoveg(46083, nulla), "2026.03.02.");
+    EXPECT_EQ(SzamFormatum::Beepitett(14, false)->szoveg(46083, nulla), "2026.03.02");
+    EXPECT_EQ(SzamFormatum::Beepitett(22, false)->szoveg(46083.6, nulla), "2026.03.02 14:24");
+    EXPECT_EQ(SzamFormatum::Beepitett(22, true)->szoveg(46083.6, nulla), "26-03-02 14:24");
+    // What a format shows, by its first section.
+    using tablazatolvaso::Formatum;
+    const std::pair<const char *, Formatum> fajtak[] = {
+        {"yyyy.mm.dd;@", Formatum::Datum},     {"[h]:mm", Formatum::Ido},         {"mm:ss", Formatum::Ido},
+        {"dd.mm.yyyy hh:mm", Formatum::DatumIdo}, {"\"IGAZ\";\"IGAZ\";\"HAMIS\"", Formatum::Logikai}, {"0.00", Formatum::Szam},
+        {"General", Formatum::Szam},           {"0\" perc\"", Formatum::Szam},
+    };
+    for (const auto &[kod, f] : fajtak) EXPECT_EQ(SzamFormatum(kod).fajta(), f) << kod;
 }
 
 TEST(Munkafuzetek, AStoredZeroIsANumberOnlyWhenTheFormulaCannotGiveAText)

@@ -147,14 +147,21 @@ TEST(Tablazatok, ReaderOutputIsTakenOnlyInItsExactForm)
 {
     QTemporaryDir d;
     {
-        HamisOlvaso o(HamisOlvaso::kiiras(d, "1\t2\tT\tKov\\tács\\\\\n2\t0\tN\t-12.5e1\n2\t1\tD\t2024-03-07\n3\t1\tD\t2024-03-07 10:30:00\n"));
+        HamisOlvaso o(HamisOlvaso::kiiras(d, "1\t2\tT\tKov\\tács\\\\\n2\t0\tN\t-12.5e1\n2\t1\tD\t2024-03-07\t2024. március 7.\n"
+                                             "3\t1\tD\t2024-03-07 10:30:00\n3\t2\tN\t123\t000123\n"));
         QString hiba;
         const auto t = Tablazat::Megnyitas(minta("nevek.xlsx"), &hiba);
         ASSERT_TRUE(t) << hiba.toStdString();
         EXPECT_EQ(t->cella(QStringLiteral("C2")).szoveg, QStringLiteral("Kov\tács\\"));
         EXPECT_EQ(t->cella(QStringLiteral("A3")).szam, -125.0);
         EXPECT_EQ(t->cella(QStringLiteral("B3")).tipus, Cella::Datum);
+        EXPECT_EQ(t->cella(QStringLiteral("B3")).szoveg, QStringLiteral("2024. március 7."));
         EXPECT_EQ(int(t->cella(QStringLiteral("B4")).szam), 45358);
+        // A number's shown text when the reader gives it; without it the cell has none to use.
+        EXPECT_EQ(t->cella(QStringLiteral("C4")).szoveg, QStringLiteral("000123"));
+        EXPECT_TRUE(t->cella(QStringLiteral("C4")).mutatott);
+        EXPECT_FALSE(t->cella(QStringLiteral("A3")).mutatott);
+        EXPECT_EQ(t->cella(QStringLiteral("A3")).szoveg, QString());
     }
     const struct {
         QByteArray kimenet;
@@ -164,6 +171,8 @@ TEST(Tablazatok, ReaderOutputIsTakenOnlyInItsExactForm)
         {"0\t2\tT\tcut", 0, nullptr},
         {"0\t2\tT\n", 0, nullptr},
         {"0\t2\tT\tx\ty\n", 0, nullptr},
+        {"0\t2\tN\t1\t1\t1\n", 0, nullptr},
+        {"0\t2\tN\t1\tbad\\q\n", 0, nullptr},
         {"\n", 0, nullptr},
         {"-1\t2\tT\tx\n", 0, nullptr},
         {"+1\t2\tT\tx\n", 0, nullptr},
