@@ -4,7 +4,9 @@
 
 #include "csomag.h"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 
 namespace tablazatolvaso {
 
@@ -15,6 +17,8 @@ namespace {
 constexpr std::string_view kTabla = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr std::string_view kIroda = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view kSzoveg = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kStilus = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr std::string_view kAdatStilus = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
 
 double szam(std::string_view s)
 {
@@ -62,9 +66,62 @@ double idotartam(std::string_view s)
     return (negativ ? -mp : mp) / 86400.0;
 }
 
+// The styles of the document, as far as they tell what a day cell shows: its
+// date with the time, the date only, or the time only (number:date-style and
+// number:time-style, through the cell styles that name them).
+class Stilusok {
+public:
+    void kezdet(std::string_view ns, std::string_view nev, const std::vector<Jellemzo> &j)
+    {
+        if (ns == kAdatStilus && (nev == "date-style" || nev == "time-style")) {
+            const std::string *n = JellemzoErteke(j, "name", kStilus);
+            m_adat = n ? *n : std::string();
+            m_datum = nev == "date-style";
+            m_ido = nev == "time-style";
+        } else if (ns == kAdatStilus && !m_adat.empty() && (nev == "hours" || nev == "minutes" || nev == "seconds" || nev == "am-pm")) {
+            m_ido = true;
+        } else if (ns == kStilus && nev == "style") {
+            const std::string *n = JellemzoErteke(j, "name", kStilus), *csalad = JellemzoErteke(j, "family", kStilus);
+            if (!n || !csalad || *csalad != "table-cell") return;
+            const std::string *adat = JellemzoErteke(j, "data-style-name", kStilus), *szulo = JellemzoErteke(j, "parent-style-name", kStilus);
+            m_cellak[*n] = {adat ? *adat : std::string(), szulo ? *szulo : std::string()};
+        }
+    }
+    void veg(std::string_view ns, std::string_view nev)
+    {
+        if (ns == kAdatStilus && (nev == "date-style" || nev == "time-style") && !m_adat.empty()) {
+            m_adatok[m_adat] = m_datum ? (m_ido ? Formatum::DatumIdo : Formatum::Datum) : Formatum::Ido;
+            m_adat.clear();
+        }
+    }
+    void szoveg(std::string_view) {}
+
+    // What a day shows in a cell of the cell style `nev`; nothing when its styles do not say.
+    std::optional<Formatum> napFajta(const std::string &nev) const
+    {
+        std::string n = nev;
+        for (int melyseg = 0; melyseg < 16; ++melyseg) {
+            const auto it = m_cellak.find(n);
+            if (it == m_cellak.end()) return std::nullopt;
+            if (!it->second.first.empty()) {
+                const auto a = m_adatok.find(it->second.first);
+                return a == m_adatok.end() ? std::nullopt : std::optional<Formatum>(a->second);
+            }
+            n = it->second.second;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::map<std::string, Formatum> m_adatok;
+    std::map<std::string, std::pair<std::string, std::string>> m_cellak; // data style, parent style
+    std::string m_adat;
+    bool m_datum = false, m_ido = false;
+};
+
 class TartalomKezelo {
 public:
-    explicit TartalomKezelo(Munkalap &lap) : m_lap(lap) {}
+    TartalomKezelo(Munkalap &lap, Stilusok &stilusok) : m_lap(lap), m_stilusok(stilusok) {}
     bool vanTablazat = false; // the document is a spreadsheet
     bool vanLap() const { return m_allapot != Allapot::Elotte; }
 
@@ -98,13 +155,20 @@ public:
             }
             return;
         }
+        if (m_allapot == Allapot::Elotte) m_stilusok.kezdet(ns, nev, j);
         if (m_allapot != Allapot::Benne || m_belso > 0) return;
         if (m_cella) {
             cellaResz(ns, nev, j);
             return;
         }
         if (ns != kTabla) return;
-        if (nev == "table-row") {
+        if (nev == "table-column") {
+            // The style of the cells of these columns that name none.
+            const uint32_t db = ismetles(j, "number-columns-repeated");
+            const std::string *st = JellemzoErteke(j, "default-cell-style-name", kTabla);
+            if (m_oszlopokEleje <= Munkalap::kMaxOszlop) m_oszlopStilusok.push_back({m_oszlopokEleje, st ? *st : std::string()});
+            m_oszlopokEleje += std::min<uint32_t>(db, Munkalap::kMaxOszlop + 1);
+        } else if (nev == "table-row") {
             m_sorIsmetles = ismetles(j, "number-rows-repeated");
             m_oszlop = 0;
             m_sorCellak.clear();
@@ -123,6 +187,10 @@ public:
                     m_c.ertek = *v;
                     m_c.vanErtek = true;
                 }
+            if (m_c.tipus == "date") {
+                const std::string *st = JellemzoErteke(j, "style-name", kTabla);
+                m_c.napFajta = m_stilusok.napFajta(st ? *st : oszlopStilus(m_oszlop));
+            }
         }
     }
 
@@ -130,6 +198,7 @@ public:
     {
         const std::size_t melyseg = m_verem.size();
         if (!m_verem.empty()) m_verem.pop_back();
+        if (m_allapot == Allapot::Elotte) m_stilusok.veg(ns, nev);
         if (ns == kTabla && nev == "table" && m_allapot == Allapot::Benne) {
             if (m_belso > 0) --m_belso;
             else if (melyseg == m_tablaMelyseg) m_allapot = Allapot::Utana;
@@ -152,18 +221,8 @@ public:
 
     void szoveg(std::string_view s)
     {
-        if (!m_cella || m_bekezdesben == 0 || m_kihagyas > 0) return;
-        // Runs of white space are one blank, none at the start of a paragraph.
-        for (char c : s) {
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-                if (m_bekezdesEleje || m_szokoz) continue;
-                m_c.szoveg += ' ';
-                m_szokoz = true;
-            } else {
-                m_c.szoveg += c;
-                m_szokoz = m_bekezdesEleje = false;
-            }
-        }
+        // The blanks of a paragraph as they stand, as LibreOffice shows them.
+        if (m_cella && m_bekezdesben != 0 && m_kihagyas == 0) m_c.szoveg += s;
     }
 
 private:
@@ -173,7 +232,18 @@ private:
         std::string tipus, ertek, szoveg;
         bool vanErtek = false, hiba = false;
         int bekezdesek = 0;
+        std::optional<Formatum> napFajta; // of a day: what its style shows
     };
+
+    const std::string &oszlopStilus(uint32_t oszlop) const
+    {
+        static const std::string alap = "Default";
+        auto it = std::upper_bound(m_oszlopStilusok.begin(), m_oszlopStilusok.end(), oszlop,
+                                   [](uint32_t o, const std::pair<uint32_t, std::string> &x) { return o < x.first; });
+        if (it == m_oszlopStilusok.begin() || oszlop >= m_oszlopokEleje) return alap;
+        --it;
+        return it->second.empty() ? alap : it->second;
+    }
 
     static uint32_t ismetles(const std::vector<Jellemzo> &j, std::string_view nev)
     {
@@ -196,12 +266,11 @@ private:
         if ((nev == "p" || nev == "h") && m_bekezdesben == 0) {
             if (m_c.bekezdesek++ > 0) m_c.szoveg += '\n';
             m_bekezdesben = m_verem.size();
-            m_bekezdesEleje = true;
-            m_szokoz = false;
             return;
         }
         if (m_bekezdesben == 0) return;
         if (nev == "s") {
+            // text:s c="N": N blanks.
             uint32_t db = 1;
             if (const std::string *c = JellemzoErteke(j, "c", kSzoveg)) {
                 const auto r = std::from_chars(c->data(), c->data() + c->size(), db);
@@ -212,10 +281,7 @@ private:
             m_c.szoveg += '\t';
         } else if (nev == "line-break") {
             m_c.szoveg += '\n';
-        } else {
-            return;
         }
-        m_szokoz = m_bekezdesEleje = false;
     }
 
     void cellaVege()
@@ -256,8 +322,10 @@ private:
             if (!c.vanErtek) serult();
             m_lap.szam(r, o, szam(c.ertek), Formatum::Szam, mutatott(c));
         } else if (t == "date") {
+            // As its style shows it: a day with its time, the day alone, the time alone.
             if (!c.vanErtek) serult();
-            m_lap.szam(r, o, m_lap.napSzam(c.ertek), c.ertek.size() > 10 ? Formatum::DatumIdo : Formatum::Datum, mutatott(c));
+            const Formatum f = c.napFajta.value_or(c.ertek.size() > 10 ? Formatum::DatumIdo : Formatum::Datum);
+            m_lap.szam(r, o, m_lap.napSzam(c.ertek), f, mutatott(c));
         } else if (t == "time") {
             if (!c.vanErtek) serult();
             m_lap.szam(r, o, idotartam(c.ertek), Formatum::Ido, mutatott(c));
@@ -283,8 +351,11 @@ private:
     bool m_cella = false;
     std::size_t m_cellaMelyseg = 0, m_bekezdesben = 0;
     int m_kihagyas = 0;
-    bool m_bekezdesEleje = false, m_szokoz = false;
     Cella m_c;
+    Stilusok &m_stilusok;
+    // The columns of the sheet from their first (in order) and the cell style they give.
+    std::vector<std::pair<uint32_t, std::string>> m_oszlopStilusok;
+    uint32_t m_oszlopokEleje = 0;
 };
 
 } // namespace
@@ -295,7 +366,9 @@ void OdsOlvasas(const Csomag &cs, Munkalap &lap)
         throw Elutasitas{Jelszavas};
     const auto tartalom = cs.resz("content.xml");
     if (!tartalom) serult();
-    TartalomKezelo h(lap);
+    Stilusok stilusok;
+    if (const auto st = cs.resz("styles.xml")) XmlBejaras(*st, stilusok);
+    TartalomKezelo h(lap, stilusok);
     XmlBejaras(*tartalom, h);
     if (!h.vanTablazat) throw Elutasitas{NemTablazat};
     if (!h.vanLap()) throw Elutasitas{NincsMunkalap};

@@ -100,6 +100,8 @@ TEST(Munkafuzetek, EveryCellReadsAsLibreOfficeShowsIt)
         {"szovegkeplet.xlsx", "szovegkeplet.csv"}, {"szovegkeplet.ods", "szovegkeplet.csv"},
         // Numbers as their formats show them: zeros in front, forints, percent, times, days, General.
         {"szamformatumok.xls", "szamformatumok.csv"}, {"szamformatumok.xlsx", "szamformatumok.csv"}, {"szamformatumok.ods", "szamformatumok.csv"},
+        // Days with a time under formats that show the day, both, the time; blanks in texts.
+        {"napok_szokozok.xls", "napok_szokozok.csv"}, {"napok_szokozok.xlsx", "napok_szokozok.csv"}, {"napok_szokozok.ods", "napok_szokozok.csv"},
         // Drawings anchored to cells and comments, with texts of their own.
         {"alakzat.xls", "alakzat.csv"},     {"alakzat.xlsx", "alakzat.csv"},     {"alakzat.ods", "alakzat.csv"},
     };
@@ -148,6 +150,22 @@ TEST(Munkafuzetek, TheSameSheetReadsAlikeFromEveryFormat)
                         << OszlopBetu(o).toStdString() << r << ": " << a.szoveg.toStdString() << " / " << b.szoveg.toStdString();
                 }
     }
+    // The reader itself prints the same of them: a day with a time under a
+    // format of the day alone is that day (an .ods once kept its time).
+    auto kimenet = [](const QString &ut) {
+        std::FILE *ki = std::tmpfile();
+        EXPECT_EQ(tablazatolvaso::Olvasas(ut.toStdString(), ki), tablazatolvaso::Olvasva);
+        std::rewind(ki);
+        std::string s;
+        for (int c; (c = std::fgetc(ki)) != EOF;) s += char(c);
+        std::fclose(ki);
+        return s;
+    };
+    const std::string napok = kimenet(korpusz(QStringLiteral("napok_szokozok.ods")));
+    EXPECT_NE(napok.find("1\t1\tD\t2026-03-07\t2026.03.07.\n"), std::string::npos) << napok;
+    EXPECT_EQ(kimenet(korpusz(QStringLiteral("napok_szokozok.xls"))), napok);
+    EXPECT_EQ(kimenet(korpusz(QStringLiteral("napok_szokozok.xlsx"))), napok);
+
     QString hiba;
     const auto xls = Tablazat::Megnyitas(korpusz(QStringLiteral("azonos.xls")), &hiba);
     const auto xlsx = Tablazat::Megnyitas(korpusz(QStringLiteral("azonos.xlsx")), &hiba);
