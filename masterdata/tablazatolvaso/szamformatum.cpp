@@ -222,26 +222,14 @@ Resz reszOlvasas(std::string_view k)
             const std::size_t n = futas('e');
             v.push_back({E::Ev, {}, 0, n >= 2 ? 4 : 2});
             i += n;
-        } else if (kis == 'm') {
-            std::size_t n = futas('m');
+        } else if (kis == 'm' || kis == 'd' || kis == 'h' || kis == 's') {
+            // A run longer than the longest code is cut into codes: "mmmmmm" is mmmmm and m.
+            const E e = kis == 'm' ? E::Ho : kis == 'd' ? E::Nap : kis == 'h' ? E::Ora : E::Mp;
+            const std::size_t leghosszabb = kis == 'm' ? 5 : kis == 'd' ? 4 : 2;
+            std::size_t n = futas(kis);
             i += n;
-            while (n > 5) v.push_back({E::Ho, {}, 0, 5}), n -= 5;
-            v.push_back({E::Ho, {}, 0, int(n)});
-        } else if (kis == 'd') {
-            std::size_t n = futas('d');
-            i += n;
-            while (n > 4) v.push_back({E::Nap, {}, 0, 4}), n -= 4;
-            v.push_back({E::Nap, {}, 0, int(n)});
-        } else if (kis == 'h') {
-            std::size_t n = futas('h');
-            i += n;
-            while (n > 2) v.push_back({E::Ora, {}, 0, 2}), n -= 2;
-            v.push_back({E::Ora, {}, 0, int(n)});
-        } else if (kis == 's') {
-            std::size_t n = futas('s');
-            i += n;
-            while (n > 2) v.push_back({E::Mp, {}, 0, 2}), n -= 2;
-            v.push_back({E::Mp, {}, 0, int(n)});
+            while (n > leghosszabb) v.push_back({e, {}, 0, int(leghosszabb)}), n -= leghosszabb;
+            v.push_back({e, {}, 0, int(n)});
         } else if (kezdodik(k, i, "am/pm")) {
             v.push_back({E::DeDu});
             i += 5;
@@ -881,7 +869,7 @@ std::shared_ptr<const SzamFormatum> SzamFormatum::Beepitett(unsigned azonosito, 
         {1, "0"},          {2, "0.00"},         {3, "#,##0"},        {4, "#,##0.00"},   {9, "0%"},         {10, "0.00%"},
         {11, "0.00E+00"},  {12, "# ?/?"},       {13, "# ?\?/?\?"},   {20, "h:mm"},      {21, "h:mm:ss"},   {32, "h:mm:ss"},
         {33, "h:mm:ss"},   {34, "h:mm:ss"},     {35, "h:mm:ss"},     {45, "mm:ss"},     {46, "[h]:mm:ss"}, {47, "mm:ss.0"},
-        {48, "##0.0E+0"},
+        {48, "##0.0E+0"},  {59, "0"},
     };
     static const std::map<unsigned, std::string_view> xlsx = {
         {5, "#,##0\\ \"Ft\""},
@@ -907,7 +895,7 @@ std::shared_ptr<const SzamFormatum> SzamFormatum::Beepitett(unsigned azonosito, 
     static const std::map<unsigned, std::string_view> biff = {
         {14, "yyyy.mm.dd."}, {15, "yy. mmm d."},       {16, "mmm d."},      {17, "yyyy-mm"},  {18, "hh:mm AM/PM"},
         {19, "hh:mm:ss AM/PM"}, {22, "yy-mm-dd hh:mm"}, {37, "#,##0"},      {38, "#,##0"},    {39, "#,##0.00"},
-        {40, "#,##0.00"},    {59, "0"},
+        {40, "#,##0.00"},
     };
     static std::mutex zar;
     static std::map<std::pair<unsigned, bool>, std::shared_ptr<const SzamFormatum>> kesz;
