@@ -16,9 +16,9 @@ case "$cel" in
     # The reader's own parsers (.xls) and liborcus's zip and XML parsers (.xlsx, .ods).
     # The program's reader process caps its memory, so out-of-memory reports here are expected.
     clang++ "${flags[@]}" -isystem /usr/include/liborcus-0.17 -Imasterdata/tablazatolvaso \
-      tests/masterdata/tablazat_fuzz.cpp masterdata/tablazatolvaso/{olvaso,munkalap,xls,xlsx,ods}.cpp \
+      tests/masterdata/tablazat_fuzz.cpp $(ls masterdata/tablazatolvaso/*.cpp | grep -v /main.cpp) \
       -o build-fuzz/tablazat_fuzz $(pkg-config --libs liborcus-0.17)
-    minta=(tests/masterdata/adat/nevek.xls tests/masterdata/adat/nevek.xlsx tests/masterdata/adat/korpusz/*.xls
+    minta=(tests/masterdata/adat/*.xls tests/masterdata/adat/*.xlsx tests/masterdata/adat/*.ods tests/masterdata/adat/korpusz/*.xls
            tests/masterdata/adat/korpusz/*.xlsx tests/masterdata/adat/korpusz/*.ods) ;;
   *) echo "unknown target: $cel" >&2; exit 2 ;;
 esac
