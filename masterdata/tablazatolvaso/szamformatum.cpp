@@ -23,7 +23,8 @@ namespace {
 // The forms of a language.
 struct Nyelv {
     std::string_view tizedes, ezres, datumJel;
-    const char *honapok[12], *honapokRomai[12], *honapokRovid[12], *napok[7], *napokRovid[7];
+    // The month names of mmmm, mmm and mmmmm; the days of dddd and ddd.
+    const char *honapok[12], *honapok3[12], *honapok5[12], *napok[7], *napokRovid[7];
     std::string_view de, du;
 };
 
@@ -509,9 +510,9 @@ std::optional<std::string> datumSzoveg(const Resz &r, double v, long long nulla)
         case E::Ho:
             if (x.db == 1) ki += std::to_string(ho);
             else if (x.db == 2) ki += ketJegy(ho);
-            else if (x.db == 3) ki += ny.honapokRomai[ho - 1];
+            else if (x.db == 3) ki += ny.honapok3[ho - 1];
             else if (x.db == 4) ki += ny.honapok[ho - 1];
-            else ki += ny.honapokRovid[ho - 1];
+            else ki += ny.honapok5[ho - 1];
             break;
         case E::Nap:
             if (x.db == 1) ki += std::to_string(n);
@@ -563,7 +564,7 @@ void tort(double v, int max, int fix, long long &szamlalo, long long &nevezo)
 }
 
 // The digits of `jegyek` put into the placeholders `helyek` ('0', '#', '?'),
-// from the right; the first takes what is left. nullopt per placeholder that shows nothing.
+// from the right; the first takes what is left ("" for a placeholder that shows nothing).
 std::vector<std::string> egeszHelyekre(const std::string &jegyek, const std::vector<char> &helyek)
 {
     std::vector<std::string> ki(helyek.size());
@@ -706,10 +707,7 @@ std::optional<std::string> szamSzoveg(const Resz &r, double a, bool minusz)
         if (r.csoportositas) {
             std::size_t futasEleje = helyIndexek.size() - 1;
             while (futasEleje > 0 && helyIndexek[futasEleje - 1] + 1 == helyIndexek[futasEleje]) --futasEleje;
-            std::string s = kitoltve(egeszJegyek, egeszHelyek, true);
-            std::string csak;
-            for (char c : s) csak += c;
-            helyre[helyIndexek[futasEleje]] = csoportositott(csak, ny.ezres);
+            helyre[helyIndexek[futasEleje]] = csoportositott(kitoltve(egeszJegyek, egeszHelyek, true), ny.ezres);
         } else {
             const std::vector<std::string> d = egeszHelyekre(egeszJegyek, egeszHelyek);
             for (std::size_t k = 0; k < helyIndexek.size(); ++k) helyre[helyIndexek[k]] = d[k];

@@ -296,6 +296,7 @@ TEST(Munkafuzetek, AStoredZeroIsANumberOnlyWhenTheFormulaCannotGiveAText)
         const char *keplet, *tokenek;
         bool szam;
         std::vector<std::pair<uint32_t, uint32_t>> hivatkozasok;
+        bool excel95 = false; // the tokens of Excel 5.0/95
     } esetek[] = {
         {"IF(A1>0;\"szöveg\";\"más\")", "44000000c01e00000d19020d00170600737af676656719080d001703006de1731908030042030100", false},
         {"IF(A1>5;A1*2;0)", "44000000c01e05000d19020d0044000000c01e02000519080a001e00001908030042030100", true},
@@ -333,10 +334,14 @@ TEST(Munkafuzetek, AStoredZeroIsANumberOnlyWhenTheFormulaCannotGiveAText)
         // Cut short, a token not known: nothing is taken for sure.
         {"IF( cut", "44000000c01e05000d19020d0044", false},
         {"unknown token", "18010000", false},
+        {"A2 (Excel 95)", "4401c000", true, {{1, 0}}, true},
+        {"\"a\" (Excel 95)", "170161", false, {}, true},
+        {"IF(A1>0;1;\"x\") (Excel 95)", "4400c0001e00000d190207001e0100190807001701781908030042030100", false, {}, true},
+        {"IF(A1>0;1;2) (Excel 95)", "4400c0001e00000d190207001e0100190807001e02001908030042030100", true, {}, true},
     };
     for (const auto &e : esetek) {
         const QByteArray t = QByteArray::fromHex(e.tokenek);
-        const tablazatolvaso::KepletTipus k = KepletTipusa(std::string_view(t.constData(), size_t(t.size())), true, 2, 1);
+        const tablazatolvaso::KepletTipus k = KepletTipusa(std::string_view(t.constData(), size_t(t.size())), !e.excel95, 2, 1);
         EXPECT_EQ(k.szam, e.szam) << e.keplet;
         if (k.szam) {
             EXPECT_EQ(k.hivatkozasok, e.hivatkozasok) << e.keplet;
