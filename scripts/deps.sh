@@ -8,7 +8,7 @@ pkgs=(cmake ninja-build g++ ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl1-mesa-dev
   libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n
   libsqlite3-dev libpq-dev libsodium-dev libboost-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
-  libxlsxwriter-dev libfreexl-dev liborcus-dev libixion-dev
+  libxlsxwriter-dev liborcus-dev libixion-dev
   postgresql postgresql-client libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick poppler-utils fontconfig fonts-texgyre fonts-dejavu-core
   python3 openssl ca-certificates unzip "$@")
