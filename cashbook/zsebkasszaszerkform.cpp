@@ -329,6 +329,8 @@ void TZsebkasszaszerkForm::nezetBeallitas(bool harom)
 
 void TZsebkasszaszerkForm::nezetValtas()
 {
+    // Line 1 travels between the views: never with a field that lost a typed key.
+    if (!gepelesRendben()) return;
     if (m_harom) {
         BizonylatUrlap u = urlapbol();
         if (!m_szerk.egySorosraValtas(u)) return;

@@ -11,20 +11,68 @@
 
 namespace zsk::teszt {
 
-// Types `szoveg` into `w` one key at a time; accented letters arrive as the
-// key events a Hungarian keyboard sends (QTest::keyClicks knows ASCII only).
+// One key of text `c` into `w`; accented letters arrive as the key events a
+// Hungarian keyboard sends (QTest::keyClicks knows ASCII only).
+inline void Karakter(QWidget *w, QChar c)
+{
+    if (c.unicode() < 128) {
+        QTest::keyClick(w, c.toLatin1());
+        return;
+    }
+    const char16_t nagy = c.toUpper().unicode();
+    const Qt::Key k = nagy < 256 ? Qt::Key(nagy) : Qt::Key_unknown;
+    const Qt::KeyboardModifiers m = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::sendKeyEvent(QTest::Press, w, k, QString(c), m);
+    QTest::sendKeyEvent(QTest::Release, w, k, QString(c), m);
+}
+
+// Types `szoveg` into `w` one key at a time.
 inline void Gepeles(QWidget *w, const QString &szoveg)
 {
-    for (const QChar c : szoveg) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(w, c.toLatin1());
+    for (const QChar c : szoveg) Karakter(w, c);
+}
+
+// Where a key pressed now goes, as the window system delivers it: into an open
+// popup (a drop-down's list) while there is one, else to the focus widget.
+inline QWidget *BillentyuCel()
+{
+    if (QWidget *p = QApplication::activePopupWidget()) return p->focusWidget() ? p->focusWidget() : p;
+    return QApplication::focusWidget();
+}
+
+// Types `szoveg` at full speed as a keyboard would: each key goes where the
+// focus is at that moment, so a key after Tab lands in the next field, or
+// wherever the program left the focus. Named keys in braces: {Tab}, {S-Tab},
+// {Enter}, {Esc}, {Del}, {BS}, {Le} (down), {Fel} (up), {F4}, {F10}.
+inline void Billentyuzes(const QString &szoveg)
+{
+    static const std::pair<const char *, std::pair<Qt::Key, Qt::KeyboardModifiers>> nevek[] = {
+        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},       {"S-Tab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {"Enter", {Qt::Key_Return, Qt::NoModifier}},  {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
+        {"Del", {Qt::Key_Delete, Qt::NoModifier}},    {"BS", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Le", {Qt::Key_Down, Qt::NoModifier}},       {"Fel", {Qt::Key_Up, Qt::NoModifier}},
+        {"F4", {Qt::Key_F4, Qt::NoModifier}},         {"F10", {Qt::Key_F10, Qt::NoModifier}},
+    };
+    for (qsizetype i = 0; i < szoveg.size(); ++i) {
+        QWidget *cel = BillentyuCel();
+        if (!cel) {
+            ADD_FAILURE() << "no focus for key " << i << " of " << szoveg.toStdString();
+            return;
+        }
+        if (szoveg[i] == u'{') {
+            const qsizetype vege = szoveg.indexOf(u'}', i);
+            const QString nev = szoveg.mid(i + 1, vege - i - 1);
+            bool megvan = false;
+            for (const auto &[n, b] : nevek) {
+                if (nev != QLatin1String(n)) continue;
+                QTest::keyClick(cel, b.first, b.second);
+                megvan = true;
+            }
+            if (!megvan) ADD_FAILURE() << "unknown key {" << nev.toStdString() << "}";
+            i = vege;
             continue;
         }
-        const char16_t nagy = c.toUpper().unicode();
-        const Qt::Key k = nagy < 256 ? Qt::Key(nagy) : Qt::Key_unknown;
-        const Qt::KeyboardModifiers m = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        QTest::sendKeyEvent(QTest::Press, w, k, QString(c), m);
-        QTest::sendKeyEvent(QTest::Release, w, k, QString(c), m);
+        Karakter(cel, szoveg[i]);
     }
 }
 

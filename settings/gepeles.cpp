@@ -1,0 +1,322 @@
+#include "gepeles.h"
+
+#include "ablakkeret.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace zsk {
+
+namespace {
+
+const char *const kTippTulajdonsag = "zskGepelesTipp";
+
+// The line a key of widget `w` types into: the field itself, the line of a
+// spin box or of an editable drop-down, or, for the open list of a drop-down,
+// the drop-down's line.
+QLineEdit *szerkeszto(QWidget *w)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(w)) return le;
+    if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) return sb->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto *cb = qobject_cast<QComboBox *>(w)) return cb->isEditable() ? cb->lineEdit() : nullptr;
+    if (qobject_cast<QAbstractItemView *>(w) && w->window()->windowType() == Qt::Popup) {
+        // The list sits in the drop-down's popup frame, a child of the drop-down.
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *cb = qobject_cast<QComboBox *>(p)) return cb->isEditable() ? cb->lineEdit() : nullptr;
+    }
+    return nullptr;
+}
+
+// The field as its window knows it: a lookup or spin box for their inner line.
+QWidget *tulajdonos(QLineEdit *le)
+{
+    QWidget *p = le->parentWidget();
+    if (auto *cb = qobject_cast<QComboBox *>(p); cb && cb->lineEdit() == le) return cb;
+    if (qobject_cast<QAbstractSpinBox *>(p)) return p;
+    return le;
+}
+
+// A key that types its text, as the line fields of the toolkit decide it.
+bool beirhato(const QKeyEvent *k)
+{
+    const QString t = k->text();
+    if (t.isEmpty()) return false;
+    const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (m == Qt::ControlModifier || m == (Qt::ShiftModifier | Qt::ControlModifier)) return false;
+    return t.at(0).isPrint();
+}
+
+bool modosito(int billentyu)
+{
+    switch (billentyu) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_ScrollLock: case Qt::Key_unknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Why `le` cannot take `beirt` typed over its selection or at its cursor; empty when it can.
+QString elutasitasOka(QLineEdit *le, const QString &beirt)
+{
+    if (le->isReadOnly() || !le->isEnabled() || !le->inputMask().isEmpty()) return QString();
+    QString uj = le->text();
+    const int kezdet = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    uj.replace(kezdet, le->hasSelectedText() ? le->selectionLength() : 0, beirt);
+    QWidget *mezo = tulajdonos(le);
+    const QString tipp = mezo->property(kTippTulajdonsag).toString();
+    if (uj.size() > le->maxLength())
+        return !tipp.isEmpty() ? tipp : QStringLiteral("Ebbe a mezőbe legfeljebb %1 karakter írható!").arg(le->maxLength());
+    const QValidator *v = le->validator();
+    if (!v) return QString();
+    QString proba = uj;
+    int hely = kezdet + int(beirt.size());
+    if (v->validate(proba, hely) != QValidator::Invalid) return QString();
+    if (!tipp.isEmpty()) return tipp;
+    if (const auto *iv = dynamic_cast<const IndokoloErvenyesito *>(v)) return iv->indok(uj);
+    if (const auto *sb = qobject_cast<const QSpinBox *>(mezo))
+        return QStringLiteral("Ebbe a mezőbe csak %1 és %2 közötti egész szám írható!").arg(sb->minimum()).arg(sb->maximum());
+    // A field that would take a digit in the same place takes digits only.
+    QString szamjeggyel = le->text();
+    szamjeggyel.replace(kezdet, le->hasSelectedText() ? le->selectionLength() : 0, QString(beirt.size(), u'1'));
+    hely = kezdet + int(beirt.size());
+    bool szamjegy = true;
+    for (QChar c : beirt) szamjegy = szamjegy && c.isDigit();
+    if (!szamjegy && v->validate(szamjeggyel, hely) != QValidator::Invalid) return QStringLiteral("Ebbe a mezőbe csak számjegy írható!");
+    return QStringLiteral("Ebbe a mezőbe nem írható: „%1”!").arg(beirt);
+}
+
+class GepelesOr : public QObject {
+public:
+    explicit GepelesOr(QObject *szulo) : QObject(szulo) {}
+
+    QString indok(const QLineEdit *le) const
+    {
+        const auto i = m_allapot.constFind(le);
+        return i == m_allapot.cend() ? QString() : i->indok;
+    }
+
+    QWidget *elsoElutasito(const QWidget *ablak) const
+    {
+        for (auto i = m_allapot.cbegin(); i != m_allapot.cend(); ++i) {
+            QWidget *mezo = tulajdonos(const_cast<QLineEdit *>(i.key()));
+            if (mezo->window() == ablak) return mezo;
+        }
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride && t != QEvent::MouseButtonPress
+             && t != QEvent::FocusOut)
+            || !o->isWidgetType())
+            return false;
+        if (t != QEvent::MouseButtonPress && t != QEvent::FocusOut && lezartFelugrobol(static_cast<QWidget *>(o), e)) return true;
+        if (t == QEvent::KeyRelease) return false;
+        QLineEdit *le = szerkeszto(static_cast<QWidget *>(o));
+        if (!le) return false;
+        const bool elutasit = m_allapot.contains(le);
+        if (t == QEvent::FocusOut) {
+            // What the field itself does to its text on leaving (a fix-up, a
+            // default for an empty field) is no correction by the user.
+            if (elutasit && !m_kilepo.contains(le)) {
+                m_kilepo.insert(le);
+                QTimer::singleShot(0, this, [this, le] { m_kilepo.remove(le); });
+            }
+            return false;
+        }
+        if (t == QEvent::MouseButtonPress) {
+            // A click into the field is looking at it: the note has done its work.
+            if (elutasit && static_cast<QWidget *>(o)->window() == le->window()) vege(le);
+            return false;
+        }
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (t == QEvent::ShortcutOverride) {
+            if (!elutasit || modosito(k->key())) return false;
+            // While the field refuses, a key reaches the field, not a shortcut of the window.
+            k->accept();
+            return true;
+        }
+        if (elutasit) return elutasitasKozben(le, k);
+        QString beirt;
+        if (beirhato(k)) beirt = k->text();
+        else if (k->matches(QKeySequence::Paste)) beirt = QGuiApplication::clipboard()->text();
+        if (beirt.isEmpty()) return false;
+        const QString ok = elutasitasOka(le, beirt);
+        if (ok.isEmpty()) return false;
+        kezdes(le, ok);
+        return true;
+    }
+
+private:
+    struct Allapot {
+        QString indok;
+        QPointer<QLabel> jelzes;
+        QMetaObject::Connection valtozas, megszunes;
+    };
+
+    // Typed fast, the keys after the one that closed a popup (a drop-down's
+    // list, a calendar) may still reach the popup's window from the window
+    // system; they belong to the field that has the focus now.
+    static bool lezartFelugrobol(QWidget *w, QEvent *e)
+    {
+        const QWidget *felugro = w->window();
+        if (felugro->windowType() != Qt::Popup || felugro->isVisible()) return false;
+        // The window system may even hand the closed popup the focus for a
+        // moment; the field is the one its own window has the focus on.
+        const QWidget *ablak = felugro->parentWidget() ? felugro->parentWidget()->window() : nullptr;
+        QWidget *cel = ablak ? ablak->focusWidget() : QApplication::focusWidget();
+        if (!cel || cel->window() == felugro || !cel->isVisible()) return false;
+        QCoreApplication::sendEvent(cel, e);
+        return true;
+    }
+
+    // A key while the field refuses: corrections, cursor keys, help and saving
+    // (which names the field) go through; Esc ends the refusal; every other key is refused too.
+    bool elutasitasKozben(QLineEdit *le, QKeyEvent *k)
+    {
+        switch (k->key()) {
+        case Qt::Key_Escape:
+            vege(le);
+            return true;
+        case Qt::Key_Backspace: case Qt::Key_Delete:
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_F1: case Qt::Key_F10:
+            return false;
+        case Qt::Key_Return: case Qt::Key_Enter:
+            // Enter that moves on is refused; Enter that presses the window's button reaches its check.
+            if (!EnterNavigacioBekapcsolva(le)) return false;
+            break;
+        default:
+            if (modosito(k->key()) || k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Cut)) return false;
+            break;
+        }
+        jelzes(le);
+        return true;
+    }
+
+    void kezdes(QLineEdit *le, const QString &indok)
+    {
+        Allapot &a = m_allapot[le];
+        a.indok = indok;
+        // Any change of the text (a correction, or the window filling the field anew) ends the refusal.
+        a.valtozas = connect(le, &QLineEdit::textChanged, this, [this, le] {
+            if (!m_kilepo.contains(le)) vege(le);
+        });
+        a.megszunes = connect(le, &QObject::destroyed, this, [this, le] {
+            if (auto i = m_allapot.find(le); i != m_allapot.end()) {
+                eltuntetes(i->jelzes);
+                m_allapot.erase(i);
+            }
+        });
+        jelzes(le);
+    }
+
+    void vege(QLineEdit *le)
+    {
+        const auto i = m_allapot.find(le);
+        if (i == m_allapot.end()) return;
+        disconnect(i->valtozas);
+        disconnect(i->megszunes);
+        eltuntetes(i->jelzes);
+        m_allapot.erase(i);
+    }
+
+    static void eltuntetes(QLabel *jelzes)
+    {
+        if (!jelzes) return;
+        jelzes->hide();
+        jelzes->deleteLater();
+    }
+
+    // The beep and the note beside the field where the window has room for it,
+    // else under it (above it at the window's bottom edge).
+    void jelzes(QLineEdit *le)
+    {
+        QApplication::beep();
+        Allapot &a = m_allapot[le];
+        QWidget *mezo = tulajdonos(le);
+        QWidget *ablak = mezo->window();
+        if (!a.jelzes) {
+            a.jelzes = new QLabel(ablak);
+            a.jelzes->setObjectName(QStringLiteral("GepelesJelzes"));
+            a.jelzes->setFrameShape(QFrame::Box);
+            a.jelzes->setMargin(4);
+            a.jelzes->setWordWrap(true);
+            a.jelzes->setFocusPolicy(Qt::NoFocus);
+            a.jelzes->setAttribute(Qt::WA_TransparentForMouseEvents);
+            a.jelzes->setForegroundRole(QPalette::ToolTipText);
+            a.jelzes->setBackgroundRole(QPalette::ToolTipBase);
+            a.jelzes->setAutoFillBackground(true);
+        }
+        a.jelzes->setText(a.indok + QStringLiteral("\n(Javítsa, vagy az Esc billentyűvel hagyja így a mezőt.)"));
+        const int szelesseg = std::min(360, std::max(ablak->width() - 8, 120));
+        a.jelzes->setFixedWidth(szelesseg);
+        a.jelzes->adjustSize();
+        const QPoint bal = mezo->mapTo(ablak, QPoint(0, 0));
+        QPoint hol(bal.x() + mezo->width() + 6, bal.y() + (mezo->height() - a.jelzes->height()) / 2);
+        if (hol.x() + szelesseg > ablak->width() - 4) {
+            hol = QPoint(bal.x(), bal.y() + mezo->height() + 2);
+            if (hol.y() + a.jelzes->height() > ablak->height()) hol.setY(bal.y() - a.jelzes->height() - 2);
+            hol.setX(std::clamp(hol.x(), 4, std::max(4, ablak->width() - szelesseg - 4)));
+        }
+        hol.setY(std::clamp(hol.y(), 0, std::max(0, ablak->height() - a.jelzes->height())));
+        a.jelzes->move(hol);
+        a.jelzes->raise();
+        a.jelzes->show();
+    }
+
+    QHash<const QLineEdit *, Allapot> m_allapot;
+    QSet<const QLineEdit *> m_kilepo; // refusing fields whose focus-out is being handled
+};
+
+GepelesOr *&or_()
+{
+    static GepelesOr *o = nullptr;
+    return o;
+}
+
+QLineEdit *mezoSzerkeszto(const QWidget *mezo) { return mezo ? szerkeszto(const_cast<QWidget *>(mezo)) : nullptr; }
+
+} // namespace
+
+void GepelesOrTelepites()
+{
+    if (or_() || !qApp) return;
+    or_() = new GepelesOr(qApp);
+    QObject::connect(or_(), &QObject::destroyed, [] { or_() = nullptr; });
+    qApp->installEventFilter(or_());
+}
+
+void GepelesTippBeallitas(QWidget *mezo, const QString &tipp) { mezo->setProperty(kTippTulajdonsag, tipp); }
+
+QString GepelesElutasitas(const QWidget *mezo)
+{
+    const QLineEdit *le = mezoSzerkeszto(mezo);
+    return le && or_() ? or_()->indok(le) : QString();
+}
+
+QWidget *ElutasitoMezo(const QWidget *ablak) { return or_() ? or_()->elsoElutasito(ablak) : nullptr; }
+
+QString ElutasitoMezoUzenet(const QWidget *mezo)
+{
+    return GepelesElutasitas(mezo) + QStringLiteral("\rA mezőbe gépelt billentyű nem került be, ezért a mező tartalma nem az, amit begépelt. "
+                                                    "Kérem, javítsa a mezőt, vagy az Esc billentyűvel hagyja jóvá a mostani tartalmát!");
+}
+
+} // namespace zsk
