@@ -4,7 +4,9 @@
 #include "db/beallitasok.h"
 #include "db/kapcsolat.h"
 #include "reports/szuresgui.h"
+#include "settings/gepeles.h"
 #include "settings/mezok.h"
+#include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
@@ -90,7 +92,10 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
     EXPECT_TRUE(w<QComboBox>(*f, "ArfolyamAllapot")->isEnabled());
     w<DatumEdit>(*f, "DatumTol")->setDatum(QDate(2024, 2, 1));
     w<DatumEdit>(*f, "DatumIg")->setDatum(QDate(2024, 2, 29));
-    QTest::keyClicks(w<QLineEdit>(*f, "SorszamTol"), QStringLiteral("12a345678"));
+    // A key the field cannot take is refused where it is typed; Esc takes note of it.
+    QTest::keyClicks(w<QLineEdit>(*f, "SorszamTol"), QStringLiteral("12345678"));
+    EXPECT_EQ(GepelesElutasitas(w<QLineEdit>(*f, "SorszamTol")), QStringLiteral("Ebbe a mezőbe legfeljebb 5 karakter írható!"));
+    QTest::keyClick(w<QLineEdit>(*f, "SorszamTol"), Qt::Key_Escape);
     w<QLineEdit>(*f, "SorszamIg")->setText(QStringLiteral("40"));
     w<QComboBox>(*f, "NevMod")->setCurrentIndex(Tartalmazza);
     w<TorzsKereso>(*f, "Nev")->setSzoveg(QStringLiteral("Kovács"));
@@ -106,6 +111,8 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
     auto *kiaTol = w<PenzEdit>(*f, "KiadasTol");
     kiaTol->setFocus();
     QTest::keyClicks(kiaTol, QStringLiteral("10,255"));
+    EXPECT_EQ(GepelesElutasitas(kiaTol), QStringLiteral("Legfeljebb 2 tizedesjegy írható: a pénztár összegei 2 tizedesjegyűek!"));
+    QTest::keyClick(kiaTol, Qt::Key_Escape);
     w<PenzEdit>(*f, "KiadasIg")->setPenz(Penz::egeszbol(500));
     w<QComboBox>(*f, "RontottAllapot")->setCurrentIndex(1);
     w<QComboBox>(*f, "ArfolyamAllapot")->setCurrentIndex(0);
@@ -116,7 +123,7 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
 
     EXPECT_EQ(sz.tol, QDate(2024, 2, 1));
     EXPECT_EQ(sz.ig, QDate(2024, 2, 29));
-    EXPECT_EQ(sz.sorszamTol, QStringLiteral("12345")); // digits only, five at most
+    EXPECT_EQ(sz.sorszamTol, QStringLiteral("12345")); // five digits at most
     EXPECT_EQ(sz.sorszamIg, QStringLiteral("40"));
     EXPECT_EQ(sz.nevMod, Tartalmazza);
     EXPECT_EQ(sz.nev, QStringLiteral("Kovács"));
@@ -294,4 +301,28 @@ TEST_P(SzuresAblak, TypedDatesAreTakenAsTyped)
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(sz.tol, QDate(2024, 3, 1));
     EXPECT_FALSE(sz.ig.isValid());
+}
+
+// The filter typed at full speed: a partner and a title picked from their open
+// lists by the first letters, Tab moving on to the next fields, in each lookup mode.
+TEST_P(SzuresAblak, TypedWithTabsThroughTheLookups)
+{
+    c().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Kovács Péter'), ('M', 'Nagy Éva')"));
+    const struct { const char *mod, *nev, *jogcim; } esetek[] = {
+        {"AUTO+POPUP", "Kovács Péter", "Kp. felvét bankból"}, {"AUTO", "Kovács Péter", "Kp. felvét bankból"}, {"OFF", "Kov", "Kp"}};
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.mod);
+        RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Törzs keresés módja"), QString::fromLatin1(e.mod));
+        auto f = ablak();
+        mutat(*f);
+        f->SzuresTorlese();
+        w<TorzsKereso>(*f, "Nev")->setFocus();
+        // Partner, document number mode, document number, title mode, title, text mode, text.
+        Billentyuzes(QStringLiteral("Kov{Tab}{Tab}SZ-1{Tab}{Tab}Kp{Tab}{Tab}posta{F10}"));
+        ASSERT_EQ(f->result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(sz.nev, QString::fromUtf8(e.nev));
+        EXPECT_EQ(sz.bizonylatszam, QStringLiteral("SZ-1"));
+        EXPECT_EQ(sz.jogcim, QString::fromUtf8(e.jogcim));
+        EXPECT_EQ(sz.szoveg, QStringLiteral("posta"));
+    }
 }
