@@ -125,7 +125,13 @@ protected:
              && t != QEvent::FocusOut)
             || !o->isWidgetType())
             return false;
-        if (t != QEvent::MouseButtonPress && t != QEvent::FocusOut && lezartFelugrobol(static_cast<QWidget *>(o), e)) return true;
+        if (t != QEvent::MouseButtonPress && t != QEvent::FocusOut) {
+            switch (lezartFelugrobol(static_cast<QWidget *>(o), e)) {
+            case Felugro::Tovabbitva: return true;
+            case Felugro::ZaroBillentyu: return false;
+            case Felugro::Nincs: break;
+            }
+        }
         if (t == QEvent::KeyRelease) return false;
         QLineEdit *le = szerkeszto(static_cast<QWidget *>(o));
         if (!le) return false;
@@ -171,18 +177,35 @@ private:
 
     // Typed fast, the keys after the one that closed a popup (a drop-down's
     // list, a calendar) may still reach the popup's window from the window
-    // system; they belong to the field that has the focus now.
-    static bool lezartFelugrobol(QWidget *w, QEvent *e)
+    // system; they belong to the field that has the focus now. The key that
+    // closed it was the popup's own (Esc, Enter choosing an entry): it still
+    // arrives at the closed popup, and nothing else may act on it again.
+    enum class Felugro { Nincs, Tovabbitva, ZaroBillentyu };
+    Felugro lezartFelugrobol(QWidget *w, QEvent *e)
     {
         const QWidget *felugro = w->window();
-        if (felugro->windowType() != Qt::Popup || felugro->isVisible()) return false;
+        if (felugro->windowType() != Qt::Popup) return Felugro::Nincs;
+        const int billentyu = static_cast<QKeyEvent *>(e)->key();
+        if (felugro->isVisible()) {
+            if (e->type() != QEvent::KeyRelease) m_zaro = {felugro, billentyu, e->type() == QEvent::KeyPress};
+            return Felugro::Nincs;
+        }
+        if (m_zaro.felugro == felugro && m_zaro.billentyu == billentyu) {
+            // Its shortcut check passing on, its press, its release; a second
+            // press of the same key starts with a new shortcut check.
+            if (e->type() != QEvent::ShortcutOverride || !m_zaro.lenyomva) {
+                if (e->type() == QEvent::KeyPress) m_zaro.lenyomva = true;
+                return Felugro::ZaroBillentyu;
+            }
+        }
+        m_zaro = {};
         // The window system may even hand the closed popup the focus for a
         // moment; the field is the one its own window has the focus on.
         const QWidget *ablak = felugro->parentWidget() ? felugro->parentWidget()->window() : nullptr;
         QWidget *cel = ablak ? ablak->focusWidget() : QApplication::focusWidget();
-        if (!cel || cel->window() == felugro || !cel->isVisible()) return false;
+        if (!cel || cel->window() == felugro || !cel->isVisible()) return Felugro::Nincs;
         QCoreApplication::sendEvent(cel, e);
-        return true;
+        return Felugro::Tovabbitva;
     }
 
     // A key while the field refuses: corrections, cursor keys, help and saving
@@ -281,6 +304,12 @@ private:
         a.jelzes->show();
     }
 
+    struct ZaroBillentyu {
+        QPointer<const QWidget> felugro; // the popup the key reached while it was open
+        int billentyu = 0;
+        bool lenyomva = false; // its press came, not only its shortcut check
+    };
+    ZaroBillentyu m_zaro;
     QHash<const QLineEdit *, Allapot> m_allapot;
     QSet<const QLineEdit *> m_kilepo; // refusing fields whose focus-out is being handled
 };

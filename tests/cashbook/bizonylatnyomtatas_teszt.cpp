@@ -13,6 +13,7 @@
 #include "settings/szinsema.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "tests/reports/segito.h"
+#include "tests/support/ablakok.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -418,6 +419,8 @@ TEST_P(BizonylatNyomtatasTeszt, PrintScreenByKeyboard)
     EXPECT_EQ(lap->currentText(), QStringLiteral("A4"));
     EXPECT_EQ(bev->text(), QStringLiteral("3"));
     EXPECT_EQ(kia->text(), QStringLiteral("2"));
+    // The open list of the paper keeps Esc and Enter to itself.
+    EXPECT_EQ(LenyilokBillentyuvel(&f), 1);
     // A5 by the arrow key; the 0 is refused where it is typed, an emptied field becomes 1.
     lap->setFocus();
     QTest::keyClick(lap, Qt::Key_Down);

@@ -326,3 +326,17 @@ TEST_P(SzuresAblak, TypedWithTabsThroughTheLookups)
         EXPECT_EQ(sz.szoveg, QStringLiteral("posta"));
     }
 }
+
+// The mode lists and the state boxes keep Esc and Enter of their open list to
+// themselves, with Enter navigation or without: the filter stays open, unchanged.
+TEST_P(SzuresAblak, ADropDownsListKeepsEscAndEnter)
+{
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter navigation" : "Tab navigation");
+        mm->enterNavigacio = enter;
+        auto f = ablak(QStringLiteral("EUR"), 2);
+        mutat(*f);
+        EXPECT_EQ(LenyilokBillentyuvel(f.get()), 6);
+        EXPECT_NE(f->result(), int(QDialog::Accepted));
+    }
+}

@@ -5,6 +5,7 @@
 #include "masterdata/torzsmodform.h"
 #include "masterdata/torzsszerk.h"
 #include "settings/mezok.h"
+#include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
@@ -309,4 +310,25 @@ TEST_P(Torzsszerk, DeskWindowByKeyboard)
     QTest::keyClick(&f, Qt::Key_F10);
     ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT TIZEDESEKSZAMA FROM PENZTARAK WHERE ID = ?"), {f.id()}).toInt(), 2);
+}
+
+// The drop-downs of every editor keep Esc and Enter of their open list to
+// themselves, with Enter navigation or without: the editor stays open.
+TEST_P(Torzsszerk, ADropDownsListKeepsEscAndEnter)
+{
+    c().vegrehajtas(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM) VALUES ('Euró', 'EUR'), ('Dollár', 'USD')"));
+    const std::pair<TorzsTabla, int> esetek[] = {{TorzsTabla::Penztarak, 2}, {TorzsTabla::Arfolyam, 1}, {TorzsTabla::Jogcim, 1}};
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter navigation" : "Tab navigation");
+        mm->enterNavigacio = enter;
+        for (const auto &[tabla, lenyilok] : esetek) {
+            SCOPED_TRACE(TorzsTablaNev(tabla).toStdString());
+            TTorzsModForm f(*mm, {tabla, 0, QStringLiteral("Próba")});
+            ASSERT_TRUE(f.megnyithato());
+            f.show();
+            ASSERT_TRUE(Aktivalas(&f));
+            EXPECT_EQ(LenyilokBillentyuvel(&f), lenyilok);
+            EXPECT_NE(f.result(), int(QDialog::Accepted));
+        }
+    }
 }

@@ -495,3 +495,23 @@ TEST_P(BeallitasAblak, CompanyValuesAreSavedTogetherOrNotAtAll)
     EXPECT_TRUE(BeallitasokMentese(c(), {ertekek[0]}));
     EXPECT_EQ(BeallitasOlvasas(c(), QStringLiteral("ceg_orszag")), QStringLiteral("Ausztria"));
 }
+
+// The open list of a drop-down keeps Esc and Enter to itself, with Enter
+// navigation or without: the panel stays open and "&Mentés" is not pressed.
+TEST_P(BeallitasAblak, ADropDownsListKeepsEscAndEnter)
+{
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter navigation" : "Tab navigation");
+        mm->enterNavigacio = enter;
+        auto f = ablak();
+        int probalt = 0;
+        for (const KategoriaAdat &k : BeallitasKategoriak()) {
+            SCOPED_TRACE(k.felirat.toStdString());
+            ASSERT_TRUE(f->kategoriaMegnyitas(k.kategoria));
+            probalt += LenyilokBillentyuvel(f.get(), [&] { return f->aktualisKategoria() == k.kategoria; });
+            f->reject();
+        }
+        EXPECT_GT(probalt, 5);
+        EXPECT_TRUE(uzenetek.szovegek().isEmpty()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+}

@@ -9,6 +9,7 @@
 #include "tests/support/teszt.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -38,9 +39,12 @@ struct Ablak : AlapDialog {
         szamjegyek->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), szamjegyek));
         darab = new QSpinBox(torzs());
         darab->setRange(0, 999);
+        lenyilo = new QComboBox(torzs());
+        lenyilo->addItems({QStringLiteral("pontosan:"), QStringLiteral("kezdődik:"), QStringLiteral("tartalmazza:")});
         kovetkezo = new QLineEdit(torzs());
-        const std::pair<QWidget *, const char *> mezok[] = {{forint, "forint"}, {euro, "euro"},   {arfolyam, "arfolyam"},     {datum, "datum"},
-                                                            {rovid, "rovid"},   {szamjegyek, "szamjegyek"}, {darab, "darab"}, {kovetkezo, "kovetkezo"}};
+        const std::pair<QWidget *, const char *> mezok[] = {{forint, "forint"}, {euro, "euro"},         {arfolyam, "arfolyam"}, {datum, "datum"},
+                                                            {rovid, "rovid"},   {szamjegyek, "szamjegyek"}, {darab, "darab"},       {lenyilo, "lenyilo"},
+                                                            {kovetkezo, "kovetkezo"}};
         for (const auto &[w, nev] : mezok) {
             w->setObjectName(QString::fromLatin1(nev));
             l->addWidget(w);
@@ -59,6 +63,7 @@ struct Ablak : AlapDialog {
     DatumEdit *datum;
     QLineEdit *rovid, *szamjegyek, *kovetkezo;
     QSpinBox *darab;
+    QComboBox *lenyilo;
 };
 
 QString szoveg(QWidget *w)
@@ -181,4 +186,15 @@ TEST_F(Gepeles, LeavingARefusingFieldKeepsItsText)
     a->datum->setDatum(QDate(2026, 5, 1));
     EXPECT_EQ(ElutasitoMezo(a.get()), nullptr);
     EXPECT_EQ(a->jelzes(), QString());
+}
+
+// The open list of a plain drop-down keeps the key that closes it (Esc, Enter
+// choosing an entry) to itself, with Enter navigation or without.
+TEST_F(Gepeles, APlainDropDownsListKeepsTheKeyThatClosesIt)
+{
+    for (const bool enter : {false, true}) {
+        a->enterNavigacioBeallitas(enter);
+        EXPECT_EQ(LenyilokBillentyuvel(a.get()), 1);
+        EXPECT_NE(a->result(), int(QDialog::Accepted));
+    }
 }

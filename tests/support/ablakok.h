@@ -2,7 +2,9 @@
 // Driving windows as a user does: typing any Hungarian text key by key, and
 // acting in a modal window that the code under test opens with exec().
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <QTimer>
@@ -74,6 +76,49 @@ inline void Billentyuzes(const QString &szoveg)
         }
         Karakter(cel, szoveg[i]);
     }
+}
+
+// Every plain drop-down of window `ablak` that can be used now, opened with the
+// keyboard: Esc closes the list alone, Down and Enter choose the next entry and
+// close the list alone; the window stays open (`nyitva`: what is open in it, the
+// window itself by default) and each box gets back its value. Gives how many were tried.
+inline int LenyilokBillentyuvel(QWidget *ablak, const std::function<bool()> &nyitva = {})
+{
+    const auto nyitvaVan = [&] { return nyitva ? nyitva() : ablak->isVisible(); };
+    int probalt = 0;
+    for (QComboBox *cb : ablak->findChildren<QComboBox *>()) {
+        if (cb->isEditable() || cb->count() < 2 || !cb->isVisible() || !cb->isEnabled() || cb->window() != ablak) continue;
+        SCOPED_TRACE(cb->objectName().toStdString());
+        ++probalt;
+        const int elotte = cb->currentIndex();
+        cb->setFocus();
+        const auto nyitas = [cb] {
+            QTest::keyClick(cb, Qt::Key_F4);
+            if (!cb->view()->isVisible()) ADD_FAILURE() << "F4 opened no list";
+            return cb->view()->isVisible();
+        };
+        if (!nyitas()) continue;
+        Billentyuzes(QStringLiteral("{Esc}"));
+        EXPECT_FALSE(cb->view()->isVisible());
+        if (!nyitvaVan()) {
+            ADD_FAILURE() << "Esc in the list closed the window";
+            return probalt;
+        }
+        EXPECT_EQ(cb->currentIndex(), elotte);
+        EXPECT_TRUE(cb->hasFocus());
+        if (!nyitas()) continue;
+        const bool utolso = elotte == cb->count() - 1;
+        Billentyuzes(utolso ? QStringLiteral("{Fel}{Enter}") : QStringLiteral("{Le}{Enter}"));
+        EXPECT_FALSE(cb->view()->isVisible());
+        if (!nyitvaVan()) {
+            ADD_FAILURE() << "Enter in the list closed the window";
+            return probalt;
+        }
+        EXPECT_EQ(cb->currentIndex(), utolso ? elotte - 1 : elotte + 1);
+        EXPECT_TRUE(cb->hasFocus());
+        cb->setCurrentIndex(elotte);
+    }
+    return probalt;
 }
 
 // Makes `w` the active window, as a click on it would; the offscreen platform
