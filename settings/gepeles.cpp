@@ -22,28 +22,39 @@ namespace {
 
 const char *const kTippTulajdonsag = "zskGepelesTipp";
 
-// The line a key of widget `w` types into: the field itself, the line of a
-// spin box or of an editable drop-down, or, for the open list of a drop-down,
-// the drop-down's line.
-QLineEdit *szerkeszto(QWidget *w)
+// The drop-down whose open list `w` is; nullptr for any other widget.
+QComboBox *listaLenyiloja(QWidget *w)
 {
-    if (auto *le = qobject_cast<QLineEdit *>(w)) return le;
-    if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) return sb->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
-    if (auto *cb = qobject_cast<QComboBox *>(w)) return cb->isEditable() ? cb->lineEdit() : nullptr;
-    if (qobject_cast<QAbstractItemView *>(w) && w->window()->windowType() == Qt::Popup) {
-        // The list sits in the drop-down's popup frame, a child of the drop-down.
-        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto *cb = qobject_cast<QComboBox *>(p)) return cb->isEditable() ? cb->lineEdit() : nullptr;
-    }
+    if (!qobject_cast<QAbstractItemView *>(w) || w->window()->windowType() != Qt::Popup) return nullptr;
+    // The list sits in the drop-down's popup frame, a child of the drop-down.
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *cb = qobject_cast<QComboBox *>(p)) return cb;
     return nullptr;
 }
 
-// The field as its window knows it: a lookup or spin box for their inner line.
-QWidget *tulajdonos(QLineEdit *le)
+// The line a field types into: the field itself, the line of a spin box or of
+// an editable drop-down; nullptr for any other widget.
+QLineEdit *sora(QWidget *mezo)
 {
+    if (auto *le = qobject_cast<QLineEdit *>(mezo)) return le;
+    if (auto *sb = qobject_cast<QAbstractSpinBox *>(mezo)) return sb->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto *cb = qobject_cast<QComboBox *>(mezo)) return cb->lineEdit();
+    return nullptr;
+}
+
+// The field a key at widget `w` is typed into, as its window knows it: a line
+// field, a spin box or an editable drop-down, also from its inner line or its
+// open list; nullptr when `w` is none of these.
+QWidget *mezoje(QWidget *w)
+{
+    if (QComboBox *cb = listaLenyiloja(w)) return cb->isEditable() ? cb : nullptr;
+    if (auto *cb = qobject_cast<QComboBox *>(w)) return cb->isEditable() ? cb : nullptr;
+    if (qobject_cast<QAbstractSpinBox *>(w)) return sora(w) ? w : nullptr;
+    auto *le = qobject_cast<QLineEdit *>(w);
+    if (!le) return nullptr;
     QWidget *p = le->parentWidget();
     if (auto *cb = qobject_cast<QComboBox *>(p); cb && cb->lineEdit() == le) return cb;
-    if (qobject_cast<QAbstractSpinBox *>(p)) return p;
+    if (auto *sb = qobject_cast<QAbstractSpinBox *>(p); sb && sora(sb) == le) return sb;
     return le;
 }
 
@@ -68,14 +79,14 @@ bool modosito(int billentyu)
     }
 }
 
-// Why `le` cannot take `beirt` typed over its selection or at its cursor; empty when it can.
-QString elutasitasOka(QLineEdit *le, const QString &beirt)
+// Why field `mezo` cannot take `beirt` typed over its selection or at its cursor; empty when it can.
+QString elutasitasOka(QWidget *mezo, const QString &beirt)
 {
-    if (le->isReadOnly() || !le->isEnabled() || !le->inputMask().isEmpty()) return QString();
+    QLineEdit *le = sora(mezo);
+    if (!le || le->isReadOnly() || !le->isEnabled() || !le->inputMask().isEmpty()) return QString();
     QString uj = le->text();
     const int kezdet = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
     uj.replace(kezdet, le->hasSelectedText() ? le->selectionLength() : 0, beirt);
-    QWidget *mezo = tulajdonos(le);
     const QString tipp = mezo->property(kTippTulajdonsag).toString();
     if (uj.size() > le->maxLength())
         return !tipp.isEmpty() ? tipp : QStringLiteral("Ebbe a mezőbe legfeljebb %1 karakter írható!").arg(le->maxLength());
@@ -102,18 +113,16 @@ class GepelesOr : public QObject {
 public:
     explicit GepelesOr(QObject *szulo) : QObject(szulo) {}
 
-    QString indok(const QLineEdit *le) const
+    QString indok(const QWidget *mezo) const
     {
-        const auto i = m_allapot.constFind(le);
+        const auto i = m_allapot.constFind(mezo);
         return i == m_allapot.cend() ? QString() : i->indok;
     }
 
     QWidget *elsoElutasito(const QWidget *ablak) const
     {
-        for (auto i = m_allapot.cbegin(); i != m_allapot.cend(); ++i) {
-            QWidget *mezo = tulajdonos(const_cast<QLineEdit *>(i.key()));
-            if (mezo->window() == ablak) return mezo;
-        }
+        for (auto i = m_allapot.cbegin(); i != m_allapot.cend(); ++i)
+            if (i.key()->window() == ablak) return const_cast<QWidget *>(i.key());
         return nullptr;
     }
 
@@ -133,21 +142,21 @@ protected:
             }
         }
         if (t == QEvent::KeyRelease) return false;
-        QLineEdit *le = szerkeszto(static_cast<QWidget *>(o));
-        if (!le) return false;
-        const bool elutasit = m_allapot.contains(le);
+        QWidget *mezo = mezoje(static_cast<QWidget *>(o));
+        if (!mezo) return false;
+        const bool elutasit = m_allapot.contains(mezo);
         if (t == QEvent::FocusOut) {
             // What the field itself does to its text on leaving (a fix-up, a
             // default for an empty field) is no correction by the user.
-            if (elutasit && !m_kilepo.contains(le)) {
-                m_kilepo.insert(le);
-                QTimer::singleShot(0, this, [this, le] { m_kilepo.remove(le); });
+            if (elutasit && !m_kilepo.contains(mezo)) {
+                m_kilepo.insert(mezo);
+                QTimer::singleShot(0, this, [this, mezo] { m_kilepo.remove(mezo); });
             }
             return false;
         }
         if (t == QEvent::MouseButtonPress) {
             // A click into the field is looking at it: the note has done its work.
-            if (elutasit && static_cast<QWidget *>(o)->window() == le->window()) vege(le);
+            if (elutasit && static_cast<QWidget *>(o)->window() == mezo->window()) vege(mezo);
             return false;
         }
         auto *k = static_cast<QKeyEvent *>(e);
@@ -157,14 +166,14 @@ protected:
             k->accept();
             return true;
         }
-        if (elutasit) return elutasitasKozben(le, k);
+        if (elutasit) return elutasitasKozben(mezo, k);
         QString beirt;
         if (beirhato(k)) beirt = k->text();
         else if (k->matches(QKeySequence::Paste)) beirt = QGuiApplication::clipboard()->text();
         if (beirt.isEmpty()) return false;
-        const QString ok = elutasitasOka(le, beirt);
+        const QString ok = elutasitasOka(mezo, beirt);
         if (ok.isEmpty()) return false;
-        kezdes(le, ok);
+        kezdes(mezo, ok);
         return true;
     }
 
@@ -210,11 +219,11 @@ private:
 
     // A key while the field refuses: corrections, cursor keys, help and saving
     // (which names the field) go through; Esc ends the refusal; every other key is refused too.
-    bool elutasitasKozben(QLineEdit *le, QKeyEvent *k)
+    bool elutasitasKozben(QWidget *mezo, QKeyEvent *k)
     {
         switch (k->key()) {
         case Qt::Key_Escape:
-            vege(le);
+            vege(mezo);
             return true;
         case Qt::Key_Backspace: case Qt::Key_Delete:
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
@@ -223,36 +232,36 @@ private:
             return false;
         case Qt::Key_Return: case Qt::Key_Enter:
             // Enter that moves on is refused; Enter that presses the window's button reaches its check.
-            if (!EnterNavigacioBekapcsolva(le)) return false;
+            if (!EnterNavigacioBekapcsolva(mezo)) return false;
             break;
         default:
             if (modosito(k->key()) || k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Cut)) return false;
             break;
         }
-        jelzes(le);
+        jelzes(mezo);
         return true;
     }
 
-    void kezdes(QLineEdit *le, const QString &indok)
+    void kezdes(QWidget *mezo, const QString &indok)
     {
-        Allapot &a = m_allapot[le];
+        Allapot &a = m_allapot[mezo];
         a.indok = indok;
         // Any change of the text (a correction, or the window filling the field anew) ends the refusal.
-        a.valtozas = connect(le, &QLineEdit::textChanged, this, [this, le] {
-            if (!m_kilepo.contains(le)) vege(le);
+        a.valtozas = connect(sora(mezo), &QLineEdit::textChanged, this, [this, mezo] {
+            if (!m_kilepo.contains(mezo)) vege(mezo);
         });
-        a.megszunes = connect(le, &QObject::destroyed, this, [this, le] {
-            if (auto i = m_allapot.find(le); i != m_allapot.end()) {
+        a.megszunes = connect(mezo, &QObject::destroyed, this, [this, mezo] {
+            if (auto i = m_allapot.find(mezo); i != m_allapot.end()) {
                 eltuntetes(i->jelzes);
                 m_allapot.erase(i);
             }
         });
-        jelzes(le);
+        jelzes(mezo);
     }
 
-    void vege(QLineEdit *le)
+    void vege(QWidget *mezo)
     {
-        const auto i = m_allapot.find(le);
+        const auto i = m_allapot.find(mezo);
         if (i == m_allapot.end()) return;
         disconnect(i->valtozas);
         disconnect(i->megszunes);
@@ -269,11 +278,10 @@ private:
 
     // The beep and the note beside the field where the window has room for it,
     // else under it (above it at the window's bottom edge).
-    void jelzes(QLineEdit *le)
+    void jelzes(QWidget *mezo)
     {
         QApplication::beep();
-        Allapot &a = m_allapot[le];
-        QWidget *mezo = tulajdonos(le);
+        Allapot &a = m_allapot[mezo];
         QWidget *ablak = mezo->window();
         if (!a.jelzes) {
             a.jelzes = new QLabel(ablak);
@@ -310,8 +318,8 @@ private:
         bool lenyomva = false; // its press came, not only its shortcut check
     };
     ZaroBillentyu m_zaro;
-    QHash<const QLineEdit *, Allapot> m_allapot;
-    QSet<const QLineEdit *> m_kilepo; // refusing fields whose focus-out is being handled
+    QHash<const QWidget *, Allapot> m_allapot; // by the field as its window knows it
+    QSet<const QWidget *> m_kilepo;            // refusing fields whose focus-out is being handled
 };
 
 GepelesOr *&or_()
@@ -319,8 +327,6 @@ GepelesOr *&or_()
     static GepelesOr *o = nullptr;
     return o;
 }
-
-QLineEdit *mezoSzerkeszto(const QWidget *mezo) { return mezo ? szerkeszto(const_cast<QWidget *>(mezo)) : nullptr; }
 
 } // namespace
 
@@ -336,8 +342,8 @@ void GepelesTippBeallitas(QWidget *mezo, const QString &tipp) { mezo->setPropert
 
 QString GepelesElutasitas(const QWidget *mezo)
 {
-    const QLineEdit *le = mezoSzerkeszto(mezo);
-    return le && or_() ? or_()->indok(le) : QString();
+    QWidget *m = mezo ? mezoje(const_cast<QWidget *>(mezo)) : nullptr;
+    return m && or_() ? or_()->indok(m) : QString();
 }
 
 QWidget *ElutasitoMezo(const QWidget *ablak) { return or_() ? or_()->elsoElutasito(ablak) : nullptr; }
