@@ -217,8 +217,11 @@ private:
         return Felugro::Tovabbitva;
     }
 
-    // A key while the field refuses: corrections, cursor keys, help and saving
-    // (which names the field) go through; Esc ends the refusal; every other key is refused too.
+    // A key while the field refuses. A correcting key (Backspace, Delete, undo,
+    // redo, cut) ends the refusal, also where it changes nothing: the user deals
+    // with the field. A text typed over a selection is judged on what it makes.
+    // Cursor keys, help and saving (which names the field) go through; Esc ends
+    // the refusal; every other key is refused too.
     bool elutasitasKozben(QWidget *mezo, QKeyEvent *k)
     {
         switch (k->key()) {
@@ -226,6 +229,8 @@ private:
             vege(mezo);
             return true;
         case Qt::Key_Backspace: case Qt::Key_Delete:
+            vege(mezo);
+            return false;
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
         case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
         case Qt::Key_F1: case Qt::Key_F10:
@@ -235,7 +240,22 @@ private:
             if (!EnterNavigacioBekapcsolva(mezo)) return false;
             break;
         default:
-            if (modosito(k->key()) || k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Cut)) return false;
+            if (modosito(k->key())) return false;
+            if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo) || k->matches(QKeySequence::Cut)) {
+                vege(mezo);
+                return false;
+            }
+            if (QLineEdit *le = sora(mezo); le && le->hasSelectedText()) {
+                const QString beirt = beirhato(k) ? k->text() : k->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : QString();
+                if (!beirt.isEmpty()) {
+                    const QString ok = elutasitasOka(mezo, beirt);
+                    if (ok.isEmpty()) {
+                        vege(mezo);
+                        return false;
+                    }
+                    m_allapot[mezo].indok = ok;
+                }
+            }
             break;
         }
         jelzes(mezo);

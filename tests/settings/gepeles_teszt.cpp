@@ -172,6 +172,47 @@ TEST_F(Gepeles, SavingNamesTheRefusingFieldAndACorrectionEndsTheRefusal)
     EXPECT_EQ(a->result(), int(QDialog::Accepted));
 }
 
+// Any correcting key ends the refusal, also one that changes nothing (Backspace
+// in an empty field or at the start, Delete at the end, undo with nothing to
+// undo); and a text typed over a selection is judged on the text it makes.
+TEST_F(Gepeles, ACorrectingKeyEndsTheRefusalEvenWhenItChangesNothing)
+{
+    // The field holds `kezdo` (set by the window: nothing to undo), the cursor at its end.
+    const struct { const char *kezdo, *gepelt, *marad; } esetek[] = {
+        {"", "a{BS}5", "5"},           {"", "a{Del}5", "5"},      {"12", "a{Home}{BS}5", "512"},
+        {"12", "a{Del}3", "123"},      {"12", "a{C-z}3", "123"},  {"12", "a{BS}3", "13"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.gepelt);
+        a->sorrend(a->szamjegyek);
+        a->kovetkezo->clear();
+        a->szamjegyek->setText(QString::fromUtf8(e.kezdo));
+        a->szamjegyek->setFocus();
+        a->szamjegyek->end(false);
+        Billentyuzes(QString::fromUtf8(e.gepelt) + QStringLiteral("{Tab}Tovább"));
+        EXPECT_EQ(a->szamjegyek->text(), QString::fromUtf8(e.marad));
+        EXPECT_EQ(a->kovetkezo->text(), QStringLiteral("Tovább"));
+        EXPECT_EQ(a->jelzes(), QString());
+    }
+
+    // Back from the message of F10 the field shows its text selected: the right
+    // amount typed over it is taken, a wrong key over it is refused again.
+    a->sorrend(a->forint);
+    a->kovetkezo->clear();
+    a->forint->clear();
+    a->forint->setFocus();
+    Billentyuzes(QStringLiteral("12345,50{F10}"));
+    ASSERT_EQ(uzenetek.szovegek().size(), 1);
+    a->forint->selectAll();
+    Billentyuzes(QStringLiteral("x"));
+    EXPECT_EQ(a->forint->text(), QStringLiteral("12345"));
+    EXPECT_EQ(GepelesElutasitas(a->forint), QStringLiteral("Az összegbe csak számjegy írható!"));
+    a->forint->selectAll();
+    Billentyuzes(QStringLiteral("12346{Tab}Tovább"));
+    EXPECT_EQ(a->forint->penz(), Penz::egeszbol(12346));
+    EXPECT_EQ(a->kovetkezo->text(), QStringLiteral("Tovább"));
+}
+
 // A field that refused a key and was left with the mouse keeps its text as it
 // stands; a window reset (the program filling it anew) ends the refusal.
 TEST_F(Gepeles, LeavingARefusingFieldKeepsItsText)

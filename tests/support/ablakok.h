@@ -45,7 +45,8 @@ inline QWidget *BillentyuCel()
 // Types `szoveg` at full speed as a keyboard would: each key goes where the
 // focus is at that moment, so a key after Tab lands in the next field, or
 // wherever the program left the focus. Named keys in braces: {Tab}, {S-Tab},
-// {Enter}, {Esc}, {Del}, {BS}, {Le} (down), {Fel} (up), {F4}, {F10}.
+// {Enter}, {Esc}, {Del}, {BS}, {Le} (down), {Fel} (up), {F4}, {F10}, {Home},
+// {End}, {A-Le} (Alt+Down), {C-z} (Ctrl+Z).
 inline void Billentyuzes(const QString &szoveg)
 {
     static const std::pair<const char *, std::pair<Qt::Key, Qt::KeyboardModifiers>> nevek[] = {
@@ -54,6 +55,8 @@ inline void Billentyuzes(const QString &szoveg)
         {"Del", {Qt::Key_Delete, Qt::NoModifier}},    {"BS", {Qt::Key_Backspace, Qt::NoModifier}},
         {"Le", {Qt::Key_Down, Qt::NoModifier}},       {"Fel", {Qt::Key_Up, Qt::NoModifier}},
         {"F4", {Qt::Key_F4, Qt::NoModifier}},         {"F10", {Qt::Key_F10, Qt::NoModifier}},
+        {"Home", {Qt::Key_Home, Qt::NoModifier}},     {"End", {Qt::Key_End, Qt::NoModifier}},
+        {"A-Le", {Qt::Key_Down, Qt::AltModifier}},    {"C-z", {Qt::Key_Z, Qt::ControlModifier}},
     };
     for (qsizetype i = 0; i < szoveg.size(); ++i) {
         QWidget *cel = BillentyuCel();
