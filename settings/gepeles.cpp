@@ -297,10 +297,13 @@ private:
     }
 
     // The beep and the note beside the field where the window has room for it,
-    // else under it (above it at the window's bottom edge).
+    // else under it (above it at the window's bottom edge); never under the
+    // field's own open list.
     void jelzes(QWidget *mezo)
     {
         QApplication::beep();
+        // An open list would hide the note: it closes, the field keeps its text.
+        if (auto *cb = qobject_cast<QComboBox *>(mezo); cb && cb->view()->isVisible()) cb->hidePopup();
         Allapot &a = m_allapot[mezo];
         QWidget *ablak = mezo->window();
         if (!a.jelzes) {

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,7 +237,9 @@ TEST_F(Billentyuk, TabAndEnterTakeTheEntryAndMoveOnInEveryMode)
 }
 
 // A name longer than the field takes is refused at the lookup too, the list open
-// or not: Tab does not carry the rest of the typing into the next field.
+// or not: Tab does not carry the rest of the typing into the next field. The
+// list closes at the refusal, so the note is not hidden under it, and the first
+// Esc takes note of it.
 TEST_F(Billentyuk, ALookupRefusesKeysBeyondItsLimit)
 {
     KeresoAblak a(QStringLiteral("AUTO+POPUP"));
@@ -245,11 +248,20 @@ TEST_F(Billentyuk, ALookupRefusesKeysBeyondItsLimit)
     a.show();
     ASSERT_TRUE(Aktivalas(&a));
     a.kereso->setFocus();
-    Billentyuzes(QStringLiteral("Zöld Kft.{Tab}tovább"));
+    Billentyuzes(QStringLiteral("Zö"));
+    ASSERT_TRUE(a.kereso->view()->isVisible());
+    Billentyuzes(QStringLiteral("ld Kft.{Tab}tovább"));
     EXPECT_EQ(a.kereso->szoveg(), QStringLiteral("Zöld K"));
     EXPECT_EQ(GepelesElutasitas(a.kereso), QStringLiteral("Ebbe a mezőbe legfeljebb 6 karakter írható!"));
     EXPECT_EQ(a.kovetkezo->text(), QString());
-    Billentyuzes(QStringLiteral("{Esc}{Esc}{Tab}tovább"));
+    EXPECT_FALSE(a.kereso->view()->isVisible());
+    const auto *jelzes = a.findChild<QLabel *>(QStringLiteral("GepelesJelzes"));
+    ASSERT_TRUE(jelzes);
+    EXPECT_TRUE(jelzes->isVisible());
+    Billentyuzes(QStringLiteral("{Esc}"));
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_EQ(GepelesElutasitas(a.kereso), QString());
+    Billentyuzes(QStringLiteral("{Tab}tovább"));
     EXPECT_EQ(a.kereso->szoveg(), QStringLiteral("Zöld K"));
     EXPECT_EQ(a.kovetkezo->text(), QStringLiteral("tovább"));
 }
