@@ -130,6 +130,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         const QEvent::Type t = e->type();
+        if (t == QEvent::Hide && !e->spontaneous() && !m_allapot.isEmpty() && o->isWidgetType()) elrejtve(static_cast<QWidget *>(o));
         if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride && t != QEvent::MouseButtonPress
              && t != QEvent::FocusOut)
             || !o->isWidgetType())
@@ -260,6 +261,19 @@ private:
         }
         jelzes(mezo);
         return true;
+    }
+
+    // A field that is hidden (closed with its window or its panel, by keys or
+    // by the mouse) refuses no more: shown again, it starts afresh. A window
+    // minimised by the window system keeps its fields as they are.
+    void elrejtve(QWidget *w)
+    {
+        QList<QWidget *> vegzett;
+        for (auto i = m_allapot.cbegin(); i != m_allapot.cend(); ++i) {
+            auto *mezo = const_cast<QWidget *>(i.key());
+            if (mezo == w || w->isAncestorOf(mezo)) vegzett << mezo;
+        }
+        for (QWidget *mezo : vegzett) vege(mezo);
     }
 
     void kezdes(QWidget *mezo, const QString &indok)

@@ -5,7 +5,7 @@
 // every further key, Tab and Enter moving on included, until the user corrects
 // it (Backspace, Delete, undo, cut: also where the key changes nothing, and a
 // text typed over a selection that the field takes), clicks into it, or takes
-// note with Esc.
+// note with Esc. A field that is hidden (closed with its window) refuses no more.
 // So nothing typed blind after a refused key lands in this field or the next
 // one, and a window never saves a text that lost a key on the way: "&Rendben"
 // and F10 of the window frame name the refusing field instead.

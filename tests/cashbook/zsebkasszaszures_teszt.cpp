@@ -340,3 +340,27 @@ TEST_P(SzuresAblak, ADropDownsListKeepsEscAndEnter)
         EXPECT_NE(f->result(), int(QDialog::Accepted));
     }
 }
+
+// A refusal ends with its window, also closed with the mouse: the reopened
+// filter shows the kept text without the note and takes keys.
+TEST_P(SzuresAblak, ARefusalEndsWithTheWindow)
+{
+    auto f = ablak();
+    mutat(*f);
+    auto *sorszam = w<QLineEdit>(*f, "SorszamTol");
+    sorszam->setFocus();
+    Billentyuzes(QStringLiteral("1a"));
+    ASSERT_FALSE(GepelesElutasitas(sorszam).isEmpty());
+    QTest::mouseClick(f->megseGomb(), Qt::LeftButton);
+    ASSERT_FALSE(f->isVisible());
+    EXPECT_EQ(ElutasitoMezo(f.get()), nullptr);
+    mutat(*f);
+    EXPECT_EQ(sorszam->text(), QStringLiteral("1"));
+    EXPECT_EQ(GepelesElutasitas(sorszam), QString());
+    for (const QWidget *j : f->findChildren<QWidget *>(QStringLiteral("GepelesJelzes"))) EXPECT_FALSE(j->isVisible());
+    sorszam->setFocus();
+    sorszam->end(false);
+    Billentyuzes(QStringLiteral("2{Tab}3"));
+    EXPECT_EQ(sorszam->text(), QStringLiteral("12"));
+    EXPECT_EQ(w<QLineEdit>(*f, "SorszamIg")->text(), QStringLiteral("3"));
+}
