@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +17,15 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace zsk {
 
 namespace {
 
 const char *const kTippTulajdonsag = "zskGepelesTipp";
+const char *const kJelzesNev = "GepelesJelzes";
 
 // The drop-down whose open list `w` is; nullptr for any other widget.
 QComboBox *listaLenyiloja(QWidget *w)
@@ -130,7 +135,12 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         const QEvent::Type t = e->type();
-        if (t == QEvent::Hide && !e->spontaneous() && !m_allapot.isEmpty() && o->isWidgetType()) elrejtve(static_cast<QWidget *>(o));
+        if (!m_allapot.isEmpty() && o->isWidgetType()) {
+            if (t == QEvent::Hide && !e->spontaneous()) elrejtve(static_cast<QWidget *>(o));
+            if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::LayoutRequest || t == QEvent::Show || t == QEvent::Hide)
+                && o->objectName() != QLatin1String(kJelzesNev))
+                athelyezesKesobb();
+        }
         if ((t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride && t != QEvent::MouseButtonPress
              && t != QEvent::FocusOut)
             || !o->isWidgetType())
@@ -310,19 +320,16 @@ private:
         jelzes->deleteLater();
     }
 
-    // The beep and the note beside the field where the window has room for it,
-    // else under it (above it at the window's bottom edge); never under the
-    // field's own open list.
+    // The beep and the note at the field; never under the field's own open list.
     void jelzes(QWidget *mezo)
     {
         QApplication::beep();
         // An open list would hide the note: it closes, the field keeps its text.
         if (auto *cb = qobject_cast<QComboBox *>(mezo); cb && cb->view()->isVisible()) cb->hidePopup();
         Allapot &a = m_allapot[mezo];
-        QWidget *ablak = mezo->window();
         if (!a.jelzes) {
-            a.jelzes = new QLabel(ablak);
-            a.jelzes->setObjectName(QStringLiteral("GepelesJelzes"));
+            a.jelzes = new QLabel(mezo->window());
+            a.jelzes->setObjectName(QString::fromLatin1(kJelzesNev));
             a.jelzes->setFrameShape(QFrame::Box);
             a.jelzes->setMargin(4);
             a.jelzes->setWordWrap(true);
@@ -333,20 +340,96 @@ private:
             a.jelzes->setAutoFillBackground(true);
         }
         a.jelzes->setText(a.indok + QStringLiteral("\n(Javítsa, vagy az Esc billentyűvel hagyja így a mezőt.)"));
-        const int szelesseg = std::min(360, std::max(ablak->width() - 8, 120));
-        a.jelzes->setFixedWidth(szelesseg);
-        a.jelzes->adjustSize();
-        const QPoint bal = mezo->mapTo(ablak, QPoint(0, 0));
-        QPoint hol(bal.x() + mezo->width() + 6, bal.y() + (mezo->height() - a.jelzes->height()) / 2);
-        if (hol.x() + szelesseg > ablak->width() - 4) {
-            hol = QPoint(bal.x(), bal.y() + mezo->height() + 2);
-            if (hol.y() + a.jelzes->height() > ablak->height()) hol.setY(bal.y() - a.jelzes->height() - 2);
-            hol.setX(std::clamp(hol.x(), 4, std::max(4, ablak->width() - szelesseg - 4)));
-        }
-        hol.setY(std::clamp(hol.y(), 0, std::max(0, ablak->height() - a.jelzes->height())));
-        a.jelzes->move(hol);
-        a.jelzes->raise();
+        elhelyezes(mezo, a.jelzes);
         a.jelzes->show();
+    }
+
+    // The note where it covers no other control that takes keys: beside the
+    // field, under or above it, or left of it, the nearer the better and over
+    // as little text as can be; where nothing near the field is free, in the
+    // free part of the window's button band; failing that, where it covers least.
+    static void elhelyezes(QWidget *mezo, QLabel *jelzes)
+    {
+        QWidget *ablak = jelzes->parentWidget();
+        const QRect m(mezo->mapTo(ablak, QPoint(0, 0)), mezo->size());
+        const QRect ter = ablak->rect().adjusted(2, 2, -2, -2);
+        QList<QRect> tilos, szovegek;
+        for (QWidget *w : ablak->findChildren<QWidget *>()) {
+            if (w == jelzes || w->window() != ablak || !w->isVisibleTo(ablak) || w == mezo || mezo->isAncestorOf(w) || w->isAncestorOf(mezo))
+                continue;
+            const QRect r(w->mapTo(ablak, QPoint(0, 0)), w->size());
+            if (w->focusPolicy() != Qt::NoFocus) tilos << r;
+            else if (qobject_cast<QLabel *>(w) && w->objectName() != QLatin1String(kJelzesNev)) szovegek << r;
+        }
+        const auto fedes = [](const QRect &a, const QRect &b) {
+            const QRect x = a.intersected(b);
+            return x.isEmpty() ? qint64(0) : qint64(x.width()) * x.height();
+        };
+        QRect legjobb;
+        qint64 legjobbPont = std::numeric_limits<qint64>::max();
+        const auto probal = [&](QRect r, qint64 tavolsag) {
+            r.moveLeft(std::clamp(r.left(), ter.left(), std::max(ter.left(), ter.right() - r.width() + 1)));
+            r.moveTop(std::clamp(r.top(), ter.top(), std::max(ter.top(), ter.bottom() - r.height() + 1)));
+            qint64 pont = tavolsag + 10 * fedes(r, m);
+            for (const QRect &t : std::as_const(tilos)) pont += 1000 * fedes(r, t);
+            for (const QRect &t : std::as_const(szovegek)) pont += fedes(r, t) / 4;
+            if (pont < legjobbPont) {
+                legjobbPont = pont;
+                legjobb = r;
+            }
+        };
+        for (const int szeles : {360, 280, 220}) {
+            const int w = std::min(szeles, ter.width());
+            const int h = jelzes->heightForWidth(w);
+            const QSize s(w, h);
+            const int kozep = m.center().y() - h / 2, felul = m.top(), alul = m.bottom() - h + 1;
+            for (const auto &[y, tav] : {std::pair{kozep, 0}, std::pair{felul, 50}, std::pair{alul, 50}})
+                probal(QRect(QPoint(m.right() + 7, y), s), tav);
+            probal(QRect(QPoint(m.left(), m.bottom() + 3), s), 300);
+            probal(QRect(QPoint(m.right() - w + 1, m.bottom() + 3), s), 300);
+            probal(QRect(QPoint(m.left(), m.top() - h - 3), s), 400);
+            probal(QRect(QPoint(m.right() - w + 1, m.top() - h - 3), s), 400);
+            for (const auto &[y, tav] : {std::pair{kozep, 600}, std::pair{felul, 650}, std::pair{alul, 650}})
+                probal(QRect(QPoint(m.left() - w - 7, y), s), tav);
+        }
+        if (const auto *d = qobject_cast<AlapDialog *>(ablak); d && legjobbPont >= 50000) {
+            // The widest gap between the controls of the button band.
+            const QWidget *sav = d->gombsor()->parentWidget();
+            const QRect savR(sav->mapTo(ablak, QPoint(0, 0)), sav->size());
+            QList<QRect> elemek;
+            for (const QWidget *w : sav->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(ablak)) elemek << QRect(w->mapTo(ablak, QPoint(0, 0)), w->size());
+            std::sort(elemek.begin(), elemek.end(), [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+            int bal = savR.left() + 8, resBal = 0, resSzeles = 0;
+            elemek << QRect(savR.right() - 7, savR.top(), 1, 1);
+            for (const QRect &e : std::as_const(elemek)) {
+                if (e.left() - 8 - bal > resSzeles) {
+                    resBal = bal;
+                    resSzeles = e.left() - 8 - bal;
+                }
+                bal = std::max(bal, e.right() + 9);
+            }
+            if (resSzeles >= 200) {
+                // As wide as the gap allows, so the note keeps within the band's height.
+                const int w = std::min(600, resSzeles);
+                const QSize s(w, jelzes->heightForWidth(w));
+                probal(QRect(QPoint(resBal, std::min(savR.center().y() - s.height() / 2, savR.bottom() - 2 - s.height())), s), 50000);
+            }
+        }
+        jelzes->setGeometry(legjobb);
+        jelzes->raise();
+    }
+
+    // The window's layout changed while notes are shown: they follow their fields.
+    void athelyezesKesobb()
+    {
+        if (m_athelyezes) return;
+        m_athelyezes = true;
+        QTimer::singleShot(0, this, [this] {
+            m_athelyezes = false;
+            for (auto i = m_allapot.cbegin(); i != m_allapot.cend(); ++i)
+                if (i->jelzes && i->jelzes->isVisible()) elhelyezes(const_cast<QWidget *>(i.key()), i->jelzes);
+        });
     }
 
     struct ZaroBillentyu {
@@ -357,6 +440,7 @@ private:
     ZaroBillentyu m_zaro;
     QHash<const QWidget *, Allapot> m_allapot; // by the field as its window knows it
     QSet<const QWidget *> m_kilepo;            // refusing fields whose focus-out is being handled
+    bool m_athelyezes = false;                 // the notes are to follow their fields
 };
 
 GepelesOr *&or_()

@@ -1,7 +1,8 @@
 #pragma once
 // One rule for typing into every field of the program: a key the field cannot
 // take is refused where the user sees it. The field keeps its text, a note
-// under it says why, the computer beeps, and from then on the field refuses
+// beside it says why (placed over no other field, following the field when the
+// window's layout changes), the computer beeps, and from then on the field refuses
 // every further key, Tab and Enter moving on included, until the user corrects
 // it (Backspace, Delete, undo, cut: also where the key changes nothing, and a
 // text typed over a selection that the field takes), clicks into it, or takes

@@ -4,6 +4,7 @@
 #include "db/rekord.h"
 #include "masterdata/torzsmodform.h"
 #include "masterdata/torzsszerk.h"
+#include "settings/gepeles.h"
 #include "settings/mezok.h"
 #include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
@@ -331,4 +332,33 @@ TEST_P(Torzsszerk, ADropDownsListKeepsEscAndEnter)
             EXPECT_NE(f.result(), int(QDialog::Accepted));
         }
     }
+}
+
+// The note of a refused key follows its field when the window's layout changes,
+// and covers no other field.
+TEST_P(Torzsszerk, TheNoteFollowsItsFieldAndCoversNoOther)
+{
+    TTorzsModForm f(*mm, {TorzsTabla::Penztarak, 0, QStringLiteral("Pénztár")});
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    auto *bev = f.findChild<QLineEdit *>(QStringLiteral("IndBevEdit"));
+    bev->setFocus();
+    bev->selectAll();
+    Billentyuzes(QStringLiteral("12a"));
+    ASSERT_FALSE(GepelesElutasitas(bev).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(JelzesHibaja(&f, bev), "");
+    if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/jelzes1_") + MotorNev(motor()) + QStringLiteral(".png"));
+    // The currency typed into its field, reached with the mouse: the form grows.
+    auto *penznem = f.findChild<QLineEdit *>(QStringLiteral("PenznemEdit"));
+    QTest::mouseClick(penznem, Qt::LeftButton);
+    penznem->selectAll();
+    QTest::keyClicks(penznem, QStringLiteral("EUR"));
+    ASSERT_TRUE(f.findChild<PenzEdit *>(QStringLiteral("NyitoBaseEdit"))->isVisibleTo(&f));
+    ASSERT_FALSE(GepelesElutasitas(bev).isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(JelzesHibaja(&f, bev), "");
+    if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/jelzes2_") + MotorNev(motor()) + QStringLiteral(".png"));
 }

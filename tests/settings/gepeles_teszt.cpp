@@ -49,6 +49,8 @@ struct Ablak : AlapDialog {
             w->setObjectName(QString::fromLatin1(nev));
             l->addWidget(w);
         }
+        // As wide as a dialog of the program: room for a note in the button band.
+        resize(900, sizeHint().height());
     }
     // The field that follows `w` is `kovetkezo`: Tab order made for each case.
     void sorrend(QWidget *w) { setTabOrder(w, kovetkezo); }
@@ -135,6 +137,7 @@ TEST_F(Gepeles, ARefusedKeyStopsTheTypingWhereItWasTyped)
         EXPECT_EQ(a->kovetkezo->text(), QString());
         EXPECT_EQ(GepelesElutasitas(mezo), QString::fromUtf8(e.jelzes));
         EXPECT_EQ(a->jelzes(), QString::fromUtf8(e.jelzes));
+        EXPECT_EQ(JelzesHibaja(a.get(), mezo), "");
         // Esc takes note: the field takes keys again, the window stays open.
         Billentyuzes(QStringLiteral("{Esc}"));
         EXPECT_TRUE(a->isVisible());

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 namespace zsk::teszt {
 
@@ -122,6 +123,28 @@ inline int LenyilokBillentyuvel(QWidget *ablak, const std::function<bool()> &nyi
         cb->setCurrentIndex(elotte);
     }
     return probalt;
+}
+
+// What is wrong with the note of `mezo`'s refused key: it must be shown inside
+// its window, near the field (or in the window's button band, "gombsor"), and
+// over no other control that takes keys. Empty when all holds.
+inline std::string JelzesHibaja(QWidget *ablak, QWidget *mezo)
+{
+    const QWidget *jelzes = nullptr;
+    for (const QWidget *j : ablak->findChildren<QWidget *>(QStringLiteral("GepelesJelzes")))
+        if (j->isVisible()) jelzes = j;
+    if (!jelzes) return "no note shown";
+    const auto helye = [ablak](const QWidget *w) { return QRect(w->mapTo(ablak, QPoint(0, 0)), w->size()); };
+    const QRect r = helye(jelzes);
+    if (!QRect(QPoint(0, 0), ablak->size()).contains(r)) return "the note is outside the window";
+    const QWidget *sav = ablak->findChild<QWidget *>(QStringLiteral("gombsor"));
+    if (!helye(mezo).adjusted(-40, -40, 40, 40).intersects(r) && !(sav && helye(sav).intersects(r))) return "the note is far from its field";
+    for (const QWidget *w : ablak->findChildren<QWidget *>()) {
+        if (w == mezo || mezo->isAncestorOf(w) || w->isAncestorOf(mezo) || w->window() != ablak || !w->isVisible() || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (helye(w).intersects(r)) return "the note covers " + w->objectName().toStdString() + " (" + w->metaObject()->className() + ")";
+    }
+    return {};
 }
 
 // Makes `w` the active window, as a click on it would; the offscreen platform
