@@ -236,6 +236,7 @@ void TorzsKereso::gepeles(QKeyEvent *e)
             le->setText(beirt + teljes.mid(beirt.size()));
             le->setSelection(int(teljes.size()), -int(teljes.size() - beirt.size()));
             m_kiegeszites = int(teljes.size() - beirt.size());
+            m_kiegeszitett = le->text();
         }
     }
     listaKovetes();
@@ -344,8 +345,8 @@ bool TorzsKereso::eventFilter(QObject *o, QEvent *e)
             // Esc closes the list and leaves the text as typed, without the completion.
             hidePopup();
             QLineEdit *le = lineEdit();
-            if (m_kiegeszites > 0 && le->selectedText().size() == m_kiegeszites && le->selectionStart() + m_kiegeszites == le->text().size())
-                le->del();
+            // The field still shows the completion (opening the list may have dropped its selection).
+            if (m_kiegeszites > 0 && le->text() == m_kiegeszitett) le->setText(m_kiegeszitett.chopped(m_kiegeszites));
             m_kiegeszites = 0;
             m_talalat = kereses(le->text());
             return true;

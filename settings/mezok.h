@@ -87,7 +87,8 @@ private:
 
     QString m_mod = QStringLiteral("AUTO+POPUP");
     int m_talalat = -1;
-    int m_kiegeszites = 0;         // length of the completed tail the field added and still shows selected
+    int m_kiegeszites = 0;         // length of the completed tail the field added to what was typed
+    QString m_kiegeszitett;        // the text as completed
     bool m_listabanLepett = false; // the entry was chosen with the arrows in the open list
 };
 
