@@ -153,6 +153,7 @@ protected:
             }
         }
         if (t == QEvent::KeyRelease) return false;
+        if (t == QEvent::KeyPress && lenyiloListaBillentyu(static_cast<QWidget *>(o), static_cast<QKeyEvent *>(e))) return true;
         QWidget *mezo = mezoje(static_cast<QWidget *>(o));
         if (!mezo) return false;
         const bool elutasit = m_allapot.contains(mezo);
@@ -226,6 +227,28 @@ private:
         if (!cel || cel->window() == felugro || !cel->isVisible()) return Felugro::Nincs;
         QCoreApplication::sendEvent(cel, e);
         return Felugro::Tovabbitva;
+    }
+
+    // Tab, Shift+Tab and F10 in the open list of a plain drop-down take the
+    // highlighted entry as Enter does and close the list; then Tab moves on and
+    // F10 reaches the window, as pressed in the drop-down.
+    bool lenyiloListaBillentyu(QWidget *w, QKeyEvent *k)
+    {
+        const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool f10 = k->key() == Qt::Key_F10 && k->modifiers() == Qt::NoModifier;
+        QComboBox *cb = tab || f10 ? listaLenyiloja(w) : nullptr;
+        if (!cb || cb->isEditable() || !w->isVisible()) return false;
+        QAbstractItemView *lista = cb->view();
+        if (const QModelIndex i = lista->currentIndex(); i.isValid() && (i.flags() & Qt::ItemIsEnabled)) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(lista, &enter);
+        }
+        if (lista->isVisible()) cb->hidePopup();
+        // What the window system still delivers of this key belongs to the closed list.
+        m_zaro = {w->window(), k->key(), true};
+        QKeyEvent tovabb(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+        QCoreApplication::sendEvent(cb, &tovabb);
+        return true;
     }
 
     // A key while the field refuses. A correcting key (Backspace, Delete, undo,

@@ -325,9 +325,10 @@ bool TorzsKereso::eventFilter(QObject *o, QEvent *e)
         const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         const bool esc = k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier;
+        const bool f10 = k->key() == Qt::Key_F10 && k->modifiers() == Qt::NoModifier;
         if (e->type() == QEvent::ShortcutOverride) {
             // These keys belong to the field, not to the list's own handling.
-            if (tab || enter || esc) {
+            if (tab || enter || esc || f10) {
                 k->accept();
                 return true;
             }
@@ -339,6 +340,13 @@ bool TorzsKereso::eventFilter(QObject *o, QEvent *e)
             const bool vissza = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
             elfogadas();
             if (tab || EnterNavigacioBekapcsolva(this)) focusNextPrevChild(!vissza);
+            return true;
+        }
+        if (f10) {
+            // F10 takes the entry as Tab would, then reaches the window as pressed in the field.
+            elfogadas();
+            QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+            QCoreApplication::sendEvent(this, &f10);
             return true;
         }
         if (esc) {

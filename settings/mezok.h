@@ -52,7 +52,8 @@ public:
 // With the list open, Tab, Shift+Tab and Enter take the highlighted entry (the
 // one moved to with the arrows, the located one in "OFF", the completed one
 // otherwise) or, with none highlighted, the text as typed, and close the list;
-// Tab and Shift+Tab then move on, and so does Enter under Enter navigation.
+// Tab and Shift+Tab then move on, and so does Enter under Enter navigation;
+// F10 takes the entry likewise and then confirms the window.
 // Esc closes the list and leaves the text as typed, without the completion.
 // Leaving the field with a completion shown takes the entry as the list spells it.
 class TorzsKereso : public QComboBox {

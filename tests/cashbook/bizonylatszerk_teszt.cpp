@@ -547,6 +547,9 @@ TEST_P(Bizonylatrogzites, AWholeVoucherTypedInOneGo)
          "12345", 3, nullptr},
         {"AUTO+POPUP", true, "2024.03.05{Tab}Kov{Tab}Kp{Tab}E-1{Tab}x{Tab}12,34{Tab}{Tab}4", "Kovács Péter", "Kp. felvét bankból", "x",
          "12,34", 4, nullptr},
+        // F10 with a lookup's list open takes the entry as Tab would, then saves.
+        {"AUTO+POPUP", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-007{Tab}{Tab}500000{S-Tab}Pénzf", "Kovács Péter", "Kp. felvét bankból",
+         "Pénzfelvét bankból", "500000", 0, nullptr},
         // Refused: the amount keeps what came before the refused key, nothing after it lands anywhere.
         {"AUTO+POPUP", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-003{Tab}x{Tab}12345,50{Tab}2", "Kovács Péter", "Kp. felvét bankból", "x",
          "12345", 0, "tizedesjel"},
@@ -560,6 +563,8 @@ TEST_P(Bizonylatrogzites, AWholeVoucherTypedInOneGo)
          "12,34", 0, "Legfeljebb 2 tizedesjegy írható: a pénztár összegei 2 tizedesjegyűek!"},
         // Last, as what they store becomes master data that the rows above would find.
         {"OFF", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-001{Tab}Pénzf{Tab}500000{Tab}2", "Kov", "Kp", "Pénzf", "500000", 2, nullptr},
+        {"OFF", false, "2024.03.05{Tab}Kovács Péter{Tab}Kp{Tab}BA-008{Tab}{Tab}500000{S-Tab}Pénzfe{F4}", "Kovács Péter", "Kp",
+         "Pénzfelvét bankból", "500000", 0, nullptr},
         {"AUTO+POPUP", false, "2024.03.06{Tab}Partner 3{Tab}Kiadás jc{Tab}K-3{Tab}szoveg 333{Tab}9{Tab}1", "Partner 3", "Kiadás jc",
          "szoveg 333", "9", 1, nullptr},
     };

@@ -268,3 +268,27 @@ TEST_F(Billentyuk, ALookupRefusesKeysBeyondItsLimit)
     EXPECT_EQ(a.kereso->szoveg(), QStringLiteral("Zöld K"));
     EXPECT_EQ(a.kovetkezo->text(), QStringLiteral("tovább"));
 }
+
+// F10 with the list open takes the entry as Tab would, closes the list and
+// confirms the window, in every mode.
+TEST_F(Billentyuk, F10InTheOpenListTakesTheEntryAndConfirms)
+{
+    const struct { const char *mod, *gepelt, *kereso; } esetek[] = {
+        {"AUTO+POPUP", "Nag{F10}", "Nagy Éva"},
+        {"AUTO+POPUP", "Kov{Le}{F10}", "Kovács és Társa"},
+        {"AUTO", "Nag{A-Le}{F10}", "Nagy Éva"},
+        {"OFF", "kov{F4}{F10}", "Kovács Béla"},
+        {"AUTO+POPUP", "Zöld{F10}", "Zöld"},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(std::string(e.mod) + " " + e.gepelt);
+        KeresoAblak a(QString::fromLatin1(e.mod));
+        a.show();
+        ASSERT_TRUE(Aktivalas(&a));
+        a.kereso->setFocus();
+        Billentyuzes(QString::fromUtf8(e.gepelt));
+        EXPECT_FALSE(a.kereso->view()->isVisible());
+        EXPECT_EQ(a.kereso->szoveg(), QString::fromUtf8(e.kereso));
+        EXPECT_EQ(a.result(), int(QDialog::Accepted));
+    }
+}

@@ -242,3 +242,21 @@ TEST_F(Gepeles, APlainDropDownsListKeepsTheKeyThatClosesIt)
         EXPECT_NE(a->result(), int(QDialog::Accepted));
     }
 }
+
+// Tab and F10 in the open list of a plain drop-down take the highlighted entry
+// as Enter does, close the list, and then move on or confirm the window.
+TEST_F(Gepeles, TabAndF10InAPlainDropDownsListTakeTheEntry)
+{
+    a->sorrend(a->lenyilo);
+    a->lenyilo->setCurrentIndex(0);
+    a->lenyilo->setFocus();
+    Billentyuzes(QStringLiteral("{F4}{Le}{Tab}tovább"));
+    EXPECT_FALSE(a->lenyilo->view()->isVisible());
+    EXPECT_EQ(a->lenyilo->currentIndex(), 1);
+    EXPECT_EQ(a->kovetkezo->text(), QStringLiteral("tovább"));
+    a->lenyilo->setFocus();
+    Billentyuzes(QStringLiteral("{F4}{Le}{F10}"));
+    EXPECT_FALSE(a->lenyilo->view()->isVisible());
+    EXPECT_EQ(a->lenyilo->currentIndex(), 2);
+    EXPECT_EQ(a->result(), int(QDialog::Accepted));
+}
