@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -48,12 +49,12 @@ QLineEdit *sora(QWidget *mezo)
 }
 
 // The field a key at widget `w` is typed into, as its window knows it: a line
-// field, a spin box or an editable drop-down, also from its inner line or its
-// open list; nullptr when `w` is none of these.
+// field, a spin box or a drop-down, also from its inner line or its open list;
+// nullptr when `w` is none of these.
 QWidget *mezoje(QWidget *w)
 {
-    if (QComboBox *cb = listaLenyiloja(w)) return cb->isEditable() ? cb : nullptr;
-    if (auto *cb = qobject_cast<QComboBox *>(w)) return cb->isEditable() ? cb : nullptr;
+    if (QComboBox *cb = listaLenyiloja(w)) return cb;
+    if (qobject_cast<QComboBox *>(w)) return w;
     if (qobject_cast<QAbstractSpinBox *>(w)) return sora(w) ? w : nullptr;
     auto *le = qobject_cast<QLineEdit *>(w);
     if (!le) return nullptr;
@@ -73,6 +74,20 @@ bool beirhato(const QKeyEvent *k)
     return t.at(0).isPrint();
 }
 
+// What key `k` types into field `mezo`: its text, the clipboard for paste;
+// a drop-down searches with the letters typed without Alt (which chooses a
+// control by its underlined letter).
+QString beirtSzoveg(QWidget *mezo, const QKeyEvent *k)
+{
+    if (qobject_cast<QComboBox *>(mezo) && !static_cast<QComboBox *>(mezo)->isEditable()) {
+        if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return QString();
+        return beirhato(k) ? k->text() : QString();
+    }
+    if (beirhato(k)) return k->text();
+    if (k->matches(QKeySequence::Paste)) return QGuiApplication::clipboard()->text();
+    return QString();
+}
+
 bool modosito(int billentyu)
 {
     switch (billentyu) {
@@ -84,9 +99,70 @@ bool modosito(int billentyu)
     }
 }
 
+// A drop-down that is not editable: a typed key searches its entries.
+QComboBox *valaszto(QWidget *mezo)
+{
+    auto *cb = qobject_cast<QComboBox *>(mezo);
+    return cb && !cb->isEditable() ? cb : nullptr;
+}
+
+// The keyboard search of a drop-down's entries, as the toolkit's list does it:
+// the keys typed within the keyboard interval of each other make one text, a
+// text of one letter repeated steps through the entries of that letter, and it
+// takes the first enabled entry beginning with the text. A key that makes a
+// text no entry begins with is refused.
+const char *const kKeresesSzoveg = "zskKeresesSzoveg";
+const char *const kKeresesIdo = "zskKeresesIdo";
+
+qint64 most()
+{
+    static QElapsedTimer ora;
+    if (!ora.isValid()) ora.start();
+    return ora.elapsed();
+}
+
+// The search text a key `beirt` makes in drop-down `cb`.
+QString keresesSzovege(const QComboBox *cb, const QString &beirt)
+{
+    const QVariant ido = cb->property(kKeresesIdo);
+    if (!ido.isValid() || most() - ido.toLongLong() > QApplication::keyboardInputInterval()) return beirt;
+    return cb->property(kKeresesSzoveg).toString() + beirt;
+}
+
+bool vanIlyenTetel(const QComboBox *cb, const QString &kereses)
+{
+    const bool ugyanaz = kereses.size() > 1 && kereses.count(kereses.back()) == kereses.size();
+    const QString eleje = ugyanaz ? kereses.left(1) : kereses;
+    const QAbstractItemModel *m = cb->model();
+    for (int i = 0; i < cb->count(); ++i) {
+        const QModelIndex ix = m->index(i, cb->modelColumn(), cb->rootModelIndex());
+        if ((m->flags(ix) & Qt::ItemIsEnabled) && ix.data(Qt::DisplayRole).toString().startsWith(eleje, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+// Why drop-down `cb` cannot take `beirt`; empty when it can.
+QString valasztoElutasitasOka(const QComboBox *cb, const QString &beirt)
+{
+    if (beirt == u" ") return QString(); // the space bar opens the list
+    const QString kereses = keresesSzovege(cb, beirt);
+    if (vanIlyenTetel(cb, kereses)) return QString();
+    const QString tipp = cb->property(kTippTulajdonsag).toString();
+    if (!tipp.isEmpty()) return tipp;
+    return QStringLiteral("A listában nincs „%1” kezdetű tétel!").arg(kereses);
+}
+
+// The search text of drop-down `cb` after it took key `beirt`.
+void keresesFolytatas(QComboBox *cb, const QString &beirt)
+{
+    cb->setProperty(kKeresesSzoveg, keresesSzovege(cb, beirt));
+    cb->setProperty(kKeresesIdo, most());
+}
+
 // Why field `mezo` cannot take `beirt` typed over its selection or at its cursor; empty when it can.
 QString elutasitasOka(QWidget *mezo, const QString &beirt)
 {
+    if (const QComboBox *cb = valaszto(mezo)) return valasztoElutasitasOka(cb, beirt);
     QLineEdit *le = sora(mezo);
     if (!le || le->isReadOnly() || !le->isEnabled() || !le->inputMask().isEmpty()) return QString();
     QString uj = le->text();
@@ -179,12 +255,13 @@ protected:
             return true;
         }
         if (elutasit) return elutasitasKozben(mezo, k);
-        QString beirt;
-        if (beirhato(k)) beirt = k->text();
-        else if (k->matches(QKeySequence::Paste)) beirt = QGuiApplication::clipboard()->text();
+        const QString beirt = beirtSzoveg(mezo, k);
         if (beirt.isEmpty()) return false;
         const QString ok = elutasitasOka(mezo, beirt);
-        if (ok.isEmpty()) return false;
+        if (ok.isEmpty()) {
+            if (QComboBox *cb = valaszto(mezo)) keresesFolytatas(cb, beirt);
+            return false;
+        }
         kezdes(mezo, ok);
         return true;
     }
@@ -267,11 +344,13 @@ private:
             return false;
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
         case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        case Qt::Key_F1: case Qt::Key_F10:
+        case Qt::Key_F1: case Qt::Key_F4: case Qt::Key_F10:
             return false;
         case Qt::Key_Return: case Qt::Key_Enter:
-            // Enter that moves on is refused; Enter that presses the window's button reaches its check.
+            // Enter that moves on is refused; Enter that presses the window's
+            // button reaches its check; Enter in a drop-down's list chooses.
             if (!EnterNavigacioBekapcsolva(mezo)) return false;
+            if (QComboBox *cb = valaszto(mezo); cb && cb->view()->isVisible()) return false;
             break;
         default:
             if (modosito(k->key())) return false;
@@ -280,7 +359,7 @@ private:
                 return false;
             }
             if (QLineEdit *le = sora(mezo); le && le->hasSelectedText()) {
-                const QString beirt = beirhato(k) ? k->text() : k->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : QString();
+                const QString beirt = beirtSzoveg(mezo, k);
                 if (!beirt.isEmpty()) {
                     const QString ok = elutasitasOka(mezo, beirt);
                     if (ok.isEmpty()) {
@@ -313,10 +392,13 @@ private:
     {
         Allapot &a = m_allapot[mezo];
         a.indok = indok;
-        // Any change of the text (a correction, or the window filling the field anew) ends the refusal.
-        a.valtozas = connect(sora(mezo), &QLineEdit::textChanged, this, [this, mezo] {
+        // Any change of the text or the choice (a correction, or the window
+        // filling the field anew) ends the refusal.
+        const auto valtozott = [this, mezo] {
             if (!m_kilepo.contains(mezo)) vege(mezo);
-        });
+        };
+        if (QComboBox *cb = valaszto(mezo)) a.valtozas = connect(cb, &QComboBox::currentIndexChanged, this, valtozott);
+        else a.valtozas = connect(sora(mezo), &QLineEdit::textChanged, this, valtozott);
         a.megszunes = connect(mezo, &QObject::destroyed, this, [this, mezo] {
             if (auto i = m_allapot.find(mezo); i != m_allapot.end()) {
                 eltuntetes(i->jelzes);
@@ -401,7 +483,11 @@ private:
                 legjobb = r;
             }
         };
-        for (const int szeles : {360, 280, 220}) {
+        // The usual widths, and the room left and right of the field.
+        QList<int> szelessegek = {360, 280, 220};
+        for (const int hely : {ter.right() - m.right() - 7, m.left() - 7 - ter.left()})
+            if (hely >= 150 && hely < 220) szelessegek << hely;
+        for (const int szeles : std::as_const(szelessegek)) {
             const int w = std::min(szeles, ter.width());
             const int h = jelzes->heightForWidth(w);
             const QSize s(w, h);

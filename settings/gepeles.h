@@ -13,7 +13,9 @@
 //
 // The guard watches the whole application (`GepelesOrTelepites`). What a field
 // takes is what its own validator and length limit take; a validator made from
-// `IndokoloErvenyesito` also says why it refuses a text.
+// `IndokoloErvenyesito` also says why it refuses a text. A drop-down that is
+// not editable takes the letters that begin one of its entries (typed within
+// the keyboard interval of each other, as its list searches them).
 
 #include <QString>
 #include <QValidator>

@@ -364,3 +364,27 @@ TEST_P(SzuresAblak, ARefusalEndsWithTheWindow)
     EXPECT_EQ(sorszam->text(), QStringLiteral("12"));
     EXPECT_EQ(w<QLineEdit>(*f, "SorszamIg")->text(), QStringLiteral("3"));
 }
+
+// A letter that begins no entry of a mode list is refused there with its note,
+// and the keys after it land nowhere: the partner typed blind after Tab does
+// not change the mode and lose its letters. Esc takes note; then it goes on.
+TEST_P(SzuresAblak, AModeListRefusesALetterThatBeginsNoEntry)
+{
+    auto f = ablak();
+    mutat(*f);
+    auto *mod = w<QComboBox>(*f, "NevMod");
+    auto *nev = w<TorzsKereso>(*f, "Nev");
+    mod->setCurrentIndex(Pontosan);
+    w<QLineEdit>(*f, "SorszamIg")->setFocus();
+    Billentyuzes(QStringLiteral("{Tab}Kov{Tab}x"));
+    EXPECT_TRUE(mod->hasFocus());
+    EXPECT_EQ(mod->currentIndex(), int(Kezdodik));
+    EXPECT_EQ(GepelesElutasitas(mod), QStringLiteral("A listában nincs „Ko” kezdetű tétel!"));
+    EXPECT_EQ(JelzesHibaja(f.get(), mod), "");
+    kep(*f, QStringLiteral("modlista"));
+    EXPECT_EQ(nev->szoveg(), QString());
+    Billentyuzes(QStringLiteral("{Esc}{Tab}Kovács{F10}"));
+    ASSERT_EQ(f->result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(sz.nevMod, Kezdodik);
+    EXPECT_EQ(sz.nev, QStringLiteral("Kovács"));
+}

@@ -71,6 +71,7 @@ struct Ablak : AlapDialog {
 QString szoveg(QWidget *w)
 {
     if (auto *s = qobject_cast<QSpinBox *>(w)) return s->text();
+    if (auto *c = qobject_cast<QComboBox *>(w)) return c->currentText();
     return static_cast<QLineEdit *>(w)->text();
 }
 
@@ -109,12 +110,18 @@ TEST_F(Gepeles, ARefusedKeyStopsTheTypingWhereItWasTyped)
         {"szamjegyek", "12a3", "12", "Ebbe a mezőbe csak számjegy írható!"},
         {"darab", "12a", "12", "Ebbe a mezőbe csak 0 és 999 közötti egész szám írható!"},
         {"darab", "1234", "123", "Ebbe a mezőbe csak 0 és 999 közötti egész szám írható!"},
+        // A drop-down takes the letters that begin an entry.
+        {"lenyilo", "Kov", "kezdődik:", "A listában nincs „Ko” kezdetű tétel!"},
+        {"lenyilo", "x", "pontosan:", "A listában nincs „x” kezdetű tétel!"},
+        {"lenyilo", "{F4}x", "pontosan:", "A listában nincs „x” kezdetű tétel!"},
         // Taken whole: the next field gets what follows Tab.
         {"forint", "12345", "12 345", nullptr},
         {"euro", "-12,34", "-12.34", nullptr},
         {"arfolyam", "391,5", "391,5", nullptr},
         {"rovid", "abcde", "abcde", nullptr},
         {"darab", "999", "999", nullptr},
+        {"lenyilo", "ta", "tartalmazza:", nullptr},
+        {"lenyilo", "kk", "kezdődik:", nullptr},
     };
     for (const auto &e : esetek) {
         SCOPED_TRACE(e.gepelt);
@@ -124,7 +131,17 @@ TEST_F(Gepeles, ARefusedKeyStopsTheTypingWhereItWasTyped)
         a->kovetkezo->clear();
         mezo->setFocus();
         if (auto *le = qobject_cast<QLineEdit *>(mezo)) le->clear();
+        else if (auto *c = qobject_cast<QComboBox *>(mezo)) {
+            // The keys of the row before are no longer part of the drop-down's search.
+            c->setCurrentIndex(0);
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        }
         else static_cast<QSpinBox *>(mezo)->clear();
+        // The offscreen platform hands the activation to a drop-down's list shown before, even once it closed.
+        if (QApplication::activeWindow() != a.get()) {
+            ASSERT_TRUE(Aktivalas(a.get()));
+        }
+        mezo->setFocus();
         Billentyuzes(QString::fromUtf8(e.gepelt) + QStringLiteral("{Tab}Tovább{Enter}"));
         if (!e.jelzes) {
             EXPECT_EQ(szoveg(mezo), QString::fromUtf8(e.marad));
