@@ -200,6 +200,8 @@ public:
         return i == m_allapot.cend() ? QString() : i->indok;
     }
 
+    void figyeles(QObject *kontextus, std::function<void(QWidget *)> f) { m_figyelok.push_back({kontextus, std::move(f)}); }
+
     QWidget *elsoElutasito(const QWidget *ablak) const
     {
         for (auto i = m_allapot.cbegin(); i != m_allapot.cend(); ++i)
@@ -385,7 +387,7 @@ private:
             auto *mezo = const_cast<QWidget *>(i.key());
             if (mezo == w || w->isAncestorOf(mezo)) vegzett << mezo;
         }
-        for (QWidget *mezo : vegzett) vege(mezo);
+        for (QWidget *mezo : vegzett) vege(mezo, false);
     }
 
     void kezdes(QWidget *mezo, const QString &indok)
@@ -406,9 +408,11 @@ private:
             }
         });
         jelzes(mezo);
+        ertesites(mezo);
     }
 
-    void vege(QWidget *mezo)
+    // The refusal of `mezo` ends; `ertesit`: the user ended it (not the field's hiding).
+    void vege(QWidget *mezo, bool ertesit = true)
     {
         const auto i = m_allapot.find(mezo);
         if (i == m_allapot.end()) return;
@@ -416,6 +420,15 @@ private:
         disconnect(i->megszunes);
         eltuntetes(i->jelzes);
         m_allapot.erase(i);
+        if (ertesit) ertesites(mezo);
+    }
+
+    void ertesites(QWidget *mezo)
+    {
+        m_figyelok.removeIf([](const Figyelo &f) { return !f.kontextus; });
+        const QList<Figyelo> figyelok = m_figyelok;
+        for (const Figyelo &f : figyelok)
+            if (f.kontextus) f.f(mezo);
     }
 
     static void eltuntetes(QLabel *jelzes)
@@ -550,6 +563,11 @@ private:
     QHash<const QWidget *, Allapot> m_allapot; // by the field as its window knows it
     QSet<const QWidget *> m_kilepo;            // refusing fields whose focus-out is being handled
     bool m_athelyezes = false;                 // the notes are to follow their fields
+    struct Figyelo {
+        QPointer<QObject> kontextus;
+        std::function<void(QWidget *)> f;
+    };
+    QList<Figyelo> m_figyelok;
 };
 
 GepelesOr *&or_()
@@ -577,6 +595,12 @@ QString GepelesElutasitas(const QWidget *mezo)
 }
 
 QWidget *ElutasitoMezo(const QWidget *ablak) { return or_() ? or_()->elsoElutasito(ablak) : nullptr; }
+
+void GepelesValtozasFigyeles(QObject *kontextus, std::function<void(QWidget *mezo)> f)
+{
+    GepelesOrTelepites();
+    if (or_()) or_()->figyeles(kontextus, std::move(f));
+}
 
 QString ElutasitoMezoUzenet(const QWidget *mezo)
 {

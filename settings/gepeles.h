@@ -18,6 +18,7 @@
 // the keyboard interval of each other, as its list searches them).
 
 #include <QString>
+#include <functional>
 #include <QValidator>
 
 class QWidget;
@@ -47,5 +48,9 @@ QString GepelesElutasitas(const QWidget *mezo);
 QWidget *ElutasitoMezo(const QWidget *ablak);
 // The message a window shows when it is asked to save while `mezo` refuses keys.
 QString ElutasitoMezoUzenet(const QWidget *mezo);
+// Calls `f` with the field (as its window knows it) each time a field starts
+// refusing keys or the user ends the refusal, while `kontextus` lives; not for
+// a field hidden with its window.
+void GepelesValtozasFigyeles(QObject *kontextus, std::function<void(QWidget *mezo)> f);
 
 } // namespace zsk

@@ -613,3 +613,33 @@ TEST_P(Bizonylatrogzites, AWholeVoucherTypedInOneGo)
         EXPECT_FALSE(f.isVisible());
     }
 }
+
+// While the amount refuses a key, its kept text is not what would be saved: the
+// balance note and the total show nothing for it, also after leaving the field
+// or F10; once Esc took note of the refusal, they show the amount kept.
+TEST_P(Bizonylatrogzites, TheBalanceNoteWaitsWhileTheAmountRefuses)
+{
+    TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    auto *egyenleg = f.findChild<QLabel *>(QStringLiteral("EgyenlegLabel"));
+    auto *osszesen = f.findChild<QLabel *>(QStringLiteral("OsszesenLabel"));
+    ASSERT_TRUE(egyenleg && osszesen);
+    Billentyuzes(QStringLiteral("2024.03.05{Tab}Kovács{Tab}Kp{Tab}BA-1{Tab}x{Tab}12345,50"));
+    auto *o = f.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"));
+    ASSERT_FALSE(GepelesElutasitas(o).isEmpty());
+    EXPECT_EQ(egyenleg->text(), QString());
+    EXPECT_EQ(osszesen->text(), QString());
+    // Left with the mouse, and F10 with its message: still nothing for the cut amount.
+    f.findChild<QLineEdit *>(QStringLiteral("Bizonylatszam1Egy"))->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(egyenleg->text(), QString());
+    o->setFocus();
+    Billentyuzes(QStringLiteral("{F10}"));
+    ASSERT_EQ(uzenetek.szovegek().size(), 1);
+    EXPECT_EQ(egyenleg->text(), QString());
+    EXPECT_EQ(osszesen->text(), QString());
+    Billentyuzes(QStringLiteral("{Esc}"));
+    EXPECT_EQ(egyenleg->text(), QStringLiteral("napi záróegyenleg: ") + OsszegSzoveg(Penz::egeszbol(10000), 0, QStringLiteral("Ft"))
+                                    + QStringLiteral(", befizetés után: ") + OsszegSzoveg(Penz::egeszbol(22345), 0, QStringLiteral("Ft")) + u'.');
+    EXPECT_EQ(osszesen->text(), OsszegSzoveg(Penz::egeszbol(12345), 0, QStringLiteral("Ft")));
+}
