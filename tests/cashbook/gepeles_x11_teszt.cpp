@@ -6,12 +6,16 @@
 // accented entries are picked by their first letters.
 #include "bizonylatrogzites.h"
 #include "cashbook/zsebkasszaszerkform.h"
+#include "cashbook/zsebkasszaszuresform.h"
+#include "cashbook/regiszterszures.h"
 #include "db/rekord.h"
 #include "settings/gepeles.h"
 #include "settings/mezok.h"
 #include "tests/support/ablakok.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QSpinBox>
@@ -115,4 +119,69 @@ TEST_P(X11Gepeles, ACommaOnTheForintDeskIsRefused)
     xdotool({QStringLiteral("key"), QStringLiteral("F10")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000)) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT OSSZEG1 FROM PENZMOZGASOK")).toLongLong(), Penz::egeszbol(12345).egysegek());
+}
+
+// The filter's plain drop-downs on the real display: Esc and Enter in an open
+// list close the list alone, and a letter that begins no entry is refused with
+// its note while the keys after it land nowhere.
+TEST_P(X11Gepeles, TheFiltersDropDownsKeepTheirKeys)
+{
+    RegiszterSzures sz;
+    TZsebkasszaSzuresForm f(*mm, sz, 0, QStringLiteral("Ft"));
+    f.Init();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 10000)) << "the window manager did not activate the window";
+    auto *mod = f.findChild<QComboBox *>(QStringLiteral("NevMod"));
+    mod->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mod->hasFocus(); }, 5000));
+    mod->setCurrentIndex(1);
+    xdotool({QStringLiteral("key"), QStringLiteral("F4")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mod->view()->isVisible(); }, 5000));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mod->view()->isVisible(); }, 5000));
+    QTest::qWait(200);
+    ASSERT_TRUE(f.isVisible()) << "Esc in the list closed the window";
+    xdotool({QStringLiteral("key"), QStringLiteral("F4"), QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mod->view()->isVisible() && mod->currentIndex() == 2; }, 5000));
+    QTest::qWait(200);
+    ASSERT_TRUE(f.isVisible()) << "Enter in the list confirmed the window";
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    // "Kov" typed blind into the mode list: "K" takes "kezdődik:", "o" is refused, and so is Tab.
+    gepel(QStringLiteral("Kov\tx"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !GepelesElutasitas(mod).isEmpty(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(mod->currentIndex(), 0);
+    EXPECT_TRUE(mod->hasFocus());
+    EXPECT_EQ(f.findChild<TorzsKereso *>(QStringLiteral("Nev"))->szoveg(), QString());
+    EXPECT_EQ(JelzesHibaja(&f, mod), "");
+    kep(QStringLiteral("x11_szures.png"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GepelesElutasitas(mod).isEmpty(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_TRUE(f.isVisible());
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
+}
+
+// A title longer than its field, typed with the lookup's list open: the list
+// closes at the refused key, so the note is seen, and the keys after it land nowhere.
+TEST_P(X11Gepeles, ARefusalClosesTheLookupsList)
+{
+    TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+    ablak(f);
+    gepel(QStringLiteral("2024.03.05\tKov\t"));
+    auto *jogcim = f.findChild<TorzsKereso *>(QStringLiteral("Jogcim1Egy"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jogcim->hasFocus(); }, 5000));
+    gepel(QStringLiteral("abcdefghijklmnopqrstuv\tx"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !GepelesElutasitas(jogcim).isEmpty(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_FALSE(jogcim->view()->isVisible());
+    EXPECT_EQ(jogcim->szoveg(), QStringLiteral("abcdefghijklmnopqrst"));
+    EXPECT_TRUE(jogcim->hasFocus());
+    EXPECT_EQ(JelzesHibaja(&f, jogcim), "");
+    kep(QStringLiteral("x11_jogcim.png"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GepelesElutasitas(jogcim).isEmpty(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_TRUE(f.isVisible());
 }
