@@ -14,12 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QSpinBox>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace zsk {
 
@@ -215,7 +217,8 @@ protected:
         const QEvent::Type t = e->type();
         if (!m_allapot.isEmpty() && o->isWidgetType()) {
             if (t == QEvent::Hide && !e->spontaneous()) elrejtve(static_cast<QWidget *>(o));
-            if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::LayoutRequest || t == QEvent::Show || t == QEvent::Hide)
+            if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::LayoutRequest || t == QEvent::Show || t == QEvent::Hide
+                 || t == QEvent::WindowStateChange || t == QEvent::WindowActivate)
                 && o->objectName() != QLatin1String(kJelzesNev))
                 athelyezesKesobb();
         }
@@ -459,16 +462,17 @@ private:
         }
         a.jelzes->setText(a.indok + QStringLiteral("\n(Javítsa, vagy az Esc billentyűvel hagyja így a mezőt.)"));
         elhelyezes(mezo, a.jelzes);
-        a.jelzes->show();
     }
 
     // The note where it covers no other control that takes keys: beside the
     // field, under or above it, or left of it, the nearer the better and over
     // as little text as can be; where nothing near the field is free, in the
-    // free part of the window's button band; failing that, where it covers least.
+    // free part of the window's button band; where the window has no free room
+    // at all, as a bubble beside the window, level with the field (hidden while
+    // another window is in front); failing that, where it covers least.
     static void elhelyezes(QWidget *mezo, QLabel *jelzes)
     {
-        QWidget *ablak = jelzes->parentWidget();
+        QWidget *ablak = mezo->window();
         const QRect m(mezo->mapTo(ablak, QPoint(0, 0)), mezo->size());
         const QRect ter = ablak->rect().adjusted(2, 2, -2, -2);
         QList<QRect> tilos, szovegek;
@@ -476,24 +480,30 @@ private:
             if (w == jelzes || w->window() != ablak || !w->isVisibleTo(ablak) || w == mezo || mezo->isAncestorOf(w) || w->isAncestorOf(mezo))
                 continue;
             const QRect r(w->mapTo(ablak, QPoint(0, 0)), w->size());
-            if (w->focusPolicy() != Qt::NoFocus) tilos << r;
-            else if (qobject_cast<QLabel *>(w) && w->objectName() != QLatin1String(kJelzesNev)) szovegek << r;
+            if (w->focusPolicy() != Qt::NoFocus && w->isEnabled()) tilos << r;
+            else if (w->objectName() != QLatin1String(kJelzesNev) && (qobject_cast<QLabel *>(w) || w->focusPolicy() != Qt::NoFocus)) szovegek << r;
         }
         const auto fedes = [](const QRect &a, const QRect &b) {
             const QRect x = a.intersected(b);
             return x.isEmpty() ? qint64(0) : qint64(x.width()) * x.height();
         };
-        QRect legjobb;
-        qint64 legjobbPont = std::numeric_limits<qint64>::max();
+        // The best place covering no other control, and the one covering least.
+        constexpr qint64 nincs = std::numeric_limits<qint64>::max();
+        QRect szabad, legkevesebb;
+        qint64 szabadPont = nincs, legkevesebbPont = nincs;
         const auto probal = [&](QRect r, qint64 tavolsag) {
             r.moveLeft(std::clamp(r.left(), ter.left(), std::max(ter.left(), ter.right() - r.width() + 1)));
             r.moveTop(std::clamp(r.top(), ter.top(), std::max(ter.top(), ter.bottom() - r.height() + 1)));
-            qint64 pont = tavolsag + 10 * fedes(r, m);
-            for (const QRect &t : std::as_const(tilos)) pont += 1000 * fedes(r, t);
+            qint64 fedett = 0, pont = tavolsag + 10 * fedes(r, m);
+            for (const QRect &t : std::as_const(tilos)) fedett += fedes(r, t);
             for (const QRect &t : std::as_const(szovegek)) pont += fedes(r, t) / 4;
-            if (pont < legjobbPont) {
-                legjobbPont = pont;
-                legjobb = r;
+            if (fedett == 0 && pont < szabadPont) {
+                szabadPont = pont;
+                szabad = r;
+            }
+            if (1000 * fedett + pont < legkevesebbPont) {
+                legkevesebbPont = 1000 * fedett + pont;
+                legkevesebb = r;
             }
         };
         // The usual widths, and the room left and right of the field.
@@ -514,7 +524,7 @@ private:
             for (const auto &[y, tav] : {std::pair{kozep, 600}, std::pair{felul, 650}, std::pair{alul, 650}})
                 probal(QRect(QPoint(m.left() - w - 7, y), s), tav);
         }
-        if (const auto *d = qobject_cast<AlapDialog *>(ablak); d && legjobbPont >= 50000) {
+        if (const auto *d = qobject_cast<AlapDialog *>(ablak); d && szabadPont == nincs) {
             // The widest gap between the controls of the button band.
             const QWidget *sav = d->gombsor()->parentWidget();
             const QRect savR(sav->mapTo(ablak, QPoint(0, 0)), sav->size());
@@ -538,8 +548,49 @@ private:
                 probal(QRect(QPoint(resBal, std::min(savR.center().y() - s.height() / 2, savR.bottom() - 2 - s.height())), s), 50000);
             }
         }
-        jelzes->setGeometry(legjobb);
+        if (szabadPont != nincs) return gyerekkent(jelzes, ablak, szabad);
+        if (const std::optional<QRect> kint = ablakonKivul(mezo, jelzes)) return buborekkent(jelzes, ablak, *kint);
+        gyerekkent(jelzes, ablak, legkevesebb);
+    }
+
+    // A place for the note beside the window on its screen, level with the field, where it fits.
+    static std::optional<QRect> ablakonKivul(QWidget *mezo, QLabel *jelzes)
+    {
+        QWidget *ablak = mezo->window();
+        const QScreen *kepernyo = ablak->screen();
+        if (!kepernyo) return std::nullopt;
+        const QRect k = kepernyo->availableGeometry(), keret = ablak->frameGeometry();
+        const QRect m(mezo->mapToGlobal(QPoint(0, 0)), mezo->size());
+        const int w = 280, h = jelzes->heightForWidth(w);
+        const int y = std::clamp(m.center().y() - h / 2, k.top(), std::max(k.top(), k.bottom() - h + 1));
+        const int x = std::clamp(m.left(), k.left(), std::max(k.left(), k.right() - w + 1));
+        for (const QRect &r : {QRect(keret.right() + 4, y, w, h), QRect(keret.left() - 4 - w, y, w, h), QRect(x, keret.bottom() + 4, w, h),
+                               QRect(x, keret.top() - 4 - h, w, h)})
+            if (k.contains(r) && !r.intersects(keret)) return r;
+        return std::nullopt;
+    }
+
+    // The note as a label of the window, at `hely` in the window.
+    static void gyerekkent(QLabel *jelzes, QWidget *ablak, const QRect &hely)
+    {
+        if (jelzes->isWindow()) jelzes->setParent(ablak, Qt::Widget);
+        jelzes->setGeometry(hely);
         jelzes->raise();
+        jelzes->show();
+    }
+
+    // The note as a bubble of its own at `hely` on the screen, shown while no
+    // other window of the program is in front of its window.
+    static void buborekkent(QLabel *jelzes, QWidget *ablak, const QRect &hely)
+    {
+        if (!jelzes->isWindow()) {
+            jelzes->setParent(ablak, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+            jelzes->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
+        jelzes->setGeometry(hely);
+        const QWidget *modalis = QApplication::activeModalWidget();
+        const bool elol = !ablak->isMinimized() && (!modalis || modalis == ablak) && !QApplication::activePopupWidget();
+        jelzes->setVisible(elol);
     }
 
     // The window's layout changed while notes are shown: they follow their fields.
@@ -550,7 +601,7 @@ private:
         QTimer::singleShot(0, this, [this] {
             m_athelyezes = false;
             for (auto i = m_allapot.cbegin(); i != m_allapot.cend(); ++i)
-                if (i->jelzes && i->jelzes->isVisible()) elhelyezes(const_cast<QWidget *>(i.key()), i->jelzes);
+                if (i->jelzes && i.key()->isVisible()) elhelyezes(const_cast<QWidget *>(i.key()), i->jelzes);
         });
     }
 

@@ -388,3 +388,23 @@ TEST_P(SzuresAblak, AModeListRefusesALetterThatBeginsNoEntry)
     EXPECT_EQ(sz.nevMod, Kezdodik);
     EXPECT_EQ(sz.nev, QStringLiteral("Kovács"));
 }
+
+// A title longer than its field typed with the lookup's list open: the list
+// closes and the note is seen; the filter has no free room around the field,
+// so the note stands beside the window and covers none of its fields.
+TEST_P(SzuresAblak, TheNoteOfAFullLookupCoversNoField)
+{
+    auto f = ablak();
+    mutat(*f);
+    auto *jogcim = w<TorzsKereso>(*f, "Jogcim");
+    jogcim->setFocus();
+    Billentyuzes(QStringLiteral("Kp"));
+    ASSERT_TRUE(jogcim->view()->isVisible());
+    Billentyuzes(QStringLiteral("abcdefghijklmnopqrstuv{Tab}x"));
+    EXPECT_EQ(GepelesElutasitas(jogcim), QStringLiteral("Ebbe a mezőbe legfeljebb 20 karakter írható!"));
+    EXPECT_FALSE(jogcim->view()->isVisible());
+    EXPECT_EQ(JelzesHibaja(f.get(), jogcim), "");
+    Billentyuzes(QStringLiteral("{Esc}"));
+    EXPECT_EQ(JelzesHibaja(f.get(), jogcim), "no note shown");
+    EXPECT_TRUE(f->isVisible());
+}

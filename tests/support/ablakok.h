@@ -127,20 +127,32 @@ inline int LenyilokBillentyuvel(QWidget *ablak, const std::function<bool()> &nyi
 
 // What is wrong with the note of `mezo`'s refused key: it must be shown inside
 // its window, near the field (or in the window's button band, "gombsor"), and
-// over no other control that takes keys. Empty when all holds.
+// over no other control that takes keys; or, where the window has no free room,
+// as a bubble just outside it. Empty when all holds.
 inline std::string JelzesHibaja(QWidget *ablak, QWidget *mezo)
 {
     const QWidget *jelzes = nullptr;
     for (const QWidget *j : ablak->findChildren<QWidget *>(QStringLiteral("GepelesJelzes")))
         if (j->isVisible()) jelzes = j;
     if (!jelzes) return "no note shown";
+    if (jelzes->isWindow()) {
+        // A bubble beside the window, where the window had no free room: outside
+        // its frame, next to it, level with the field or right above or under it.
+        const QRect g = jelzes->geometry(), keret = ablak->frameGeometry();
+        const QRect m(mezo->mapToGlobal(QPoint(0, 0)), mezo->size());
+        if (g.intersects(keret)) return "the bubble covers its window";
+        if (!keret.adjusted(-40, -40, 40, 40).intersects(g)) return "the bubble is far from its window";
+        if (!m.adjusted(-10000, -40, 10000, 40).intersects(g) && !m.adjusted(0, -10000, 0, 10000).intersects(g)) return "the bubble is far from its field";
+        return {};
+    }
     const auto helye = [ablak](const QWidget *w) { return QRect(w->mapTo(ablak, QPoint(0, 0)), w->size()); };
     const QRect r = helye(jelzes);
     if (!QRect(QPoint(0, 0), ablak->size()).contains(r)) return "the note is outside the window";
     const QWidget *sav = ablak->findChild<QWidget *>(QStringLiteral("gombsor"));
     if (!helye(mezo).adjusted(-40, -40, 40, 40).intersects(r) && !(sav && helye(sav).intersects(r))) return "the note is far from its field";
     for (const QWidget *w : ablak->findChildren<QWidget *>()) {
-        if (w == mezo || mezo->isAncestorOf(w) || w->isAncestorOf(mezo) || w->window() != ablak || !w->isVisible() || w->focusPolicy() == Qt::NoFocus)
+        if (w == mezo || mezo->isAncestorOf(w) || w->isAncestorOf(mezo) || w->window() != ablak || !w->isVisible() || w->focusPolicy() == Qt::NoFocus
+            || !w->isEnabled())
             continue;
         if (helye(w).intersects(r)) return "the note covers " + w->objectName().toStdString() + " (" + w->metaObject()->className() + ")";
     }
