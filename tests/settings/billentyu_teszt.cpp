@@ -188,10 +188,14 @@ struct KeresoAblak : AlapDialog {
 
 // Tab, Shift+Tab and Enter under Enter navigation take what the open list
 // highlights (or the text as typed), close it and move on, in every mode; the
-// keys typed after them land in the next field. Esc closes the list first.
+// keys typed after them land in the next field. F10 takes the entry likewise
+// and confirms the window. Esc closes the list first.
 TEST_F(Billentyuk, TabAndEnterTakeTheEntryAndMoveOnInEveryMode)
 {
-    const struct { const char *mod, *gepelt, *kereso, *elozo, *kovetkezo; } esetek[] = {
+    const struct {
+        const char *mod, *gepelt, *kereso, *elozo, *kovetkezo;
+        bool rendben = false; // the window was confirmed
+    } esetek[] = {
         {"AUTO+POPUP", "na{Tab}tovább", "Nagy Éva", "", "tovább"},
         {"AUTO+POPUP", "kovács é{Tab}tovább", "Kovács és Társa", "", "tovább"},
         {"AUTO+POPUP", "Zöld Kft.{Tab}tovább", "Zöld Kft.", "", "tovább"},
@@ -208,6 +212,11 @@ TEST_F(Billentyuk, TabAndEnterTakeTheEntryAndMoveOnInEveryMode)
         {"OFF", "kov{Tab}tovább", "kov", "", "tovább"},
         {"OFF", "kov{F4}{Tab}tovább", "Kovács Béla", "", "tovább"},
         {"OFF", "kov{F4}{Esc}{Tab}tovább", "kov", "", "tovább"},
+        {"AUTO+POPUP", "Nag{F10}", "Nagy Éva", "", "", true},
+        {"AUTO+POPUP", "Kov{Le}{F10}", "Kovács és Társa", "", "", true},
+        {"AUTO+POPUP", "Zöld{F10}", "Zöld", "", "", true},
+        {"AUTO", "Nag{A-Le}{F10}", "Nagy Éva", "", "", true},
+        {"OFF", "kov{F4}{F10}", "Kovács Béla", "", "", true},
     };
     for (const auto &e : esetek) {
         SCOPED_TRACE(std::string(e.mod) + " " + e.gepelt);
@@ -221,7 +230,8 @@ TEST_F(Billentyuk, TabAndEnterTakeTheEntryAndMoveOnInEveryMode)
         EXPECT_EQ(a.kereso->szoveg(), QString::fromUtf8(e.kereso));
         EXPECT_EQ(a.elozo->text(), QString::fromUtf8(e.elozo));
         EXPECT_EQ(a.kovetkezo->text(), QString::fromUtf8(e.kovetkezo));
-        EXPECT_TRUE(a.isVisible());
+        EXPECT_EQ(a.isVisible(), !e.rendben);
+        EXPECT_EQ(a.result() == QDialog::Accepted, e.rendben);
     }
 
     // Without Enter navigation, Enter in the open list takes the entry and stays;
@@ -267,28 +277,4 @@ TEST_F(Billentyuk, ALookupRefusesKeysBeyondItsLimit)
     Billentyuzes(QStringLiteral("{Tab}tovább"));
     EXPECT_EQ(a.kereso->szoveg(), QStringLiteral("Zöld K"));
     EXPECT_EQ(a.kovetkezo->text(), QStringLiteral("tovább"));
-}
-
-// F10 with the list open takes the entry as Tab would, closes the list and
-// confirms the window, in every mode.
-TEST_F(Billentyuk, F10InTheOpenListTakesTheEntryAndConfirms)
-{
-    const struct { const char *mod, *gepelt, *kereso; } esetek[] = {
-        {"AUTO+POPUP", "Nag{F10}", "Nagy Éva"},
-        {"AUTO+POPUP", "Kov{Le}{F10}", "Kovács és Társa"},
-        {"AUTO", "Nag{A-Le}{F10}", "Nagy Éva"},
-        {"OFF", "kov{F4}{F10}", "Kovács Béla"},
-        {"AUTO+POPUP", "Zöld{F10}", "Zöld"},
-    };
-    for (const auto &e : esetek) {
-        SCOPED_TRACE(std::string(e.mod) + " " + e.gepelt);
-        KeresoAblak a(QString::fromLatin1(e.mod));
-        a.show();
-        ASSERT_TRUE(Aktivalas(&a));
-        a.kereso->setFocus();
-        Billentyuzes(QString::fromUtf8(e.gepelt));
-        EXPECT_FALSE(a.kereso->view()->isVisible());
-        EXPECT_EQ(a.kereso->szoveg(), QString::fromUtf8(e.kereso));
-        EXPECT_EQ(a.result(), int(QDialog::Accepted));
-    }
 }
