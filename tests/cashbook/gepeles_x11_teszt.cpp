@@ -55,6 +55,14 @@ protected:
         const QString mappa = qEnvironmentVariable("ZSK_KEPERNYOKEPEK");
         if (!mappa.isEmpty()) QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), mappa + u'/' + nev});
     }
+    // Esc takes note of the refusal of `mezo`: it ends, and window `f` stays open.
+    static void escTudomasul(const QWidget &f, const QWidget *mezo)
+    {
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return GepelesElutasitas(mezo).isEmpty(); }, 5000));
+        QTest::qWait(200);
+        EXPECT_TRUE(f.isVisible());
+    }
     void ablak(TZsebkasszaszerkForm &f)
     {
         f.show();
@@ -155,10 +163,7 @@ TEST_P(X11Gepeles, TheFiltersDropDownsKeepTheirKeys)
     EXPECT_EQ(f.findChild<TorzsKereso *>(QStringLiteral("Nev"))->szoveg(), QString());
     EXPECT_EQ(JelzesHibaja(&f, mod), "");
     kep(QStringLiteral("x11_szures.png"));
-    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return GepelesElutasitas(mod).isEmpty(); }, 5000));
-    QTest::qWait(200);
-    EXPECT_TRUE(f.isVisible());
+    escTudomasul(f, mod);
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
 }
@@ -180,8 +185,5 @@ TEST_P(X11Gepeles, ARefusalClosesTheLookupsList)
     EXPECT_TRUE(jogcim->hasFocus());
     EXPECT_EQ(JelzesHibaja(&f, jogcim), "");
     kep(QStringLiteral("x11_jogcim.png"));
-    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return GepelesElutasitas(jogcim).isEmpty(); }, 5000));
-    QTest::qWait(200);
-    EXPECT_TRUE(f.isVisible());
+    escTudomasul(f, jogcim);
 }
