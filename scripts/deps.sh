@@ -10,7 +10,7 @@ pkgs=(cmake ninja-build g++ ccache pkg-config git
   libsqlite3-dev libpq-dev libsodium-dev libboost-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   libxlsxwriter-dev liborcus-dev libixion-dev
   postgresql postgresql-client libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick poppler-utils fontconfig fonts-texgyre fonts-dejavu-core
+  xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils fontconfig fonts-texgyre fonts-dejavu-core
   python3 openssl ca-certificates unzip "$@")
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,5 +1,8 @@
 #include "ablakkeret.h"
+#include "gepeles.h"
 #include "szinsema.h"
+
+#include "db/uzenet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,9 +168,10 @@ AlapDialog::AlapDialog(const QString &cim, const QString &sugoTema, QWidget *szu
     m_gombsorElrendezes->addWidget(esc);
     fo->addWidget(gombsor);
 
-    connect(m_rendben, &QPushButton::clicked, this, [this] { rendben(); });
+    connect(m_rendben, &QPushButton::clicked, this, [this] { rendbenKerelem(); });
     connect(m_megse, &QPushButton::clicked, this, &QDialog::reject);
     enterNavigacioBeallitas(false);
+    GepelesOrTelepites();
 }
 
 void AlapDialog::cimBeallitas(const QString &cim)
@@ -179,6 +183,7 @@ void AlapDialog::cimBeallitas(const QString &cim)
 void AlapDialog::enterNavigacioBeallitas(bool be)
 {
     m_enterNavigacio = be;
+    setProperty("zskEnterNavigacio", be);
     m_rendben->setAutoDefault(false);
     m_megse->setAutoDefault(false);
     m_rendben->setDefault(!be);
@@ -215,6 +220,23 @@ bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> 
     return true;
 }
 
+bool EnterNavigacioBekapcsolva(const QWidget *w) { return w && w->window()->property("zskEnterNavigacio").toBool(); }
+
+bool AlapDialog::gepelesRendben()
+{
+    QWidget *m = ElutasitoMezo(this);
+    if (!m) return true;
+    Figyelmeztetes(ElutasitoMezoUzenet(m));
+    m->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void AlapDialog::rendbenKerelem()
+{
+    // A field that lost a typed key is never saved as it stands.
+    if (gepelesRendben()) rendben();
+}
+
 bool AlapDialog::eventFilter(QObject *o, QEvent *e)
 {
     if (m_enterNavigacio)
@@ -227,6 +249,7 @@ void AlapDialog::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_F10:
+        if (!gepelesRendben()) return;
         m_rendben->setFocus();
         rendben();
         return;

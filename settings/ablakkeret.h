@@ -35,6 +35,8 @@ inline QString NemElerhetoTipp() { return QStringLiteral("Ez a funkció a progra
 // included), runs `tovabb`, the window's move to the next control; multi-line
 // texts keep their Enter. True when the event was taken.
 bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> &tovabb);
+// Whether Enter moves on in the window of `w` (the window frame's setting).
+bool EnterNavigacioBekapcsolva(const QWidget *w);
 
 // Shows `billentyu` beside a menu item; the key itself is handled by the window
 // (the item's own shortcut works only while its menu is open).
@@ -70,6 +72,9 @@ public:
     // With Enter navigation on, Enter in a field moves the focus on and the OK
     // button is not the default; off, Enter presses OK.
     void enterNavigacioBeallitas(bool be);
+    // True when no field of the window refuses keys; otherwise shows the refusing
+    // field's message, puts the focus there and gives false (settings/gepeles.h).
+    bool gepelesRendben();
 
 protected:
     // F10 / "&Rendben": the subclass checks and saves; accept() when done.
@@ -79,6 +84,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void rendbenKerelem();
+
     QString m_sugoTema;
     QLabel *m_cim;
     QWidget *m_torzs;

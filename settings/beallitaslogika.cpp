@@ -7,6 +7,7 @@
 #include "db/munkamenet.h"
 #include "db/uzenet.h"
 
+#include <QRegularExpression>
 
 namespace zsk {
 
@@ -51,6 +52,13 @@ BeallitasKulcs szin(K k, Szin sz)
     for (const SzinKulcs &s : SzinKulcsok())
         if (s.szin == sz) return {k, QString::fromUtf8(s.kulcs), false, Szakasz::Szinek(), szinAlap(sz), 0};
     return {};
+}
+
+BeallitasKulcs szam(K k, const QString &szakasz, const char *kulcs, const QString &alap, int hossz)
+{
+    BeallitasKulcs b = sajat(k, szakasz, kulcs, alap, hossz);
+    b.szamjegyek = true;
+    return b;
 }
 
 bool szinKulcs(const BeallitasKulcs &k) { return !k.ceges && k.szakasz == Szakasz::Szinek(); }
@@ -123,8 +131,8 @@ std::vector<BeallitasKulcs> BeallitasKulcsok()
         sajat(K::Nyomtato, b, "Tálca", QStringLiteral("Default")),
         sajat(K::Nyomtato, b, "PDF AutoEmbedFonts", QStringLiteral("1")),
         sajat(K::Nyomtato, b, "Duplex", QStringLiteral("0")),
-        sajat(K::Nyomtato, b, "Margó felső", QStringLiteral("8"), 2),
-        sajat(K::Nyomtato, b, "Margó alsó", QStringLiteral("8"), 2),
+        szam(K::Nyomtato, b, "Margó felső", QStringLiteral("8"), 2),
+        szam(K::Nyomtato, b, "Margó alsó", QStringLiteral("8"), 2),
 
         szin(K::Szinek, Szin::Ablak),
         szin(K::Szinek, Szin::Ablakfej),
@@ -134,7 +142,7 @@ std::vector<BeallitasKulcs> BeallitasKulcsok()
         szin(K::Szinek, Szin::Gombsor),
         szin(K::Szinek, Szin::Gomb),
         szin(K::Szinek, Szin::Figyelemszin),
-        sajat(K::Szinek, b, "Táblázat betűméret", QStringLiteral("8"), 2),
+        szam(K::Szinek, b, "Táblázat betűméret", QStringLiteral("8"), 2),
         szin(K::Szinek, Szin::ZsebkasszaFigyelmeztetes),
         szin(K::Szinek, Szin::ZsebkasszaZaras),
         szin(K::Szinek, Szin::ZsebkasszaRontott),
@@ -298,6 +306,10 @@ BeallitasErtekek KategoriaBetoltes(Munkamenet &m, BeallitasKategoria k)
             bool ok = false;
             const uint n = v.trimmed().toUInt(&ok);
             v = ok ? QString::number(n & 0xFFFFFF) : b.alap;
+        } else if (b.szamjegyek) {
+            static const QRegularExpression szamjegyek(QStringLiteral("^[0-9]+$"));
+            const QString t = v.trimmed();
+            v = t.size() <= b.hossz && szamjegyek.match(t).hasMatch() ? t : b.alap;
         }
         r.insert(b.kulcs, v);
     }

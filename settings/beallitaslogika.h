@@ -36,6 +36,7 @@ struct BeallitasKulcs {
     QString szakasz;   // per-user section; empty for company keys
     QString alap;      // default when nothing is stored
     int hossz = 0;     // longest text a field takes; 0: no text field
+    bool szamjegyek = false; // a number field: digits only, at most `hossz` of them
 };
 // Every key the window edits, in the order of the panels. The default of
 // "Automatamentés útvonal" is the one the backup at exit uses
@@ -88,7 +89,9 @@ QString SzamMezoErtek(const QString &szoveg);
 // The values of a category: key -> stored text.
 using BeallitasErtekek = QMap<QString, QString>;
 
-// Reads the keys of a category from their stores, defaults where nothing is stored.
+// Reads the keys of a category from their stores, defaults where nothing is
+// stored. A number field whose stored value is not a number it could hold
+// ("-5", "abc", "123" for two digits) shows its default, never a part of it.
 // Company keys need the company connection of `m`; errors go on to the caller.
 BeallitasErtekek KategoriaBetoltes(Munkamenet &m, BeallitasKategoria k);
 

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -265,11 +266,12 @@ TEST_P(BizonylatListaTeszt, PrintScreenStoresItsChoices)
     Kep(f, QStringLiteral("bizonylatlistanyomt_") + MotorNev(motor()));
 
     ModalisRogzito modalis;
-    ListaRiport *latott = nullptr;
+    // The report lives only while the window prints: what it holds is read here.
+    std::optional<bool> racsozas;
     QStringList szovegek;
     modalis.dialogusKezelok.push_back([&](QDialog &d) {
         auto &e = static_cast<TPreviewForm &>(d);
-        latott = dynamic_cast<ListaRiport *>(e.riport());
+        if (const auto *latott = dynamic_cast<ListaRiport *>(e.riport())) racsozas = latott->opciok.racsozas;
         for (const RiportOldal &o : e.oldalak()) szovegek += o.szovegek();
         if (const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA"); !mappa.isEmpty()) {
             const QString fajl = mappa + QStringLiteral("/lista_forint_") + MotorNev(motor()) + QStringLiteral(".pdf");
@@ -279,8 +281,8 @@ TEST_P(BizonylatListaTeszt, PrintScreenStoresItsChoices)
         return int(QDialog::Rejected);
     });
     QTest::keyClick(&f, Qt::Key_F10);
-    ASSERT_NE(latott, nullptr);
-    EXPECT_TRUE(latott->opciok.racsozas);
+    ASSERT_TRUE(racsozas.has_value());
+    EXPECT_TRUE(*racsozas);
     EXPECT_TRUE(szovegek.contains(QStringLiteral("Ker.")));
     EXPECT_TRUE(f.isVisible());  // not printed: the screen stays for another attempt
     auto ertek = [](const char *kulcs) {

@@ -7,11 +7,13 @@
 #include "cashbook/regiszter.h"
 #include "db/beallitasok.h"
 #include "penztarkozos.h"
+#include "settings/gepeles.h"
 #include "reports/elokep.h"
 #include "reports/nyomtatas.h"
 #include "settings/szinsema.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "tests/reports/segito.h"
+#include "tests/support/ablakok.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -465,7 +467,9 @@ TEST_P(BizonylatNyomtatasTeszt, PrintScreenByKeyboard)
     EXPECT_EQ(lap->currentText(), QStringLiteral("A4"));
     EXPECT_EQ(bev->text(), QStringLiteral("3"));
     EXPECT_EQ(kia->text(), QStringLiteral("2"));
-    // A5 by the arrow key; the 0 cannot be typed, an emptied field becomes 1.
+    // The open list of the paper keeps Esc and Enter to itself.
+    EXPECT_EQ(LenyilokBillentyuvel(&f), 1);
+    // A5 by the arrow key; the 0 is refused where it is typed, an emptied field becomes 1.
     lap->setFocus();
     QTest::keyClick(lap, Qt::Key_Down);
     EXPECT_EQ(lap->currentText(), QStringLiteral("A5"));
@@ -473,6 +477,8 @@ TEST_P(BizonylatNyomtatasTeszt, PrintScreenByKeyboard)
     bev->selectAll();
     QTest::keyClicks(bev, QStringLiteral("0"));
     EXPECT_EQ(bev->text(), QStringLiteral("3"));
+    EXPECT_EQ(GepelesElutasitas(bev), QStringLiteral("A példányszám 1 és 9 közötti szám lehet!"));
+    QTest::keyClick(bev, Qt::Key_Escape);
     QTest::keyClicks(bev, QStringLiteral("4"));
     EXPECT_EQ(bev->text(), QStringLiteral("4"));
     kia->setFocus();
