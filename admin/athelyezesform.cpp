@@ -174,6 +174,11 @@ void TAthelyezesForm::rendben()
                e.tabla.isEmpty()        ? QStringLiteral("A forrás változatlan.")
                : e.kapcsolatMegszakadt ? QStringLiteral("Itt állt le: ") + e.tabla
                                         : QStringLiteral("Hibás tábla: ") + e.tabla);
+        if (e.hianyzoJelszo == AthelyezesEredmeny::Oldal::Cel) {
+            Figyelmeztetes(e.hiba + QStringLiteral("\r\n\r\nÍrja be a cél jelszavát a Jelszó: mezőbe!"));
+            m_jelszo->setFocus();
+            return;
+        }
         Figyelmeztetes(e.hiba);
         return;
     }

@@ -120,7 +120,12 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
         else if (a == u"--atallitas") atallitas = true;
         else if (a.endsWith(QStringLiteral("-jelszo")) || a == u"-P" || a.startsWith(QStringLiteral("-P"))) {
             // A password on the command line is visible to every user of the computer.
-            hiba << QStringLiteral("A jelszót nem lehet a parancssorban megadni; használja a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl kapcsolót!\n");
+            const QString cel = QStringLiteral("a cél jelszavához a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl");
+            const QString forras = QStringLiteral("a forrás jelszavához a --forras-jelszo-valtozo vagy a --forras-jelszo-fajl");
+            const QString mit = a.startsWith(QStringLiteral("--cel")) ? cel
+                              : a.startsWith(QStringLiteral("--forras")) ? forras
+                                                                          : cel + QStringLiteral(", ") + forras;
+            hiba << QStringLiteral("A jelszót nem lehet a parancssorban megadni; használja %1 kapcsolót!\n").arg(mit);
             return 2;
         } else if (ertekes.contains(a)) {
             if (!vanErtek) {
@@ -199,6 +204,12 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
     }, AthelyezesSzerepkorElotag());
     if (!e.sikerult) {
         hiba << e.hiba << u'\n';
+        if (e.hianyzoJelszo == AthelyezesEredmeny::Oldal::Cel)
+            hiba << QStringLiteral("A cél jelszavát a ZSK_CEL_JELSZO környezeti változóban adhatja meg, vagy a --cel-jelszo-valtozo VALTOZO, "
+                                   "illetve a --cel-jelszo-fajl FAJL kapcsolóval.\n");
+        else if (e.hianyzoJelszo == AthelyezesEredmeny::Oldal::Forras)
+            hiba << QStringLiteral("A forrás jelszavát a --forras-jelszo-valtozo VALTOZO vagy a --forras-jelszo-fajl FAJL kapcsolóval adhatja meg "
+                                   "(ezek nélkül a gép SQLPASS beállítása érvényes).\n");
         hiba.flush();
         return e.foglalt.isEmpty() || csere ? 1 : 3;
     }

@@ -180,7 +180,7 @@ bool CegTorles(AdatModul &m, const CegSor &ceg, int hasznaltCegId)
     try {
         if (ok && ErvenyesAdatbazisNev(ceg.adatbazis) && AdatbazisLetezik(sz, ceg.adatbazis)) {
             // Removed only when nobody else has it open, as the server refuses to drop a database in use.
-            std::vector<CsereTetel> tetelek{{ceg.adatbazis, nullptr, false}};
+            std::vector<CsereTetel> tetelek{{ceg.adatbazis, nullptr}};
             ok = AdatbazisCsere(sz, tetelek);
         }
     } catch (...) {

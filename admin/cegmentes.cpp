@@ -15,7 +15,9 @@
 #include <QStandardPaths>
 #include <QVersionNumber>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace zsk {
@@ -28,6 +30,13 @@ const QString kSqlVersion = QStringLiteral("SQL Version");
 const QString kProgramNeve = QStringLiteral("ORBIVANTEX Zsebkassza Standard");
 
 QString r(const char *s) { return QString::fromUtf8(s); }
+
+// The last line of a failure message: what was actually found.
+QString reszletek(const QString &reszlet)
+{
+    const QString s = reszlet.trimmed();
+    return s.isEmpty() ? QString() : QStringLiteral("\r\rRészletek: ") + s;
+}
 
 QString infoHianyzik(const QString &i)
 {
@@ -84,6 +93,92 @@ void naplomeretEllenorzes(AdatModul &m, const QString &adatbazis)
     k.bontas();
 }
 
+// Other workstations on the databases a restore replaces, on the server: the
+// restore would end their sessions, and what they were typing would be lost.
+// The first look names them in a question and remembers the sessions agreed
+// to; the look just before the swap asks again only about newcomers, then ends
+// them all. A No stops the restore with nothing changed, as the embedded
+// engine stops it where it cannot see the other programs.
+class MasokKilepese {
+public:
+    MasokKilepese(AdatModul &m, Kapcsolat &szerver) : m_sz(szerver)
+    {
+        for (Kapcsolat *k : {&m.rendszer(), &m.ceges()}) {
+            try {
+                if (const qint64 pid = MunkamenetAzonosito(*k)) m_sajat.push_back({k, pid});
+            } catch (const ZskHiba &) {
+                KapcsolatVesztesTovabb();
+            }
+        }
+        try {
+            if (m.rendszer().nyitva()) {
+                QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT ADATBAZIS, CEGNEV FROM CEGEK"));
+                while (q.next()) {
+                    m_jelenlegiek << q.value(0).toString();
+                    m_cegnevek[m_jelenlegiek.last().toCaseFolded()] = q.value(1).toString();
+                }
+            }
+        } catch (const ZskHiba &) {
+            // The names only make the question clearer; the databases' own names stand in.
+            KapcsolatVesztesTovabb();
+        }
+    }
+    // The databases of the companies listed now.
+    const QStringList &jelenlegiek() const { return m_jelenlegiek; }
+    // True when nobody else is on `nevek`, or the administrator agreed to end them.
+    bool kerdes(const QStringList &nevek) { return nezes(nevek, false); }
+    // The same just before the swap, ending the sessions agreed to.
+    bool bontas(const QStringList &nevek) { return nezes(nevek, true); }
+
+private:
+    QString leiras(const MasikKapcsolat &k) const
+    {
+        const auto c = m_cegnevek.find(k.adatbazis.toCaseFolded());
+        const QString mit = k.adatbazis == RendszerAdatbazisNev() ? QStringLiteral("a rendszeradatbázis")
+                          : c != m_cegnevek.end()                  ? c->second
+                                                                     : k.adatbazis;
+        QString ki = k.felhasznalo + QStringLiteral(" felhasználó, ") + (k.cim.isEmpty() ? QStringLiteral("ismeretlen címről") : k.cim);
+        if (!k.program.isEmpty()) ki += QStringLiteral(" (") + k.program + u')';
+        return QStringLiteral("- ") + ki + QStringLiteral(": ") + mit;
+    }
+    bool nezes(const QStringList &nevek, bool bont)
+    {
+        QList<qint64> sajat;
+        for (const auto &[k, pid] : m_sajat) sajat << pid;
+        const std::vector<MasikKapcsolat> masok = MasikKapcsolatok(m_sz, nevek, sajat);
+        const bool uj = std::any_of(masok.begin(), masok.end(), [&](const MasikKapcsolat &k) { return !m_jovahagyott.count(k.pid); });
+        if (uj) {
+            QStringList sorok;
+            for (const MasikKapcsolat &k : masok) sorok << leiras(k);
+            if (!Kerdes(QStringLiteral("A visszatölteni kívánt adatokat más munkaállomáson is használják. A visszatöltés bontaná ezeket a kapcsolatokat:")
+                            + QStringLiteral("\r\r") + sorok.join(u'\r') + QStringLiteral("\r\r")
+                            + QStringLiteral("A bontott munkaállomásokon a még el nem mentett munka elvész!") + QStringLiteral("\r\r")
+                            + QStringLiteral("Bontja a kapcsolatokat, és folytatja a visszatöltést?"),
+                        QStringLiteral("Figyelem"), false)) {
+                Figyelmeztetes(QStringLiteral("A visszatöltés nem történt meg, a jelenlegi adatok változatlanok maradtak.") + u'\r'
+                               + QStringLiteral("Lépjenek ki a programból a többi munkaállomáson, majd indítsa el újra a visszatöltést!"));
+                return false;
+            }
+            for (const MasikKapcsolat &k : masok) m_jovahagyott.insert(k.pid);
+        }
+        if (bont) {
+            // This program's own sessions closed for the swap may not have left the server yet.
+            QList<qint64> pidek;
+            for (const auto &[k, pid] : m_sajat)
+                if (!k->nyitva()) pidek << pid;
+            for (const MasikKapcsolat &k : masok) pidek << k.pid;
+            KapcsolatokBontasa(m_sz, pidek);
+        }
+        return true;
+    }
+
+    Kapcsolat &m_sz;
+    std::vector<std::pair<Kapcsolat *, qint64>> m_sajat;   // this program's connections and their sessions at the first look
+    std::set<qint64> m_jovahagyott;
+    std::map<QString, QString> m_cegnevek;
+    QStringList m_jelenlegiek;
+};
+
 // `kozzetetelElott` runs once the backup and its information file are complete,
 // just before they take their names; false from it stops the backup.
 bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool csendes, const QStringList &cegFajlok,
@@ -138,13 +233,15 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
         infoHibas = !info.iras(MentesInfoSzoveg(i)) || !info.lezaras();
         return !infoHibas && (!kozzetetelElott || kozzetetelElott());
     };
-    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, nullptr, infoElokeszites)) {
+    QString reszlet;
+    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, &reszlet, infoElokeszites)) {
         if (infoHibas) return infoHiba();
         if (!csendes) {
             const QString eleje = rendszer ? QStringLiteral("A rendszerállomány mentése során hiba lépett fel, a mentés nem sikerült!")
                                            : QStringLiteral("A ") + ceg.cegnev + QStringLiteral(" adatainak mentése során hiba lépett fel, a mentés nem sikerült!");
             Figyelmeztetes(eleje + QStringLiteral("\r\r") + QStringLiteral("Lehetséges okok:") + u'\r'
-                           + QStringLiteral("- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni"));
+                           + QStringLiteral("- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni")
+                           + reszletek(reszlet));
         }
         return false;
     }
@@ -405,8 +502,7 @@ QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio,
         + QStringLiteral("- a mentésállomány megsérült");
     if (!verzioSor.isEmpty()) t += u'\r' + verzioSor;
     // What was actually found, after the possible causes.
-    if (!reszlet.isEmpty()) t += QStringLiteral("\r\rRészletek: ") + reszlet;
-    return t;
+    return t + reszletek(reszlet);
 }
 
 bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel, bool hasznalatban)
@@ -417,20 +513,27 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
     Kapcsolat &sz = m.szerver();
     if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
     const QString szerverVerzio = MotorVerzio(sz);
+    MasokKilepese masok(m, sz);
+    if (!masok.kerdes({terv->adatbazis})) {
+        sz.bontas();
+        return false;
+    }
     BetoltottMentes betoltott;
     QString reszlet;
     bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott, &reszlet);
+    bool elutasitva = false;
     if (ok) {
         // The company in use lets go of its database only for the swap itself.
         if (hasznalatban) m.ceges().bontas();
-        std::vector<CsereTetel> tetelek{{terv->adatbazis, &betoltott, hasznalatban}};
-        ok = AdatbazisCsere(sz, tetelek, &reszlet);
+        elutasitva = !masok.bontas({terv->adatbazis});
+        std::vector<CsereTetel> tetelek{{terv->adatbazis, &betoltott}};
+        ok = !elutasitva && AdatbazisCsere(sz, tetelek, &reszlet);
         if (!ok && hasznalatban) m.ceges().ujrakapcsolodas();
     }
     // Nothing half-made stays behind while the message waits for the user.
     betoltott.eldobas();
     sz.bontas();
-    if (!ok) Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, terv->info.masterVerzio, szerverVerzio, reszlet));
+    if (!ok && !elutasitva) Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, terv->info.masterVerzio, szerverVerzio, reszlet));
     if (ok && m.szerepkorModban()) {
         // A restored database comes without the server's privileges: the users reach it again only through them.
         Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_jogok")));
@@ -469,6 +572,17 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     Kapcsolat &sz = m.szerver();
     if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
     const QString szerverVerzio = MotorVerzio(sz);
+    MasokKilepese masok(m, sz);
+    {
+        QStringList nevek = masok.jelenlegiek();
+        nevek << RendszerAdatbazisNev();
+        for (const auto &c : cegek)
+            if (!nevek.contains(c.second.adatbazis, Qt::CaseInsensitive)) nevek << c.second.adatbazis;
+        if (!masok.kerdes(nevek)) {
+            sz.bontas();
+            return false;
+        }
+    }
     BetoltottMentes rendszerDb;
     std::vector<BetoltottMentes> betoltottak(cegek.size());
     QString reszlet;
@@ -513,10 +627,19 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     }
     m.ceges().bontas();
     m.rendszer().bontas();
-    std::vector<CsereTetel> tetelek{{RendszerAdatbazisNev(), &rendszerDb, true}};
-    for (size_t n = 0; n < cegek.size(); ++n) tetelek.push_back({cegek[n].second.adatbazis, &betoltottak[n], true});
+    std::vector<CsereTetel> tetelek{{RendszerAdatbazisNev(), &rendszerDb}};
+    for (size_t n = 0; n < cegek.size(); ++n) tetelek.push_back({cegek[n].second.adatbazis, &betoltottak[n]});
     for (const QString &j : jelenlegi)
-        if (ErvenyesAdatbazisNev(j) && !celok.count(j.toCaseFolded())) tetelek.push_back({j, nullptr, true});
+        if (ErvenyesAdatbazisNev(j) && !celok.count(j.toCaseFolded())) tetelek.push_back({j, nullptr});
+    QStringList nevek;
+    for (const CsereTetel &t : tetelek) nevek << t.adatbazis;
+    if (!masok.bontas(nevek)) {
+        m.rendszer().ujrakapcsolodas();
+        m.ceges().ujrakapcsolodas();
+        eldobas();
+        sz.bontas();
+        return false;
+    }
     AllapotIras(l, QStringLiteral("Rendszeradatbázis eltávolítása"));
     if (!AdatbazisCsere(sz, tetelek, &reszlet)) {
         m.rendszer().ujrakapcsolodas();

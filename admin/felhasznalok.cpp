@@ -249,6 +249,24 @@ FelhasznaloSzerkeszto::Eredmeny FelhasznaloSzerkeszto::sajatJelszoSzerveren(cons
     return {true, Mezo::Nincs};
 }
 
+bool RendszergazdaJelszoNelkul(Kapcsolat &rendszer, int ujId)
+{
+    if (ujId == 1) return false;
+    const QVariant jelszo = rendszer.egyErtek(QStringLiteral("SELECT PASSWORD FROM FELHASZNALOK WHERE ID = 1"));
+    if (!jelszo.isValid() || !jelszo.toString().isEmpty()) return false;
+    return RekordokSzama(rendszer, QStringLiteral("ID"), QStringLiteral("FELHASZNALOK"),
+                         QStringLiteral("ID <> 1 AND ID <> ? AND NOT ") + rendszer.like(QStringLiteral("LOGINNAME")), {ujId, u'%' + kTorolt + u'%'})
+        == 0;
+}
+
+QString RendszergazdaJelszoKerdes()
+{
+    return QStringLiteral("A Rendszergazda felhasználói fiókjának nincs jelszava!\r\r"
+                          "Eddig a program bejelentkezés nélkül indult; mostantól bejelentkező ablak jelenik meg, ahol bárki jelszó nélkül "
+                          "beléphet Rendszergazdaként, és minden adathoz hozzáférhet.\r\r"
+                          "Szeretné most megadni a Rendszergazda jelszavát?");
+}
+
 QString FelhasznaloSzerkeszto::cim() const
 {
     return uj() ? QStringLiteral("Új felhasználói fiók rögzítése") : QStringLiteral("Felhasználói fiók módosítása");

@@ -71,6 +71,14 @@ bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor, bool szer
 // The rights of this account may be opened; false after the warning for the administrator.
 bool JogosultsagNyithato(const FelhasznaloSor &sor);
 
+// After the account `ujId` was made: whether it is the first one beside the
+// administrator while the administrator's password is still empty. Until now
+// the program started without signing in; from now on the login window shows,
+// and anyone can sign in there as the administrator without a password.
+bool RendszergazdaJelszoNelkul(Kapcsolat &rendszer, int ujId);
+// The question offering to set the administrator's password now.
+QString RendszergazdaJelszoKerdes();
+
 // What the account editor's fields hold. A password field still showing the
 // placeholder of the stored password is nullopt.
 struct FelhasznaloBevitel {

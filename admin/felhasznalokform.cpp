@@ -165,6 +165,12 @@ void TFelhasznalokForm::szerkeszto(int id)
     f.kiszolgalo(m_m.modul);
     if (!f.megnyithato() || f.exec() != QDialog::Accepted) return;
     frissites(f.felhasznaloId());
+    // The first account beside a password-less administrator: the login window
+    // shows from now on and would let anyone in as the administrator.
+    if (id == 0 && RendszergazdaJelszoNelkul(m_m.rendszer(), f.felhasznaloId()) && Kerdes(RendszergazdaJelszoKerdes())) {
+        TFelhasznalokModForm rg(m_m.rendszer(), 1, m_m.be.felhasznaloId, m_m.enterNavigacio, this);
+        if (rg.megnyithato()) rg.exec();
+    }
 }
 
 void TFelhasznalokForm::uj() { szerkeszto(0); }

@@ -6,13 +6,25 @@
 #include "settings/szinsema.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zsk {
 
+ProgramElrendezes ElrendezesFutoMappabol(const QString &futoProgramMappa)
+{
+    const QDir futo(futoProgramMappa);
+    const QString adat = QDir::cleanPath(futo.filePath(QStringLiteral("../share/zsebkassza")));
+    if (!futoProgramMappa.isEmpty() && QFileInfo(adat).isDir()) {
+        const QString seged = QDir::cleanPath(futo.filePath(QStringLiteral("../lib/zsebkassza")));
+        return {adat, seged + QStringLiteral("/netkapo"), seged + QStringLiteral("/tablazatolvaso"), true};
+    }
+    return {futoProgramMappa, futo.filePath(QStringLiteral("SSL/netkapo")), futo.filePath(QStringLiteral("tablazatolvaso")), false};
+}
+
 QString ProgramMappa(const QString &futoProgramMappa)
 {
-    const QString telepitett = RegOlvasas(Hatokor::Gep, QString(), Telepites::ProgramUtvonala()).trimmed();
-    return telepitett.isEmpty() ? futoProgramMappa : telepitett;
+    const QString beallitott = RegOlvasas(Hatokor::Gep, QString(), Telepites::ProgramUtvonala()).trimmed();
+    return beallitott.isEmpty() ? ElrendezesFutoMappabol(futoProgramMappa).programMappa : beallitott;
 }
 
 Inditas::Inditas(AdatModul &modul, AllapotSor allapot, QString futoProgramMappa, QString szamitogep)

@@ -10,20 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QSysInfo>
 
 #include <utility>
 #include <vector>
 
 namespace zsk {
-
-QString AutomataMentesAlapMappa()
-{
-    QString d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.local/share");
-    return d + QStringLiteral("/ORBIVANTEX/Zsebkassza/Automatikus mentés");
-}
 
 QString AutomataMentesMappa()
 {

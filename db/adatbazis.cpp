@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 namespace zsk {
 
@@ -90,12 +89,7 @@ AdatModul::~AdatModul() = default;
 QString AlapAdatmappa()
 {
     QString d = gepiErtek(Telepites::AdatokUtvonala()).trimmed();
-    if (d.isEmpty()) {
-        d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.local/share");
-        d += QStringLiteral("/ORBIVANTEX/Zsebkassza");
-    }
-    return d;
+    return d.isEmpty() ? FelhasznaloiAdatmappa() : d;
 }
 
 void AdatModul::parameterekBeolvasasa(const QString &szamitogep, const std::optional<QString> &szerverSzoveg,
@@ -346,6 +340,50 @@ bool KapcsolatokBontasa(Kapcsolat &szerver, const QString &nev)
     }
 }
 
+std::vector<MasikKapcsolat> MasikKapcsolatok(Kapcsolat &szerver, const QStringList &nevek, const QList<qint64> &sajat)
+{
+    std::vector<MasikKapcsolat> r;
+    if (szerver.motor() == Motor::Sqlite) return r;
+    for (const QString &n : nevek) {
+        QSqlQuery q = szerver.lekerdezes(QStringLiteral("SELECT pid, usename, coalesce(host(client_addr), CASE WHEN client_port = -1 THEN 'helyi gép' END), "
+                                                        "application_name FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                                                        "AND backend_type = 'client backend' ORDER BY backend_start"),
+                                         {n});
+        while (q.next()) {
+            const qint64 pid = q.value(0).toLongLong();
+            if (sajat.contains(pid)) continue;
+            r.push_back({pid, n, q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+        }
+    }
+    return r;
+}
+
+bool KapcsolatokBontasa(Kapcsolat &szerver, const QList<qint64> &pidek)
+{
+    if (szerver.motor() == Motor::Sqlite) return true;
+    bool ok = true;
+    for (const qint64 pid : pidek) {
+        try {
+            ok = szerver.egyErtek(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer), 5000) "
+                                                 "OR NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = ?)"),
+                                  {pid, pid})
+                     .toBool()
+                 && ok;
+        } catch (const ZskHiba &) {
+            KapcsolatVesztesTovabb();
+            // A session of another login needs a right this one may lack.
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+qint64 MunkamenetAzonosito(Kapcsolat &k)
+{
+    if (k.motor() != Motor::Postgres || !k.nyitva()) return 0;
+    return k.egyErtek(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+}
+
 QString AdatbazisVerzio(Kapcsolat &szerver, const QString &nev)
 {
     try {
@@ -410,7 +448,7 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         }
         {
             QFile f(fajl);
-            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly, kAdatFajlJogok)) {
                 if (hiba) *hiba = f.errorString();
                 return false;
             }

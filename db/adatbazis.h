@@ -96,6 +96,23 @@ QString AdatbazisNevKepzes(Kapcsolat &rendszer, const QString &cegnev);
 QString AdatUtvonal(Kapcsolat &szerver);
 // Ends the other sessions of a database.
 bool KapcsolatokBontasa(Kapcsolat &szerver, const QString &nev);
+
+// A session of another program or workstation on a database of the server.
+struct MasikKapcsolat {
+    qint64 pid = 0;
+    QString adatbazis;
+    QString felhasznalo;   // the server login
+    QString cim;           // the workstation's address, "helyi gép" over the local socket; empty where the server hides it
+    QString program;       // the name the program gave itself ("Zsebkassza GEP2")
+};
+// The client sessions on the databases `nevek`, apart from this connection's
+// and the sessions `sajat`; none on the embedded engine, which cannot see them.
+std::vector<MasikKapcsolat> MasikKapcsolatok(Kapcsolat &szerver, const QStringList &nevek, const QList<qint64> &sajat = {});
+// Ends the sessions `pidek`, waiting a few seconds for each to go; a session
+// already gone counts as ended. False when one stays.
+bool KapcsolatokBontasa(Kapcsolat &szerver, const QList<qint64> &pidek);
+// The server's id of the connection's session; 0 when it is closed or embedded.
+qint64 MunkamenetAzonosito(Kapcsolat &k);
 // The engine's version text of a database; empty when there is no such database.
 QString AdatbazisVerzio(Kapcsolat &szerver, const QString &nev);
 // True when the file is a database in use (an error also counts as true).

@@ -42,11 +42,18 @@ QString qtNev(const char *mire) { return EgyediKapcsolatNev(QStringLiteral("athe
 // The move's own failure: the text is the user's message.
 class AthelyezesHiba : public ZskHiba {
 public:
-    AthelyezesHiba(const QString &szoveg, const QString &tabla = QString()) : ZskHiba(szoveg), m_tabla(tabla) {}
+    using Oldal = AthelyezesEredmeny::Oldal;
+    AthelyezesHiba(const QString &szoveg, const QString &tabla = QString(), Oldal hianyzoJelszo = Oldal::Nincs)
+        : ZskHiba(szoveg), m_tabla(tabla), m_hianyzoJelszo(hianyzoJelszo) {}
     const QString &tabla() const { return m_tabla; }
+    Oldal hianyzoJelszo() const { return m_hianyzoJelszo; }
 private:
     QString m_tabla;
+    Oldal m_hianyzoJelszo;
 };
+
+// The client library's word for a server that wants a password and got none.
+bool jelszoHianyzik(const QString &motorSzoveg) { return motorSzoveg.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive); }
 
 // The tables each kind of database gets, in the order of the schema check; the
 // indexes of the vouchers come after the rows, which loads them faster.
@@ -244,7 +251,9 @@ QString okSzoveg(const QString &motorSzoveg)
         return false;
     };
     QString ok;
-    if (van({"password authentication failed", "no pg_hba.conf entry", "authentication failed"})
+    if (van({"no password supplied"}))
+        ok = QStringLiteral("a kiszolgáló jelszót kér, de nincs megadva jelszó");
+    else if (van({"password authentication failed", "no pg_hba.conf entry", "authentication failed"})
         || (k.contains(QLatin1String("role")) && k.contains(QLatin1String("does not exist"))))
         ok = QStringLiteral("a kiszolgáló nem fogadta el a bejelentkezést (hibás felhasználónév vagy jelszó)");
     else if (van({"permission denied to create database"}))
@@ -528,15 +537,8 @@ public:
                 sqlite3_bind_double(m_st, i + 1, d);
                 break;
             }
-            case Idopont: {
-                // The form the program itself stores: "T" between day and time, milliseconds.
-                std::string t = v;
-                t[10] = 'T';
-                if (t.size() == 19) t += ".000";
-                else while (t.size() < 23) t.push_back('0');
-                sqlite3_bind_text(m_st, i + 1, t.data(), int(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
+            // A timestamp in the form the program itself stores, "yyyy-MM-dd HH:mm:ss"
+            // (the canonical text), a fraction of a second only where the source had one.
             default:
                 sqlite3_bind_text(m_st, i + 1, v.data(), int(v.size()), SQLITE_STATIC);
             }
@@ -902,6 +904,9 @@ bool ugyanaz(const KapcsolatAdatok &a, const KapcsolatAdatok &b)
 QString celKapcsolodasHiba(const KapcsolatAdatok &cel, const QString &ok)
 {
     const QString kis = ok.toLower();
+    if (cel.szerver.motor == Motor::Postgres && jelszoHianyzik(ok))
+        return QStringLiteral("A cél kiszolgáló (%1) jelszót kér a(z) %2 bejelentkezéshez, de a cél jelszava nincs megadva.")
+            .arg(helyLeiras(cel), cel.felhasznalo);
     if (cel.szerver.motor == Motor::Postgres
         && (kis.contains(QStringLiteral("authentication failed")) || kis.contains(QStringLiteral("no pg_hba.conf entry"))
             || (kis.contains(QStringLiteral("role")) && kis.contains(QStringLiteral("does not exist")))))
@@ -922,16 +927,14 @@ QStringList celMunkamenetek(Kapcsolat &celSzerver, const QStringList &nevek)
         for (const QString &n : MasikProgramHasznalja(celSzerver.adatok().adatmappa, nevek)) r << n;
         return r;
     }
+    const std::vector<MasikKapcsolat> masok = MasikKapcsolatok(celSzerver, nevek);
     for (const QString &n : nevek) {
-        QSqlQuery q = celSzerver.lekerdezes(QStringLiteral("SELECT coalesce(host(client_addr), CASE WHEN client_port = -1 THEN 'helyi gép' END, usename) "
-                                                           "FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
-                                                           "AND backend_type = 'client backend'"),
-                                            {n});
         QStringList kik;
         int db = 0;
-        while (q.next()) {
+        for (const MasikKapcsolat &m : masok) {
+            if (m.adatbazis != n) continue;
             ++db;
-            const QString ki = q.value(0).toString();
+            const QString ki = m.cim.isEmpty() ? m.felhasznalo : m.cim;
             if (!ki.isEmpty() && !kik.contains(ki)) kik << ki;
         }
         if (db > 0) r << QStringLiteral("%1: %2 kapcsolat (%3)").arg(n).arg(db).arg(kik.join(QStringLiteral(", ")));
@@ -952,7 +955,9 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
 
     QString hiba;
     Kapcsolat celSzerver(KapcsolatSzerep::Szerver, qtNev("celszerver"));
-    if (!celSzerver.kapcsolodas(kr.cel, QStringLiteral("postgres"), &hiba)) throw AthelyezesHiba(celKapcsolodasHiba(kr.cel, hiba));
+    if (!celSzerver.kapcsolodas(kr.cel, QStringLiteral("postgres"), &hiba))
+        throw AthelyezesHiba(celKapcsolodasHiba(kr.cel, hiba), QString(),
+                             jelszoHianyzik(hiba) ? AthelyezesEredmeny::Oldal::Cel : AthelyezesEredmeny::Oldal::Nincs);
     if (celSzerver.motor() == Motor::Postgres
         && !celSzerver.egyErtek(QStringLiteral("SELECT rolcreatedb OR rolsuper FROM pg_roles WHERE rolname = current_user")).toBool())
         throw AthelyezesHiba(QStringLiteral("A(z) %1 bejelentkezésnek nincs joga adatbázist létrehozni a cél kiszolgálón (%2). "
@@ -961,8 +966,13 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     // The company list is read in the snapshot the system database is copied
     // from: a company added meanwhile is in neither, one in the list is in both.
     Kapcsolat forrasRendszer(KapcsolatSzerep::Rendszer, qtNev("forrasrendszer"));
-    if (!forrasRendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba))
+    if (!forrasRendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba)) {
+        if (kr.forras.szerver.motor == Motor::Postgres && jelszoHianyzik(hiba))
+            throw AthelyezesHiba(QStringLiteral("A forrás kiszolgáló (%1) jelszót kér a(z) %2 bejelentkezéshez, de a forrás jelszava nincs megadva.")
+                                     .arg(helyLeiras(kr.forras), kr.forras.felhasznalo),
+                                 QString(), AthelyezesEredmeny::Oldal::Forras);
         throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1).\r\n%2").arg(helyLeiras(kr.forras), okSzoveg(hiba)));
+    }
     if (forrasRendszer.motor() == Motor::Postgres) forrasRendszer.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
     Pillanatkep rendszerKep(forrasRendszer);
     const QStringList nevek = TelepitesAdatbazisai(forrasRendszer);
@@ -1061,7 +1071,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     kr.allapot.lepes = QStringLiteral("átnevezés");
     kr.jelzes();
     std::vector<CsereTetel> tetelek;
-    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)], false});
+    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)]});
     bool hasznalatban = false;
     if (!AdatbazisCsere(celSzerver, tetelek, &hiba, &hasznalatban)) {
         if (hasznalatban) {
@@ -1154,6 +1164,11 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
     AthelyezesEredmeny e;
     Kornyezet kr{forras, cel, jelzo, szerepkorElotag, {}, {}};
     Homokora h;
+    // The folders of an embedded target that the move makes, the deepest first.
+    QStringList ujMappak;
+    if (cel.szerver.motor == Motor::Sqlite && !cel.adatmappa.trimmed().isEmpty())
+        for (QFileInfo fi(QDir::cleanPath(QFileInfo(cel.adatmappa).absoluteFilePath())); !fi.exists() && !fi.isRoot(); fi = QFileInfo(fi.absolutePath()))
+            ujMappak << fi.absoluteFilePath();
     QString hiba, ok;
     try {
         athelyezes(kr, csere, e);
@@ -1161,6 +1176,7 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
     } catch (const AthelyezesHiba &ex) {
         ok = ex.szoveg();
         e.tabla = ex.tabla();
+        e.hianyzoJelszo = ex.hianyzoJelszo();
     } catch (const ZskHiba &ex) {
         // Every connection here is the move's own: a lost one ends the move, not the program's work.
         const auto *ab = dynamic_cast<const AdatbazisHiba *>(&ex);
@@ -1175,6 +1191,8 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
             + (ab && ab->taroloHiba() ? ex.szoveg() : okSzoveg(ex.szoveg()));
     }
     if (e.sikerult) return e;
+    // A failed move leaves no folder of its own behind; one that holds anything stays.
+    for (const QString &m : std::as_const(ujMappak)) QDir().rmdir(m);
     e.adatbazisok.clear();
     if (e.kapcsolatMegszakadt) {
         QStringList kiszolgalok;

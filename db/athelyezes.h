@@ -44,6 +44,10 @@ struct AthelyezesEredmeny {
     bool kapcsolatMegszakadt = false;
     // A server target: accounts whose role got no password there (none kept, or a damaged one).
     TelepitesJogEredmeny szerepkorok;
+    // The server of this side asked for a password and was given none; the
+    // caller adds how its user gives one.
+    enum class Oldal { Nincs, Forras, Cel };
+    Oldal hianyzoJelszo = Oldal::Nincs;
 };
 
 // The databases of the installation whose system database `rendszer` is: the

@@ -1,5 +1,6 @@
 #include "kapcsolat.h"
 #include "kapcsolatnev.h"
+#include "beallitasok.h"
 #include "sqlitefuggvenyek.h"
 #include "ertek.h"
 #include "forintosszeg.h"
@@ -21,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <cstdint>
 #include <optional>
@@ -430,6 +432,45 @@ QString AdatbazisFajl(const QString &adatmappa, const QString &nev)
     return QDir(adatmappa).filePath(nev + QStringLiteral(".zskdb"));
 }
 
+bool AdatmappaLetrehozas(const QString &adatmappa)
+{
+    const QFileInfo fi(adatmappa);
+    if (fi.isDir()) return true;
+    if (!QDir().mkpath(fi.absolutePath())) return false;
+    // Another program may have made it meanwhile.
+    return QDir().mkdir(fi.absoluteFilePath(), kAdatMappaJogok) || QFileInfo(adatmappa).isDir();
+}
+
+namespace {
+
+// Gives a file or folder the mode `mod` when it grants the group or the others
+// anything. One of another account's stays as it is: the system refuses.
+void sajatJogok(const QString &ut, mode_t mod)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray n = QFile::encodeName(ut);
+    struct stat st {};
+    if (::stat(n.constData(), &st) == 0 && (st.st_mode & 077)) ::chmod(n.constData(), mod);
+#else
+    Q_UNUSED(ut);
+    Q_UNUSED(mod);
+#endif
+}
+
+} // namespace
+
+void AdatFajlJogokSzukitese(const QString &adatmappa, const QString &fajl)
+{
+    // Earlier builds made them for everyone to read. A folder chosen in the
+    // settings may be shared on purpose: only the program's own one is closed.
+    if (QDir::cleanPath(QFileInfo(adatmappa).absoluteFilePath()) == QDir::cleanPath(QFileInfo(FelhasznaloiAdatmappa()).absoluteFilePath()))
+        sajatJogok(adatmappa, 0700);
+    if (fajl.isEmpty()) return;
+    // The engine gives the logs it makes the mode of their database.
+    sajatJogok(fajl, 0600);
+    for (const char *v : {"-wal", "-shm"}) sajatJogok(fajl + QString::fromLatin1(v), 0600);
+}
+
 const QString &Azonosito(const QString &nev)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -526,11 +567,12 @@ bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatba
         QString fajl;
         if (m_szerep == KapcsolatSzerep::Szerver) {
             // The "server" of the embedded engine is its data folder.
-            if (adatok.adatmappa.trimmed().isEmpty() || !QDir().mkpath(adatok.adatmappa)
+            if (adatok.adatmappa.trimmed().isEmpty() || !AdatmappaLetrehozas(adatok.adatmappa)
                 || !QFileInfo(adatok.adatmappa).isWritable()) {
                 if (hiba) *hiba = QStringLiteral("Az adatmappa nem érhető el: ") + adatok.adatmappa;
                 return false;
             }
+            AdatFajlJogokSzukitese(adatok.adatmappa, QString());
             fajl = QStringLiteral(":memory:");
         } else {
             if (!ErvenyesAdatbazisNev(adatbazis)) {
@@ -542,6 +584,7 @@ bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatba
                 if (hiba) *hiba = QStringLiteral("Az adatbázis nem létezik: ") + adatbazis;
                 return false;
             }
+            AdatFajlJogokSzukitese(adatok.adatmappa, fajl);
         }
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_qtNev);
         d.setDatabaseName(fajl);

@@ -7,6 +7,7 @@
 #include "hiba.h"
 
 #include <QDate>
+#include <QFileDevice>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -63,6 +64,17 @@ inline const QString &RendszerAdatbazisNev()
 bool ErvenyesAdatbazisNev(const QString &nev);
 // The file of an embedded database in the data folder.
 QString AdatbazisFajl(const QString &adatmappa, const QString &nev);
+// The embedded engine's files are for their owner alone: the data folder, when
+// the program makes it, 0700; every database file 0600 (the engine gives its
+// -wal and -shm files the mode of their database).
+inline constexpr QFileDevice::Permissions kAdatFajlJogok = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions kAdatMappaJogok = kAdatFajlJogok | QFileDevice::ExeOwner;
+// Makes the data folder (its parents as usual) unless it exists.
+bool AdatmappaLetrehozas(const QString &adatmappa);
+// Files and folders of earlier builds: takes from the database file `fajl`
+// (when given) and its -wal and -shm what others may do, and so from the data
+// folder when it is the program's default one in the user's data location.
+void AdatFajlJogokSzukitese(const QString &adatmappa, const QString &fajl);
 
 class Kapcsolat {
 public:

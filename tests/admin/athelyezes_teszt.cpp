@@ -9,6 +9,7 @@
 #include "tests/support/teszt.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -84,6 +85,19 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     EXPECT_FALSE(f.findChild<QLineEdit *>(QStringLiteral("AdatmappaEdit"))->isEnabled());
     EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("CelCimke"))->text().contains(QStringLiteral("PostgreSQL")));
     Gepeles(felh, adatok().felhasznalo);
+
+    // No password typed: the server asks for one, and the message says where it goes.
+    uzenetek.valaszok = {true};
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 2u);
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("jelszót kér a(z) %1 bejelentkezéshez, de a cél jelszava nincs megadva")
+                                                         .arg(adatok().felhasznalo)))
+        << uzenetek.uzenetek[1].szoveg.toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.endsWith(QStringLiteral("Írja be a cél jelszavát a Jelszó: mezőbe!")));
+    EXPECT_FALSE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("nem érhető el")));
+    EXPECT_TRUE(jelszo->hasFocus());
+    uzenetek.torles();
+
     Gepeles(jelszo, QStringLiteral("rossz"));
     EXPECT_EQ(jelszo->echoMode(), QLineEdit::Password);
 
@@ -210,9 +224,10 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     // Wrong usage: a password in the clear, a file others can read, nothing named.
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     const struct { QStringList argumentumok; const char *uzenet; } rossz[] = {
-        {{QStringLiteral("--cel-jelszo"), QStringLiteral("titok")}, "parancssorban"},
+        {{QStringLiteral("--cel-jelszo"), QStringLiteral("titok")}, "parancssorban megadni; használja a cél jelszavához a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl kapcsolót!"},
         {{QStringLiteral("--cel-jelszo=titok")}, "parancssorban"},
-        {{QStringLiteral("-Ptitok")}, "parancssorban"},
+        {{QStringLiteral("--forras-jelszo"), QStringLiteral("titok")}, "használja a forrás jelszavához a --forras-jelszo-valtozo vagy a --forras-jelszo-fajl kapcsolót!"},
+        {{QStringLiteral("-Ptitok")}, "a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl, a forrás jelszavához a --forras-jelszo-valtozo"},
         {{QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}, "más felhasználók is olvashatják"},
         {{QStringLiteral("--cel-jelszo-valtozo"), QStringLiteral("ZSK_NINCS_ILYEN_VALTOZO")}, "nincs beállítva"},
         {{QStringLiteral("--ismeretlen")}, "Ismeretlen kapcsoló"},
@@ -225,6 +240,14 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
         EXPECT_FALSE(hibak.contains(QStringLiteral("titok")));
     }
     EXPECT_EQ(pgAdatbazisok(), 0);
+
+    // No password at all: the target's server asks for one; the message says so and how to give it.
+    qunsetenv("ZSK_CEL_JELSZO");
+    EXPECT_EQ(futtatas({}), 1);
+    EXPECT_TRUE(hibak.contains(QStringLiteral("jelszót kér")) && hibak.contains(QStringLiteral("ZSK_CEL_JELSZO"))
+                && hibak.contains(QStringLiteral("--cel-jelszo-fajl FAJL")))
+        << hibak.toStdString();
+    EXPECT_FALSE(hibak.contains(QStringLiteral("nem érhető el"))) << hibak.toStdString();
 
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     {
@@ -252,6 +275,14 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     qunsetenv("ZSK_CEL_JELSZO");
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), szerverSzoveg.toUpper());
     EXPECT_EQ(pgAdatbazisok(), 4);
+
+    // Back from the server with no password for it: the source's switches are named.
+    RegIras(Hatokor::Gep, QString(), Telepites::SqlPass(), QString());
+    EXPECT_EQ(futtatas({QStringLiteral("--cel"), QString(), QStringLiteral("--cel-adatmappa"), ut(QStringLiteral("vissza"))}), 1);
+    EXPECT_TRUE(hibak.contains(QStringLiteral("A forrás kiszolgáló")) && hibak.contains(QStringLiteral("jelszót kér"))
+                && hibak.contains(QStringLiteral("--forras-jelszo-fajl FAJL")))
+        << hibak.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ut(QStringLiteral("vissza")))) << "the folder the failed move made is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kiszolgalo, AthelyezesAblakTeszt, ::testing::Values(Motor::Postgres), MotorNevado());

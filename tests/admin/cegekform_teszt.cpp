@@ -255,3 +255,39 @@ TEST_P(CegekFormTeszt, WithOneCompanyTheBackupIsTheWholeInstallation)
     QStringList fajlok = QDir(mappa).entryList(QDir::Files);
     EXPECT_EQ(fajlok.size(), 4) << fajlok.join(u'|').toStdString();
 }
+
+// A failing installation backup: the progress window is gone before each
+// message, and the list is usable again afterwards.
+TEST_P(CegekFormTeszt, FailedInstallationBackupClosesTheProgressWindowFirst)
+{
+    auto f = ablak();
+    QFile fal(ut(QStringLiteral("fal")));
+    ASSERT_TRUE(fal.open(QIODevice::WriteOnly));
+    fal.close();
+    const auto folyamatLathato = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("VarakozoForm") && w->isVisible()) return true;
+        return false;
+    };
+    std::vector<bool> latszott;
+    bool latszottKozben = false;
+    uzenetek.megjelenes = [&](const Uzenet &u) {
+        if (u.tipus != Uzenet::Kerdes) latszott.push_back(folyamatLathato());
+    };
+    menuValaszok = {1};
+    uzenetek.valaszok = {true};
+    fajlValaszok = {ut(QStringLiteral("fal/") + RendszerMentesJavasoltNev())};
+    // The window shows while the companies are backed up.
+    QTimer figyelo;
+    QObject::connect(&figyelo, &QTimer::timeout, [&] { latszottKozben = latszottKozben || folyamatLathato(); });
+    figyelo.start(0);
+    QTest::keyClick(f.get(), Qt::Key_M, Qt::AltModifier);
+    figyelo.stop();
+    uzenetek.megjelenes = nullptr;
+    ASSERT_EQ(latszott.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(latszottKozben);
+    EXPECT_EQ(latszott, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(uzenetek.szovegek().last().startsWith(QStringLiteral("A felmerült hiba miatt a mentési folyamat meg lett szakítva!")));
+    EXPECT_FALSE(folyamatLathato());
+    EXPECT_TRUE(f->isEnabled());
+}

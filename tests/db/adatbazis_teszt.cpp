@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -86,6 +87,13 @@ TEST_P(Adatbazis, SystemDatabaseIsCreatedWithTheAdministrator)
               QStringList{QStringLiteral("Rendszergazda//Rendszergazda")});
     EXPECT_GE(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), 128);
     EXPECT_FALSE(modul->szerver().nyitva());
+    if (motor() == Motor::Sqlite) {
+        // The first start makes the data folder and the file for this account alone, its logs too.
+        const QString fajl = AdatbazisFajl(modul->adatok.adatmappa, RendszerAdatbazisNev());
+        EXPECT_TRUE(QFile::exists(fajl + QStringLiteral("-wal")));
+        EXPECT_TRUE(QFile::exists(fajl + QStringLiteral("-shm")));
+        SajatFajlok(modul->adatok.adatmappa);
+    }
 
     // A second start opens the same database and adds nothing.
     const QString elotte = tartalom(r);
@@ -93,6 +101,56 @@ TEST_P(Adatbazis, SystemDatabaseIsCreatedWithTheAdministrator)
     masik.adatok = adatok();
     rendszerNyitas(masik);
     EXPECT_EQ(tartalom(masik.rendszer()), elotte);
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+}
+
+TEST_P(Adatbazis, FilesOfEarlierBuildsBecomeTheOwnersOnOpening)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the embedded engine's folder and files";
+    // Earlier builds left the folder 0755 and the files 0644. A folder the
+    // administrator chose keeps its mode; its files are tightened all the same.
+    const struct { const char *nev; QString mappa; int mappaMod; } esetek[] = {
+        {"default folder", FelhasznaloiAdatmappa(), 0700},
+        {"chosen folder", ut(QStringLiteral("valasztott")), 0755},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.nev);
+        KapcsolatAdatok a = adatok();
+        a.adatmappa = e.mappa;
+        const QString fajl = AdatbazisFajl(a.adatmappa, RendszerAdatbazisNev());
+        const QStringList fajlok{fajl, fajl + QStringLiteral("-wal"), fajl + QStringLiteral("-shm")};
+        const auto regiJogok = [&] {
+            ASSERT_EQ(::chmod(QFile::encodeName(a.adatmappa).constData(), 0755), 0);
+            for (const QString &f : fajlok) {
+                if (QFile::exists(f)) {
+                    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0644), 0);
+                }
+            }
+        };
+        // A start of the program on the folder, and the modes while it runs.
+        const auto inditas = [&](bool ellenorzes) {
+            AdatModul m;
+            m.adatok = a;
+            rendszerNyitas(m);
+            if (!ellenorzes) return;
+            EXPECT_EQ(FajlMod(a.adatmappa), e.mappaMod) << std::oct << FajlMod(a.adatmappa);
+            for (const QString &f : fajlok) EXPECT_EQ(FajlMod(f), 0600) << std::oct << FajlMod(f) << " " << f.toStdString();
+        };
+        inditas(false);
+        // Another workstation keeps the logs open while this one starts.
+        {
+            Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
+            ASSERT_TRUE(masik.kapcsolodas(a, RendszerAdatbazisNev()));
+            masik.egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK"));
+            ASSERT_TRUE(QFile::exists(fajlok[1]) && QFile::exists(fajlok[2]));
+            regiJogok();
+            inditas(true);
+        }
+        // Alone: the logs the engine makes anew take the tightened file's mode.
+        ASSERT_FALSE(QFile::exists(fajlok[1]));
+        regiJogok();
+        inditas(true);
+    }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
 }
 

@@ -6,7 +6,9 @@
 #include "db/szerepkorok.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <sys/stat.h>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -102,6 +104,21 @@ void AlapTeszt::TearDown()
 {
     UzenetFeluletBeallitas(nullptr);
     OraBeallitas(nullptr);
+}
+
+int FajlMod(const QString &ut)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ut).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+void SajatFajlok(const QString &adatmappa)
+{
+    EXPECT_EQ(FajlMod(adatmappa), 0700) << std::oct << FajlMod(adatmappa) << " " << adatmappa.toStdString();
+    const QStringList f = QDir(adatmappa).entryList({QStringLiteral("*.zskdb*")}, QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(f.isEmpty()) << adatmappa.toStdString();
+    for (const QString &n : f) EXPECT_EQ(FajlMod(QDir(adatmappa).filePath(n)), 0600) << std::oct << FajlMod(QDir(adatmappa).filePath(n)) << " " << n.toStdString();
 }
 
 KapcsolatAdatok MotorTeszt::adatok() const

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,12 +28,12 @@ struct Uzenet {
 
 class UzenetRogzito : public UzenetFelulet {
 public:
-    void figyelmeztetes(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Figyelmeztetes, s, c}); }
-    void tajekoztatas(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Tajekoztatas, s, c}); }
-    void hibauzenet(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Hiba, s, c}); }
+    void figyelmeztetes(const QString &s, const QString &c) override { rogzites({Uzenet::Figyelmeztetes, s, c}); }
+    void tajekoztatas(const QString &s, const QString &c) override { rogzites({Uzenet::Tajekoztatas, s, c}); }
+    void hibauzenet(const QString &s, const QString &c) override { rogzites({Uzenet::Hiba, s, c}); }
     bool kerdes(const QString &s, const QString &c, bool igen) override
     {
-        uzenetek.push_back({Uzenet::Kerdes, s, c, igen});
+        rogzites({Uzenet::Kerdes, s, c, igen});
         if (valaszok.empty()) {
             ADD_FAILURE() << "Unexpected question: " << s.toStdString();
             return igen;
@@ -55,6 +56,15 @@ public:
     std::vector<Uzenet> uzenetek;
     std::deque<bool> valaszok;
     int homokoraSzint = 0;
+    // Called as each message appears, for what the screen shows at that moment.
+    std::function<void(const Uzenet &)> megjelenes;
+
+private:
+    void rogzites(const Uzenet &u)
+    {
+        uzenetek.push_back(u);
+        if (megjelenes) megjelenes(u);
+    }
 };
 
 // A clock the test sets.
@@ -71,6 +81,12 @@ extern QApplication *(*alkalmazasKeszito)(int &argc, char **argv);
 // Whether the server engine is configured for this test run (ZSK_TESZT_PG_*).
 bool PgBeallitva();
 QString MotorNev(Motor m);
+
+// The permission bits of a file or folder (0644...), -1 when it is missing.
+int FajlMod(const QString &ut);
+// The embedded data folder 0700, each database file there and its -wal and
+// -shm files 0600; a failure per file that is not.
+void SajatFajlok(const QString &adatmappa);
 
 // Fresh local store and message surface; no database.
 class AlapTeszt : public ::testing::Test {
