@@ -1,6 +1,7 @@
 #include "jogosultsagok.h"
 
 #include "db/jogok.h"
+#include "db/szerepkorok.h"
 #include "db/szoveg.h"
 #include "db/uzenet.h"
 
@@ -293,9 +294,11 @@ bool JogosultsagSzerkeszto::mentes()
         for (const QString &kod : uj)
             k.vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"),
                           {m_cegId, m_felhasznalo, kod});
+        // The server keeps the same denials from the same commit on.
+        if (m_m.szerepkorModban()) TagsagokSzinkronizalasa(k, m_m.szerepkorok.elotag, m_cegId, m_felhasznalo);
         t.jovahagyas();
-    } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+    } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Hiba történt a jogosultságok elmentése közben! A beállítások nem lettek elmentve!"));
         return false;
     }

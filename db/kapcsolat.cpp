@@ -479,6 +479,13 @@ const QString &Azonosito(const QString &nev)
     return nev;
 }
 
+QString IdezettAzonosito(const QString &nev)
+{
+    QString n = nev;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
 SzerverCim SzerverNormalizalas(const QString &szerver, const QString &szamitogep)
 {
     SzerverCim c;
@@ -655,6 +662,10 @@ bool Kapcsolat::beallitas(QString *hiba)
     }
     QSqlQuery q(d);
     q.exec(QStringLiteral("SET client_min_messages = warning"));
+    if (!m_adatok.szerepkor.isEmpty() && !q.exec(QStringLiteral("SET ROLE ") + IdezettAzonosito(m_adatok.szerepkor))) {
+        if (hiba) *hiba = q.lastError().text();
+        return false;
+    }
     if (m_szerep == KapcsolatSzerep::Szerver) return true;
     // The collations every text column uses: hu_ci compares without letter case
     // and sorts in Hungarian order; hu_det is its deterministic twin for LIKE.
@@ -744,7 +755,15 @@ void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
     const QString allapot = e.nativeErrorCode();
     const bool elveszett = kapcsolatElveszett()
         || (motor() == Motor::Postgres && (allapot.startsWith(QStringLiteral("08")) || allapot.startsWith(QStringLiteral("57P"))));
-    throw AdatbazisHiba(szoveg, kod, elveszett);
+    AdatbazisHiba h(szoveg, kod, elveszett);
+    if (motor() == Motor::Postgres) h.allapotBeallitas(allapot);
+    // 42501 on a database of the installation: the login of the signed-in user
+    // has no right to this. On the administrative connection it is the server
+    // operation's own answer (a setting only a superuser may read).
+    // The class ZS is the program's own rules kept by the server, with their own texts.
+    if (motor() == Motor::Postgres && m_szerep != KapcsolatSzerep::Szerver && (allapot == u"42501" || allapot.startsWith(QStringLiteral("ZS"))))
+        h.jogosultsagHianyJelzes(allapot.startsWith(QStringLiteral("ZS")));
+    throw h;
 }
 
 QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)

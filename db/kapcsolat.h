@@ -46,6 +46,10 @@ struct KapcsolatAdatok {
     QString felhasznalo = QStringLiteral("sa");
     QString jelszo;                      // never shown, never logged
     QString adatmappa;                   // embedded engine: the data folder
+    // Server engine: the role every connection takes right after signing in
+    // (SET ROLE), so that what it makes belongs to that role. The
+    // administrator's own login takes the installation owner this way.
+    QString szerepkor;
 };
 
 enum class KapcsolatSzerep { Szerver, Rendszer, Ceges };
@@ -85,6 +89,8 @@ public:
     // file is not created here: the caller decides.
     bool kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba = nullptr);
     bool ujrakapcsolodas(QString *hiba = nullptr);
+    // The password of the login changed on the server: reconnecting uses the new one.
+    void jelszoFrissites(const QString &jelszo) { m_adatok.jelszo = jelszo; }
     // After a failed connect of an embedded database whose storage failed
     // (no writes taken, no room): the message naming the file and the cause.
     const QString &taroloHiba() const { return m_taroloHiba; }
@@ -245,5 +251,8 @@ const AdatbazisHiba *MegszakadtMuvelet();
 
 // Checks that an identifier (table, column) is one of the program's own plain names.
 const QString &Azonosito(const QString &nev);
+// A server-engine name (a role read from the catalogue) quoted for a statement
+// that cannot bind it.
+QString IdezettAzonosito(const QString &nev);
 
 } // namespace zsk

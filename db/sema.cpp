@@ -113,6 +113,22 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
                 return false;
             }
         }
+        if (!MezoLetezik(k, QStringLiteral("FELHASZNALOK"), QStringLiteral("SZERVERJELSZO"))) {
+            // The server role of each account and its password in the server's form.
+            AllapotIras(l, QStringLiteral("FELHASZNALOK tábla frissítése"));
+            const bool ok = tranzakcioban(k, [&] {
+                if (k.motor() == Motor::Sqlite) {
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ADD COLUMN SZEREPKOR VARCHAR(63) COLLATE HU NULL CHECK (length(SZEREPKOR) <= 63)"));
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ADD COLUMN SZERVERJELSZO VARCHAR(255) NULL CHECK (length(SZERVERJELSZO) <= 255)"));
+                } else {
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ADD SZEREPKOR varchar(63) COLLATE hu_ci NULL, ADD SZERVERJELSZO varchar(255) NULL"));
+                }
+            });
+            if (!ok) {
+                Figyelmeztetes(QStringLiteral("A FELHASZNALOK tábla frissítése (SZEREPKOR és SZERVERJELSZO mezők hozzáadása) nem sikerült!"));
+                return false;
+            }
+        }
         if (RekordokSzama(k, QStringLiteral("ID"), QStringLiteral("FELHASZNALOK")) == 0) {
             AllapotIras(l, QStringLiteral("Rendszergazda felhasználó rögzítése"));
             if (!ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("FeltoltesFelhasznalok")), true)) {
@@ -121,7 +137,7 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
             }
         }
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(e.szoveg());
         return false;
     }
@@ -188,7 +204,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             try {
                 AlapPenztarBeszurasa(k);
             } catch (const AdatbazisHiba &e) {
-                if (e.kapcsolatMegszakadt()) throw;
+                KapcsolatVesztesTovabb();
                 Figyelmeztetes(QStringLiteral("A Pénztárak feltöltése nem sikerült!"));
                 ok = false;
             }
@@ -243,7 +259,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             try {
                 EvOsszegEllenorzes(k);
             } catch (const AdatbazisHiba &e) {
-                if (e.kapcsolatMegszakadt()) throw;
+                KapcsolatVesztesTovabb();
                 Figyelmeztetes(QStringLiteral("A pénzmozgások éves összesítőjének elkészítése nem sikerült!\r") + e.szoveg());
                 ok = false;
             }
@@ -263,7 +279,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             if (!ok) Figyelmeztetes(QStringLiteral("Az adatbázis verziószámának elmentése nem sikerült!"));
         }
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(e.szoveg());
         ok = false;
     }

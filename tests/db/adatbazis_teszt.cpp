@@ -888,9 +888,10 @@ TEST_P(Adatbazis, DatabaseCutOffBeforeItsSettingsGetsThemAtTheNextOpen)
     };
     const QVariant pid = sz.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
     int utasitas = 0;
-    // The server session ends before the second setting: the database and its first setting are there.
+    // The server session ends before the second setting (after the database, its privileges and the first
+    // setting): the database and its first setting are there.
     Kapcsolat::utasitasElott = [&](Kapcsolat &k, const QString &) {
-        if (&k == &sz && ++utasitas == 3) vago.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+        if (&k == &sz && ++utasitas == 4) vago.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
     };
     try {
         AdatbazisLetrehozas(sz, nev);
