@@ -18,7 +18,9 @@
 #include <QJsonDocument>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 using namespace zsk::hibaproba;
 
@@ -46,52 +48,44 @@ int main(int argc, char **argv)
     b.tablazatolvaso = QStringLiteral(ZSK_TABLAZATOLVASO_UT);
 #endif
     b.pont = qEnvironmentVariable("ZSK_HIBAPROBA_PONT");
+    int mag = int(b.mag);
+    // The options that take a count.
+    const std::pair<QLatin1StringView, int *> szamok[] = {
+        {QLatin1StringView("--olesek"), &b.olesek},         {QLatin1StringView("--szerver-olesek"), &b.szerverOlesek},
+        {QLatin1StringView("--leallitasok"), &b.leallitasok}, {QLatin1StringView("--bontasok"), &b.bontasok},
+        {QLatin1StringView("--tele-lemez"), &b.teleLemez},   {QLatin1StringView("--csak-olvashato"), &b.csakOlvashato},
+        {QLatin1StringView("--kesleltetes"), &b.kesleltetes}, {QLatin1StringView("--pont-arany"), &b.pontArany},
+        {QLatin1StringView("--mag"), &mag},
+    };
     for (int i = 1; i < a.size(); ++i) {
         const QString &k = a[i];
-        auto ertek = [&](int &cel) {
+        const bool vanErtek = i + 1 < a.size();
+        const auto szam = std::find_if(std::begin(szamok), std::end(szamok), [&](const auto &s) { return k == s.first; });
+        if (szam != std::end(szamok)) {
             bool ok = false;
-            if (i + 1 < a.size()) cel = a[++i].toInt(&ok);
-            return ok && cel >= 0;
-        };
-        if (k == u"--rovid") {
+            if (vanErtek) *szam->second = a[++i].toInt(&ok);
+            if (!ok || *szam->second < 0) return hasznalat(k);
+        } else if (k == u"--rovid") {
             b.olesek = 50; b.szerverOlesek = 25; b.leallitasok = 6; b.bontasok = 6; b.teleLemez = 3; b.csakOlvashato = 3;
         } else if (k == u"--hosszu") {
             b.olesek = 300; b.szerverOlesek = 100; b.leallitasok = 30; b.bontasok = 20; b.teleLemez = 10; b.csakOlvashato = 10;
-        } else if (k == u"--motor" && i + 1 < a.size()) {
+        } else if (k == u"--motor" && vanErtek) {
             const QString m = a[++i];
             b.beagyazott = m == u"beagyazott" || m == u"mind";
             b.szerver = m == u"szerver" || m == u"mind";
             if (!b.beagyazott && !b.szerver) return hasznalat(QStringLiteral("unknown engine: ") + m);
-        } else if (k == u"--olesek") {
-            if (!ertek(b.olesek)) return hasznalat(k);
-        } else if (k == u"--szerver-olesek") {
-            if (!ertek(b.szerverOlesek)) return hasznalat(k);
-        } else if (k == u"--leallitasok") {
-            if (!ertek(b.leallitasok)) return hasznalat(k);
-        } else if (k == u"--bontasok") {
-            if (!ertek(b.bontasok)) return hasznalat(k);
-        } else if (k == u"--tele-lemez") {
-            if (!ertek(b.teleLemez)) return hasznalat(k);
-        } else if (k == u"--csak-olvashato") {
-            if (!ertek(b.csakOlvashato)) return hasznalat(k);
-        } else if (k == u"--kesleltetes") {
-            if (!ertek(b.kesleltetes) || b.kesleltetes < 1) return hasznalat(k);
-        } else if (k == u"--pont-arany") {
-            if (!ertek(b.pontArany)) return hasznalat(k);
-        } else if (k == u"--mag") {
-            int m = 0;
-            if (!ertek(m)) return hasznalat(k);
-            b.mag = quint32(m);
         } else if (k == u"--reszletes") {
             b.reszletes = true;
-        } else if (k == u"--pont" && i + 1 < a.size()) {
+        } else if (k == u"--pont" && vanErtek) {
             b.pont = a[++i];
-        } else if (k == u"--munkamappa" && i + 1 < a.size()) {
+        } else if (k == u"--munkamappa" && vanErtek) {
             b.munkaMappa = a[++i];
         } else {
             return hasznalat(QStringLiteral("unknown argument: ") + k);
         }
     }
+    b.mag = quint32(mag);
+    if (b.kesleltetes < 1) return hasznalat(QStringLiteral("--kesleltetes"));
     if (!PontOlvasas(b.pont)) return hasznalat(QStringLiteral("not a kill point: ") + b.pont);
     setvbuf(stdout, nullptr, _IOLBF, 0);
     return SzuloFuttatas(b, QCoreApplication::applicationFilePath());

@@ -273,6 +273,21 @@ public:
     QStringList uzenetek;
 };
 
+// The parent's own connections for one look at the databases, and what the
+// program says meanwhile.
+struct SajatModul {
+    CsendesFelulet felulet;
+    AdatModul modul;
+    explicit SajatModul(const KapcsolatAdatok &a)
+    {
+        modul.adatok = a;
+        UzenetFeluletBeallitas(&felulet);
+    }
+    ~SajatModul() { UzenetFeluletBeallitas(nullptr); }
+    SajatModul(const SajatModul &) = delete;
+    SajatModul &operator=(const SajatModul &) = delete;
+};
+
 class HibaprobaOra : public Ora {
 public:
     QDateTime most() const override { return QDateTime(Ma(), QTime::currentTime()); }
@@ -317,6 +332,8 @@ private:
     int veletlen(int n) { return n <= 0 ? 0 : int(m_rnd() % quint32(n)); }
     QString nev() const { return m_motor == Motor::Sqlite ? QStringLiteral("embedded") : QStringLiteral("server"); }
 
+    // Four desks and their vouchers, the master lists, the state as it is then.
+    bool cegLetrehozas();
     Gyerek inditas(const QString &pont);
     // Reads what arrived within `ms` and handles each whole line; false once the child is gone.
     bool olvasas(Gyerek &g, int ms);
@@ -366,23 +383,15 @@ void MotorFutas::cegAllapot(Allapot &a) const
         it = it->first.startsWith(QStringLiteral("rendszer.")) ? a.tablak.erase(it) : std::next(it);
 }
 
-bool MotorFutas::elokeszites(const KapcsolatAdatok &a, const QString &munka, const QString &mentesMappa)
+bool MotorFutas::cegLetrehozas()
 {
-    m_adatok = a;
-    m_munka = munka;
-    m_mentesMappa = mentesMappa;
-    QDir().mkpath(mentesMappa);
-    QDir().mkpath(munka + QStringLiteral("/munka"));
-    CsendesFelulet f;
-    UzenetFeluletBeallitas(&f);
-    AdatModul m;
-    m.adatok = a;
+    SajatModul s(m_adatok);
+    AdatModul &m = s.modul;
     Kapcsolat &r = m.rendszer();
     Kapcsolat &c = m.ceges();
     if (!AdatbazisMegnyitas(m, r, RendszerAdatbazisNev()) || !RendszerTablakEllenorzese(r) || !AdatbazisMegnyitas(m, c, CegAdatbazis())
         || !CegesTablakEllenorzese(c, {}, true)) {
-        ki() << "cannot create the databases: " << f.uzenetek.join(QStringLiteral(" | ")) << Qt::endl;
-        UzenetFeluletBeallitas(nullptr);
+        ki() << "cannot create the databases: " << s.felulet.uzenetek.join(QStringLiteral(" | ")) << Qt::endl;
         return false;
     }
     m_cegId = int(r.beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES (?, ?)"), {CegNev(), CegAdatbazis()}));
@@ -433,11 +442,21 @@ bool MotorFutas::elokeszites(const KapcsolatAdatok &a, const QString &munka, con
         }
     }
     m_modell = AllapotOlvasas(c, r);
-    UzenetFeluletBeallitas(nullptr);
-    // The company as made passes every check before the first child starts.
-    ellenorzes();
     ki() << nev() << ": company with " << m_modell.tablak[QStringLiteral("PENZMOZGASOK")].size() << " vouchers on " << p.size() << " desks"
          << Qt::endl;
+    return true;
+}
+
+bool MotorFutas::elokeszites(const KapcsolatAdatok &a, const QString &munka, const QString &mentesMappa)
+{
+    m_adatok = a;
+    m_munka = munka;
+    m_mentesMappa = mentesMappa;
+    QDir().mkpath(mentesMappa);
+    QDir().mkpath(munka + QStringLiteral("/munka"));
+    if (!cegLetrehozas()) return false;
+    // The company as made passes every check before the first child starts.
+    ellenorzes();
     return true;
 }
 
@@ -745,10 +764,8 @@ void MotorFutas::mentesekEllenorzese(Kapcsolat &szerver)
 void MotorFutas::ellenorzes()
 {
     const QString hol = QStringLiteral("%1 run %2").arg(nev()).arg(m_futas);
-    CsendesFelulet f;
-    UzenetFeluletBeallitas(&f);
-    AdatModul m;
-    m.adatok = m_adatok;
+    SajatModul s(m_adatok);
+    AdatModul &m = s.modul;
     Kapcsolat &szerver = m.szerver();
     Kapcsolat &r = m.rendszer();
     Kapcsolat &c = m.ceges();
@@ -756,7 +773,6 @@ void MotorFutas::ellenorzes()
     if (!szerver.kapcsolodas(m_adatok, QStringLiteral("master"), &hiba) || !r.kapcsolodas(m_adatok, RendszerAdatbazisNev(), &hiba)
         || !c.kapcsolodas(m_adatok, CegAdatbazis(), &hiba)) {
         m_t.jelez(m_t.serult, "damaged", hol + QStringLiteral(": the databases do not open: ") + hiba);
-        UzenetFeluletBeallitas(nullptr);
         return;
     }
     try {
@@ -802,7 +818,7 @@ void MotorFutas::ellenorzes()
 
         // The program's own check of the tables finds nothing to mend.
         if (!RendszerTablakEllenorzese(r) || !CegesTablakEllenorzese(c, {}, false))
-            m_t.jelez(m_t.serult, "damaged", hol + QStringLiteral(": the schema check fails: ") + f.uzenetek.join(QStringLiteral(" | ")));
+            m_t.jelez(m_t.serult, "damaged", hol + QStringLiteral(": the schema check fails: ") + s.felulet.uzenetek.join(QStringLiteral(" | ")));
         else if (const Allapot utana = AllapotOlvasas(c, r); utana != most)
             m_t.jelez(m_t.serult, "damaged", hol + QStringLiteral(": the schema check had to mend %1 rows").arg(SorDarab(Kulonbseg(most, utana))));
     } catch (const ZskHiba &e) {
@@ -816,7 +832,6 @@ void MotorFutas::ellenorzes()
     m_fuggo.reset();
     m_folyamatban = false;
     m_mentesFajl.clear();
-    UzenetFeluletBeallitas(nullptr);
 }
 
 QString MotorFutas::osszegzes() const
@@ -935,7 +950,16 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
 
     Talalatok t;
     std::mt19937 rnd(b.mag);
-    auto sorrend = [&rnd](std::vector<Kor> &korok) { std::shuffle(korok.begin(), korok.end(), rnd); };
+    // The rounds of an engine in an order of the seed, on a company made first.
+    const auto futtatas = [&](MotorFutas &f, std::vector<Kor> korok, const KapcsolatAdatok &a, const QString &mappa, const QString &mentesek) {
+        std::shuffle(korok.begin(), korok.end(), rnd);
+        if (f.elokeszites(a, mappa, mentesek)) {
+            for (Kor k : korok) f.kor(k);
+        } else {
+            t.jelez(t.serult, "setup", QStringLiteral("the company could not be made"));
+        }
+        ki() << f.osszegzes() << Qt::endl;
+    };
     ki() << "fault harness, seed " << b.mag << Qt::endl;
     if (!VanNaplo()) ki() << "change log: not in this build, its chain check is left out" << Qt::endl;
 
@@ -956,13 +980,7 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
             korok.insert(korok.end(), size_t(b.teleLemez), Kor::Tele);
             korok.insert(korok.end(), size_t(b.csakOlvashato), Kor::CsakOlvashato);
         }
-        sorrend(korok);
-        if (f.elokeszites(a, munka + QStringLiteral("/beagyazott"), hely + QStringLiteral("/mentesek"))) {
-            for (Kor k : korok) f.kor(k);
-        } else {
-            t.jelez(t.serult, "setup", QStringLiteral("embedded: the company could not be made"));
-        }
-        ki() << f.osszegzes() << Qt::endl;
+        futtatas(f, korok, a, munka + QStringLiteral("/beagyazott"), hely + QStringLiteral("/mentesek"));
         ki() << "embedded: " << t.olesek << " kills";
         if (kicsi) ki() << ", disk full " << t.teleKorok << " rounds (met in " << t.teleTalalt << "), read-only " << t.roKorok << " rounds (met in " << t.roTalalt << ")";
         ki() << Qt::endl;
@@ -985,13 +1003,7 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
             std::vector<Kor> korok(size_t(b.szerverOlesek), Kor::Oles);
             korok.insert(korok.end(), size_t(b.leallitasok), Kor::Leallitas);
             korok.insert(korok.end(), size_t(b.bontasok), Kor::Bontas);
-            sorrend(korok);
-            if (f.elokeszites(a, munka + QStringLiteral("/szerver"), munka + QStringLiteral("/szerver/mentesek"))) {
-                for (Kor kk : korok) f.kor(kk);
-            } else {
-                t.jelez(t.serult, "setup", QStringLiteral("server: the company could not be made"));
-            }
-            ki() << f.osszegzes() << Qt::endl;
+            futtatas(f, korok, a, munka + QStringLiteral("/szerver"), munka + QStringLiteral("/szerver/mentesek"));
             ki() << "server: " << t.olesek - beagyazottOlesek << " kills, " << t.leallitasok << " server stops, " << t.bontasok << " connections cut"
                  << Qt::endl;
         }
