@@ -189,6 +189,41 @@ int SorDarab(const Valtozas &v)
     return n;
 }
 
+std::vector<Elteres> Osszevetes(const Allapot &modell, const Valtozas &fuggo, bool visszatert, const QStringList &szabad,
+                                const Allapot &most)
+{
+    const auto sor = [](const Allapot &a, const QString &tabla, const QString &kulcs) -> std::optional<QString> {
+        const auto t = a.tablak.find(tabla);
+        if (t == a.tablak.end()) return std::nullopt;
+        const auto s = t->second.find(kulcs);
+        return s == t->second.end() ? std::nullopt : std::optional(s->second);
+    };
+    const auto fuggoben = [&](const QString &tabla, const QString &kulcs, const std::optional<QString> &ertek) {
+        const auto t = fuggo.find(tabla);
+        if (t == fuggo.end()) return false;
+        const auto s = t->second.find(kulcs);
+        return s != t->second.end() && s->second == ertek;
+    };
+    std::vector<Elteres> r;
+    int megvan = 0, hianyzik = 0;
+    for (const auto &[tabla, sorok] : fuggo)
+        for (const auto &[kulcs, ertek] : sorok) (sor(most, tabla, kulcs) == ertek ? megvan : hianyzik) += 1;
+    if (megvan && hianyzik)
+        r.push_back({Elteres::Reszleges, QStringLiteral("the commit under way is there in part (%1 of %2 rows)").arg(megvan).arg(megvan + hianyzik)});
+    else if (hianyzik && visszatert)
+        r.push_back({Elteres::Elveszett, QStringLiteral("a commit that returned is not there (%1 rows)").arg(hianyzik)});
+    for (const auto &[tabla, sorok] : Kulonbseg(modell, most))
+        for (const auto &[kulcs, ertek] : sorok) {
+            if (fuggoben(tabla, kulcs, ertek) || (ertek && szabad.contains(tabla))) continue;
+            const std::optional<QString> volt = sor(modell, tabla, kulcs);
+            const QString leiras = QStringLiteral("%1 %2: reported %3, found %4")
+                                       .arg(tabla, kulcs, volt ? SorSzoveg(*volt) : QStringLiteral("nothing"),
+                                            ertek ? SorSzoveg(*ertek) : QStringLiteral("nothing"));
+            r.push_back({volt && !ertek ? Elteres::Elveszett : !volt ? Elteres::Tobblet : Elteres::Mas, leiras});
+        }
+    return r;
+}
+
 QJsonObject ValtozasJson(const Valtozas &v)
 {
     QJsonObject o;

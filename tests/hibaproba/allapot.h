@@ -7,8 +7,10 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace zsk {
 class Kapcsolat;
@@ -38,6 +40,20 @@ Valtozas Kulonbseg(const Allapot &regi, const Allapot &uj);
 void Alkalmaz(Allapot &a, const Valtozas &v);
 bool Ures(const Valtozas &v);
 int SorDarab(const Valtozas &v);
+
+// One difference between what the child reported and what the database holds.
+struct Elteres {
+    enum Fajta { Elveszett, Tobblet, Mas, Reszleges } fajta;
+    QString leiras;
+};
+
+// Compares `most`, what the database holds, with `modell`, what the child
+// reported as lasting. `fuggo` is the commit under way: it may be there wholly
+// or not at all, and must be there when `visszatert` (it had returned).
+// `szabad` names the tables the operation under way may change outside a
+// transaction: a row added or changed there is taken, a row gone is not.
+std::vector<Elteres> Osszevetes(const Allapot &modell, const Valtozas &fuggo, bool visszatert, const QStringList &szabad,
+                                const Allapot &most);
 
 QJsonObject ValtozasJson(const Valtozas &v);
 Valtozas ValtozasJsonbol(const QJsonObject &o);

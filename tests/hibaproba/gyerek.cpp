@@ -36,7 +36,11 @@ namespace {
 // What the program shows, kept for the report; every question is answered Yes.
 class Rogzito : public UzenetFelulet {
 public:
-    void figyelmeztetes(const QString &s, const QString &) override { tarol(QStringLiteral("F"), s); }
+    void figyelmeztetes(const QString &s, const QString &) override
+    {
+        tarol(QStringLiteral("F"), s);
+        if (olvasas) olvasas(s);
+    }
     void tajekoztatas(const QString &s, const QString &) override { tarol(QStringLiteral("I"), s); }
     void hibauzenet(const QString &s, const QString &) override { tarol(QStringLiteral("H"), s); }
     bool kerdes(const QString &s, const QString &, bool) override
@@ -45,6 +49,8 @@ public:
         return true;
     }
     QJsonArray uzenetek;
+    // The time the bookkeeper takes to read a warning before pressing OK.
+    std::function<void(const QString &)> olvasas;
 
 private:
     void tarol(const QString &tipus, const QString &s) { uzenetek.append(QJsonObject{{QStringLiteral("tipus"), tipus}, {QStringLiteral("szoveg"), s}}); }
@@ -64,7 +70,20 @@ public:
 private:
     // --- reports ---
     void kuldes(const QJsonObject &o);
-    // The state as the harness reads it; its statements are not the program's.
+    // Runs statements of the harness's own, which are not the program's: the
+    // statement hook lets them by.
+    template <class F>
+    auto sajat(F &&f) -> decltype(f())
+    {
+        struct Vissza {
+            bool &s;
+            bool v;
+            ~Vissza() { s = v; }
+        } vissza{m_sajat, m_sajat};
+        m_sajat = true;
+        return f();
+    }
+    // The state as the harness reads it.
     Allapot olvasas();
     void utasitasElott(Kapcsolat &k, const QString &sql);
     void megerosites();
@@ -86,6 +105,11 @@ private:
     bool elsoEvUtolsoja(int penztarId, qint64 id);
     QString bizonylatszam() { return QStringLiteral("HP-%1-%2").arg(m_b.futas).arg(m_n); }
     void bejelentkezes(const Penztar &p);
+    QDate elsoDatum(int penztarId);
+    // A new voucher of the desk on the day, through the entry screen's rules.
+    void bizonylatFelvitel(const Penztar &p, const QDate &datum);
+    // The register's deletion or spoiling of the voucher, listed in its year.
+    void regiszterbol(const Penztar &p, qint64 id, bool rontas);
 
     // --- the operations ---
     void ujBizonylat();
@@ -93,6 +117,8 @@ private:
     void torles(bool rontas);
     void csere();
     void atsorszamozas();
+    // The register lists the whole desk, renumbering it where it must.
+    void regiszterListazas(int penztarId);
     void zaras();
     void adatimport();
     void mentes(const QString &fajl);
@@ -112,6 +138,7 @@ private:
     int m_szovegesek = 0;
     bool m_sajat = false;         // the harness's own statements are running
     bool m_leall = false;
+    int m_atsorszamozando = 0;    // a desk whose first year moved, not listed since
     Allapot m_jelentett;          // the state as the parent knows it
     // A COMMIT sent and not yet known to have returned.
     std::optional<Allapot> m_fuggo;
@@ -139,14 +166,7 @@ void Gyerek::kuldes(const QJsonObject &o)
 
 Allapot Gyerek::olvasas()
 {
-    const bool volt = m_sajat;
-    m_sajat = true;
-    struct Vissza {
-        bool &s;
-        bool v;
-        ~Vissza() { s = v; }
-    } vissza{m_sajat, volt};
-    return AllapotOlvasas(m_modul.ceges(), m_modul.rendszer());
+    return sajat([this] { return AllapotOlvasas(m_modul.ceges(), m_modul.rendszer()); });
 }
 
 void Gyerek::pontEllenorzes(Pont::Fajta f, const QString &sql)
@@ -278,18 +298,13 @@ void Gyerek::muvelet(const char *nev, const QStringList &szabad, const std::func
 
 std::vector<Penztar> Gyerek::penztarak()
 {
-    m_sajat = true;
-    std::vector<Penztar> r;
-    try {
+    return sajat([this] {
+        std::vector<Penztar> r;
         QSqlQuery q = m_modul.ceges().lekerdezes(QStringLiteral("SELECT ID FROM PENZTARAK ORDER BY ID"));
         while (q.next())
             if (const auto p = PenztarOlvasas(m_modul.ceges(), q.value(0).toInt())) r.push_back(*p);
-    } catch (...) {
-        m_sajat = false;
-        throw;
-    }
-    m_sajat = false;
-    return r;
+        return r;
+    });
 }
 
 std::optional<Penztar> Gyerek::penztar(bool szigoru, bool csakFolyamatos)
@@ -318,39 +333,35 @@ std::optional<std::pair<qint64, int>> Gyerek::veletlenBizonylat(const Penztar &p
     if (!rontottIs) sql += QStringLiteral(" AND RONTOTT IS NULL");
     if (szomszedos)
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM PENZMOZGASOK m WHERE m.PENZTARID = z.PENZTARID AND m.DATUM = z.DATUM AND m.ID <> z.ID)");
-    m_sajat = true;
-    std::vector<std::pair<qint64, int>> l;
-    try {
+    const auto l = sajat([&] {
+        std::vector<std::pair<qint64, int>> r;
         QSqlQuery q = m_modul.ceges().lekerdezes(sql + QStringLiteral(" ORDER BY ID"),
                                                  {p.id, p.lezartIdoszak.isValid() ? p.lezartIdoszak : QDate(1899, 12, 30)});
-        while (q.next()) l.emplace_back(q.value(0).toLongLong(), q.value(1).toInt());
-    } catch (...) {
-        m_sajat = false;
-        throw;
-    }
-    m_sajat = false;
+        while (q.next()) r.emplace_back(q.value(0).toLongLong(), q.value(1).toInt());
+        return r;
+    });
     if (l.empty()) return std::nullopt;
     return l[size_t(veletlen(int(l.size())))];
 }
 
 bool Gyerek::elsoEvUtolsoja(int penztarId, qint64 id)
 {
-    m_sajat = true;
-    bool r = false;
-    try {
-        const QDate elso = DatumErtek(m_modul.ceges().egyErtek(QStringLiteral("SELECT min(DATUM) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {penztarId}));
+    return sajat([&] {
+        const QDate elso = elsoDatum(penztarId);
         const QDate d = DatumErtek(m_modul.ceges().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {id}));
-        r = elso.isValid() && d.year() == elso.year()
+        return elso.isValid() && d.year() == elso.year()
             && m_modul.ceges()
                        .egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM >= ? AND DATUM <= ?"),
                                  {penztarId, QDate(d.year(), 1, 1), QDate(d.year(), 12, 31)})
                        .toInt() == 1;
-    } catch (...) {
-        m_sajat = false;
-        throw;
-    }
-    m_sajat = false;
-    return r;
+    });
+}
+
+QDate Gyerek::elsoDatum(int penztarId)
+{
+    return sajat([&] {
+        return DatumErtek(m_modul.ceges().egyErtek(QStringLiteral("SELECT min(DATUM) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {penztarId}));
+    });
 }
 
 Penz Gyerek::osszeg(bool bevetel)
@@ -368,16 +379,19 @@ void Gyerek::bejelentkezes(const Penztar &p)
 
 void Gyerek::ujBizonylat()
 {
-    const bool szigoru = esely(20);
-    const auto p = penztar(szigoru);
-    if (!p) return;
-    bejelentkezes(*p);
-    const bool bevetel = szigoru || esely(40);
+    const auto p = penztar(esely(20));
+    if (p) bizonylatFelvitel(*p, p->szigoru ? Ma() : veletlenDatum(*p));
+}
+
+void Gyerek::bizonylatFelvitel(const Penztar &p, const QDate &datum)
+{
+    bejelentkezes(p);
+    const bool bevetel = p.szigoru || esely(40);
     BizonylatSzerkeszto sz(m_mm, {0, 0, bevetel ? QStringLiteral("B") : QStringLiteral("K")});
     if (!sz.megnyitas()) return;
     BizonylatUrlap u;
     if (!sz.elokeszites(u)) return;
-    u.datum = p->szigoru ? Ma() : veletlenDatum(*p);
+    u.datum = datum;
     u.ugyfel = Partnerek()[veletlen(int(Partnerek().size()))];
     const int sorok = esely(25) ? 1 + veletlen(3) : 1;
     for (int i = 0; i < sorok; ++i) {
@@ -424,23 +438,20 @@ void Gyerek::torles(bool rontas)
     const auto p = penztar(rontas);
     if (!p) return;
     const auto v = veletlenBizonylat(*p, !rontas);
-    if (!v || (!rontas && elsoEvUtolsoja(p->id, v->first))) return;
+    if (v && (rontas || !elsoEvUtolsoja(p->id, v->first))) regiszterbol(*p, v->first, rontas);
+}
+
+void Gyerek::regiszterbol(const Penztar &p, qint64 id, bool rontas)
+{
     // The register of the voucher's year, as the bookkeeper lists it.
-    m_sajat = true;
-    QDate datum;
-    try {
-        datum = DatumErtek(m_modul.ceges().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {v->first}));
-    } catch (...) {
-        m_sajat = false;
-        throw;
-    }
-    m_sajat = false;
-    Regiszter r(m_modul.ceges(), p->id);
+    const QDate datum =
+        sajat([&] { return DatumErtek(m_modul.ceges().egyErtek(QStringLiteral("SELECT DATUM FROM PENZMOZGASOK WHERE ID = ?"), {id})); });
+    Regiszter r(m_modul.ceges(), p.id);
     RegiszterSzures sz;
     sz.tol = QDate(datum.year(), 1, 1);
     sz.ig = QDate(datum.year(), 12, 31);
     if (!r.epites(sz, [](int) {})) return;
-    const int hely = r.pozicio(v->first);
+    const int hely = r.pozicio(id);
     if (hely < 0) return;
     const auto igen = [](const QString &, const QString &) { return true; };
     const RegiszterMuvelet m = rontas ? RegiszterRontas(m_modul.ceges(), r.penztar(), r.sor(hely), r.lezarva(), igen)
@@ -460,9 +471,51 @@ void Gyerek::csere()
 
 void Gyerek::atsorszamozas()
 {
-    const auto p = penztar(esely(20));
-    if (!p) return;
-    if (!Atsorszamozas(m_modul.ceges(), p->id)) Figyelmeztetes(AtsorszamozasFigyelmeztetes());
+    // The desk's first year moves, as when the vouchers of an earlier year are
+    // entered late (the closed period opened for them first) or the only
+    // voucher of the first year is deleted: the year that was first goes on
+    // from 1, or the one after it from the start numbers, once the register
+    // renumbers them when it lists the desk. A desk whose start numbers are not 1.
+    std::vector<Penztar> l;
+    for (const Penztar &p : penztarak())
+        if (!p.szigoru && (p.indSorszamBev != 1 || (p.kulonSorszam && p.indSorszamKia != 1))) l.push_back(p);
+    if (l.empty()) return;
+    const Penztar p = l[size_t(veletlen(int(l.size())))];
+    m_atsorszamozando = p.id;
+    kuldes({{QStringLiteral("t"), QStringLiteral("atsorszamozando")}, {QStringLiteral("penztar"), p.id}});
+    if (p.lezartIdoszak.isValid()) {
+        bejelentkezes(p);
+        ZarasFolyamat z(m_mm);
+        if (!z.megnyitas()) return;
+        ZarasUrlap u;
+        u.jelentes = false;
+        if (!z.rendben(u)) return;
+    }
+    const QDate elso = elsoDatum(p.id);
+    if (!elso.isValid()) return;
+    const qint64 elsoId = sajat([&] {
+        return m_modul.ceges().egyErtek(QStringLiteral("SELECT min(ID) FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM = ?"), {p.id, elso}).toLongLong();
+    });
+    if (elsoEvUtolsoja(p.id, elsoId) && (elso.year() <= 2012 || esely(50))) {
+        regiszterbol(p, elsoId, false);
+    } else if (elso.year() > 2012) {
+        const QDate d(elso.year() - 1, 1 + veletlen(12), 1);
+        bizonylatFelvitel(p, d.addDays(veletlen(d.daysInMonth())));
+    }
+    regiszterListazas(p.id);
+}
+
+void Gyerek::regiszterListazas(int penztarId)
+{
+    Regiszter r(m_modul.ceges(), penztarId);
+    bool figyelmeztetes = false;
+    if (!r.epites(RegiszterSzures(), [](int) {}, &figyelmeztetes)) return;
+    if (figyelmeztetes) {
+        Figyelmeztetes(AtsorszamozasFigyelmeztetes());
+    } else {
+        m_atsorszamozando = 0;
+        kuldes({{QStringLiteral("t"), QStringLiteral("atsorszamozando")}, {QStringLiteral("penztar"), 0}});
+    }
 }
 
 void Gyerek::zaras()
@@ -549,6 +602,11 @@ int Gyerek::futtatas()
     OraBeallitas(&m_ora);
     if (!m_b.tablazatolvaso.isEmpty()) TablazatOlvasoBeallitas(m_b.tablazatolvaso);
     m_kezelo.leallitas = [this] { m_leall = true; };
+    // The lost-connection warning is read for a while before OK: now and then
+    // the stopped server is back by the time the program reconnects.
+    m_rogzito.olvasas = [this](const QString &s) {
+        if (s.startsWith(QStringLiteral("FIGYELEM! Megszakadt a hálózati kapcsolat"))) ::usleep(useconds_t(veletlen(2500)) * 1000);
+    };
     KapcsolatHelyreallitoBeallitas([this](Kapcsolat &k) { return m_kezelo.ismetlesElott(k); });
     m_modul.adatok = m_b.adatok;
 
@@ -562,16 +620,17 @@ int Gyerek::futtatas()
     Kapcsolat::utasitasElott = [this](Kapcsolat &k, const QString &sql) { utasitasElott(k, sql); };
     // Opening as the program does at start and at company entry; the checks of
     // the tables are the first operation, their writes reported like any other.
-    m_sajat = true;
     bool nyitva = false;
     try {
-        nyitva = AdatbazisMegnyitas(m_modul, m_modul.rendszer(), RendszerAdatbazisNev())
-            && AdatbazisMegnyitas(m_modul, m_modul.ceges(), CegAdatbazis());
-        if (nyitva) m_jelentett = AllapotOlvasas(m_modul.ceges(), m_modul.rendszer());
+        nyitva = sajat([this] {
+            const bool ok = AdatbazisMegnyitas(m_modul, m_modul.rendszer(), RendszerAdatbazisNev())
+                && AdatbazisMegnyitas(m_modul, m_modul.ceges(), CegAdatbazis());
+            if (ok) m_jelentett = AllapotOlvasas(m_modul.ceges(), m_modul.rendszer());
+            return ok;
+        });
     } catch (...) {
         nyitva = false;
     }
-    m_sajat = false;
     if (!nyitva) {
         kuldes({{QStringLiteral("t"), QStringLiteral("leall")}, {QStringLiteral("uzenetek"), m_rogzito.uzenetek}});
         return 4;
@@ -584,12 +643,14 @@ int Gyerek::futtatas()
     const QStringList torzsek = {QStringLiteral("UGYFEL"), QStringLiteral("JOGCIM"), QStringLiteral("SZOVEGTORZS")};
     for (;;) {
         const int v = veletlen(100);
-        if (v < 30) muvelet("uj bizonylat", torzsek, [this] { ujBizonylat(); });
+        // What broke off the last time is done again, as the program asks.
+        if (m_atsorszamozando) muvelet("atsorszamozas", {}, [this] { regiszterListazas(m_atsorszamozando); });
+        else if (v < 30) muvelet("uj bizonylat", torzsek, [this] { ujBizonylat(); });
         else if (v < 48) muvelet("modositas", torzsek, [this] { modositas(); });
         else if (v < 60) muvelet("torles", {}, [this] { torles(false); });
         else if (v < 65) muvelet("rontas", {}, [this] { torles(true); });
         else if (v < 75) muvelet("csere", {}, [this] { csere(); });
-        else if (v < 80) muvelet("atsorszamozas", {}, [this] { atsorszamozas(); });
+        else if (v < 80) muvelet("atsorszamozas", torzsek, [this] { atsorszamozas(); });
         else if (v < 86) muvelet("zaras", {}, [this] { zaras(); });
         else if (v < 93) muvelet("adatimport", {}, [this] { adatimport(); });
         else {

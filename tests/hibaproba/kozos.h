@@ -20,6 +20,10 @@
 //                                      connection or the disk went at COMMIT);
 //                                      "valt" then tells what the database holds.
 //   {"t":"mentes","n":7,"fajl":...,"osszeg":...}  a backup written
+//   {"t":"atsorszamozando","penztar":2}
+//                                      the desk's first year moves: its numbers
+//                                      wait for the register's renumbering
+//                                      until the same message with 0 follows
 //   {"t":"leall"}                      the program ends (recovery failed)
 // A line is reported only once it arrived whole.
 

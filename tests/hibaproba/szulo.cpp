@@ -5,6 +5,7 @@
 
 #include "admin/cegmentes.h"
 #include "bench/generator.h"
+#include "cashbook/regiszter.h"
 #include "cashbook/sorszam.h"
 #include "cashbook/zaras.h"
 #include "db/adatbazis.h"
@@ -97,7 +98,10 @@ int szabadPort()
 struct Talalatok {
     int olesek = 0, leallitasok = 0, bontasok = 0;
     int elveszett = 0, tobblet = 0, hezag = 0, elteres = 0, serult = 0;
-    int teleKorok = 0, teleTalalt = 0, roKorok = 0, roTalalt = 0;
+    int teleKorok = 0, teleTalalt = 0, teleUtan = 0, roKorok = 0, roTalalt = 0, roUtan = 0;
+    int muveletKozben = 0, jovahagyasKozben = 0; // kills between two commits of an operation, with a commit under way
+    int ujraStop = 0, ujraBontas = 0;             // server stops and cuts after which the program worked again
+    int atsorszamozasok = 0;                      // desks the register renumbered after a kill
     int kiirva = 0;
 
     void jelez(int &szamlalo, const char *fajta, const QString &reszlet)
@@ -194,7 +198,7 @@ public:
             *hiba = QStringLiteral("needs root (a loop-mounted file system)");
             return false;
         }
-        for (const char *p : {"mkfs.ext4", "e2fsck", "mount", "umount", "losetup"})
+        for (const char *p : {"mkfs.ext4", "e2fsck", "mount", "umount", "losetup", "chattr"})
             if (rendszerProgram(QString::fromLatin1(p)).isEmpty()) {
                 *hiba = QString::fromLatin1(p) + QStringLiteral(" is missing");
                 return false;
@@ -235,6 +239,16 @@ public:
     // The file system turns read-only under the running program, as the kernel
     // turns it after a disk error.
     bool csakOlvashatova() { return parancs({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,abort"), m_pont}).kod == 0; }
+    // The database files in `mappa` (with their write-ahead logs) turn
+    // read-only under the running program, or writable again: the immutable
+    // flag, which binds root as well and the descriptors already open.
+    bool fajlokCsakOlvashatova(const QString &mappa, bool be)
+    {
+        QStringList argv{rendszerProgram(QStringLiteral("chattr")), be ? QStringLiteral("+i") : QStringLiteral("-i")};
+        for (const QFileInfo &f : QDir(mappa).entryInfoList({QStringLiteral("*.zskdb"), QStringLiteral("*.zskdb-wal")}, QDir::Files))
+            argv << f.filePath();
+        return argv.size() > 2 && parancs(argv).kod == 0;
+    }
     // Unmounts, repairs what the abort left and mounts again; false when it
     // cannot be mounted again.
     bool helyreallitas(QString *hiba)
@@ -343,6 +357,8 @@ private:
     bool oles(Gyerek &g);
     void ellenorzes();
     void uzenetekEllenorzese(const QJsonArray &uzenetek);
+    // Counts and prints what a comparison with the child's reports found.
+    void jelzes(const QString &hol, const std::vector<Elteres> &l);
     void mentesekEllenorzese(Kapcsolat &szerver);
     void cegAllapot(Allapot &a) const;
     QString veletlenPont();
@@ -357,6 +373,7 @@ private:
     int m_cegId = 0;
     int m_futas = 0;
     Kor m_kor = Kor::Oles;
+    bool m_fajlSzinten = false; // a read-only round of the database files, not of the file system
 
     // What the child has reported as lasting, and what it had in hand.
     Allapot m_modell;
@@ -367,9 +384,20 @@ private:
     QStringList m_szabad;
     QString m_mentesFajl;   // the in-flight backup's file
     Allapot m_mentesTartalom;
+    bool m_mentesJelentve = false; // the in-flight backup reported its file written
+    // Files of backups that broke off or failed since the last check, with the
+    // company's tables as each of them began.
+    std::map<QString, std::vector<Allapot>> m_felbeMentesek;
     std::map<QString, Mentes> m_mentesek; // by file: the last one reported
     int m_taroloUzenetek = 0; // storage messages in this round
     int m_vegek = 0;          // operations ended in this round
+    int m_valtozottVegek = 0; // of them those that changed anything
+    // The program reconnected in this round: the count of changing operations
+    // then; -1: it did not.
+    int m_ujrakapcsolodas = -1;
+    bool ujraDolgozik() const { return m_ujrakapcsolodas >= 0 && m_valtozottVegek > m_ujrakapcsolodas; }
+    // The desk whose first year moved and the register has not renumbered yet.
+    int m_atsorszamozando = 0;
     bool m_visszatertFuggo = false; // the commit under way had returned
     std::map<QString, std::pair<int, int>> m_muveletek;
     bool m_valtozott = false;
@@ -564,6 +592,11 @@ bool MotorFutas::oles(Gyerek &g)
         ki() << nev() << " run " << m_futas << ": the child ended with " << g.kilepes << " (see gyerek.log)" << Qt::endl;
     }
     while (!g.vege) olvasas(g, 1000);
+    if (g.kilepes == -SIGKILL) {
+        // Where the kill fell, as far as the child had reported.
+        if (m_folyamatban && m_valtozott) ++m_t.muveletKozben;
+        if (m_fuggo) ++m_t.jovahagyasKozben;
+    }
     return sajat;
 }
 
@@ -574,9 +607,10 @@ QString MotorFutas::veletlenPont()
     case 1: return QStringLiteral("jovahagyas:%1").arg(1 + veletlen(20));
     case 2: return QStringLiteral("jovahagyas-utan:%1").arg(1 + veletlen(20));
     default: {
+        // The last one is the renumbering's, after a first year moved.
         static const char *const szovegek[] = {"UPDATE PENZMOZGASOK SET SORSZAM", "INSERT INTO PENZMOZGASOK", "DELETE FROM PENZMOZGASOK",
-                                               "UPDATE PENZTARAK SET BUILDNO", "INSERT INTO UGYFEL", "UPDATE CEGEK"};
-        return QStringLiteral("szoveg:%1:%2").arg(QString::fromLatin1(szovegek[veletlen(6)])).arg(1 + veletlen(3));
+                                               "UPDATE PENZTARAK SET BUILDNO", "INSERT INTO UGYFEL", "UPDATE CEGEK", "SET SORSZAM = u.UJ"};
+        return QStringLiteral("szoveg:%1:%2").arg(QString::fromLatin1(szovegek[veletlen(7)])).arg(1 + veletlen(3));
     }
     }
 }
@@ -592,6 +626,7 @@ void MotorFutas::sor(const QJsonObject &o)
         m_szabad.clear();
         for (const QJsonValue &v : o.value(QStringLiteral("szabad")).toArray()) m_szabad << v.toString();
         m_mentesFajl = o.value(QStringLiteral("fajl")).toString();
+        m_mentesJelentve = false;
         ++m_muveletek[m_muvelet].first;
         m_valtozott = false;
         if (!m_mentesFajl.isEmpty()) {
@@ -608,11 +643,14 @@ void MotorFutas::sor(const QJsonObject &o)
         m_fuggo.reset();
     } else if (t == u"idegen") {
         m_t.jelez(m_t.elteres, "commit", hol + QStringLiteral(": a commit on a connection the harness cannot read before it is sent"));
+    } else if (t == u"atsorszamozando") {
+        m_atsorszamozando = o.value(QStringLiteral("penztar")).toInt();
     } else if (t == u"mentes") {
         Mentes m;
         m.fajl = o.value(QStringLiteral("fajl")).toString();
         m.osszeg = o.value(QStringLiteral("osszeg")).toString();
         m.tartalom = m_mentesTartalom;
+        m_mentesJelentve = true;
         m_mentesek[m.fajl] = std::move(m);
     } else if (t == u"vege") {
         const Valtozas v = ValtozasJsonbol(o.value(QStringLiteral("valt")).toObject());
@@ -620,31 +658,35 @@ void MotorFutas::sor(const QJsonObject &o)
         // Besides the commits the child confirmed, an operation may have
         // changed only the tables it names (single statements, best effort);
         // a commit whose outcome it could not know is there whole or not at all.
-        const Valtozas fuggo = bizonytalan && m_fuggo ? *m_fuggo : Valtozas();
-        int megvan = 0, hianyzik = 0;
-        for (const auto &[tabla, sorok] : fuggo)
-            for (const auto &[kulcs, sor] : sorok) {
-                const auto t2 = v.find(tabla);
-                const bool itt = t2 != v.end() && t2->second.contains(kulcs) && t2->second.at(kulcs) == sor;
-                (itt ? megvan : hianyzik) += 1;
-            }
-        if (megvan && hianyzik)
-            m_t.jelez(m_t.elteres, "partial", hol + QStringLiteral(": a commit of unknown outcome is there in part (%1 of %2 rows)").arg(megvan).arg(megvan + hianyzik));
-        for (const auto &[tabla, sorok] : v)
-            for (const auto &[kulcs, sor] : sorok) {
-                const auto t2 = fuggo.find(tabla);
-                if (t2 != fuggo.end() && t2->second.contains(kulcs) && t2->second.at(kulcs) == sor) continue;
-                if (m_szabad.contains(tabla)) continue;
-                m_t.jelez(m_t.tobblet, "extra", hol + QStringLiteral(": %1 %2 changed outside a commit: %3").arg(tabla, kulcs, sor ? SorSzoveg(*sor) : QStringLiteral("(deleted)")));
-            }
+        Allapot utana = m_modell;
+        Alkalmaz(utana, v);
+        jelzes(hol + QStringLiteral(", outside its commits"),
+               Osszevetes(m_modell, bizonytalan && m_fuggo ? *m_fuggo : Valtozas(), false, m_szabad, utana));
         Alkalmaz(m_modell, v);
-        if (m_valtozott || !Ures(v)) ++m_muveletek[m_muvelet].second;
+        if (m_valtozott || !Ures(v)) {
+            ++m_muveletek[m_muvelet].second;
+            ++m_valtozottVegek;
+        }
         m_fuggo.reset();
         m_folyamatban = false;
         ++m_vegek;
+        if (!m_mentesFajl.isEmpty() && !m_mentesJelentve) m_felbeMentesek[m_mentesFajl].push_back(m_mentesTartalom);
+        m_mentesFajl.clear();
         uzenetekEllenorzese(o.value(QStringLiteral("uzenetek")).toArray());
     } else if (t == u"leall") {
         uzenetekEllenorzese(o.value(QStringLiteral("uzenetek")).toArray());
+    }
+}
+
+void MotorFutas::jelzes(const QString &hol, const std::vector<Elteres> &l)
+{
+    for (const Elteres &e : l) {
+        switch (e.fajta) {
+        case Elteres::Elveszett: m_t.jelez(m_t.elveszett, "lost", hol + QStringLiteral(": ") + e.leiras); break;
+        case Elteres::Tobblet: m_t.jelez(m_t.tobblet, "extra", hol + QStringLiteral(": ") + e.leiras); break;
+        case Elteres::Mas: m_t.jelez(m_t.elteres, "mismatch", hol + QStringLiteral(": ") + e.leiras); break;
+        case Elteres::Reszleges: m_t.jelez(m_t.elteres, "partial", hol + QStringLiteral(": ") + e.leiras); break;
+        }
     }
 }
 
@@ -674,11 +716,13 @@ void MotorFutas::uzenetekEllenorzese(const QJsonArray &uzenetek)
             const QString ok = m_kor == Kor::Tele ? QStringLiteral("A hiba oka: betelt a lemez") : QStringLiteral("A hiba oka: a fájl vagy a fájlrendszer csak olvasható");
             if (!taroloKor) rossz(QStringLiteral("a storage failure outside a storage round"));
             else if (!fajl.startsWith(QDir::toNativeSeparators(m_adatok.adatmappa)) || !fajl.endsWith(QStringLiteral(".zskdb"))) rossz(QStringLiteral("not naming the database file"));
-            else if (!s.contains(ok) && !(m_kor == Kor::CsakOlvashato && s.contains(QStringLiteral("A hiba oka: a lemez írási vagy olvasási hibát jelzett"))))
+            // A file system turned read-only fails some writes as a disk error.
+            else if (!s.contains(ok) && !(m_kor == Kor::CsakOlvashato && !m_fajlSzinten && s.contains(QStringLiteral("A hiba oka: a lemez írási vagy olvasási hibát jelzett"))))
                 rossz(QStringLiteral("not the cause of the round"));
             else ++m_taroloUzenetek;
             continue;
         }
+        if (s.startsWith(vesztes[1])) m_ujrakapcsolodas = m_valtozottVegek;
         if (std::any_of(vesztes.begin(), vesztes.end(), [&](const QString &e) { return s.startsWith(e); })) {
             if (!szerverKor) rossz(QStringLiteral("a lost connection outside a server round"));
             continue;
@@ -697,43 +741,46 @@ void MotorFutas::uzenetekEllenorzese(const QJsonArray &uzenetek)
 
 void MotorFutas::mentesekEllenorzese(Kapcsolat &szerver)
 {
-    const auto betoltes = [&](const QString &fajl, const QString &osszeg, const Allapot &tartalom, QString *hiba) {
+    // The company's tables as the backup holds them; nullopt (and why) when it does not load.
+    const auto betoltes = [&](const QString &fajl, const QString &osszeg, QString *hiba) -> std::optional<Allapot> {
         BetoltottMentes b;
         QString h;
         if (!MentesBetoltes(szerver, fajl, QStringLiteral("PENZMOZGASOK"), osszeg, b, &h)) {
             *hiba = QStringLiteral("does not load: ") + h;
-            return false;
+            return std::nullopt;
         }
         Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_hibaproba_mentes"));
         if (!k.kapcsolodas(m_adatok, b.nev(), &h)) {
             *hiba = QStringLiteral("loaded copy does not open: ") + h;
-            return false;
+            return std::nullopt;
         }
         Allapot a;
         TablakOlvasasa(k, QString(), a);
         k.bontas();
-        if (a != tartalom) {
-            *hiba = QStringLiteral("holds other rows than the company had when it began (%1 rows differ)").arg(SorDarab(Kulonbseg(tartalom, a)));
-            return false;
-        }
-        return true;
+        return a;
     };
-    // The backup broken off by the kill: under its name either the one before
-    // or a whole new one; its information file may still be the earlier one.
-    if (m_folyamatban && !m_mentesFajl.isEmpty() && QFileInfo::exists(m_mentesFajl)) {
-        const auto elozo = m_mentesek.find(m_mentesFajl);
-        const QString most = FajlEllenorzoOsszeg(m_mentesFajl);
+    const auto mas = [](const Allapot &tartalom, const Allapot &a) {
+        return QStringLiteral("holds other rows than the company had when it began (%1 rows differ)").arg(SorDarab(Kulonbseg(tartalom, a)));
+    };
+    // A backup broken off by the kill, or one that failed after all: under its
+    // name either the one before or a whole new one of one of those
+    // operations; its information file may still be the earlier one.
+    if (m_folyamatban && !m_mentesFajl.isEmpty()) m_felbeMentesek[m_mentesFajl].push_back(m_mentesTartalom);
+    for (const auto &[fajl, tartalmak] : m_felbeMentesek) {
+        if (!QFileInfo::exists(fajl)) continue;
+        const auto elozo = m_mentesek.find(fajl);
+        const QString most = FajlEllenorzoOsszeg(fajl);
+        if (elozo != m_mentesek.end() && most == elozo->second.osszeg) continue;
         QString hiba;
-        if (elozo == m_mentesek.end() || most != elozo->second.osszeg) {
-            if (!betoltes(m_mentesFajl, QString(), m_mentesTartalom, &hiba))
-                m_t.jelez(m_t.serult, "backup", m_mentesFajl + QStringLiteral(" (broken off): ") + hiba);
-            // Whole: it counts from now on as this one.
-            Mentes m{m_mentesFajl, most, m_mentesTartalom, true};
-            m_mentesek[m_mentesFajl] = std::move(m);
-            if (const auto info = MentesInfoOlvasas(InfoFajlUt(m_mentesFajl)); !info || info->ellenorzoOsszeg != most)
-                QFile::remove(InfoFajlUt(m_mentesFajl));
-        }
+        const std::optional<Allapot> a = betoltes(fajl, QString(), &hiba);
+        const auto egyezo = a ? std::find(tartalmak.rbegin(), tartalmak.rend(), *a) : tartalmak.rend();
+        if (!a) m_t.jelez(m_t.serult, "backup", fajl + QStringLiteral(" (broken off): ") + hiba);
+        else if (egyezo == tartalmak.rend()) m_t.jelez(m_t.serult, "backup", fajl + QStringLiteral(" (broken off): ") + mas(tartalmak.back(), *a));
+        // Whole: it counts from now on as this one.
+        m_mentesek[fajl] = Mentes{fajl, most, a.value_or(tartalmak.back()), true};
+        if (const auto info = MentesInfoOlvasas(InfoFajlUt(fajl)); !info || info->ellenorzoOsszeg != most) QFile::remove(InfoFajlUt(fajl));
     }
+    m_felbeMentesek.clear();
     for (auto it = m_mentesek.begin(); it != m_mentesek.end();) {
         Mentes &m = it->second;
         const auto info = MentesInfoOlvasas(InfoFajlUt(m.fajl));
@@ -743,7 +790,9 @@ void MotorFutas::mentesekEllenorzese(Kapcsolat &szerver)
         else if (infoVan && (!info || info->ellenorzoOsszeg != m.osszeg)) m_t.jelez(m_t.serult, "backup", m.fajl + QStringLiteral(": its information file describes another backup"));
         else if (!m.ellenorizve) {
             QString hiba;
-            if (!betoltes(m.fajl, infoVan ? m.osszeg : QString(), m.tartalom, &hiba)) m_t.jelez(m_t.serult, "backup", m.fajl + QStringLiteral(": ") + hiba);
+            const std::optional<Allapot> a = betoltes(m.fajl, infoVan ? m.osszeg : QString(), &hiba);
+            if (!a) m_t.jelez(m_t.serult, "backup", m.fajl + QStringLiteral(": ") + hiba);
+            else if (*a != m.tartalom) m_t.jelez(m_t.serult, "backup", m.fajl + QStringLiteral(": ") + mas(m.tartalom, *a));
             m.ellenorizve = true;
             ++m_ellenorzottMentesek;
         }
@@ -781,35 +830,21 @@ void MotorFutas::ellenorzes()
         // The state against what the child reported; the operation under way
         // at the kill may be there whole or not at all.
         const Allapot most = AllapotOlvasas(c, r);
-        const Valtozas d = Kulonbseg(m_modell, most);
-        const Valtozas fuggo = m_fuggo.value_or(Valtozas());
         const QString muvelet = m_folyamatban ? QStringLiteral(" op %1 (%2)").arg(m_n).arg(m_muvelet) : QString();
-        int megvan = 0, hianyzik = 0;
-        for (const auto &[tabla, sorok] : fuggo)
-            for (const auto &[kulcs, sor] : sorok) {
-                const auto t = most.tablak.find(tabla);
-                const std::optional<QString> van = t != most.tablak.end() && t->second.contains(kulcs) ? std::optional(t->second.at(kulcs)) : std::nullopt;
-                (van == sor ? megvan : hianyzik) += 1;
-            }
-        if (megvan && hianyzik)
-            m_t.jelez(m_t.elteres, "partial", hol + muvelet + QStringLiteral(": the commit under way is there in part (%1 of %2 rows)").arg(megvan).arg(megvan + hianyzik));
-        else if (hianyzik && m_visszatertFuggo)
-            m_t.jelez(m_t.elveszett, "lost", hol + muvelet + QStringLiteral(": a commit that returned is not there (%1 rows)").arg(hianyzik));
-        for (const auto &[tabla, sorok] : d)
-            for (const auto &[kulcs, sor] : sorok) {
-                const auto t = fuggo.find(tabla);
-                if (t != fuggo.end() && t->second.contains(kulcs) && t->second.at(kulcs) == sor) continue;
-                if (m_folyamatban && m_szabad.contains(tabla)) continue;
-                const auto mt = m_modell.tablak.find(tabla);
-                const bool volt = mt != m_modell.tablak.end() && mt->second.contains(kulcs);
-                const QString leiras = hol + muvelet + QStringLiteral(": %1 %2: reported %3, found %4")
-                                                        .arg(tabla, kulcs, volt ? SorSzoveg(mt->second.at(kulcs)) : QStringLiteral("nothing"),
-                                                             sor ? SorSzoveg(*sor) : QStringLiteral("nothing"));
-                if (volt && !sor) m_t.jelez(m_t.elveszett, "lost", leiras);
-                else if (!volt) m_t.jelez(m_t.tobblet, "extra", leiras);
-                else m_t.jelez(m_t.elteres, "mismatch", leiras);
-            }
+        jelzes(hol + muvelet, Osszevetes(m_modell, m_fuggo.value_or(Valtozas()), m_visszatertFuggo,
+                                         m_folyamatban ? m_szabad : QStringList(), most));
         m_modell = most;
+        // Broken off while a desk's first year moved: what the bookkeeper sees
+        // next is the register, which renumbers the desk as it lists it.
+        if (m_atsorszamozando) {
+            Regiszter reg(c, m_atsorszamozando);
+            bool figyelmeztetes = false;
+            if (!reg.epites(RegiszterSzures(), [](int) {}, &figyelmeztetes) || figyelmeztetes)
+                m_t.jelez(m_t.hezag, "gap", hol + muvelet + QStringLiteral(": the register cannot renumber desk %1").arg(m_atsorszamozando));
+            m_modell = AllapotOlvasas(c, r);
+            if (m_modell != most) ++m_t.atsorszamozasok;
+            m_atsorszamozando = 0;
+        }
 
         for (const QString &h : SorszamHezagok(c)) m_t.jelez(m_t.hezag, "gap", hol + QStringLiteral(": ") + h);
         for (const QString &h : EvesOsszegElteresek(c)) m_t.jelez(m_t.elteres, "totals", hol + QStringLiteral(": ") + h);
@@ -819,8 +854,12 @@ void MotorFutas::ellenorzes()
         // The program's own check of the tables finds nothing to mend.
         if (!RendszerTablakEllenorzese(r) || !CegesTablakEllenorzese(c, {}, false))
             m_t.jelez(m_t.serult, "damaged", hol + QStringLiteral(": the schema check fails: ") + s.felulet.uzenetek.join(QStringLiteral(" | ")));
-        else if (const Allapot utana = AllapotOlvasas(c, r); utana != most)
-            m_t.jelez(m_t.serult, "damaged", hol + QStringLiteral(": the schema check had to mend %1 rows").arg(SorDarab(Kulonbseg(most, utana))));
+        else if (const Allapot utana = AllapotOlvasas(c, r); utana != m_modell) {
+            QStringList tablak;
+            for (const auto &[tabla, sorok] : Kulonbseg(m_modell, utana)) tablak << QStringLiteral("%1 %2").arg(tabla).arg(sorok.size());
+            m_t.jelez(m_t.serult, "damaged", hol + QStringLiteral(": the schema check had to mend rows: ") + tablak.join(QStringLiteral(", ")));
+            m_modell = utana;
+        }
     } catch (const ZskHiba &e) {
         m_t.jelez(m_t.serult, "damaged", hol + QStringLiteral(": reading the databases failed: ") + e.szoveg());
         m_modell = Allapot();
@@ -846,6 +885,7 @@ void MotorFutas::kor(Kor k)
     m_kor = k;
     m_taroloUzenetek = 0;
     m_vegek = 0;
+    m_ujrakapcsolodas = -1;
     const bool pontos = k == Kor::Oles && (!m_b.pont.isEmpty() || veletlen(100) < m_b.pontArany);
     const QString pont = !m_b.pont.isEmpty() ? m_b.pont : pontos ? veletlenPont() : QString();
     Gyerek g = inditas(pont);
@@ -857,6 +897,9 @@ void MotorFutas::kor(Kor k)
         olesVarakozas(g, 60000, [&] { return g.indult; });
     }
     const int varas = veletlen(m_b.kesleltetes);
+    // Every other read-only round the database files alone turn read-only.
+    m_fajlSzinten = k == Kor::CsakOlvashato && m_t.roKorok % 2 == 0;
+    const bool fajlSzinten = m_fajlSzinten;
     switch (k) {
     case Kor::Oles:
         // A point the child does not reach in a while ends like any other kill.
@@ -869,8 +912,13 @@ void MotorFutas::kor(Kor k)
             ++m_t.leallitasok;
             QThread::msleep(unsigned(veletlen(500)));
             if (!klaszter->start()) m_t.jelez(m_t.serult, "damaged", QStringLiteral("server run %1: the server does not start again").arg(m_futas));
-            // The child gives up (its recovery met the stopped server) or goes on.
-            olesVarakozas(g, 10000 + varas);
+            // The child gives up (its recovery met the stopped server) or
+            // reconnects and goes on working.
+            olesVarakozas(g, 10000 + varas, [&] { return ujraDolgozik(); });
+            if (ujraDolgozik()) {
+                ++m_t.ujraStop;
+                olesVarakozas(g, 300 + varas / 2);
+            }
         }
         break;
     case Kor::Bontas: {
@@ -882,7 +930,12 @@ void MotorFutas::kor(Kor k)
                                             "WHERE application_name LIKE 'Zsebkassza%' AND pid <> pg_backend_pid()"));
                 ++m_t.bontasok;
             }
-            olesVarakozas(g, 300 + varas);
+            // The program finds the loss at its next statement and reconnects.
+            olesVarakozas(g, 8000 + varas, [&] { return ujraDolgozik(); });
+            if (ujraDolgozik()) {
+                ++m_t.ujraBontas;
+                olesVarakozas(g, 300 + varas / 2);
+            }
         }
         break;
     }
@@ -895,6 +948,9 @@ void MotorFutas::kor(Kor k)
             if (m_taroloUzenetek > 0) ++m_t.teleTalalt;
             // Room again: the program goes on working.
             lemez->felszabaditas();
+            const int elotte = m_valtozottVegek;
+            olesVarakozas(g, 5000, [&] { return m_valtozottVegek > elotte; });
+            if (m_valtozottVegek > elotte) ++m_t.teleUtan;
             olesVarakozas(g, 300 + varas / 2);
         }
         lemez->felszabaditas();
@@ -902,16 +958,25 @@ void MotorFutas::kor(Kor k)
     case Kor::CsakOlvashato:
         ++m_t.roKorok;
         olesVarakozas(g, 100 + varas / 3);
-        if (!g.vege && lemez->csakOlvashatova()) {
+        if (!g.vege && (fajlSzinten ? lemez->fajlokCsakOlvashatova(m_adatok.adatmappa, true) : lemez->csakOlvashatova())) {
             olesVarakozas(g, 5000, [&] { return m_taroloUzenetek > 0; });
             if (m_taroloUzenetek > 0) ++m_t.roTalalt;
+            if (fajlSzinten) {
+                // Writable again: the program goes on working.
+                lemez->fajlokCsakOlvashatova(m_adatok.adatmappa, false);
+                const int elotte = m_valtozottVegek;
+                olesVarakozas(g, 5000, [&] { return m_valtozottVegek > elotte; });
+                if (m_valtozottVegek > elotte) ++m_t.roUtan;
+                olesVarakozas(g, 300 + varas / 2);
+            }
         }
+        if (fajlSzinten) lemez->fajlokCsakOlvashatova(m_adatok.adatmappa, false);
         break;
     }
     // Killed right after a COMMIT returned: that commit is there, reported or not.
     m_visszatertFuggo = oles(g) && PontOlvasas(pont)->fajta == Pont::JovahagyasUtan;
     const qint64 eletMs = g.ido.elapsed();
-    if (k == Kor::CsakOlvashato) {
+    if (k == Kor::CsakOlvashato && !fajlSzinten) {
         QString hiba;
         if (!lemez->helyreallitas(&hiba)) {
             m_t.jelez(m_t.serult, "damaged", QStringLiteral("embedded run %1: the file system does not mount again: ").arg(m_futas) + hiba);
@@ -960,6 +1025,12 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
         }
         ki() << f.osszegzes() << Qt::endl;
     };
+    // An engine's kills since `elotte`, and where they fell.
+    const auto olesek = [&t](const Talalatok &elotte) {
+        return QStringLiteral("%1 kills (%3 with a commit under way, %2 between two commits of an operation; the register renumbered a desk after %4)")
+            .arg(t.olesek - elotte.olesek).arg(t.muveletKozben - elotte.muveletKozben).arg(t.jovahagyasKozben - elotte.jovahagyasKozben)
+            .arg(t.atsorszamozasok - elotte.atsorszamozasok);
+    };
     ki() << "fault harness, seed " << b.mag << Qt::endl;
     if (!VanNaplo()) ki() << "change log: not in this build, its chain check is left out" << Qt::endl;
 
@@ -981,11 +1052,14 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
             korok.insert(korok.end(), size_t(b.csakOlvashato), Kor::CsakOlvashato);
         }
         futtatas(f, korok, a, munka + QStringLiteral("/beagyazott"), hely + QStringLiteral("/mentesek"));
-        ki() << "embedded: " << t.olesek << " kills";
-        if (kicsi) ki() << ", disk full " << t.teleKorok << " rounds (met in " << t.teleTalalt << "), read-only " << t.roKorok << " rounds (met in " << t.roTalalt << ")";
+        ki() << "embedded: " << olesek(Talalatok());
+        if (t.teleKorok + t.roKorok > 0)
+            ki() << ", disk full " << t.teleKorok << " rounds (met in " << t.teleTalalt << ", worked again after in " << t.teleUtan << "), read-only "
+                 << t.roKorok << " rounds, the files in " << (t.roKorok + 1) / 2 << " and the file system in " << t.roKorok / 2 << " (met in "
+                 << t.roTalalt << ", worked again after the files' in " << t.roUtan << ")";
         ki() << Qt::endl;
     }
-    const int beagyazottOlesek = t.olesek;
+    const Talalatok beagyazott = t;
 
     if (b.szerver) {
         PgKlaszter k;
@@ -1004,8 +1078,8 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
             korok.insert(korok.end(), size_t(b.leallitasok), Kor::Leallitas);
             korok.insert(korok.end(), size_t(b.bontasok), Kor::Bontas);
             futtatas(f, korok, a, munka + QStringLiteral("/szerver"), munka + QStringLiteral("/szerver/mentesek"));
-            ki() << "server: " << t.olesek - beagyazottOlesek << " kills, " << t.leallitasok << " server stops, " << t.bontasok << " connections cut"
-                 << Qt::endl;
+            ki() << "server: " << olesek(beagyazott) << ", " << t.leallitasok << " server stops (worked again after " << t.ujraStop << "), "
+                 << t.bontasok << " connections cut (worked again after " << t.ujraBontas << ")" << Qt::endl;
         }
     }
     if (!b.munkaMappa.isEmpty()) ki() << "files kept in " << munka << Qt::endl;
