@@ -509,13 +509,11 @@ void Gyerek::regiszterListazas(int penztarId)
 {
     Regiszter r(m_modul.ceges(), penztarId);
     bool figyelmeztetes = false;
-    if (!r.epites(RegiszterSzures(), [](int) {}, &figyelmeztetes)) return;
-    if (figyelmeztetes) {
-        Figyelmeztetes(AtsorszamozasFigyelmeztetes());
-    } else {
-        m_atsorszamozando = 0;
-        kuldes({{QStringLiteral("t"), QStringLiteral("atsorszamozando")}, {QStringLiteral("penztar"), 0}});
-    }
+    const bool listazva = r.epites(RegiszterSzures(), [](int) {}, &figyelmeztetes);
+    // Listed: what the register could not renumber is the parent's to find.
+    m_atsorszamozando = 0;
+    kuldes({{QStringLiteral("t"), QStringLiteral("atsorszamozando")}, {QStringLiteral("penztar"), 0}});
+    if (listazva && figyelmeztetes) Figyelmeztetes(AtsorszamozasFigyelmeztetes());
 }
 
 void Gyerek::zaras()
