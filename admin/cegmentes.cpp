@@ -237,6 +237,10 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
     if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, &reszlet, infoElokeszites)) {
         if (infoHibas) return infoHiba();
         if (!csendes) {
+            // A server that went away during pg_dump took this program's sessions
+            // with it: the connection is lost, which the program-wide handler
+            // tells and recovers; the statement throws that loss.
+            if (m.adatok.szerver.motor == Motor::Postgres) rk.egyErtek(QStringLiteral("SELECT 1"));
             const QString eleje = rendszer ? QStringLiteral("A rendszerállomány mentése során hiba lépett fel, a mentés nem sikerült!")
                                            : QStringLiteral("A ") + ceg.cegnev + QStringLiteral(" adatainak mentése során hiba lépett fel, a mentés nem sikerült!");
             Figyelmeztetes(eleje + QStringLiteral("\r\r") + QStringLiteral("Lehetséges okok:") + u'\r'

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <cstdint>
 #include <optional>
 
@@ -275,13 +276,20 @@ std::optional<TaroloOk> taroloOk(int kiterjesztett, int rendszerHiba)
 
 // The engine does not pass on the system's reason for every failed write (a
 // failed commit comes without it): the file system itself tells whether it
-// turned read-only or has no room left.
+// turned read-only or has no room left, and the file and its write-ahead log
+// whether they may still be written (a file made read-only under the running
+// program, which its open descriptor alone would not tell).
 std::optional<TaroloOk> fajlrendszerOk(const QString &fajl)
 {
     struct statvfs s;
     if (fajl.isEmpty() || statvfs(QFile::encodeName(QFileInfo(fajl).absolutePath()).constData(), &s) != 0) return std::nullopt;
     if (s.f_flag & ST_RDONLY) return taroloOk(SQLITE_READONLY, EROFS);
     if (s.f_bavail == 0) return taroloOk(SQLITE_FULL, ENOSPC);
+    for (const QString &f : {fajl, fajl + QStringLiteral("-wal")}) {
+        const QByteArray ut = QFile::encodeName(f);
+        if (::access(ut.constData(), F_OK) == 0 && ::access(ut.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return taroloOk(SQLITE_READONLY, errno);
+    }
     return std::nullopt;
 }
 
