@@ -154,13 +154,15 @@ protected:
         return mm;
     }
     qint64 darab(const QString &sql, const QVariantList &e = {}) { return c().egyErtek(sql, e).toLongLong(); }
-    // The message a refused statement shows; empty when it was taken.
+    // The message a refused statement shows; empty when it was taken. Statements separated by "; " go one by one,
+    // as a client sends them; one that began a transaction has it rolled back after a refusal.
     static QString elutasitas(Kapcsolat &k, const QString &sql)
     {
         try {
-            k.koteg(sql);
+            for (const QString &s : sql.split(QStringLiteral("; "))) k.koteg(s);
             return QString();
         } catch (const AdatbazisHiba &e) {
+            if (sql.startsWith(QStringLiteral("BEGIN"))) k.koteg(QStringLiteral("ROLLBACK"));
             return e.jogosultsagHiany() ? e.jogosultsagUzenet() : QStringLiteral("nem jogosultság: ") + e.szoveg();
         }
     }
@@ -365,6 +367,10 @@ TEST_P(KiszolgaloiJogok, TheServerKeepsTheClosedPeriodStrictModeNumbersAndRecord
         {QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = 5 - SORSZAM WHERE ID IN (%1, %2)").arg(k3).arg(k4), szamozas},
         {uj.arg(9).arg(QStringLiteral("2024-04-02")).arg(fo), szamozas},
         {uj.arg(3).arg(QStringLiteral("2024-03-06")).arg(fo), szamozas}, // its number is right, but K3 and K4 keep theirs
+        // Checked at the end of each statement instead of at the commit: still after the statement wrote its rows.
+        {QStringLiteral("BEGIN; SET CONSTRAINTS ALL IMMEDIATE; ") + uj.arg(77).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; COMMIT"), szamozas},
+        {QStringLiteral("BEGIN; SET CONSTRAINTS ALL IMMEDIATE; UPDATE PENZMOZGASOK SET SORSZAM = 9 WHERE ID = %1; COMMIT").arg(k4), szamozas},
+        {QStringLiteral("BEGIN; ") + uj.arg(77).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; SET CONSTRAINTS ALL IMMEDIATE; COMMIT"), szamozas},
     };
     for (const auto &e : esetek) EXPECT_EQ(elutasitas(*k, e.sql), e.uzenet) << e.sql.toStdString();
     const QList<std::pair<int, QString>> eredeti{{1, QString()}, {2, QString()}, {3, QStringLiteral("Béla")}, {4, QString()}};

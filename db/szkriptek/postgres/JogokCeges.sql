@@ -9,8 +9,13 @@ GO
 REVOKE ALL ON BEALLITASOK, PENZTARAK, PENZMOZGASOK, PENZMOZGAS_EVOSSZEG, JOGCIM, UGYFEL, SZOVEGTORZS, ARFOLYAM
     FROM PUBLIC, "++CSOPORT++", ++SZEREPKOROK++
 GO
-CREATE OR REPLACE FUNCTION ZSK_JOG(KOD text) RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
+-- The signed-in login works as the owner (the administrator): the program's own checks are the only ones.
+CREATE OR REPLACE FUNCTION ZSK_TULAJDONOS() RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
     SELECT pg_catalog.pg_has_role(session_user, (SELECT D.datdba FROM pg_catalog.pg_database D WHERE D.datname = current_database()), 'MEMBER')
+$$
+GO
+CREATE OR REPLACE FUNCTION ZSK_JOG(KOD text) RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
+    SELECT public.ZSK_TULAJDONOS()
         OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles R WHERE R.rolname = ('++C++_' || lower(KOD COLLATE "C")) AND pg_catalog.pg_has_role(session_user, R.oid, 'MEMBER'))
 $$
 GO
@@ -23,7 +28,7 @@ $$
 GO
 CREATE OR REPLACE FUNCTION ZSK_BEALLITAS_IRHATO(KULCS text) RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
     SELECT CASE
-        WHEN pg_catalog.pg_has_role(session_user, (SELECT D.datdba FROM pg_catalog.pg_database D WHERE D.datname = current_database()), 'MEMBER') THEN true
+        WHEN public.ZSK_TULAJDONOS() THEN true
         WHEN (KULCS COLLATE public.hu_ci) = 'Build' THEN false
         ++BEALLITASJOGOK++
         WHEN (KULCS COLLATE public.hu_ci) = ++ELSOINDULAS++ THEN true
@@ -54,7 +59,7 @@ DECLARE
     SZAMOZAS boolean;
 BEGIN
     -- The administrator works as the owner: the program's own checks are the only ones.
-    IF pg_catalog.pg_has_role(session_user, (SELECT D.datdba FROM pg_catalog.pg_database D WHERE D.datname = current_database()), 'MEMBER') THEN
+    IF public.ZSK_TULAJDONOS() THEN
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;
         END IF;
@@ -174,24 +179,23 @@ BEGIN
 END
 $$
 GO
--- At the end of a user's transaction: every sequence it touched runs without a gap and in date order from the
--- first date it touched, continuing the voucher before it in its year, or starting the year at 1 or the desk's
--- start number.
+-- After the vouchers were written (at the commit of a user's transaction, or at the end of the statement when the
+-- user asks for the checks at once): every sequence the transaction touched runs without a gap and in date order
+-- from the first date it touched, continuing the voucher before it in its year, or starting the year at 1 or the
+-- desk's start number. The first voucher row of the transaction to come here checks every sequence noted so far;
+-- the rest find nothing left to check.
 CREATE OR REPLACE FUNCTION ZSK_SORSZAM_ELLENORZES() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
     V record;
     P record;
     KEZDO integer;
 BEGIN
-    DELETE FROM ZSK_BELSO.SORSZAMVIZSGALAT W
-    WHERE W.XID = NEW.XID AND W.PENZTARID = NEW.PENZTARID AND W.EV = NEW.EV AND W.TIPUS = NEW.TIPUS RETURNING W.* INTO V;
-    IF NOT FOUND THEN
-        RETURN NULL;
-    END IF;
+    FOR V IN WITH W AS (DELETE FROM ZSK_BELSO.SORSZAMVIZSGALAT W WHERE W.XID = pg_catalog.txid_current() RETURNING W.*)
+             SELECT * FROM W ORDER BY W.PENZTARID, W.EV, W.TIPUS LOOP
     -- One writer of the desk at a time: what another session changed lands before this check or after it.
     SELECT D.BKKULONSORSZAM, D.INDSORSZAMBEV, D.INDSORSZAMKIA INTO P FROM public.PENZTARAK D WHERE D.ID = V.PENZTARID FOR UPDATE;
     IF NOT FOUND THEN
-        RETURN NULL;
+        CONTINUE;
     END IF;
     SELECT M.SORSZAM + 1 INTO KEZDO FROM public.PENZMOZGASOK M
     WHERE M.PENZTARID = V.PENZTARID AND M.DATUM >= make_date(V.EV, 1, 1) AND M.DATUM < V.TOL AND (V.TIPUS = '' OR M.TIPUS = V.TIPUS)
@@ -201,7 +205,7 @@ BEGIN
         WHERE M.PENZTARID = V.PENZTARID AND M.DATUM >= V.TOL AND M.DATUM <= make_date(V.EV, 12, 31) AND (V.TIPUS = '' OR M.TIPUS = V.TIPUS)
         ORDER BY M.DATUM, M.SORSZAM LIMIT 1;
         IF KEZDO IS NULL THEN
-            RETURN NULL;
+            CONTINUE;
         END IF;
         IF KEZDO <> 1 AND KEZDO <> (CASE WHEN V.TIPUS = 'K' THEN P.INDSORSZAMKIA ELSE P.INDSORSZAMBEV END) THEN
             KEZDO := NULL;
@@ -216,6 +220,7 @@ BEGIN
             MESSAGE = 'A pénztár bizonylatainak sorszámai e változás után nem lennének folytonosak, ezért a változás nem menthető. '
                       || 'Nyissa meg a pénztár tételeinek listáját (a program rendbe teszi a sorszámokat), majd ismételje meg a műveletet!';
     END IF;
+    END LOOP;
     RETURN NULL;
 END
 $$
@@ -224,12 +229,16 @@ REVOKE ALL ON ZSK_BELSO.SORSZAMVIZSGALAT FROM PUBLIC
 GO
 DROP TRIGGER IF EXISTS ZSK_SORSZAM_ELLENORZES ON ZSK_BELSO.SORSZAMVIZSGALAT
 GO
-CREATE CONSTRAINT TRIGGER ZSK_SORSZAM_ELLENORZES AFTER INSERT ON ZSK_BELSO.SORSZAMVIZSGALAT DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION ZSK_SORSZAM_ELLENORZES()
-GO
 DROP TRIGGER IF EXISTS ZSK_BIZONYLAT_JOG ON PENZMOZGASOK
 GO
 CREATE TRIGGER ZSK_BIZONYLAT_JOG BEFORE INSERT OR UPDATE OR DELETE ON PENZMOZGASOK FOR EACH ROW EXECUTE FUNCTION ZSK_BIZONYLAT_JOG()
+GO
+-- On the voucher rows themselves, so that however early a user asks for it (SET CONSTRAINTS ... IMMEDIATE) the
+-- check comes after her statement wrote them. The owner's rows are noted by nobody: no check is queued for them.
+DROP TRIGGER IF EXISTS ZSK_SORSZAM_ELLENORZES ON PENZMOZGASOK
+GO
+CREATE CONSTRAINT TRIGGER ZSK_SORSZAM_ELLENORZES AFTER INSERT OR UPDATE OR DELETE ON PENZMOZGASOK DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW WHEN (NOT public.ZSK_TULAJDONOS()) EXECUTE FUNCTION ZSK_SORSZAM_ELLENORZES()
 GO
 ALTER FUNCTION PENZMOZGAS_EVOSSZEG_KOVETES() SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
 GO
