@@ -403,9 +403,11 @@ void TagsagokSzinkronizalasa(Kapcsolat &rendszer, const QString &elotag, int ceg
         }
     }
     const QSet<QString> van = tagsagok(rendszer, tag, cegElotag(elotag, cegId) + u'_');
+    // A company denied takes every function right in it too: a session opened before keeps no privilege there.
+    const bool belephet = !tiltott.contains(Jog::CegBelepes().toUpper());
     for (const QString &kod : SzerverJogKodok()) {
         const QString cs = CegJogSzerepkor(elotag, cegId, kod);
-        const bool legyen = !tiltott.contains(kod.toUpper());
+        const bool legyen = belephet && !tiltott.contains(kod.toUpper());
         if (legyen && !van.contains(cs)) {
             csoportLetrehozas(rendszer, cs);
             rendszer.koteg(QStringLiteral("GRANT %1 TO %2").arg(IdezettAzonosito(cs), IdezettAzonosito(tag)));
@@ -425,6 +427,17 @@ void TagsagokSzinkronizalasa(Kapcsolat &rendszer, const QString &elotag, int ceg
     for (const QString &cs : van)
         if (penztarSzerepkor.match(cs).hasMatch() && cs.startsWith(cegElotag(elotag, cegId) + QStringLiteral("_tp")) && !pentarSzerepkorok.contains(cs))
             rendszer.koteg(QStringLiteral("REVOKE %1 FROM %2").arg(IdezettAzonosito(cs), IdezettAzonosito(tag)));
+}
+
+void CegMunkamenetekBefejezese(Kapcsolat &rendszer, int cegId, int felhasznaloId)
+{
+    const QString tag = rendszer.egyErtek(QStringLiteral("SELECT SZEREPKOR FROM FELHASZNALOK WHERE ID = ?"), {felhasznaloId}).toString();
+    const QString adatbazis = rendszer.egyErtek(QStringLiteral("SELECT ADATBAZIS FROM CEGEK WHERE ID = ?"), {cegId}).toString();
+    if (tag.isEmpty() || adatbazis.isEmpty()) return;
+    // The owner is a member of every user's role, so it may end their sessions.
+    rendszer.egyErtek(QStringLiteral("SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE usename = ? AND datname = ? "
+                                     "AND pg_has_role(current_user, usesysid, 'MEMBER')"),
+                      {tag, adatbazis});
 }
 
 void CegSzerepkorei(Kapcsolat &rendszer, const QString &elotag, int cegId)

@@ -563,17 +563,20 @@ TEST_P(KiszolgaloiJogok, TheRightsEditorChangesWhatTheServerAllowsAtOnce)
     EXPECT_TRUE(sikerul(*k, QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('K', 'Szabó')")));
     EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")).toInt(), 4);
 
-    // A company denied to a user who is working in it: the session she holds reads and writes nothing from then on.
+    // A company denied to a user who is working in it. Every right in it goes with the entry, so a session she
+    // still holds (one the owner could not end) reads and writes nothing from the commit on, whatever right it used.
     auto bk = sajat(QStringLiteral("Béla"), kBela, kMasodik);
     ASSERT_NE(bk, nullptr);
     EXPECT_EQ(bk->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 1);
     {
-        JogosultsagSzerkeszto sz(*modul, bela, masodik);
-        sz.betoltes(masodik);
-        sz.beallitas(Jog::CegBelepes(), false);
-        ASSERT_TRUE(sz.mentes()) << uzenetek.szovegek().join(u'|').toStdString();
+        Tranzakcio t(r());
+        tiltas(masodik, bela, Jog::CegBelepes());
+        TagsagokSzinkronizalasa(r(), szerepkorElotag(), masodik, bela);
+        t.jovahagyas();
     }
-    for (const char *sql : {"SELECT count(*) FROM PENZTARAK", "SELECT count(*) FROM PENZMOZGASOK", "UPDATE BEALLITASOK SET ERTEK = ERTEK"}) {
+    for (const char *sql : {"SELECT count(*) FROM PENZTARAK", "SELECT count(*) FROM PENZMOZGASOK", "UPDATE BEALLITASOK SET ERTEK = ERTEK",
+                            "DELETE FROM JOGCIM", "INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Új partner')", "DELETE FROM PENZTARAK",
+                            "UPDATE PENZTARAK SET MEGNEVEZES = 'x'", "DELETE FROM ARFOLYAM", "DELETE FROM PENZMOZGASOK"}) {
         try {
             bk->vegrehajtas(QString::fromLatin1(sql));
             ADD_FAILURE() << "taken: " << sql;
@@ -581,6 +584,29 @@ TEST_P(KiszolgaloiJogok, TheRightsEditorChangesWhatTheServerAllowsAtOnce)
             EXPECT_TRUE(e.jogosultsagHiany()) << sql << ": " << e.szoveg().toStdString();
         }
     }
+    // Allowed again, the same session works again; denied in the rights editor, its sessions there end.
+    {
+        JogosultsagSzerkeszto sz(*modul, bela, masodik);
+        sz.betoltes(masodik);
+        EXPECT_FALSE(sz.engedelyezett(Jog::CegBelepes()));
+        sz.beallitas(Jog::CegBelepes(), true);
+        ASSERT_TRUE(sz.mentes()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    EXPECT_EQ(bk->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 1);
+    {
+        JogosultsagSzerkeszto sz(*modul, bela, masodik);
+        sz.betoltes(masodik);
+        sz.beallitas(Jog::CegBelepes(), false);
+        ASSERT_TRUE(sz.mentes()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    try {
+        bk->egyErtek(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "the session in the denied company goes on";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
+    }
+    EXPECT_EQ(sajat(QStringLiteral("Béla"), kBela, kMasodik), nullptr);
+    EXPECT_NE(sajat(QStringLiteral("Béla"), kBela, kElso), nullptr);
 }
 
 // Accounts and their roles move together: made, renamed, given a password and

@@ -622,6 +622,19 @@ std::vector<Muvelet> Megszakitas::jogMuveletek()
              sz.mentes();
          },
          [](Megszakitas &t) { return t.jogAllapot(); }},
+        {"company denied, with every right in it and the user's sessions there",
+         [](Megszakitas &t) {
+             t.szerepkorAlaphelyzet();
+             t.modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {t.kataId});
+             TagsagokSzinkronizalasa(t.modul->rendszer(), t.szerepkorElotag(), t.cegId, t.kataId);
+         },
+         [](Megszakitas &t) {
+             JogosultsagSzerkeszto sz(*t.modul, t.kataId, t.cegId);
+             sz.betoltes(t.cegId);
+             sz.beallitas(Jog::CegBelepes(), false);
+             sz.mentes();
+         },
+         [](Megszakitas &t) { return t.jogAllapot(); }},
         {"account saved with its role",
          [](Megszakitas &t) {
              t.szerepkorAlaphelyzet();
