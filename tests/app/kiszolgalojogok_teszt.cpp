@@ -17,6 +17,7 @@
 #include "db/jogok.h"
 #include "db/sema.h"
 #include "db/szerepkorok.h"
+#include "masterdata/torzsszerk.h"
 #include "settings/beallitaslogika.h"
 #include "tests/support/teszt.h"
 
@@ -177,6 +178,9 @@ protected:
         return r;
     }
 
+    static inline const QString kPillanatkep = QStringLiteral(
+        "A pénztárak és a bizonylatok csak READ COMMITTED elkülönítési szintű tranzakcióban módosíthatók, mert a kiszolgáló a szabályaikat a "
+        "többi munkamenet közben mentett adataival együtt ellenőrzi!");
     static inline const QString kElso = QStringLiteral("zs_kasszak_Elso");
     static inline const QString kMasodik = QStringLiteral("zs_kasszak_Masodik");
     int kata = 0, bela = 0, elso = 0, masodik = 0, fo = 0, titkos = 0;
@@ -352,6 +356,8 @@ TEST_P(KiszolgaloiJogok, TheServerKeepsTheClosedPeriodStrictModeNumbersAndRecord
     const QString lezartDatum = QStringLiteral("A megadott dátum lezárt időszakot érint!\rKérem, adjon meg egy másik dátumot!");
     const QString szamozas = QStringLiteral("A pénztár bizonylatainak sorszámai e változás után nem lennének folytonosak, ezért a változás nem menthető. "
                                             "Nyissa meg a pénztár tételeinek listáját (a program rendbe teszi a sorszámokat), majd ismételje meg a műveletet!");
+    const QString pillanatkep = kPillanatkep;
+    const QString torolt = QStringLiteral("FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!");
     const QString uj = QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, OSSZEG1, KIADAS, "
                                       "FELHASZNALONEV, PENZTARID, ARFOLYAM) VALUES ('K', %1, '%2', 'x', 'x', 'x', 1, 1, 'Béla', %3, 1)");
     const struct { QString sql; QString uzenet; } esetek[] = {
@@ -371,6 +377,11 @@ TEST_P(KiszolgaloiJogok, TheServerKeepsTheClosedPeriodStrictModeNumbersAndRecord
         {QStringLiteral("BEGIN; SET CONSTRAINTS ALL IMMEDIATE; ") + uj.arg(77).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; COMMIT"), szamozas},
         {QStringLiteral("BEGIN; SET CONSTRAINTS ALL IMMEDIATE; UPDATE PENZMOZGASOK SET SORSZAM = 9 WHERE ID = %1; COMMIT").arg(k4), szamozas},
         {QStringLiteral("BEGIN; ") + uj.arg(77).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; SET CONSTRAINTS ALL IMMEDIATE; COMMIT"), szamozas},
+        // A snapshot would not see a voucher another session stored meanwhile with the same number.
+        {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; ") + uj.arg(5).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; COMMIT"), pillanatkep},
+        {QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE; ") + uj.arg(5).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; COMMIT"), pillanatkep},
+        // A desk that is not there.
+        {uj.arg(1).arg(QStringLiteral("2024-04-02")).arg(999999), torolt},
     };
     for (const auto &e : esetek) EXPECT_EQ(elutasitas(*k, e.sql), e.uzenet) << e.sql.toStdString();
     const QList<std::pair<int, QString>> eredeti{{1, QString()}, {2, QString()}, {3, QStringLiteral("Béla")}, {4, QString()}};
@@ -414,6 +425,76 @@ TEST_P(KiszolgaloiJogok, TheServerKeepsTheClosedPeriodStrictModeNumbersAndRecord
     for (const auto &e : szigoru) EXPECT_EQ(elutasitas(*k, e.sql), e.uzenet) << e.sql.toStdString();
     EXPECT_TRUE(Atsorszamozas(*k, fo));
     EXPECT_EQ(sorszamok(fo, "K").size(), 6);
+}
+
+// A user who may change and delete desks keeps their rules with a client of
+// her own too: the opening balance of a closed desk, the currency and numbering
+// of a desk with vouchers, the default, the last and a used desk.
+TEST_P(KiszolgaloiJogok, TheServerKeepsTheDesksRules)
+{
+    const int valuta = int(c().beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, CIMLETEK) VALUES ('Valuta', 'EUR', 2, '')")));
+    ASSERT_GT(bizonylat(c(), valuta, "B", 5), 0);
+    const int ures = int(c().beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, CIMLETEK) VALUES ('Üres', 'Ft', '')")));
+    ASSERT_EQ(PenztarZaras(c(), fo, QDate(2024, 3, 1)).allapot, ZarasEredmeny::Rendben);
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+
+    const QString nyito = QStringLiteral("A nyitó egyenleg már lezárt zsebkassza időszakot érint, ezért nem módosítható!");
+    const QString tetelek = QStringLiteral("A pénztárban már vannak tételek, ezért a pénzneme és a sorszámozása nem módosítható, a váltópénz pedig nem kapcsolható ki!");
+    const QString alap = QStringLiteral("Alapértelmezettnek kijelölt tétel biztonsági okokból nem törölhető!\r"
+                                        "Amennyiben mindenképp szeretné törölni ezt a tételt, úgy szüntesse meg az alapértelmezett kijelölést!");
+    const struct { QString sql; QString uzenet; } esetek[] = {
+        {QStringLiteral("UPDATE PENZTARAK SET NYITOEGYENLEG = 5000000 WHERE ID = %1").arg(fo), nyito},
+        {QStringLiteral("UPDATE PENZTARAK SET BKKULONSORSZAM = 0 WHERE ID = %1").arg(fo), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET ELOTAG = 'X' WHERE ID = %1").arg(fo), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET INDSORSZAMBEV = 50 WHERE ID = %1").arg(valuta), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET INDSORSZAMKIA = 50 WHERE ID = %1").arg(valuta), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET PENZNEM = 'USD' WHERE ID = %1").arg(valuta), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET TIZEDESEKSZAMA = 0 WHERE ID = %1").arg(valuta), tetelek},
+        {QStringLiteral("DELETE FROM PENZTARAK WHERE ID = %1").arg(fo), alap},
+        {QStringLiteral("DELETE FROM PENZTARAK WHERE ID = %1").arg(valuta), QStringLiteral("Ez a tétel nem törölhető, mert a rendszerben hivatkozás történik rá!")},
+        {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; DELETE FROM PENZTARAK WHERE ID = %1; COMMIT").arg(ures), kPillanatkep},
+        // What the program may do stays open: names and limits, an open desk's opening balance, a desk without vouchers.
+        {QStringLiteral("UPDATE PENZTARAK SET MEGNEVEZES = 'Fő', MAXNAPIZARO = 100, CIMLETEK = '', SZIGORUMOD = 0 WHERE ID = %1").arg(fo), QString()},
+        {QStringLiteral("UPDATE PENZTARAK SET NYITOEGYENLEG = 50000 WHERE ID = %1").arg(valuta), QString()},
+        {QStringLiteral("UPDATE PENZTARAK SET PENZNEM = 'EUR', TIZEDESEKSZAMA = 2, BKKULONSORSZAM = 0, INDSORSZAMBEV = 7 WHERE ID = %1").arg(ures), QString()},
+        {QStringLiteral("UPDATE PENZTARAK SET TIZEDESEKSZAMA = 0 WHERE ID = %1").arg(ures), QString()},
+        {QStringLiteral("DELETE FROM PENZTARAK WHERE ID = %1").arg(ures), QString()},
+    };
+    for (const auto &e : esetek) EXPECT_EQ(elutasitas(*k, e.sql), e.uzenet) << e.sql.toStdString();
+    QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT ID, PENZNEM, TIZEDESEKSZAMA, BKKULONSORSZAM, INDSORSZAMBEV, INDSORSZAMKIA, ELOTAG, NYITOEGYENLEG "
+                                                "FROM PENZTARAK ORDER BY ID"));
+    QStringList sorok;
+    while (q.next()) {
+        QStringList s;
+        for (int i = 0; i < 8; ++i) s << q.value(i).toString();
+        sorok << s.join(u' ');
+    }
+    EXPECT_EQ(sorok, (QStringList{QStringLiteral("%1 Ft 0 1 1 1  0").arg(fo), QStringLiteral("%1 Ft 0 0 1 1  0").arg(titkos),
+                                  QStringLiteral("%1 EUR 2 0 1 1  50000").arg(valuta)}));
+
+    // The program's own save of the closed desk with her login: its opening balance stays, the rest is saved.
+    AdatModul m;
+    auto mm = belepes(m, QStringLiteral("kata"), kKata);
+    ASSERT_NE(mm, nullptr);
+    mm->be.cegId = elso;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr));
+    TorzsSzerkeszto sz(*mm, {TorzsTabla::Penztarak, fo, QStringLiteral("Pénztár")});
+    TorzsAdat a;
+    ASSERT_TRUE(sz.megnyitas(a));
+    a.megnevezes = QStringLiteral("Főpénztár");
+    ASSERT_EQ(sz.ellenorzes(a), TorzsMezo::Nincs) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(sz.mentes(a)) << uzenetek.szovegek().join(u'|').toStdString();
+
+    // The last desk of a company, though no longer the default one.
+    {
+        Kapcsolat masodik(KapcsolatSzerep::Ceges, QStringLiteral("teszt_masodik"));
+        ASSERT_TRUE(masodik.kapcsolodas(adatok(), kMasodik));
+        masodik.vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET ALAPERTELMEZETT = NULL"));
+    }
+    auto bk = sajat(QStringLiteral("Béla"), kBela, kMasodik);
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(elutasitas(*bk, QStringLiteral("DELETE FROM PENZTARAK")), QStringLiteral("Ez a pénztár nem törölhető, mert legalább 1 pénztárnak kell szerepelnie a rendszerben!"));
 }
 
 // The login screen on a server of roles: the server checks the password, and

@@ -65,6 +65,12 @@ BEGIN
         END IF;
         RETURN NEW;
     END IF;
+    -- Every check here reads what other sessions committed meanwhile: a snapshot of the transaction's start would miss
+    -- a voucher stored since, and two sessions could take the same number.
+    IF current_setting('transaction_isolation') NOT IN ('read committed', 'read uncommitted') THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'A pénztárak és a bizonylatok csak READ COMMITTED elkülönítési szintű tranzakcióban '
+            || 'módosíthatók, mert a kiszolgáló a szabályaikat a többi munkamenet közben mentett adataival együtt ellenőrzi!';
+    END IF;
     -- The closed period and the mode of the desks the voucher leaves and enters, as they are now:
     -- a closing under way is waited for, and none starts until this transaction ends.
     IF TG_OP <> 'INSERT' THEN
@@ -78,6 +84,11 @@ BEGIN
             RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'Nincs jogosultsága a kiválasztott pénztár kezeléséhez!';
         END IF;
         SELECT P.LEZARTIDOSZAK, P.SZIGORUMOD, P.BKKULONSORSZAM INTO UJ FROM public.PENZTARAK P WHERE P.ID = NEW.PENZTARID FOR SHARE;
+        -- No voucher of a desk that is not there (or went while this one waited for it).
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'ZS001',
+                MESSAGE = 'FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!';
+        END IF;
         -- The recorder is the signed-in user, whatever the statement says.
         IF TG_OP = 'INSERT' THEN
             ROGZITES := true;
@@ -232,6 +243,59 @@ GO
 DROP TRIGGER IF EXISTS ZSK_BIZONYLAT_JOG ON PENZMOZGASOK
 GO
 CREATE TRIGGER ZSK_BIZONYLAT_JOG BEFORE INSERT OR UPDATE OR DELETE ON PENZMOZGASOK FOR EACH ROW EXECUTE FUNCTION ZSK_BIZONYLAT_JOG()
+GO
+-- The desks' own rules for a user who may change or delete desks: the opening balance of a closed desk stays, the
+-- currency and numbering of a desk with vouchers stay (its small change may be switched on, not off), and the
+-- default desk, the last desk and a desk with vouchers are not deleted.
+CREATE OR REPLACE FUNCTION ZSK_PENZTAR_JOG() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
+BEGIN
+    IF public.ZSK_TULAJDONOS() THEN
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
+        RETURN NEW;
+    END IF;
+    -- Every check here reads what other sessions committed meanwhile: a snapshot of the transaction's start would miss
+    -- a voucher or a desk stored since.
+    IF current_setting('transaction_isolation') NOT IN ('read committed', 'read uncommitted') THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'A pénztárak és a bizonylatok csak READ COMMITTED elkülönítési szintű tranzakcióban '
+            || 'módosíthatók, mert a kiszolgáló a szabályaikat a többi munkamenet közben mentett adataival együtt ellenőrzi!';
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        IF OLD.ALAPERTELMEZETT IS NOT NULL THEN
+            RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'Alapértelmezettnek kijelölt tétel biztonsági okokból nem törölhető!' || chr(13)
+                || 'Amennyiben mindenképp szeretné törölni ezt a tételt, úgy szüntesse meg az alapértelmezett kijelölést!';
+        END IF;
+        -- One deletion of desks at a time, so that two of them never take the last two desks.
+        PERFORM pg_catalog.pg_advisory_xact_lock(CAST(TG_RELID AS bigint));
+        IF NOT EXISTS (SELECT 1 FROM public.PENZTARAK P WHERE P.ID <> OLD.ID) THEN
+            RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'Ez a pénztár nem törölhető, mert legalább 1 pénztárnak kell szerepelnie a rendszerben!';
+        END IF;
+        -- A voucher being written for the desk holds it (the rule trigger of the vouchers): this waited for it.
+        IF EXISTS (SELECT 1 FROM public.PENZMOZGASOK M WHERE M.PENZTARID = OLD.ID) THEN
+            RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'Ez a tétel nem törölhető, mert a rendszerben hivatkozás történik rá!';
+        END IF;
+        RETURN OLD;
+    END IF;
+    -- The program rounds the stored opening balance to the desk's decimals when it saves the rest.
+    IF OLD.LEZARTIDOSZAK IS NOT NULL AND NEW.NYITOEGYENLEG IS DISTINCT FROM OLD.NYITOEGYENLEG
+       AND NEW.NYITOEGYENLEG IS DISTINCT FROM CAST(round(CAST(OLD.NYITOEGYENLEG AS numeric), least(NEW.TIZEDESEKSZAMA, 4) - 4) AS bigint) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'A nyitó egyenleg már lezárt zsebkassza időszakot érint, ezért nem módosítható!';
+    END IF;
+    IF (NEW.PENZNEM IS DISTINCT FROM OLD.PENZNEM OR NEW.ELOTAG IS DISTINCT FROM OLD.ELOTAG OR NEW.BKKULONSORSZAM IS DISTINCT FROM OLD.BKKULONSORSZAM
+        OR NEW.INDSORSZAMBEV IS DISTINCT FROM OLD.INDSORSZAMBEV OR NEW.INDSORSZAMKIA IS DISTINCT FROM OLD.INDSORSZAMKIA
+        OR (OLD.TIZEDESEKSZAMA <> 0 AND NEW.TIZEDESEKSZAMA IS DISTINCT FROM OLD.TIZEDESEKSZAMA))
+       AND EXISTS (SELECT 1 FROM public.PENZMOZGASOK M WHERE M.PENZTARID = OLD.ID) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZS001',
+            MESSAGE = 'A pénztárban már vannak tételek, ezért a pénzneme és a sorszámozása nem módosítható, a váltópénz pedig nem kapcsolható ki!';
+    END IF;
+    RETURN NEW;
+END
+$$
+GO
+DROP TRIGGER IF EXISTS ZSK_PENZTAR_JOG ON PENZTARAK
+GO
+CREATE TRIGGER ZSK_PENZTAR_JOG BEFORE UPDATE OR DELETE ON PENZTARAK FOR EACH ROW EXECUTE FUNCTION ZSK_PENZTAR_JOG()
 GO
 -- On the voucher rows themselves, so that however early a user asks for it (SET CONSTRAINTS ... IMMEDIATE) the
 -- check comes after her statement wrote them. The owner's rows are noted by nobody: no check is queued for them.
