@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -395,6 +396,42 @@ Pillanatkep::~Pillanatkep()
         m_k.koteg(QStringLiteral("ROLLBACK"));
     } catch (...) {
         // Nothing was written; a lost connection ended the snapshot already.
+    }
+}
+
+bool ZarolasIdotullepes(const AdatbazisHiba &e) { return e.allapot() == u"55P03"; }
+
+QString ZarolasIdotullepesUzenet(const QString &adatbazis, const QString &munka)
+{
+    return QStringLiteral("A(z) %1 adatbázis %2 a táblákat rövid időre zárolni kell, de egy másik munkamenet %3 másodperc alatt sem engedte el "
+                          "őket (például egy nyitva hagyott tranzakció). Próbálja újra később! A kiszolgáló rendszergazdája a pg_stat_activity "
+                          "nézetben látja, melyik munkamenet tartja őket.")
+        .arg(adatbazis, munka)
+        .arg(kZarolasVarakozas);
+}
+
+ZarolasVarakozas::ZarolasVarakozas(Kapcsolat &k) : m_k(k)
+{
+    if (k.motor() != Motor::Postgres) return;
+    const QString elozo = k.egyErtek(QStringLiteral("SELECT current_setting('lock_timeout')")).toString();
+    k.koteg(QStringLiteral("SET lock_timeout = '%1s'").arg(kZarolasVarakozas));
+    m_elozo = elozo;
+}
+
+void ZarolasVarakozas::vege()
+{
+    if (m_elozo.isEmpty()) return;
+    const QString elozo = std::exchange(m_elozo, QString());
+    m_k.egyErtek(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {elozo});
+}
+
+ZarolasVarakozas::~ZarolasVarakozas()
+{
+    try {
+        vege();
+    } catch (...) {
+        // Already on the way out of a failure: a lost session took the value with it, a transaction that broke
+        // takes it back with its rollback.
     }
 }
 

@@ -138,11 +138,6 @@ QStringList rendszerSzkript(const QString &adatbazis, const QString &elotag, QSt
     return belyegzett(s, elotag + QStringLiteral("|rendszer"), belyeg);
 }
 
-// How long the rights' statements wait for a table another session holds, so
-// that a transaction a user left open never freezes the administrator's work,
-// nor, queued behind it, everybody else's.
-constexpr int kZarolasVarakozas = 5;
-
 // The script on the owner's connection, in the caller's transaction; a lock
 // that did not come in time is told as such.
 void jogokSzkriptje(Kapcsolat &k, const QStringList &s)
@@ -151,13 +146,8 @@ void jogokSzkriptje(Kapcsolat &k, const QStringList &s)
     try {
         szkript(k, s);
     } catch (const AdatbazisHiba &e) {
-        // 55P03: lock_not_available.
-        if (e.allapot() != u"55P03") throw;
-        throw ZskHiba(QStringLiteral("A(z) %1 adatbázis jogosultságainak beállításához a táblákat rövid időre zárolni kell, de egy másik "
-                                     "munkamenet %2 másodperc alatt sem engedte el őket (például egy nyitva hagyott tranzakció). Próbálja újra "
-                                     "később! A kiszolgáló rendszergazdája a pg_stat_activity nézetben látja, melyik munkamenet tartja őket.")
-                          .arg(k.adatbazis())
-                          .arg(kZarolasVarakozas));
+        if (!ZarolasIdotullepes(e)) throw;
+        throw ZskHiba(ZarolasIdotullepesUzenet(k.adatbazis(), QStringLiteral("jogosultságainak beállításához")));
     }
 }
 

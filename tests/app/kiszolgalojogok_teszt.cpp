@@ -538,6 +538,7 @@ TEST_P(KiszolgaloiJogok, SignInIsTheServersCheckOfTheUsersOwnLogin)
 // A user's transaction left open on the rights table holds up neither the
 // administrator's sign-in nor, queued behind it, anybody else's: the rights
 // are applied again only when they changed, and then wait a few seconds at most.
+// Nor does a lock she holds on a company table hold up the administrator's entry.
 TEST_P(KiszolgaloiJogok, AnOpenTransactionOfAUserFreezesNoSignIn)
 {
     const QString admin = IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("Rendszergazda")));
@@ -576,6 +577,40 @@ TEST_P(KiszolgaloiJogok, AnOpenTransactionOfAUserFreezesNoSignIn)
         EXPECT_TRUE(RendszerJogokRendben(m.rendszer(), szerepkorElotag()));
     }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+
+    // Her lock on the vouchers (her voucher rights let her take it) holds up no company entry of the administrator:
+    // what is in place is not made again, and what is missing waits a few seconds at most and is told.
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+    const auto adminBelepes = [&] {
+        AdatModul m;
+        auto admin = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
+        ASSERT_NE(admin, nullptr);
+        admin->be.cegId = elso;
+        EXPECT_TRUE(Cegbelepes(*admin, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    };
+    const struct { bool indexHianyzik; qint64 legfeljebb; const char *uzenet; } esetek[] = {
+        {false, 3000, nullptr},
+        {true, 15000, "indexeinek elkészítéséhez a táblákat rövid időre zárolni kell, de egy másik munkamenet 5 másodperc alatt sem engedte el"},
+    };
+    for (const auto &e : esetek) {
+        if (e.indexHianyzik) c().koteg(QStringLiteral("DROP INDEX IX_PENZMOZGASOK_DATUM"));
+        k->koteg(QStringLiteral("BEGIN"));
+        k->koteg(QStringLiteral("LOCK TABLE PENZMOZGASOK IN ACCESS EXCLUSIVE MODE"));
+        uzenetek.torles();
+        ora.restart();
+        adminBelepes();
+        EXPECT_LT(ora.elapsed(), e.legfeljebb);
+        EXPECT_EQ(uzenetek.szovegek().join(u'|').contains(QString::fromUtf8(e.uzenet ? e.uzenet : "-")), e.uzenet != nullptr)
+            << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(uzenetek.uzenetek.size(), e.uzenet ? 1u : 0u) << uzenetek.szovegek().join(u'|').toStdString();
+        k->koteg(QStringLiteral("ROLLBACK"));
+    }
+    // Once she lets it go, the next entry makes the missing index.
+    uzenetek.torles();
+    adminBelepes();
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = 'ix_penzmozgasok_datum'")).isValid());
 }
 
 // A statement the server refuses, with the program's own check out of the
