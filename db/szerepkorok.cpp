@@ -200,19 +200,21 @@ PGconn *nyersKapcsolat(const KapcsolatAdatok &a, const QString &adatbazis)
     return PQconnectdbParams(kulcsok, ertekek, 0);
 }
 
-// Runs `sql` on `adatbazis` outside the installation's connections; false when it did not.
-bool nyersParancs(const KapcsolatAdatok &a, const QString &adatbazis, const QString &sql)
+// Runs the statements on `adatbazis` outside the installation's connections, in one transaction; false when they did not.
+bool nyersParancs(const KapcsolatAdatok &a, const QString &adatbazis, const QStringList &utasitasok)
 {
     PGconn *c = nyersKapcsolat(a, adatbazis);
     bool ok = c && PQstatus(c) == CONNECTION_OK;
     const auto futtat = [&](const QString &s) {
         if (!ok) return;
         PGresult *r = PQexec(c, s.toUtf8().constData());
-        ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        ok = r && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
         PQclear(r);
     };
     if (!a.szerepkor.isEmpty()) futtat(QStringLiteral("SET ROLE ") + IdezettAzonosito(a.szerepkor));
-    futtat(sql);
+    futtat(QStringLiteral("BEGIN"));
+    for (const QString &s : utasitasok) futtat(s);
+    futtat(QStringLiteral("COMMIT"));
     if (c) PQfinish(c);
     return ok;
 }
@@ -230,7 +232,14 @@ QString szerepkorEldobasa(Kapcsolat &rendszer, const QString &nev)
     const QVariant oid = rendszer.egyErtek(QStringLiteral("SELECT oid FROM pg_roles WHERE rolname = ?"), {nev});
     if (!oid.isValid()) return QString();
     const QString tulajdonos = TelepitesTulajdonosa(rendszer);
-    const QString takaritas = QStringLiteral("REASSIGN OWNED BY %1 TO %2; DROP OWNED BY %1").arg(IdezettAzonosito(nev), IdezettAzonosito(tulajdonos));
+    // Large objects are never the program's: they go with the role (to the owner they would only take up room).
+    // What else it owns goes to the owner, and its privileges go.
+    const QStringList takaritas = {
+        QStringLiteral("SELECT count(pg_catalog.lo_unlink(l.oid)) FROM pg_catalog.pg_largeobject_metadata l "
+                       "WHERE l.lomowner = (SELECT r.oid FROM pg_catalog.pg_roles r WHERE r.rolname = %1)").arg(sqlSzoveg(nev)),
+        QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(IdezettAzonosito(nev), IdezettAzonosito(tulajdonos)),
+        QStringLiteral("DROP OWNED BY %1").arg(IdezettAzonosito(nev)),
+    };
     QStringList maradt;
     {
         QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT DISTINCT d.datname FROM pg_shdepend s JOIN pg_database d ON d.oid = s.dbid "
@@ -251,7 +260,7 @@ QString szerepkorEldobasa(Kapcsolat &rendszer, const QString &nev)
     const bool belul = rendszer.tranzakcioban();
     try {
         if (belul) rendszer.koteg(QStringLiteral("SAVEPOINT zsk_szerepkor"));
-        rendszer.koteg(takaritas);
+        for (const QString &u : takaritas) rendszer.koteg(u);
         rendszer.koteg(QStringLiteral("DROP ROLE %1").arg(IdezettAzonosito(nev)));
         if (belul) rendszer.koteg(QStringLiteral("RELEASE SAVEPOINT zsk_szerepkor"));
     } catch (const AdatbazisHiba &e) {

@@ -789,8 +789,9 @@ TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
     Kapcsolat tamasRendszer(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_tamas_rendszer")), tamasPostgres(KapcsolatSzerep::Szerver, QStringLiteral("teszt_tamas_postgres"));
     ASSERT_TRUE(tamasRendszer.kapcsolodas(tamasAdatai, RendszerAdatbazisNev()));
     ASSERT_TRUE(tamasPostgres.kapcsolodas(tamasAdatai, QStringLiteral("postgres")));
+    QList<qint64> nagyObjektumok;
     for (Kapcsolat *k : {tamas.get(), &tamasRendszer, &tamasPostgres}) {
-        k->egyErtek(QStringLiteral("SELECT lo_create(0)"));
+        nagyObjektumok << k->egyErtek(QStringLiteral("SELECT lo_create(0)")).toLongLong();
         k->koteg(QStringLiteral("ALTER DEFAULT PRIVILEGES GRANT SELECT ON TABLES TO PUBLIC"));
     }
     tamasPostgres.bontas();
@@ -806,6 +807,13 @@ TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
     EXPECT_FALSE(r().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("tamas"))})
                      .isValid());
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?")});
+    // Her large objects are not left to the owner either.
+    Kapcsolat postgres(KapcsolatSzerep::Szerver, QStringLiteral("teszt_postgres"));
+    ASSERT_TRUE(postgres.kapcsolodas(adatok(), QStringLiteral("postgres")));
+    Kapcsolat *hol[] = {&c(), &r(), &postgres};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(hol[i]->egyErtek(QStringLiteral("SELECT 1 FROM pg_largeobject_metadata WHERE oid = CAST(? AS oid)"), {nagyObjektumok[i]}).isValid())
+            << hol[i]->adatbazis().toStdString();
 }
 
 // The stored forms of a password reach the records only whole, a damaged one
