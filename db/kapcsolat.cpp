@@ -699,6 +699,12 @@ bool Kapcsolat::beallitas(QString *hiba)
     }
     QSqlQuery q(d);
     q.exec(QStringLiteral("SET client_min_messages = warning"));
+    // The program's tables are in public, whatever search path the role was given (a user may set her own), and
+    // temporary tables come last.
+    if (!q.exec(QStringLiteral("SET search_path = public, pg_temp"))) {
+        if (hiba) *hiba = q.lastError().text();
+        return false;
+    }
     if (!m_adatok.szerepkor.isEmpty() && !q.exec(QStringLiteral("SET ROLE ") + IdezettAzonosito(m_adatok.szerepkor))) {
         if (hiba) *hiba = q.lastError().text();
         return false;
@@ -978,7 +984,7 @@ bool Kapcsolat::tablaLetezik(const QString &tabla)
     if (tabla.trimmed().isEmpty()) return false;
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-        : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'public' "
                          "AND lower(table_name) = lower(?)");
     return egyErtek(sql, {tabla.trimmed()}).isValid();
 }
@@ -987,7 +993,7 @@ QStringList Kapcsolat::tablak()
 {
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
-        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' "
                          "AND table_type = 'BASE TABLE' ORDER BY table_name");
     QSqlQuery q = lekerdezes(sql);
     QStringList r;
@@ -999,7 +1005,7 @@ QStringList Kapcsolat::mezok(const QString &tabla)
 {
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid")
-        : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = 'public' "
                          "AND lower(table_name) = lower(?) ORDER BY ordinal_position");
     QSqlQuery q = lekerdezes(sql, {motor() == Motor::Sqlite ? tabla.toUpper() : tabla});
     QStringList r;
@@ -1030,7 +1036,7 @@ int Kapcsolat::mezoHossz(const QString &tabla, const QString &mezo)
         }
         const QVariant v = egyErtek(QStringLiteral(
             "SELECT coalesce(character_maximum_length, numeric_precision) FROM information_schema.columns "
-            "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
+            "WHERE table_schema = 'public' AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
             {tabla, mezo});
         return v.isValid() && !v.isNull() ? v.toInt() : -1;
     } catch (const AdatbazisHiba &) {

@@ -501,6 +501,12 @@ TEST_P(KiszolgaloiJogok, TheServerKeepsTheDesksRules)
 // the run goes on with the user's own login.
 TEST_P(KiszolgaloiJogok, SignInIsTheServersCheckOfTheUsersOwnLogin)
 {
+    // A search path of her own making does not change where the program looks for its tables.
+    {
+        auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+        ASSERT_NE(k, nullptr);
+        k->koteg(QStringLiteral("ALTER ROLE CURRENT_USER SET search_path = pg_temp, public"));
+    }
     const struct { const char *login; QString jelszo; bool jo; } esetek[] = {
         {"kata", kKata, true},  {"KATA", kKata, true},        {"kata", QStringLiteral("rossz"), false}, {"kata", QString(), false},
         {"nincs", kKata, false}, {"kata-DELETED-1", kKata, false}, {"Béla", kKata, false},
