@@ -371,6 +371,13 @@ protected:
                                       {cegId, kataId, Jog::TiltottPenztar(penztarId)});
         TagsagokSzinkronizalasa(modul->rendszer(), szerepkorElotag(), cegId, kataId);
     }
+    // Kata with every right in the company, on the server too.
+    void teljesJogAlaphelyzet()
+    {
+        szerepkorAlaphelyzet();
+        modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {kataId});
+        TagsagokSzinkronizalasa(modul->rendszer(), szerepkorElotag(), cegId, kataId);
+    }
     // The roles `szerepkor` is a member of, among those of the installation.
     QString tagsagok(const QString &szerepkor)
     {
@@ -608,11 +615,7 @@ std::vector<Muvelet> Megszakitas::jogMuveletek()
 {
     return {
         {"rights saved with the server's memberships",
-         [](Megszakitas &t) {
-             t.szerepkorAlaphelyzet();
-             t.modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {t.kataId});
-             TagsagokSzinkronizalasa(t.modul->rendszer(), t.szerepkorElotag(), t.cegId, t.kataId);
-         },
+         [](Megszakitas &t) { t.teljesJogAlaphelyzet(); },
          [](Megszakitas &t) {
              JogosultsagSzerkeszto sz(*t.modul, t.kataId, t.cegId);
              sz.betoltes(t.cegId);
@@ -623,11 +626,7 @@ std::vector<Muvelet> Megszakitas::jogMuveletek()
          },
          [](Megszakitas &t) { return t.jogAllapot(); }},
         {"company denied, with every right in it and the user's sessions there",
-         [](Megszakitas &t) {
-             t.szerepkorAlaphelyzet();
-             t.modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {t.kataId});
-             TagsagokSzinkronizalasa(t.modul->rendszer(), t.szerepkorElotag(), t.cegId, t.kataId);
-         },
+         [](Megszakitas &t) { t.teljesJogAlaphelyzet(); },
          [](Megszakitas &t) {
              JogosultsagSzerkeszto sz(*t.modul, t.kataId, t.cegId);
              sz.betoltes(t.cegId);

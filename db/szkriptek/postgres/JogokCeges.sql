@@ -36,6 +36,23 @@ CREATE OR REPLACE FUNCTION ZSK_BEALLITAS_IRHATO(KULCS text) RETURNS boolean LANG
     END
 $$
 GO
+-- Whether the rule triggers check the session's changes: not the owner's (the administrator works as the owner, and
+-- the program's own checks are the only ones for it). The rules read what other sessions committed meanwhile, so a
+-- user's change in a snapshot (the transaction's start) is refused: it would miss a voucher or a desk stored since,
+-- and two sessions could take the same number.
+CREATE OR REPLACE FUNCTION ZSK_SZABALYOK() RETURNS boolean LANGUAGE plpgsql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
+BEGIN
+    IF public.ZSK_TULAJDONOS() THEN
+        RETURN false;
+    END IF;
+    IF current_setting('transaction_isolation') NOT IN ('read committed', 'read uncommitted') THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'A pénztárak és a bizonylatok csak READ COMMITTED elkülönítési szintű tranzakcióban '
+            || 'módosíthatók, mert a kiszolgáló a szabályaikat a többi munkamenet közben mentett adataival együtt ellenőrzi!';
+    END IF;
+    RETURN true;
+END
+$$
+GO
 CREATE SCHEMA IF NOT EXISTS ZSK_BELSO
 GO
 REVOKE ALL ON SCHEMA ZSK_BELSO FROM PUBLIC
@@ -58,18 +75,11 @@ DECLARE
     ROGZITES boolean;
     SZAMOZAS boolean;
 BEGIN
-    -- The administrator works as the owner: the program's own checks are the only ones.
-    IF public.ZSK_TULAJDONOS() THEN
+    IF NOT public.ZSK_SZABALYOK() THEN
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;
         END IF;
         RETURN NEW;
-    END IF;
-    -- Every check here reads what other sessions committed meanwhile: a snapshot of the transaction's start would miss
-    -- a voucher stored since, and two sessions could take the same number.
-    IF current_setting('transaction_isolation') NOT IN ('read committed', 'read uncommitted') THEN
-        RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'A pénztárak és a bizonylatok csak READ COMMITTED elkülönítési szintű tranzakcióban '
-            || 'módosíthatók, mert a kiszolgáló a szabályaikat a többi munkamenet közben mentett adataival együtt ellenőrzi!';
     END IF;
     -- The closed period and the mode of the desks the voucher leaves and enters, as they are now:
     -- a closing under way is waited for, and none starts until this transaction ends.
@@ -249,17 +259,11 @@ GO
 -- default desk, the last desk and a desk with vouchers are not deleted.
 CREATE OR REPLACE FUNCTION ZSK_PENZTAR_JOG() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 BEGIN
-    IF public.ZSK_TULAJDONOS() THEN
+    IF NOT public.ZSK_SZABALYOK() THEN
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;
         END IF;
         RETURN NEW;
-    END IF;
-    -- Every check here reads what other sessions committed meanwhile: a snapshot of the transaction's start would miss
-    -- a voucher or a desk stored since.
-    IF current_setting('transaction_isolation') NOT IN ('read committed', 'read uncommitted') THEN
-        RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'A pénztárak és a bizonylatok csak READ COMMITTED elkülönítési szintű tranzakcióban '
-            || 'módosíthatók, mert a kiszolgáló a szabályaikat a többi munkamenet közben mentett adataival együtt ellenőrzi!';
     END IF;
     IF TG_OP = 'DELETE' THEN
         IF OLD.ALAPERTELMEZETT IS NOT NULL THEN
