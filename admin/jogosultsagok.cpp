@@ -302,6 +302,17 @@ bool JogosultsagSzerkeszto::mentes()
         Figyelmeztetes(QStringLiteral("Hiba történt a jogosultságok elmentése közben! A beállítások nem lettek elmentve!"));
         return false;
     }
+    // A session she opened before the denial of the company ends; one she opens now is refused.
+    if (m_m.szerepkorModban() && uj.contains(Jog::CegBelepes(), Qt::CaseInsensitive)) {
+        try {
+            CegMunkamenetekBefejezese(k, m_cegId, m_felhasznalo);
+        } catch (const ZskHiba &e) {
+            KapcsolatVesztesTovabb();
+            Figyelmeztetes(QStringLiteral("A jogosultságok elmentése megtörtént, de a felhasználó e cégben nyitott kapcsolatait nem sikerült "
+                                          "lezárni (jogosultság nélkül maradtak): ")
+                           + e.szoveg());
+        }
+    }
     for (const QString &kod : uj) megtartott << kod.toUpper();
     megtartott.sort();
     m_betoltott = megtartott;

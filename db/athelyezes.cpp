@@ -564,7 +564,7 @@ std::vector<Oszlop> oszlopok(Kapcsolat &k, const QString &tabla)
     const QString sql = k.motor() == Motor::Sqlite
         ? QStringLiteral("SELECT upper(name), upper(type) FROM pragma_table_info(?) ORDER BY cid")
         : QStringLiteral("SELECT upper(column_name), upper(data_type) FROM information_schema.columns "
-                         "WHERE table_schema = current_schema() AND table_name = lower(?) ORDER BY ordinal_position");
+                         "WHERE table_schema = 'public' AND table_name = lower(?) ORDER BY ordinal_position");
     QSqlQuery q = k.lekerdezes(sql, {tabla});
     std::vector<Oszlop> r;
     while (q.next()) {

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -406,6 +407,42 @@ Pillanatkep::~Pillanatkep()
     }
 }
 
+bool ZarolasIdotullepes(const AdatbazisHiba &e) { return e.allapot() == u"55P03"; }
+
+QString ZarolasIdotullepesUzenet(const QString &adatbazis, const QString &munka)
+{
+    return QStringLiteral("A(z) %1 adatbázis %2 a táblákat rövid időre zárolni kell, de egy másik munkamenet %3 másodperc alatt sem engedte el "
+                          "őket (például egy nyitva hagyott tranzakció). Próbálja újra később! A kiszolgáló rendszergazdája a pg_stat_activity "
+                          "nézetben látja, melyik munkamenet tartja őket.")
+        .arg(adatbazis, munka)
+        .arg(kZarolasVarakozas);
+}
+
+ZarolasVarakozas::ZarolasVarakozas(Kapcsolat &k) : m_k(k)
+{
+    if (k.motor() != Motor::Postgres) return;
+    const QString elozo = k.egyErtek(QStringLiteral("SELECT current_setting('lock_timeout')")).toString();
+    k.koteg(QStringLiteral("SET lock_timeout = '%1s'").arg(kZarolasVarakozas));
+    m_elozo = elozo;
+}
+
+void ZarolasVarakozas::vege()
+{
+    if (m_elozo.isEmpty()) return;
+    const QString elozo = std::exchange(m_elozo, QString());
+    m_k.egyErtek(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {elozo});
+}
+
+ZarolasVarakozas::~ZarolasVarakozas()
+{
+    try {
+        vege();
+    } catch (...) {
+        // Already on the way out of a failure: a lost session took the value with it, a transaction that broke
+        // takes it back with its rollback.
+    }
+}
+
 QDate DatumErtek(const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) return QDate();
@@ -670,6 +707,12 @@ bool Kapcsolat::beallitas(QString *hiba)
     }
     QSqlQuery q(d);
     q.exec(QStringLiteral("SET client_min_messages = warning"));
+    // The program's tables are in public, whatever search path the role was given (a user may set her own), and
+    // temporary tables come last.
+    if (!q.exec(QStringLiteral("SET search_path = public, pg_temp"))) {
+        if (hiba) *hiba = q.lastError().text();
+        return false;
+    }
     if (!m_adatok.szerepkor.isEmpty() && !q.exec(QStringLiteral("SET ROLE ") + IdezettAzonosito(m_adatok.szerepkor))) {
         if (hiba) *hiba = q.lastError().text();
         return false;
@@ -949,7 +992,7 @@ bool Kapcsolat::tablaLetezik(const QString &tabla)
     if (tabla.trimmed().isEmpty()) return false;
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-        : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'public' "
                          "AND lower(table_name) = lower(?)");
     return egyErtek(sql, {tabla.trimmed()}).isValid();
 }
@@ -958,7 +1001,7 @@ QStringList Kapcsolat::tablak()
 {
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
-        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' "
                          "AND table_type = 'BASE TABLE' ORDER BY table_name");
     QSqlQuery q = lekerdezes(sql);
     QStringList r;
@@ -970,7 +1013,7 @@ QStringList Kapcsolat::mezok(const QString &tabla)
 {
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid")
-        : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = 'public' "
                          "AND lower(table_name) = lower(?) ORDER BY ordinal_position");
     QSqlQuery q = lekerdezes(sql, {motor() == Motor::Sqlite ? tabla.toUpper() : tabla});
     QStringList r;
@@ -1001,7 +1044,7 @@ int Kapcsolat::mezoHossz(const QString &tabla, const QString &mezo)
         }
         const QVariant v = egyErtek(QStringLiteral(
             "SELECT coalesce(character_maximum_length, numeric_precision) FROM information_schema.columns "
-            "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
+            "WHERE table_schema = 'public' AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
             {tabla, mezo});
         return v.isValid() && !v.isNull() ? v.toInt() : -1;
     } catch (const AdatbazisHiba &) {

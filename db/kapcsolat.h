@@ -218,6 +218,32 @@ private:
     bool m_nyitva = false;
 };
 
+// The administrator's work on the tables themselves (the schema, the rights)
+// waits this long for a table another session holds, so that a transaction a
+// user left open (or a lock she took) never freezes it, nor, queued behind it,
+// everybody else's work.
+inline constexpr int kZarolasVarakozas = 5;
+// The server gave up waiting for such a lock (lock_not_available).
+bool ZarolasIdotullepes(const AdatbazisHiba &e);
+// What the administrator is told then: `munka` says what the locks were for
+// ("jogosultságainak beállításához").
+QString ZarolasIdotullepesUzenet(const QString &adatbazis, const QString &munka);
+// Until `vege()` every statement on `k` (server engine) waits
+// kZarolasVarakozas seconds for a lock at most; then the session's own value
+// holds again. `vege()` throws as any statement does; left without it (a
+// failure on the way), the value is put back quietly.
+class ZarolasVarakozas {
+public:
+    explicit ZarolasVarakozas(Kapcsolat &k);
+    ~ZarolasVarakozas();
+    void vege();
+    ZarolasVarakozas(const ZarolasVarakozas &) = delete;
+    ZarolasVarakozas &operator=(const ZarolasVarakozas &) = delete;
+private:
+    Kapcsolat &m_k;
+    QString m_elozo;
+};
+
 // A date column's value: the server engine gives a date, the embedded one ISO
 // text. Null for NULL and anything unreadable.
 QDate DatumErtek(const QVariant &v);

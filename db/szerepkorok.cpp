@@ -138,11 +138,6 @@ QStringList rendszerSzkript(const QString &adatbazis, const QString &elotag, QSt
     return belyegzett(s, elotag + QStringLiteral("|rendszer"), belyeg);
 }
 
-// How long the rights' statements wait for a table another session holds, so
-// that a transaction a user left open never freezes the administrator's work,
-// nor, queued behind it, everybody else's.
-constexpr int kZarolasVarakozas = 5;
-
 // The script on the owner's connection, in the caller's transaction; a lock
 // that did not come in time is told as such.
 void jogokSzkriptje(Kapcsolat &k, const QStringList &s)
@@ -151,13 +146,8 @@ void jogokSzkriptje(Kapcsolat &k, const QStringList &s)
     try {
         szkript(k, s);
     } catch (const AdatbazisHiba &e) {
-        // 55P03: lock_not_available.
-        if (e.allapot() != u"55P03") throw;
-        throw ZskHiba(QStringLiteral("A(z) %1 adatbázis jogosultságainak beállításához a táblákat rövid időre zárolni kell, de egy másik "
-                                     "munkamenet %2 másodperc alatt sem engedte el őket (például egy nyitva hagyott tranzakció). Próbálja újra "
-                                     "később! A kiszolgáló rendszergazdája a pg_stat_activity nézetben látja, melyik munkamenet tartja őket.")
-                          .arg(k.adatbazis())
-                          .arg(kZarolasVarakozas));
+        if (!ZarolasIdotullepes(e)) throw;
+        throw ZskHiba(ZarolasIdotullepesUzenet(k.adatbazis(), QStringLiteral("jogosultságainak beállításához")));
     }
 }
 
@@ -210,19 +200,21 @@ PGconn *nyersKapcsolat(const KapcsolatAdatok &a, const QString &adatbazis)
     return PQconnectdbParams(kulcsok, ertekek, 0);
 }
 
-// Runs `sql` on `adatbazis` outside the installation's connections; false when it did not.
-bool nyersParancs(const KapcsolatAdatok &a, const QString &adatbazis, const QString &sql)
+// Runs the statements on `adatbazis` outside the installation's connections, in one transaction; false when they did not.
+bool nyersParancs(const KapcsolatAdatok &a, const QString &adatbazis, const QStringList &utasitasok)
 {
     PGconn *c = nyersKapcsolat(a, adatbazis);
     bool ok = c && PQstatus(c) == CONNECTION_OK;
     const auto futtat = [&](const QString &s) {
         if (!ok) return;
         PGresult *r = PQexec(c, s.toUtf8().constData());
-        ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        ok = r && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
         PQclear(r);
     };
     if (!a.szerepkor.isEmpty()) futtat(QStringLiteral("SET ROLE ") + IdezettAzonosito(a.szerepkor));
-    futtat(sql);
+    futtat(QStringLiteral("BEGIN"));
+    for (const QString &s : utasitasok) futtat(s);
+    futtat(QStringLiteral("COMMIT"));
     if (c) PQfinish(c);
     return ok;
 }
@@ -240,7 +232,14 @@ QString szerepkorEldobasa(Kapcsolat &rendszer, const QString &nev)
     const QVariant oid = rendszer.egyErtek(QStringLiteral("SELECT oid FROM pg_roles WHERE rolname = ?"), {nev});
     if (!oid.isValid()) return QString();
     const QString tulajdonos = TelepitesTulajdonosa(rendszer);
-    const QString takaritas = QStringLiteral("REASSIGN OWNED BY %1 TO %2; DROP OWNED BY %1").arg(IdezettAzonosito(nev), IdezettAzonosito(tulajdonos));
+    // Large objects are never the program's: they go with the role (to the owner they would only take up room).
+    // What else it owns goes to the owner, and its privileges go.
+    const QStringList takaritas = {
+        QStringLiteral("SELECT count(pg_catalog.lo_unlink(l.oid)) FROM pg_catalog.pg_largeobject_metadata l "
+                       "WHERE l.lomowner = (SELECT r.oid FROM pg_catalog.pg_roles r WHERE r.rolname = %1)").arg(sqlSzoveg(nev)),
+        QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(IdezettAzonosito(nev), IdezettAzonosito(tulajdonos)),
+        QStringLiteral("DROP OWNED BY %1").arg(IdezettAzonosito(nev)),
+    };
     QStringList maradt;
     {
         QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT DISTINCT d.datname FROM pg_shdepend s JOIN pg_database d ON d.oid = s.dbid "
@@ -261,7 +260,7 @@ QString szerepkorEldobasa(Kapcsolat &rendszer, const QString &nev)
     const bool belul = rendszer.tranzakcioban();
     try {
         if (belul) rendszer.koteg(QStringLiteral("SAVEPOINT zsk_szerepkor"));
-        rendszer.koteg(takaritas);
+        for (const QString &u : takaritas) rendszer.koteg(u);
         rendszer.koteg(QStringLiteral("DROP ROLE %1").arg(IdezettAzonosito(nev)));
         if (belul) rendszer.koteg(QStringLiteral("RELEASE SAVEPOINT zsk_szerepkor"));
     } catch (const AdatbazisHiba &e) {
@@ -403,9 +402,11 @@ void TagsagokSzinkronizalasa(Kapcsolat &rendszer, const QString &elotag, int ceg
         }
     }
     const QSet<QString> van = tagsagok(rendszer, tag, cegElotag(elotag, cegId) + u'_');
+    // A company denied takes every function right in it too: a session opened before keeps no privilege there.
+    const bool belephet = !tiltott.contains(Jog::CegBelepes().toUpper());
     for (const QString &kod : SzerverJogKodok()) {
         const QString cs = CegJogSzerepkor(elotag, cegId, kod);
-        const bool legyen = !tiltott.contains(kod.toUpper());
+        const bool legyen = belephet && !tiltott.contains(kod.toUpper());
         if (legyen && !van.contains(cs)) {
             csoportLetrehozas(rendszer, cs);
             rendszer.koteg(QStringLiteral("GRANT %1 TO %2").arg(IdezettAzonosito(cs), IdezettAzonosito(tag)));
@@ -425,6 +426,17 @@ void TagsagokSzinkronizalasa(Kapcsolat &rendszer, const QString &elotag, int ceg
     for (const QString &cs : van)
         if (penztarSzerepkor.match(cs).hasMatch() && cs.startsWith(cegElotag(elotag, cegId) + QStringLiteral("_tp")) && !pentarSzerepkorok.contains(cs))
             rendszer.koteg(QStringLiteral("REVOKE %1 FROM %2").arg(IdezettAzonosito(cs), IdezettAzonosito(tag)));
+}
+
+void CegMunkamenetekBefejezese(Kapcsolat &rendszer, int cegId, int felhasznaloId)
+{
+    const QString tag = rendszer.egyErtek(QStringLiteral("SELECT SZEREPKOR FROM FELHASZNALOK WHERE ID = ?"), {felhasznaloId}).toString();
+    const QString adatbazis = rendszer.egyErtek(QStringLiteral("SELECT ADATBAZIS FROM CEGEK WHERE ID = ?"), {cegId}).toString();
+    if (tag.isEmpty() || adatbazis.isEmpty()) return;
+    // The owner is a member of every user's role, so it may end their sessions.
+    rendszer.egyErtek(QStringLiteral("SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE usename = ? AND datname = ? "
+                                     "AND pg_has_role(current_user, usesysid, 'MEMBER')"),
+                      {tag, adatbazis});
 }
 
 void CegSzerepkorei(Kapcsolat &rendszer, const QString &elotag, int cegId)

@@ -75,8 +75,12 @@ bool CegesJogokRendben(Kapcsolat &ceges, const QString &elotag, int cegId);
 bool CegesJogokFrissitese(Kapcsolat &ceges, const QString &elotag, int cegId, bool mindenkepp = false);
 
 // Gives the user's role the memberships that JOGOSULTSAGOK leaves it in the
-// company (on the system connection, as the owner).
+// company (on the system connection, as the owner): none of the function
+// rights while the company itself is denied.
 void TagsagokSzinkronizalasa(Kapcsolat &rendszer, const QString &elotag, int cegId, int felhasznaloId);
+// Ends the user's sessions on the company's database (a denial of the company,
+// once committed: connecting is checked only when a session begins).
+void CegMunkamenetekBefejezese(Kapcsolat &rendszer, int cegId, int felhasznaloId);
 // The company's roles and every user's memberships in them.
 void CegSzerepkorei(Kapcsolat &rendszer, const QString &elotag, int cegId);
 // Drops the roles of a company that is gone; the reasons of those that stay.

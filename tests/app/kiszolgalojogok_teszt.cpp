@@ -17,6 +17,7 @@
 #include "db/jogok.h"
 #include "db/sema.h"
 #include "db/szerepkorok.h"
+#include "masterdata/torzsszerk.h"
 #include "settings/beallitaslogika.h"
 #include "tests/support/teszt.h"
 
@@ -154,13 +155,15 @@ protected:
         return mm;
     }
     qint64 darab(const QString &sql, const QVariantList &e = {}) { return c().egyErtek(sql, e).toLongLong(); }
-    // The message a refused statement shows; empty when it was taken.
+    // The message a refused statement shows; empty when it was taken. Statements separated by "; " go one by one,
+    // as a client sends them; one that began a transaction has it rolled back after a refusal.
     static QString elutasitas(Kapcsolat &k, const QString &sql)
     {
         try {
-            k.koteg(sql);
+            for (const QString &s : sql.split(QStringLiteral("; "))) k.koteg(s);
             return QString();
         } catch (const AdatbazisHiba &e) {
+            if (sql.startsWith(QStringLiteral("BEGIN"))) k.koteg(QStringLiteral("ROLLBACK"));
             return e.jogosultsagHiany() ? e.jogosultsagUzenet() : QStringLiteral("nem jogosultság: ") + e.szoveg();
         }
     }
@@ -175,6 +178,9 @@ protected:
         return r;
     }
 
+    static inline const QString kPillanatkep = QStringLiteral(
+        "A pénztárak és a bizonylatok csak READ COMMITTED elkülönítési szintű tranzakcióban módosíthatók, mert a kiszolgáló a szabályaikat a "
+        "többi munkamenet közben mentett adataival együtt ellenőrzi!");
     static inline const QString kElso = QStringLiteral("zs_kasszak_Elso");
     static inline const QString kMasodik = QStringLiteral("zs_kasszak_Masodik");
     int kata = 0, bela = 0, elso = 0, masodik = 0, fo = 0, titkos = 0;
@@ -350,6 +356,8 @@ TEST_P(KiszolgaloiJogok, TheServerKeepsTheClosedPeriodStrictModeNumbersAndRecord
     const QString lezartDatum = QStringLiteral("A megadott dátum lezárt időszakot érint!\rKérem, adjon meg egy másik dátumot!");
     const QString szamozas = QStringLiteral("A pénztár bizonylatainak sorszámai e változás után nem lennének folytonosak, ezért a változás nem menthető. "
                                             "Nyissa meg a pénztár tételeinek listáját (a program rendbe teszi a sorszámokat), majd ismételje meg a műveletet!");
+    const QString pillanatkep = kPillanatkep;
+    const QString torolt = QStringLiteral("FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!");
     const QString uj = QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, OSSZEG1, KIADAS, "
                                       "FELHASZNALONEV, PENZTARID, ARFOLYAM) VALUES ('K', %1, '%2', 'x', 'x', 'x', 1, 1, 'Béla', %3, 1)");
     const struct { QString sql; QString uzenet; } esetek[] = {
@@ -365,6 +373,15 @@ TEST_P(KiszolgaloiJogok, TheServerKeepsTheClosedPeriodStrictModeNumbersAndRecord
         {QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = 5 - SORSZAM WHERE ID IN (%1, %2)").arg(k3).arg(k4), szamozas},
         {uj.arg(9).arg(QStringLiteral("2024-04-02")).arg(fo), szamozas},
         {uj.arg(3).arg(QStringLiteral("2024-03-06")).arg(fo), szamozas}, // its number is right, but K3 and K4 keep theirs
+        // Checked at the end of each statement instead of at the commit: still after the statement wrote its rows.
+        {QStringLiteral("BEGIN; SET CONSTRAINTS ALL IMMEDIATE; ") + uj.arg(77).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; COMMIT"), szamozas},
+        {QStringLiteral("BEGIN; SET CONSTRAINTS ALL IMMEDIATE; UPDATE PENZMOZGASOK SET SORSZAM = 9 WHERE ID = %1; COMMIT").arg(k4), szamozas},
+        {QStringLiteral("BEGIN; ") + uj.arg(77).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; SET CONSTRAINTS ALL IMMEDIATE; COMMIT"), szamozas},
+        // A snapshot would not see a voucher another session stored meanwhile with the same number.
+        {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; ") + uj.arg(5).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; COMMIT"), pillanatkep},
+        {QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE; ") + uj.arg(5).arg(QStringLiteral("2024-04-02")).arg(fo) + QStringLiteral("; COMMIT"), pillanatkep},
+        // A desk that is not there.
+        {uj.arg(1).arg(QStringLiteral("2024-04-02")).arg(999999), torolt},
     };
     for (const auto &e : esetek) EXPECT_EQ(elutasitas(*k, e.sql), e.uzenet) << e.sql.toStdString();
     const QList<std::pair<int, QString>> eredeti{{1, QString()}, {2, QString()}, {3, QStringLiteral("Béla")}, {4, QString()}};
@@ -410,10 +427,86 @@ TEST_P(KiszolgaloiJogok, TheServerKeepsTheClosedPeriodStrictModeNumbersAndRecord
     EXPECT_EQ(sorszamok(fo, "K").size(), 6);
 }
 
+// A user who may change and delete desks keeps their rules with a client of
+// her own too: the opening balance of a closed desk, the currency and numbering
+// of a desk with vouchers, the default, the last and a used desk.
+TEST_P(KiszolgaloiJogok, TheServerKeepsTheDesksRules)
+{
+    const int valuta = int(c().beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, CIMLETEK) VALUES ('Valuta', 'EUR', 2, '')")));
+    ASSERT_GT(bizonylat(c(), valuta, "B", 5), 0);
+    const int ures = int(c().beszuras(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM, CIMLETEK) VALUES ('Üres', 'Ft', '')")));
+    ASSERT_EQ(PenztarZaras(c(), fo, QDate(2024, 3, 1)).allapot, ZarasEredmeny::Rendben);
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+
+    const QString nyito = QStringLiteral("A nyitó egyenleg már lezárt zsebkassza időszakot érint, ezért nem módosítható!");
+    const QString tetelek = QStringLiteral("A pénztárban már vannak tételek, ezért a pénzneme és a sorszámozása nem módosítható, a váltópénz pedig nem kapcsolható ki!");
+    const QString alap = QStringLiteral("Alapértelmezettnek kijelölt tétel biztonsági okokból nem törölhető!\r"
+                                        "Amennyiben mindenképp szeretné törölni ezt a tételt, úgy szüntesse meg az alapértelmezett kijelölést!");
+    const struct { QString sql; QString uzenet; } esetek[] = {
+        {QStringLiteral("UPDATE PENZTARAK SET NYITOEGYENLEG = 5000000 WHERE ID = %1").arg(fo), nyito},
+        {QStringLiteral("UPDATE PENZTARAK SET BKKULONSORSZAM = 0 WHERE ID = %1").arg(fo), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET ELOTAG = 'X' WHERE ID = %1").arg(fo), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET INDSORSZAMBEV = 50 WHERE ID = %1").arg(valuta), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET INDSORSZAMKIA = 50 WHERE ID = %1").arg(valuta), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET PENZNEM = 'USD' WHERE ID = %1").arg(valuta), tetelek},
+        {QStringLiteral("UPDATE PENZTARAK SET TIZEDESEKSZAMA = 0 WHERE ID = %1").arg(valuta), tetelek},
+        {QStringLiteral("DELETE FROM PENZTARAK WHERE ID = %1").arg(fo), alap},
+        {QStringLiteral("DELETE FROM PENZTARAK WHERE ID = %1").arg(valuta), QStringLiteral("Ez a tétel nem törölhető, mert a rendszerben hivatkozás történik rá!")},
+        {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; DELETE FROM PENZTARAK WHERE ID = %1; COMMIT").arg(ures), kPillanatkep},
+        // What the program may do stays open: names and limits, an open desk's opening balance, a desk without vouchers.
+        {QStringLiteral("UPDATE PENZTARAK SET MEGNEVEZES = 'Fő', MAXNAPIZARO = 100, CIMLETEK = '', SZIGORUMOD = 0 WHERE ID = %1").arg(fo), QString()},
+        {QStringLiteral("UPDATE PENZTARAK SET NYITOEGYENLEG = 50000 WHERE ID = %1").arg(valuta), QString()},
+        {QStringLiteral("UPDATE PENZTARAK SET PENZNEM = 'EUR', TIZEDESEKSZAMA = 2, BKKULONSORSZAM = 0, INDSORSZAMBEV = 7 WHERE ID = %1").arg(ures), QString()},
+        {QStringLiteral("UPDATE PENZTARAK SET TIZEDESEKSZAMA = 0 WHERE ID = %1").arg(ures), QString()},
+        {QStringLiteral("DELETE FROM PENZTARAK WHERE ID = %1").arg(ures), QString()},
+    };
+    for (const auto &e : esetek) EXPECT_EQ(elutasitas(*k, e.sql), e.uzenet) << e.sql.toStdString();
+    QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT ID, PENZNEM, TIZEDESEKSZAMA, BKKULONSORSZAM, INDSORSZAMBEV, INDSORSZAMKIA, ELOTAG, NYITOEGYENLEG "
+                                                "FROM PENZTARAK ORDER BY ID"));
+    QStringList sorok;
+    while (q.next()) {
+        QStringList s;
+        for (int i = 0; i < 8; ++i) s << q.value(i).toString();
+        sorok << s.join(u' ');
+    }
+    EXPECT_EQ(sorok, (QStringList{QStringLiteral("%1 Ft 0 1 1 1  0").arg(fo), QStringLiteral("%1 Ft 0 0 1 1  0").arg(titkos),
+                                  QStringLiteral("%1 EUR 2 0 1 1  50000").arg(valuta)}));
+
+    // The program's own save of the closed desk with her login: its opening balance stays, the rest is saved.
+    AdatModul m;
+    auto mm = belepes(m, QStringLiteral("kata"), kKata);
+    ASSERT_NE(mm, nullptr);
+    mm->be.cegId = elso;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr));
+    TorzsSzerkeszto sz(*mm, {TorzsTabla::Penztarak, fo, QStringLiteral("Pénztár")});
+    TorzsAdat a;
+    ASSERT_TRUE(sz.megnyitas(a));
+    a.megnevezes = QStringLiteral("Főpénztár");
+    ASSERT_EQ(sz.ellenorzes(a), TorzsMezo::Nincs) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(sz.mentes(a)) << uzenetek.szovegek().join(u'|').toStdString();
+
+    // The last desk of a company, though no longer the default one.
+    {
+        Kapcsolat masodik(KapcsolatSzerep::Ceges, QStringLiteral("teszt_masodik"));
+        ASSERT_TRUE(masodik.kapcsolodas(adatok(), kMasodik));
+        masodik.vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET ALAPERTELMEZETT = NULL"));
+    }
+    auto bk = sajat(QStringLiteral("Béla"), kBela, kMasodik);
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(elutasitas(*bk, QStringLiteral("DELETE FROM PENZTARAK")), QStringLiteral("Ez a pénztár nem törölhető, mert legalább 1 pénztárnak kell szerepelnie a rendszerben!"));
+}
+
 // The login screen on a server of roles: the server checks the password, and
 // the run goes on with the user's own login.
 TEST_P(KiszolgaloiJogok, SignInIsTheServersCheckOfTheUsersOwnLogin)
 {
+    // A search path of her own making does not change where the program looks for its tables.
+    {
+        auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+        ASSERT_NE(k, nullptr);
+        k->koteg(QStringLiteral("ALTER ROLE CURRENT_USER SET search_path = pg_temp, public"));
+    }
     const struct { const char *login; QString jelszo; bool jo; } esetek[] = {
         {"kata", kKata, true},  {"KATA", kKata, true},        {"kata", QStringLiteral("rossz"), false}, {"kata", QString(), false},
         {"nincs", kKata, false}, {"kata-DELETED-1", kKata, false}, {"Béla", kKata, false},
@@ -451,6 +544,7 @@ TEST_P(KiszolgaloiJogok, SignInIsTheServersCheckOfTheUsersOwnLogin)
 // A user's transaction left open on the rights table holds up neither the
 // administrator's sign-in nor, queued behind it, anybody else's: the rights
 // are applied again only when they changed, and then wait a few seconds at most.
+// Nor does a lock she holds on a company table hold up the administrator's entry.
 TEST_P(KiszolgaloiJogok, AnOpenTransactionOfAUserFreezesNoSignIn)
 {
     const QString admin = IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("Rendszergazda")));
@@ -489,6 +583,40 @@ TEST_P(KiszolgaloiJogok, AnOpenTransactionOfAUserFreezesNoSignIn)
         EXPECT_TRUE(RendszerJogokRendben(m.rendszer(), szerepkorElotag()));
     }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+
+    // Her lock on the vouchers (her voucher rights let her take it) holds up no company entry of the administrator:
+    // what is in place is not made again, and what is missing waits a few seconds at most and is told.
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+    const auto adminBelepes = [&] {
+        AdatModul m;
+        auto admin = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
+        ASSERT_NE(admin, nullptr);
+        admin->be.cegId = elso;
+        EXPECT_TRUE(Cegbelepes(*admin, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    };
+    const struct { bool indexHianyzik; qint64 legfeljebb; const char *uzenet; } esetek[] = {
+        {false, 3000, nullptr},
+        {true, 15000, "indexeinek elkészítéséhez a táblákat rövid időre zárolni kell, de egy másik munkamenet 5 másodperc alatt sem engedte el"},
+    };
+    for (const auto &e : esetek) {
+        if (e.indexHianyzik) c().koteg(QStringLiteral("DROP INDEX IX_PENZMOZGASOK_DATUM"));
+        k->koteg(QStringLiteral("BEGIN"));
+        k->koteg(QStringLiteral("LOCK TABLE PENZMOZGASOK IN ACCESS EXCLUSIVE MODE"));
+        uzenetek.torles();
+        ora.restart();
+        adminBelepes();
+        EXPECT_LT(ora.elapsed(), e.legfeljebb);
+        EXPECT_EQ(uzenetek.szovegek().join(u'|').contains(QString::fromUtf8(e.uzenet ? e.uzenet : "-")), e.uzenet != nullptr)
+            << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(uzenetek.uzenetek.size(), e.uzenet ? 1u : 0u) << uzenetek.szovegek().join(u'|').toStdString();
+        k->koteg(QStringLiteral("ROLLBACK"));
+    }
+    // Once she lets it go, the next entry makes the missing index.
+    uzenetek.torles();
+    adminBelepes();
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = 'ix_penzmozgasok_datum'")).isValid());
 }
 
 // A statement the server refuses, with the program's own check out of the
@@ -557,17 +685,20 @@ TEST_P(KiszolgaloiJogok, TheRightsEditorChangesWhatTheServerAllowsAtOnce)
     EXPECT_TRUE(sikerul(*k, QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('K', 'Szabó')")));
     EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")).toInt(), 4);
 
-    // A company denied to a user who is working in it: the session she holds reads and writes nothing from then on.
+    // A company denied to a user who is working in it. Every right in it goes with the entry, so a session she
+    // still holds (one the owner could not end) reads and writes nothing from the commit on, whatever right it used.
     auto bk = sajat(QStringLiteral("Béla"), kBela, kMasodik);
     ASSERT_NE(bk, nullptr);
     EXPECT_EQ(bk->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 1);
     {
-        JogosultsagSzerkeszto sz(*modul, bela, masodik);
-        sz.betoltes(masodik);
-        sz.beallitas(Jog::CegBelepes(), false);
-        ASSERT_TRUE(sz.mentes()) << uzenetek.szovegek().join(u'|').toStdString();
+        Tranzakcio t(r());
+        tiltas(masodik, bela, Jog::CegBelepes());
+        TagsagokSzinkronizalasa(r(), szerepkorElotag(), masodik, bela);
+        t.jovahagyas();
     }
-    for (const char *sql : {"SELECT count(*) FROM PENZTARAK", "SELECT count(*) FROM PENZMOZGASOK", "UPDATE BEALLITASOK SET ERTEK = ERTEK"}) {
+    for (const char *sql : {"SELECT count(*) FROM PENZTARAK", "SELECT count(*) FROM PENZMOZGASOK", "UPDATE BEALLITASOK SET ERTEK = ERTEK",
+                            "DELETE FROM JOGCIM", "INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Új partner')", "DELETE FROM PENZTARAK",
+                            "UPDATE PENZTARAK SET MEGNEVEZES = 'x'", "DELETE FROM ARFOLYAM", "DELETE FROM PENZMOZGASOK"}) {
         try {
             bk->vegrehajtas(QString::fromLatin1(sql));
             ADD_FAILURE() << "taken: " << sql;
@@ -575,6 +706,29 @@ TEST_P(KiszolgaloiJogok, TheRightsEditorChangesWhatTheServerAllowsAtOnce)
             EXPECT_TRUE(e.jogosultsagHiany()) << sql << ": " << e.szoveg().toStdString();
         }
     }
+    // Allowed again, the same session works again; denied in the rights editor, its sessions there end.
+    {
+        JogosultsagSzerkeszto sz(*modul, bela, masodik);
+        sz.betoltes(masodik);
+        EXPECT_FALSE(sz.engedelyezett(Jog::CegBelepes()));
+        sz.beallitas(Jog::CegBelepes(), true);
+        ASSERT_TRUE(sz.mentes()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    EXPECT_EQ(bk->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 1);
+    {
+        JogosultsagSzerkeszto sz(*modul, bela, masodik);
+        sz.betoltes(masodik);
+        sz.beallitas(Jog::CegBelepes(), false);
+        ASSERT_TRUE(sz.mentes()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    try {
+        bk->egyErtek(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "the session in the denied company goes on";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
+    }
+    EXPECT_EQ(sajat(QStringLiteral("Béla"), kBela, kMasodik), nullptr);
+    EXPECT_NE(sajat(QStringLiteral("Béla"), kBela, kElso), nullptr);
 }
 
 // Accounts and their roles move together: made, renamed, given a password and
@@ -641,8 +795,9 @@ TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
     Kapcsolat tamasRendszer(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_tamas_rendszer")), tamasPostgres(KapcsolatSzerep::Szerver, QStringLiteral("teszt_tamas_postgres"));
     ASSERT_TRUE(tamasRendszer.kapcsolodas(tamasAdatai, RendszerAdatbazisNev()));
     ASSERT_TRUE(tamasPostgres.kapcsolodas(tamasAdatai, QStringLiteral("postgres")));
+    QList<qint64> nagyObjektumok;
     for (Kapcsolat *k : {tamas.get(), &tamasRendszer, &tamasPostgres}) {
-        k->egyErtek(QStringLiteral("SELECT lo_create(0)"));
+        nagyObjektumok << k->egyErtek(QStringLiteral("SELECT lo_create(0)")).toLongLong();
         k->koteg(QStringLiteral("ALTER DEFAULT PRIVILEGES GRANT SELECT ON TABLES TO PUBLIC"));
     }
     tamasPostgres.bontas();
@@ -658,6 +813,13 @@ TEST_P(KiszolgaloiJogok, AccountsAndTheirRolesChangeTogether)
     EXPECT_FALSE(r().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("tamas"))})
                      .isValid());
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?")});
+    // Her large objects are not left to the owner either.
+    Kapcsolat postgres(KapcsolatSzerep::Szerver, QStringLiteral("teszt_postgres"));
+    ASSERT_TRUE(postgres.kapcsolodas(adatok(), QStringLiteral("postgres")));
+    Kapcsolat *hol[] = {&c(), &r(), &postgres};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(hol[i]->egyErtek(QStringLiteral("SELECT 1 FROM pg_largeobject_metadata WHERE oid = CAST(? AS oid)"), {nagyObjektumok[i]}).isValid())
+            << hol[i]->adatbazis().toStdString();
 }
 
 // The stored forms of a password reach the records only whole, a damaged one

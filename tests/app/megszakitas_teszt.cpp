@@ -371,6 +371,13 @@ protected:
                                       {cegId, kataId, Jog::TiltottPenztar(penztarId)});
         TagsagokSzinkronizalasa(modul->rendszer(), szerepkorElotag(), cegId, kataId);
     }
+    // Kata with every right in the company, on the server too.
+    void teljesJogAlaphelyzet()
+    {
+        szerepkorAlaphelyzet();
+        modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {kataId});
+        TagsagokSzinkronizalasa(modul->rendszer(), szerepkorElotag(), cegId, kataId);
+    }
     // The roles `szerepkor` is a member of, among those of the installation.
     QString tagsagok(const QString &szerepkor)
     {
@@ -608,17 +615,22 @@ std::vector<Muvelet> Megszakitas::jogMuveletek()
 {
     return {
         {"rights saved with the server's memberships",
-         [](Megszakitas &t) {
-             t.szerepkorAlaphelyzet();
-             t.modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {t.kataId});
-             TagsagokSzinkronizalasa(t.modul->rendszer(), t.szerepkorElotag(), t.cegId, t.kataId);
-         },
+         [](Megszakitas &t) { t.teljesJogAlaphelyzet(); },
          [](Megszakitas &t) {
              JogosultsagSzerkeszto sz(*t.modul, t.kataId, t.cegId);
              sz.betoltes(t.cegId);
              sz.beallitas(Jog::Torzs(QStringLiteral("UGYFEL"), QStringLiteral("UJ")), false);
              for (size_t i = 0; i < sz.penztarak().size(); ++i)
                  if (sz.penztarak()[i].kulcs == QString::number(t.penztarId)) sz.penztarBeallitas(i, false);
+             sz.mentes();
+         },
+         [](Megszakitas &t) { return t.jogAllapot(); }},
+        {"company denied, with every right in it and the user's sessions there",
+         [](Megszakitas &t) { t.teljesJogAlaphelyzet(); },
+         [](Megszakitas &t) {
+             JogosultsagSzerkeszto sz(*t.modul, t.kataId, t.cegId);
+             sz.betoltes(t.cegId);
+             sz.beallitas(Jog::CegBelepes(), false);
              sz.mentes();
          },
          [](Megszakitas &t) { return t.jogAllapot(); }},

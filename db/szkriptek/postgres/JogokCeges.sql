@@ -9,8 +9,13 @@ GO
 REVOKE ALL ON BEALLITASOK, PENZTARAK, PENZMOZGASOK, PENZMOZGAS_EVOSSZEG, JOGCIM, UGYFEL, SZOVEGTORZS, ARFOLYAM
     FROM PUBLIC, "++CSOPORT++", ++SZEREPKOROK++
 GO
-CREATE OR REPLACE FUNCTION ZSK_JOG(KOD text) RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
+-- The signed-in login works as the owner (the administrator): the program's own checks are the only ones.
+CREATE OR REPLACE FUNCTION ZSK_TULAJDONOS() RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
     SELECT pg_catalog.pg_has_role(session_user, (SELECT D.datdba FROM pg_catalog.pg_database D WHERE D.datname = current_database()), 'MEMBER')
+$$
+GO
+CREATE OR REPLACE FUNCTION ZSK_JOG(KOD text) RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
+    SELECT public.ZSK_TULAJDONOS()
         OR EXISTS (SELECT 1 FROM pg_catalog.pg_roles R WHERE R.rolname = ('++C++_' || lower(KOD COLLATE "C")) AND pg_catalog.pg_has_role(session_user, R.oid, 'MEMBER'))
 $$
 GO
@@ -23,12 +28,29 @@ $$
 GO
 CREATE OR REPLACE FUNCTION ZSK_BEALLITAS_IRHATO(KULCS text) RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
     SELECT CASE
-        WHEN pg_catalog.pg_has_role(session_user, (SELECT D.datdba FROM pg_catalog.pg_database D WHERE D.datname = current_database()), 'MEMBER') THEN true
+        WHEN public.ZSK_TULAJDONOS() THEN true
         WHEN (KULCS COLLATE public.hu_ci) = 'Build' THEN false
         ++BEALLITASJOGOK++
         WHEN (KULCS COLLATE public.hu_ci) = ++ELSOINDULAS++ THEN true
         ELSE false
     END
+$$
+GO
+-- Whether the rule triggers check the session's changes: not the owner's (the administrator works as the owner, and
+-- the program's own checks are the only ones for it). The rules read what other sessions committed meanwhile, so a
+-- user's change in a snapshot (the transaction's start) is refused: it would miss a voucher or a desk stored since,
+-- and two sessions could take the same number.
+CREATE OR REPLACE FUNCTION ZSK_SZABALYOK() RETURNS boolean LANGUAGE plpgsql STABLE SET search_path = pg_catalog, public, pg_temp AS $$
+BEGIN
+    IF public.ZSK_TULAJDONOS() THEN
+        RETURN false;
+    END IF;
+    IF current_setting('transaction_isolation') NOT IN ('read committed', 'read uncommitted') THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'A pénztárak és a bizonylatok csak READ COMMITTED elkülönítési szintű tranzakcióban '
+            || 'módosíthatók, mert a kiszolgáló a szabályaikat a többi munkamenet közben mentett adataival együtt ellenőrzi!';
+    END IF;
+    RETURN true;
+END
 $$
 GO
 CREATE SCHEMA IF NOT EXISTS ZSK_BELSO
@@ -53,8 +75,7 @@ DECLARE
     ROGZITES boolean;
     SZAMOZAS boolean;
 BEGIN
-    -- The administrator works as the owner: the program's own checks are the only ones.
-    IF pg_catalog.pg_has_role(session_user, (SELECT D.datdba FROM pg_catalog.pg_database D WHERE D.datname = current_database()), 'MEMBER') THEN
+    IF NOT public.ZSK_SZABALYOK() THEN
         IF TG_OP = 'DELETE' THEN
             RETURN OLD;
         END IF;
@@ -73,6 +94,11 @@ BEGIN
             RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'Nincs jogosultsága a kiválasztott pénztár kezeléséhez!';
         END IF;
         SELECT P.LEZARTIDOSZAK, P.SZIGORUMOD, P.BKKULONSORSZAM INTO UJ FROM public.PENZTARAK P WHERE P.ID = NEW.PENZTARID FOR SHARE;
+        -- No voucher of a desk that is not there (or went while this one waited for it).
+        IF NOT FOUND THEN
+            RAISE EXCEPTION USING ERRCODE = 'ZS001',
+                MESSAGE = 'FIGYELEM! A pénztárra vonatkozó beállítások nem elérhetők! A pénztárt időközben egy másik felhasználó kitörölte!';
+        END IF;
         -- The recorder is the signed-in user, whatever the statement says.
         IF TG_OP = 'INSERT' THEN
             ROGZITES := true;
@@ -174,24 +200,23 @@ BEGIN
 END
 $$
 GO
--- At the end of a user's transaction: every sequence it touched runs without a gap and in date order from the
--- first date it touched, continuing the voucher before it in its year, or starting the year at 1 or the desk's
--- start number.
+-- After the vouchers were written (at the commit of a user's transaction, or at the end of the statement when the
+-- user asks for the checks at once): every sequence the transaction touched runs without a gap and in date order
+-- from the first date it touched, continuing the voucher before it in its year, or starting the year at 1 or the
+-- desk's start number. The first voucher row of the transaction to come here checks every sequence noted so far;
+-- the rest find nothing left to check.
 CREATE OR REPLACE FUNCTION ZSK_SORSZAM_ELLENORZES() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
     V record;
     P record;
     KEZDO integer;
 BEGIN
-    DELETE FROM ZSK_BELSO.SORSZAMVIZSGALAT W
-    WHERE W.XID = NEW.XID AND W.PENZTARID = NEW.PENZTARID AND W.EV = NEW.EV AND W.TIPUS = NEW.TIPUS RETURNING W.* INTO V;
-    IF NOT FOUND THEN
-        RETURN NULL;
-    END IF;
+    FOR V IN WITH W AS (DELETE FROM ZSK_BELSO.SORSZAMVIZSGALAT W WHERE W.XID = pg_catalog.txid_current() RETURNING W.*)
+             SELECT * FROM W ORDER BY W.PENZTARID, W.EV, W.TIPUS LOOP
     -- One writer of the desk at a time: what another session changed lands before this check or after it.
     SELECT D.BKKULONSORSZAM, D.INDSORSZAMBEV, D.INDSORSZAMKIA INTO P FROM public.PENZTARAK D WHERE D.ID = V.PENZTARID FOR UPDATE;
     IF NOT FOUND THEN
-        RETURN NULL;
+        CONTINUE;
     END IF;
     SELECT M.SORSZAM + 1 INTO KEZDO FROM public.PENZMOZGASOK M
     WHERE M.PENZTARID = V.PENZTARID AND M.DATUM >= make_date(V.EV, 1, 1) AND M.DATUM < V.TOL AND (V.TIPUS = '' OR M.TIPUS = V.TIPUS)
@@ -201,7 +226,7 @@ BEGIN
         WHERE M.PENZTARID = V.PENZTARID AND M.DATUM >= V.TOL AND M.DATUM <= make_date(V.EV, 12, 31) AND (V.TIPUS = '' OR M.TIPUS = V.TIPUS)
         ORDER BY M.DATUM, M.SORSZAM LIMIT 1;
         IF KEZDO IS NULL THEN
-            RETURN NULL;
+            CONTINUE;
         END IF;
         IF KEZDO <> 1 AND KEZDO <> (CASE WHEN V.TIPUS = 'K' THEN P.INDSORSZAMKIA ELSE P.INDSORSZAMBEV END) THEN
             KEZDO := NULL;
@@ -216,6 +241,7 @@ BEGIN
             MESSAGE = 'A pénztár bizonylatainak sorszámai e változás után nem lennének folytonosak, ezért a változás nem menthető. '
                       || 'Nyissa meg a pénztár tételeinek listáját (a program rendbe teszi a sorszámokat), majd ismételje meg a műveletet!';
     END IF;
+    END LOOP;
     RETURN NULL;
 END
 $$
@@ -224,12 +250,63 @@ REVOKE ALL ON ZSK_BELSO.SORSZAMVIZSGALAT FROM PUBLIC
 GO
 DROP TRIGGER IF EXISTS ZSK_SORSZAM_ELLENORZES ON ZSK_BELSO.SORSZAMVIZSGALAT
 GO
-CREATE CONSTRAINT TRIGGER ZSK_SORSZAM_ELLENORZES AFTER INSERT ON ZSK_BELSO.SORSZAMVIZSGALAT DEFERRABLE INITIALLY DEFERRED
-FOR EACH ROW EXECUTE FUNCTION ZSK_SORSZAM_ELLENORZES()
-GO
 DROP TRIGGER IF EXISTS ZSK_BIZONYLAT_JOG ON PENZMOZGASOK
 GO
 CREATE TRIGGER ZSK_BIZONYLAT_JOG BEFORE INSERT OR UPDATE OR DELETE ON PENZMOZGASOK FOR EACH ROW EXECUTE FUNCTION ZSK_BIZONYLAT_JOG()
+GO
+-- The desks' own rules for a user who may change or delete desks: the opening balance of a closed desk stays, the
+-- currency and numbering of a desk with vouchers stay (its small change may be switched on, not off), and the
+-- default desk, the last desk and a desk with vouchers are not deleted.
+CREATE OR REPLACE FUNCTION ZSK_PENZTAR_JOG() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
+BEGIN
+    IF NOT public.ZSK_SZABALYOK() THEN
+        IF TG_OP = 'DELETE' THEN
+            RETURN OLD;
+        END IF;
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        IF OLD.ALAPERTELMEZETT IS NOT NULL THEN
+            RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'Alapértelmezettnek kijelölt tétel biztonsági okokból nem törölhető!' || chr(13)
+                || 'Amennyiben mindenképp szeretné törölni ezt a tételt, úgy szüntesse meg az alapértelmezett kijelölést!';
+        END IF;
+        -- One deletion of desks at a time, so that two of them never take the last two desks.
+        PERFORM pg_catalog.pg_advisory_xact_lock(CAST(TG_RELID AS bigint));
+        IF NOT EXISTS (SELECT 1 FROM public.PENZTARAK P WHERE P.ID <> OLD.ID) THEN
+            RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'Ez a pénztár nem törölhető, mert legalább 1 pénztárnak kell szerepelnie a rendszerben!';
+        END IF;
+        -- A voucher being written for the desk holds it (the rule trigger of the vouchers): this waited for it.
+        IF EXISTS (SELECT 1 FROM public.PENZMOZGASOK M WHERE M.PENZTARID = OLD.ID) THEN
+            RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'Ez a tétel nem törölhető, mert a rendszerben hivatkozás történik rá!';
+        END IF;
+        RETURN OLD;
+    END IF;
+    -- The program rounds the stored opening balance to the desk's decimals when it saves the rest.
+    IF OLD.LEZARTIDOSZAK IS NOT NULL AND NEW.NYITOEGYENLEG IS DISTINCT FROM OLD.NYITOEGYENLEG
+       AND NEW.NYITOEGYENLEG IS DISTINCT FROM CAST(round(CAST(OLD.NYITOEGYENLEG AS numeric), least(NEW.TIZEDESEKSZAMA, 4) - 4) AS bigint) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZS001', MESSAGE = 'A nyitó egyenleg már lezárt zsebkassza időszakot érint, ezért nem módosítható!';
+    END IF;
+    IF (NEW.PENZNEM IS DISTINCT FROM OLD.PENZNEM OR NEW.ELOTAG IS DISTINCT FROM OLD.ELOTAG OR NEW.BKKULONSORSZAM IS DISTINCT FROM OLD.BKKULONSORSZAM
+        OR NEW.INDSORSZAMBEV IS DISTINCT FROM OLD.INDSORSZAMBEV OR NEW.INDSORSZAMKIA IS DISTINCT FROM OLD.INDSORSZAMKIA
+        OR (OLD.TIZEDESEKSZAMA <> 0 AND NEW.TIZEDESEKSZAMA IS DISTINCT FROM OLD.TIZEDESEKSZAMA))
+       AND EXISTS (SELECT 1 FROM public.PENZMOZGASOK M WHERE M.PENZTARID = OLD.ID) THEN
+        RAISE EXCEPTION USING ERRCODE = 'ZS001',
+            MESSAGE = 'A pénztárban már vannak tételek, ezért a pénzneme és a sorszámozása nem módosítható, a váltópénz pedig nem kapcsolható ki!';
+    END IF;
+    RETURN NEW;
+END
+$$
+GO
+DROP TRIGGER IF EXISTS ZSK_PENZTAR_JOG ON PENZTARAK
+GO
+CREATE TRIGGER ZSK_PENZTAR_JOG BEFORE UPDATE OR DELETE ON PENZTARAK FOR EACH ROW EXECUTE FUNCTION ZSK_PENZTAR_JOG()
+GO
+-- On the voucher rows themselves, so that however early a user asks for it (SET CONSTRAINTS ... IMMEDIATE) the
+-- check comes after her statement wrote them. The owner's rows are noted by nobody: no check is queued for them.
+DROP TRIGGER IF EXISTS ZSK_SORSZAM_ELLENORZES ON PENZMOZGASOK
+GO
+CREATE CONSTRAINT TRIGGER ZSK_SORSZAM_ELLENORZES AFTER INSERT OR UPDATE OR DELETE ON PENZMOZGASOK DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW WHEN (NOT public.ZSK_TULAJDONOS()) EXECUTE FUNCTION ZSK_SORSZAM_ELLENORZES()
 GO
 ALTER FUNCTION PENZMOZGAS_EVOSSZEG_KOVETES() SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
 GO
