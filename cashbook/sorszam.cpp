@@ -150,7 +150,9 @@ bool Atsorszamozas(Kapcsolat &k, int penztarId)
         const QString evKif = k.ev(QStringLiteral("DATUM"));
         const QString particio = p->kulonSorszam ? evKif + QStringLiteral(", TIPUS") : evKif;
         const QString sorrend = p->kulonSorszam ? QStringLiteral("DATUM, TIPUS, SORSZAM, ID") : QStringLiteral("DATUM, SORSZAM, ID");
-        const QString kezdet = p->kulonSorszam ? QStringLiteral("CASE WHEN TIPUS = 'B' THEN ? ELSE ? END") : QStringLiteral("?");
+        // Typed: the server engine would take two bare parameters of a CASE for texts.
+        const QString kezdet = p->kulonSorszam ? QStringLiteral("CASE WHEN TIPUS = 'B' THEN CAST(? AS INTEGER) ELSE CAST(? AS INTEGER) END")
+                                               : QStringLiteral("?");
         QString sql = QStringLiteral(
             "UPDATE PENZMOZGASOK SET SORSZAM = u.UJ, BUILDNO = PENZMOZGASOK.BUILDNO + 1 FROM ("
             "SELECT ID, CASE WHEN %1 = ? THEN %2 ELSE 1 END + ROW_NUMBER() OVER (PARTITION BY %3 ORDER BY %4) - 1 AS UJ "

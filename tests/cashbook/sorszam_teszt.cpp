@@ -123,6 +123,16 @@ TEST_P(Sorszamok, RenumberingRespectsTheClosedPeriod)
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT sum(BUILDNO) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {id}).toInt(), buildElotte + 2);
 }
 
+// A desk numbering receipts and expenses apart starts each type at its own start number.
+TEST_P(Sorszamok, RenumberingADeskNumberingApartStartsEachTypeAtItsOwn)
+{
+    const int id = penztar({.kulon = true, .indBev = 5, .indKia = 7});
+    for (const auto &[tipus, nap] : {std::pair{"B", 2}, {"K", 2}, {"B", 3}, {"K", 4}}) bizonylat(id, tipus, QDate(2024, 1, nap), 10);
+    c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 3 WHERE PENZTARID = ?"), {id});
+    ASSERT_TRUE(Atsorszamozas(c(), id));
+    EXPECT_EQ(sorrend(id).join(u' '), QStringLiteral("0102:B5 0102:K7 0103:B6 0104:K8"));
+}
+
 TEST(Folytonossag, ChecksTheListedRun)
 {
     auto s = [](int y, int m, int d, char t, int n) { return SorszamSor{QDate(y, m, d), QChar::fromLatin1(t), n}; };
