@@ -75,6 +75,15 @@ QStringList indexek(Kapcsolat &k)
     return oszlop(k, sql);
 }
 
+// The server ends the session `pid` (its pg_backend_pid()), as an administrator or a restart would.
+void munkamenetVege(AdatModul &m, const QVariant &pid)
+{
+    Kapcsolat &sz = m.szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master")));
+    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+    sz.bontas();
+}
+
 } // namespace
 
 class Adatbazis : public MotorTeszt {};
@@ -754,11 +763,7 @@ TEST_P(Adatbazis, OnlyADroppedConnectionCountsAsLost)
         EXPECT_FALSE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
     }
     if (motor() != Motor::Postgres) return;
-    const QVariant pid = c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
-    Kapcsolat &sz = modul->szerver();
-    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
-    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-    sz.bontas();
+    ASSERT_NO_FATAL_FAILURE(munkamenetVege(*modul, c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"))));
     try {
         c.egyErtek(QStringLiteral("SELECT 1"));
         ADD_FAILURE() << "no error";
@@ -792,10 +797,7 @@ TEST_P(Adatbazis, RowsBeingReadAreNeverCutShortQuietly)
     const QVariant pid = c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
     QSqlQuery q = c.lekerdezes(sorok, {sok});
     ASSERT_TRUE(q.next());
-    Kapcsolat &sz = modul->szerver();
-    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
-    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
-    sz.bontas();
+    ASSERT_NO_FATAL_FAILURE(munkamenetVege(*modul, pid));
     int n = 1;
     while (q.next()) ++n;
     EXPECT_EQ(n, sok);
@@ -928,11 +930,7 @@ TEST_P(Adatbazis, StoredStatementsAreMadeAnewAfterTheConnectionIsBack)
     const QString plusz = QStringLiteral("SELECT ? + 1 AS UJRAFUTAS");
     EXPECT_EQ(c.egyErtek(plusz, {1}).toInt(), 2);
     if (motor() == Motor::Postgres) {
-        const QVariant pid = c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
-        Kapcsolat &sz = modul->szerver();
-        ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
-        sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
-        sz.bontas();
+        ASSERT_NO_FATAL_FAILURE(munkamenetVege(*modul, c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"))));
         try {
             c.egyErtek(plusz, {2});
             ADD_FAILURE() << "no error";
