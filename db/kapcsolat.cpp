@@ -396,6 +396,46 @@ private:
     int m_erintett;
 };
 
+// The rows of one run of a stored statement of the server engine: they stay
+// in the driver's result, whole, and are read as they are asked for. The
+// statement is lent to them until they go; then its result is freed and the
+// statement serves again.
+class KolcsonSorok final : public QSqlResult {
+public:
+    KolcsonSorok(const QSqlDriver *driver, const QString &sql, std::shared_ptr<QSqlQuery> q, QSqlRecord rekord)
+        : QSqlResult(driver), m_q(std::move(q)), m_rekord(std::move(rekord))
+    {
+        setQuery(sql);
+        setSelect(m_q->isSelect());
+        setActive(true);
+        m_sorok = m_q->isSelect() ? m_q->size() : 0;
+        m_erintett = m_q->numRowsAffected();
+    }
+    ~KolcsonSorok() override { m_q->nextResult(); }
+
+protected:
+    QVariant data(int i) override { return m_q->value(i); }
+    bool isNull(int i) override { return m_q->isNull(i); }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int i) override
+    {
+        if (i < 0 || i >= m_sorok || !m_q->seek(i)) return false;
+        setAt(i);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(m_sorok - 1); }
+    int size() override { return isSelect() ? m_sorok : -1; }
+    int numRowsAffected() override { return m_erintett; }
+    QSqlRecord record() const override { return m_rekord; }
+
+private:
+    std::shared_ptr<QSqlQuery> m_q;
+    QSqlRecord m_rekord;
+    int m_sorok = 0;
+    int m_erintett = 0;
+};
+
 } // namespace
 
 // The statements prepared on one connection, by their text, the most recently
@@ -409,21 +449,24 @@ public:
     struct Utasitas {
         QString sql;
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> st{nullptr, sqlite3_finalize};
-        std::optional<QSqlQuery> q;
+        std::shared_ptr<QSqlQuery> q;
         // The columns, kept while the statement keeps its shape: the server
         // engine's never changes; the embedded engine prepares a statement
         // anew by itself after a schema change (counted in `valtozat`).
         QSqlRecord rekord;
         int valtozat = -1;
         bool fut = false;
+        // The server engine's rows of the last run hold a share of it while they are read.
+        bool foglalt() const { return fut || q.use_count() > 1; }
     };
 
     // The stored statement of this text, now the most recently used; null when
-    // there is none, or it is running (a caller inside a caller).
+    // there is none, or it is busy (a caller inside a caller, or rows of it
+    // still read).
     Utasitas *keres(const QString &sql)
     {
         const auto it = m_index.constFind(sql);
-        if (it == m_index.cend() || (*it)->fut) return nullptr;
+        if (it == m_index.cend() || (*it)->foglalt()) return nullptr;
         m_sorok.splice(m_sorok.begin(), m_sorok, *it);
         return &m_sorok.front();
     }
@@ -463,13 +506,13 @@ private:
     void kidobas(std::list<Utasitas>::iterator it)
     {
         m_index.remove(it->sql);
-        if (it->q) m_elvetett.push_back(std::move(*it->q));
+        if (it->q) m_elvetett.push_back(std::move(it->q));
         m_sorok.erase(it);
     }
 
     std::list<Utasitas> m_sorok;
     QHash<QString, std::list<Utasitas>::iterator> m_index;
-    std::vector<QSqlQuery> m_elvetett;
+    std::vector<std::shared_ptr<QSqlQuery>> m_elvetett;
 };
 
 std::function<void(Kapcsolat &, const QString &)> Kapcsolat::utasitasElott;
@@ -902,39 +945,28 @@ QVariant kotottErtek(const QVariant &v)
     return v;
 }
 
-} // namespace
-
-namespace {
-
-// The column type the embedded engine's driver gives a declared type.
-QMetaType sqliteOszlopTipus(const char *deklaralt, int tarolt)
+// The column type the embedded engine's driver gives a declared type; none
+// for a column that is an expression.
+QMetaType sqliteOszlopTipus(const char *deklaralt)
 {
-    if (deklaralt && *deklaralt) {
-        const QByteArray t = QByteArray(deklaralt).toLower();
-        if (t == "integer" || t == "int") return QMetaType::fromType<int>();
-        if (t == "double" || t == "float" || t == "real" || t.startsWith("numeric")) return QMetaType::fromType<double>();
-        if (t == "blob") return QMetaType::fromType<QByteArray>();
-        if (t == "boolean" || t == "bool") return QMetaType::fromType<bool>();
-        return QMetaType::fromType<QString>();
-    }
-    switch (tarolt) {
-    case SQLITE_INTEGER: return QMetaType::fromType<int>();
-    case SQLITE_FLOAT: return QMetaType::fromType<double>();
-    case SQLITE_BLOB: return QMetaType::fromType<QByteArray>();
-    case SQLITE_TEXT: return QMetaType::fromType<QString>();
-    default: return QMetaType();
-    }
+    if (!deklaralt || !*deklaralt) return QMetaType();
+    const QByteArray t = QByteArray(deklaralt).toLower();
+    if (t == "integer" || t == "int") return QMetaType::fromType<int>();
+    if (t == "double" || t == "float" || t == "real" || t.startsWith("numeric")) return QMetaType::fromType<double>();
+    if (t == "blob") return QMetaType::fromType<QByteArray>();
+    if (t == "boolean" || t == "bool") return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
 }
 
-QSqlRecord sqliteRekord(sqlite3_stmt *st, bool vanSor)
+// The columns of a statement: names, types and tables as the driver gives them.
+QSqlRecord sqliteRekord(sqlite3_stmt *st)
 {
     QSqlRecord r;
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) {
         const char *tabla = sqlite3_column_table_name(st, i);
-        QSqlField f(QString::fromUtf8(sqlite3_column_name(st, i)).remove(u'"'), sqliteOszlopTipus(sqlite3_column_decltype(st, i), vanSor ? sqlite3_column_type(st, i) : -1),
-                    tabla ? QString::fromUtf8(tabla).remove(u'"') : QString());
-        r.append(f);
+        r.append(QSqlField(QString::fromUtf8(sqlite3_column_name(st, i)).remove(u'"'), sqliteOszlopTipus(sqlite3_column_decltype(st, i)),
+                           tabla ? QString::fromUtf8(tabla).remove(u'"') : QString()));
     }
     return r;
 }
@@ -991,7 +1023,7 @@ QSqlQuery Kapcsolat::taroltFuttatas(const QString &sql, const QVariantList &erte
             UtasitasTar::Utasitas uj;
             uj.sql = sql;
             if (pg) {
-                uj.q.emplace(d);
+                uj.q = std::make_shared<QSqlQuery>(d);
                 // The rows come whole with the statement.
                 uj.q->setForwardOnly(false);
                 if (!uj.q->prepare(sql)) hibaDobas(uj.q->lastError(), sql);
@@ -1068,7 +1100,7 @@ QSqlQuery Kapcsolat::taroltFuttatas(const QString &sql, const QVariantList &erte
             }
             const int valtozat = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
             if (u->valtozat != valtozat || u->rekord.count() != oszlopok) {
-                u->rekord = sqliteRekord(st, false);
+                u->rekord = sqliteRekord(st);
                 u->valtozat = valtozat;
             }
             return QSqlQuery(new KeszSorok(d.driver(), sql, oszlopok > 0, u->rekord, std::move(cellak), sqlite3_changes(h)));
@@ -1082,21 +1114,12 @@ QSqlQuery Kapcsolat::taroltFuttatas(const QString &sql, const QVariantList &erte
             if (!q.exec()) hiba = q.lastError();
         }
         if (!hiba.isValid()) {
-            QSqlQuery &q = *u->q;
-            const bool select = q.isSelect();
-            QList<QVariant> cellak;
-            if (select) {
-                if (u->valtozat < 0) u->rekord = q.record();
+            const QSqlQuery &q = *u->q;
+            if (q.isSelect() && u->valtozat < 0) {
+                u->rekord = q.record();
                 u->valtozat = 0;
-                const int oszlopok = int(u->rekord.count());
-                if (q.size() > 0) cellak.reserve(qsizetype(q.size()) * oszlopok);
-                while (q.next())
-                    for (int i = 0; i < oszlopok; ++i) cellak.append(q.value(i));
             }
-            const int erintett = q.numRowsAffected();
-            // The rows are copied: the driver's result goes now, the statement stays.
-            q.nextResult();
-            return QSqlQuery(new KeszSorok(d.driver(), sql, select, select ? u->rekord : QSqlRecord(), std::move(cellak), erintett));
+            return QSqlQuery(new KolcsonSorok(d.driver(), sql, u->q, q.isSelect() ? u->rekord : QSqlRecord()));
         }
         // A plan made before another connection changed the columns of a
         // table, or a statement the session no longer has: prepared anew, and
