@@ -150,6 +150,8 @@ void zarasok(benchmark::State &state, bool szerver, bool limit)
         state.PauseTiming();
         k.vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = NULL WHERE ID = ?"), {penztar});
         elcsuszas(k, penztar);
+        // The server keeps the old rows until a vacuum: each run starts from the same table.
+        if (szerver) k.koteg(QStringLiteral("VACUUM PENZMOZGASOK"));
         state.ResumeTiming();
         const QString hiba = limit ? (nyers() ? QString() : QStringLiteral("closing failed")) : PenztarZaras(k, penztar, utolso).uzenet();
         if (!hiba.isEmpty()) {
