@@ -354,31 +354,25 @@ bool semaValtozas(const QString &sql)
     return re.match(sql).hasMatch();
 }
 
-// The rows of one run of a stored statement, taken whole: the caller reads
-// them while the statement itself serves the next caller.
-class KeszSorok final : public QSqlResult {
+// The rows of one run of a stored statement, all there when it ran: the
+// caller reads them while the statement serves the next caller.
+class Sorok : public QSqlResult {
 public:
-    KeszSorok(const QSqlDriver *driver, const QString &sql, bool select, QSqlRecord rekord, QList<QVariant> cellak, int erintett)
-        : QSqlResult(driver), m_rekord(std::move(rekord)), m_cellak(std::move(cellak)), m_oszlopok(int(m_rekord.count())),
-          m_erintett(erintett)
+    Sorok(const QSqlDriver *driver, const QString &sql, bool select, QSqlRecord rekord, int sorok, int erintett)
+        : QSqlResult(driver), m_rekord(std::move(rekord)), m_sorok(sorok), m_erintett(erintett)
     {
-        m_sorok = m_oszlopok > 0 ? int(m_cellak.size() / m_oszlopok) : 0;
         setQuery(sql);
         setSelect(select);
         setActive(true);
     }
 
 protected:
-    QVariant data(int i) override
-    {
-        if (i < 0 || i >= m_oszlopok || at() < 0 || at() >= m_sorok) return QVariant();
-        return m_cellak.at(qsizetype(at()) * m_oszlopok + i);
-    }
-    bool isNull(int i) override { return data(i).isNull(); }
+    // Goes to row `i`, one of the rows.
+    virtual bool sorra(int i) = 0;
     bool reset(const QString &) override { return false; }
     bool fetch(int i) override
     {
-        if (i < 0 || i >= m_sorok) return false;
+        if (i < 0 || i >= m_sorok || !sorra(i)) return false;
         setAt(i);
         return true;
     }
@@ -388,52 +382,52 @@ protected:
     int numRowsAffected() override { return m_erintett; }
     QSqlRecord record() const override { return m_rekord; }
 
-private:
-    QSqlRecord m_rekord;
-    QList<QVariant> m_cellak;
-    int m_oszlopok;
-    int m_sorok = 0;
-    int m_erintett;
+    const QSqlRecord m_rekord;
+    const int m_sorok;
+    const int m_erintett;
 };
 
-// The rows of one run of a stored statement of the server engine: they stay
-// in the driver's result, whole, and are read as they are asked for. The
-// statement is lent to them until they go; then its result is freed and the
-// statement serves again.
-class KolcsonSorok final : public QSqlResult {
+// The embedded engine's rows, taken over cell by cell as the statement stepped.
+class KeszSorok final : public Sorok {
 public:
-    KolcsonSorok(const QSqlDriver *driver, const QString &sql, std::shared_ptr<QSqlQuery> q, QSqlRecord rekord)
-        : QSqlResult(driver), m_q(std::move(q)), m_rekord(std::move(rekord))
+    KeszSorok(const QSqlDriver *driver, const QString &sql, bool select, const QSqlRecord &rekord, QList<QVariant> cellak, int erintett)
+        : Sorok(driver, sql, select, rekord, rekord.count() > 0 ? int(cellak.size() / rekord.count()) : 0, erintett),
+          m_cellak(std::move(cellak))
     {
-        setQuery(sql);
-        setSelect(m_q->isSelect());
-        setActive(true);
-        m_sorok = m_q->isSelect() ? m_q->size() : 0;
-        m_erintett = m_q->numRowsAffected();
+    }
+
+protected:
+    bool sorra(int) override { return true; }
+    QVariant data(int i) override
+    {
+        const int oszlopok = int(m_rekord.count());
+        if (i < 0 || i >= oszlopok || at() < 0 || at() >= m_sorok) return QVariant();
+        return m_cellak.at(qsizetype(at()) * oszlopok + i);
+    }
+    bool isNull(int i) override { return data(i).isNull(); }
+
+private:
+    const QList<QVariant> m_cellak;
+};
+
+// The server engine's rows: they stay in the driver's result and are read as
+// they are asked for. The statement is lent to them until they go; then its
+// result is freed and the statement serves again.
+class KolcsonSorok final : public Sorok {
+public:
+    KolcsonSorok(const QSqlDriver *driver, const QString &sql, std::shared_ptr<QSqlQuery> q, const QSqlRecord &rekord)
+        : Sorok(driver, sql, q->isSelect(), rekord, q->isSelect() ? q->size() : 0, q->numRowsAffected()), m_q(std::move(q))
+    {
     }
     ~KolcsonSorok() override { m_q->nextResult(); }
 
 protected:
+    bool sorra(int i) override { return m_q->seek(i); }
     QVariant data(int i) override { return m_q->value(i); }
     bool isNull(int i) override { return m_q->isNull(i); }
-    bool reset(const QString &) override { return false; }
-    bool fetch(int i) override
-    {
-        if (i < 0 || i >= m_sorok || !m_q->seek(i)) return false;
-        setAt(i);
-        return true;
-    }
-    bool fetchFirst() override { return fetch(0); }
-    bool fetchLast() override { return fetch(m_sorok - 1); }
-    int size() override { return isSelect() ? m_sorok : -1; }
-    int numRowsAffected() override { return m_erintett; }
-    QSqlRecord record() const override { return m_rekord; }
 
 private:
-    std::shared_ptr<QSqlQuery> m_q;
-    QSqlRecord m_rekord;
-    int m_sorok = 0;
-    int m_erintett = 0;
+    const std::shared_ptr<QSqlQuery> m_q;
 };
 
 } // namespace
