@@ -28,15 +28,21 @@ void TorzsAutomatikusFelvitelek(Munkamenet &m, const QString &tabla, const std::
     };
     std::vector<Bejegyzes> bejegyzesek;
     QHash<QByteArray, size_t> kulcsok;
+    // A text that came already needs no key of its own: most of a batch's do.
+    QHash<QString, size_t> voltak;
     for (const auto &[szoveg, tipus] : szovegek) {
-        if (szoveg.trimmed().isEmpty()) continue;
-        const QByteArray kulcs = MagyarKulcs(szoveg);
-        auto it = kulcsok.find(kulcs);
-        if (it == kulcsok.end()) {
-            it = kulcsok.insert(kulcs, bejegyzesek.size());
-            bejegyzesek.push_back({szoveg, {}});
+        auto v = voltak.constFind(szoveg);
+        if (v == voltak.cend()) {
+            if (szoveg.trimmed().isEmpty()) continue;
+            const QByteArray kulcs = MagyarKulcs(szoveg);
+            auto it = kulcsok.find(kulcs);
+            if (it == kulcsok.end()) {
+                it = kulcsok.insert(kulcs, bejegyzesek.size());
+                bejegyzesek.push_back({szoveg, {}});
+            }
+            v = voltak.insert(szoveg, *it);
         }
-        QStringList &t = bejegyzesek[*it].tipusok;
+        QStringList &t = bejegyzesek[*v].tipusok;
         if (!t.contains(tipus)) t << tipus;
     }
     if (bejegyzesek.empty()) return;

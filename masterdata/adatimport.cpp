@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -202,6 +203,21 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
     qint64 utolsoHaladas = -1000;
     const QString letezikSql = QStringLiteral("SELECT 1 FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM = ? AND UGYFELNEV = ? "
                                               "AND BIZONYLATSZAM1 = ? AND TIPUS = ? AND OSSZEG1 = ? LIMIT 1");
+    // The type and amount of the desk's vouchers of each day read once: only a
+    // row that matches one of them is looked up as a whole (its texts compare as
+    // the database compares them).
+    QHash<QDate, QSet<QPair<QString, qint64>>> napok;
+    auto letezik = [&](const AdatImportSor &s) {
+        auto nap = napok.constFind(s.datum);
+        if (nap == napok.cend()) {
+            QSet<QPair<QString, qint64>> tetelek;
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT TIPUS, OSSZEG1 FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM = ?"), {m_penztar.id, s.datum});
+            while (q.next()) tetelek.insert({q.value(0).toString().toUpper(), q.value(1).toLongLong()});
+            nap = napok.insert(s.datum, tetelek);
+        }
+        return nap->contains({s.tipus.toUpper(), qint64(s.osszeg.egysegek())})
+            && k.egyErtek(letezikSql, {m_penztar.id, s.datum, s.ugyfelnev, s.bizonylatszam, s.tipus, qint64(s.osszeg.egysegek())}).isValid();
+    };
     for (int r = b.elsoSor; r <= b.utolsoSor; ++r) {
         if (haladas && (ora.elapsed() - utolsoHaladas >= 100 || r == b.utolsoSor)) {
             haladas(QStringLiteral("Sorok beolvasása folyamatban (%1/%2)").arg(r - b.elsoSor + 1).arg(n));
@@ -341,7 +357,7 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
             continue;
         }
         if (tarolhato && b.automatikusKihagyas) {
-            if (k.egyErtek(letezikSql, {m_penztar.id, s.datum, s.ugyfelnev, s.bizonylatszam, s.tipus, qint64(s.osszeg.egysegek())}).isValid()) {
+            if (letezik(s)) {
                 m_naplo << QStringLiteral("A táblázat %1. sora kihagyva: már van ilyen tétel rögzítve!").arg(r);
                 continue;
             }
