@@ -935,7 +935,7 @@ namespace {
 // Qt binds a null text as NULL; the program means an empty text by it.
 QVariant kotottErtek(const QVariant &v)
 {
-    if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) return QStringLiteral("");
+    if (v.metaType().id() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()) return QStringLiteral("");
     return v;
 }
 
@@ -982,8 +982,8 @@ bool nullErtek(const QVariant &v)
 {
     if (v.isNull()) return true;
     switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString().isNull();
-    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QString: return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(v.constData())->isNull();
     case QMetaType::QDate: return v.toDate().isNull();
     case QMetaType::QTime: return v.toTime().isNull();
     case QMetaType::QDateTime: return v.toDateTime().isNull();
@@ -1043,9 +1043,11 @@ QSqlQuery Kapcsolat::taroltFuttatas(const QString &sql, const QVariantList &erte
             sqlite3_stmt *st = u->st.get();
             if (sqlite3_bind_parameter_count(st) != ertekek.size())
                 throw AdatbazisHiba(QStringLiteral("A paraméterek száma nem egyezik: ") + sql, SQLITE_RANGE, false);
-            // Texts go in as UTF-8, kept until the bindings are cleared.
-            QVarLengthArray<QByteArray, 32> szovegek;
-            szovegek.reserve(ertekek.size());
+            // The values the statement reads until its bindings are cleared:
+            // texts where they lie, other values made texts of kept here.
+            QVarLengthArray<QVariant, 32> kotottak;
+            QVarLengthArray<QByteArray, 8> szovegek;
+            kotottak.reserve(ertekek.size());
             struct Torles {
                 sqlite3_stmt *st;
                 ~Torles()
@@ -1055,7 +1057,8 @@ QSqlQuery Kapcsolat::taroltFuttatas(const QString &sql, const QVariantList &erte
                 }
             } torles{st};
             for (int i = 0; i < int(ertekek.size()); ++i) {
-                const QVariant v = kotottErtek(ertekek[i]);
+                kotottak.append(kotottErtek(ertekek[i]));
+                const QVariant &v = kotottak.back();
                 int rc;
                 if (nullErtek(v)) {
                     rc = sqlite3_bind_null(st, i + 1);
@@ -1067,8 +1070,13 @@ QSqlQuery Kapcsolat::taroltFuttatas(const QString &sql, const QVariantList &erte
                     case QMetaType::LongLong: rc = sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
                     case QMetaType::Double: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
                     case QMetaType::QByteArray: {
-                        szovegek.append(v.toByteArray());
-                        rc = sqlite3_bind_blob(st, i + 1, szovegek.back().constData(), int(szovegek.back().size()), SQLITE_STATIC);
+                        const auto *b = static_cast<const QByteArray *>(v.constData());
+                        rc = sqlite3_bind_blob(st, i + 1, b->constData(), int(b->size()), SQLITE_STATIC);
+                        break;
+                    }
+                    case QMetaType::QString: {
+                        const auto *t = static_cast<const QString *>(v.constData());
+                        rc = sqlite3_bind_text16(st, i + 1, t->utf16(), int(t->size() * 2), SQLITE_STATIC);
                         break;
                     }
                     default: {
