@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
+#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 
@@ -127,31 +128,98 @@ std::vector<Szamla> szamlak(int n)
 }
 
 // One statement that inserts the invoices as the import's vouchers, numbered
-// in date order (their year holds no other voucher), the values written into it.
-QByteArray tomegesBeszuras(int n, int penztar)
-{
-    QByteArray sql = "INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, SZOVEG1, OSSZEG1, "
-                     "BIZONYLATSZAM2, JOGCIM2, SZOVEG2, OSSZEG2, BIZONYLATSZAM3, JOGCIM3, SZOVEG3, OSSZEG3, BEVETEL, KIADAS, "
-                     "MELLEKLET, RONTOTT, FELHASZNALONEV, BUILDNO, PENZTARID, ARFOLYAM) VALUES ";
-    const QByteArray jogcim = QStringLiteral("'Kimenő számla kiegy.', 'kimenő számla kiegyenlítése', ").toUtf8();
-    int sorszam = 0;
-    for (const Szamla &s : szamlak(n)) {
-        if (sorszam) sql += ", ";
-        sql += "('B', " + QByteArray::number(++sorszam) + ", '" + s.datum.toString(Qt::ISODate).toUtf8() + "', '" + s.partner.toUtf8() + "', '"
-            + s.szam.toUtf8() + "', " + jogcim + QByteArray::number(s.brutto.egysegek())
-            + ", NULL, NULL, NULL, 0, NULL, NULL, NULL, 0, " + QByteArray::number(KeszpenzKerekites(s.brutto).egysegek()) + ", 0, 1, NULL, NULL, 0, "
-            + QByteArray::number(penztar) + ", 1.0)";
+// in date order (their year holds no other voucher). The embedded engine takes
+// all their values bound (where it admits that many); the server engine admits
+// far fewer, so there they are written into the statement.
+class TomegesBeszuras {
+public:
+    TomegesBeszuras(Kapcsolat &k, int n, int penztar) : m_k(k)
+    {
+        QByteArray sql = "INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, SZOVEG1, OSSZEG1, "
+                         "BIZONYLATSZAM2, JOGCIM2, SZOVEG2, OSSZEG2, BIZONYLATSZAM3, JOGCIM3, SZOVEG3, OSSZEG3, BEVETEL, KIADAS, "
+                         "MELLEKLET, RONTOTT, FELHASZNALONEV, BUILDNO, PENZTARID, ARFOLYAM) VALUES ";
+        const QByteArray jogcim = QStringLiteral("Kimenő számla kiegy.").toUtf8(), szoveg = QStringLiteral("kimenő számla kiegyenlítése").toUtf8();
+        sqlite3 *h = k.nativSqlite();
+        const bool kotve = h && sqlite3_limit(h, SQLITE_LIMIT_VARIABLE_NUMBER, -1) >= n * kOszlopok;
+        int sorszam = 0;
+        for (const Szamla &s : szamlak(n)) {
+            Sor r{++sorszam, s.datum.toString(Qt::ISODate).toUtf8(), s.partner.toUtf8(), s.szam.toUtf8(), s.brutto.egysegek(),
+                  KeszpenzKerekites(s.brutto).egysegek()};
+            if (sorszam > 1) sql += ", ";
+            if (kotve) {
+                sql += "(?" + QByteArray(", ?").repeated(kOszlopok - 1) + ')';
+            } else {
+                auto t = [](const QByteArray &x) { return '\'' + x + '\''; };
+                sql += "('B', " + QByteArray::number(r.sorszam) + ", " + t(r.datum) + ", " + t(r.partner) + ", " + t(r.szam) + ", " + t(jogcim) + ", "
+                    + t(szoveg) + ", " + QByteArray::number(r.osszeg) + ", NULL, NULL, NULL, 0, NULL, NULL, NULL, 0, " + QByteArray::number(r.bevetel)
+                    + ", 0, 1, NULL, NULL, 0, " + QByteArray::number(penztar) + ", 1.0)";
+            }
+            m_sorok.push_back(std::move(r));
+        }
+        m_jogcim = jogcim;
+        m_szoveg = szoveg;
+        m_penztar = penztar;
+        if (kotve && sqlite3_prepare_v3(h, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK) m_st = nullptr;
+        m_sql = sql;
     }
-    return sql;
-}
+    ~TomegesBeszuras() { sqlite3_finalize(m_st); }
+    // The insert in one transaction; false when a statement failed.
+    bool operator()()
+    {
+        if (!NyersParancs(m_k, m_k.motor() == Motor::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN")) return false;
+        const bool ok = m_st ? lepes() : NyersParancs(m_k, m_sql);
+        return NyersParancs(m_k, ok ? "COMMIT" : "ROLLBACK") && ok;
+    }
 
-// The limit's work in one transaction; false when a statement failed.
-bool tomegesLimit(Kapcsolat &k, const QByteArray &sql)
-{
-    if (!NyersParancs(k, k.motor() == Motor::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN")) return false;
-    const bool ok = NyersParancs(k, sql);
-    return NyersParancs(k, ok ? "COMMIT" : "ROLLBACK") && ok;
-}
+private:
+    static constexpr int kOszlopok = 24;
+    struct Sor {
+        int sorszam;
+        QByteArray datum, partner, szam;
+        qint64 osszeg, bevetel;
+    };
+    bool lepes()
+    {
+        int i = 0;
+        auto szoveg = [&](const QByteArray &x) { sqlite3_bind_text(m_st, ++i, x.constData(), int(x.size()), SQLITE_STATIC); };
+        auto egesz = [&](qint64 x) { sqlite3_bind_int64(m_st, ++i, x); };
+        auto ures = [&](int db) {
+            for (int j = 0; j < db; ++j) sqlite3_bind_null(m_st, ++i);
+        };
+        static const QByteArray b("B");
+        for (const Sor &r : m_sorok) {
+            szoveg(b);
+            egesz(r.sorszam);
+            szoveg(r.datum);
+            szoveg(r.partner);
+            szoveg(r.szam);
+            szoveg(m_jogcim);
+            szoveg(m_szoveg);
+            egesz(r.osszeg);
+            ures(3);
+            egesz(0);
+            ures(3);
+            egesz(0);
+            egesz(r.bevetel);
+            egesz(0);
+            egesz(1);
+            ures(2);
+            egesz(0);
+            egesz(m_penztar);
+            sqlite3_bind_double(m_st, ++i, 1.0);
+        }
+        const bool ok = sqlite3_step(m_st) == SQLITE_DONE;
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+        return ok;
+    }
+
+    Kapcsolat &m_k;
+    std::vector<Sor> m_sorok;
+    QByteArray m_jogcim, m_szoveg, m_sql;
+    int m_penztar = 0;
+    sqlite3_stmt *m_st = nullptr;
+};
 
 AdatImport::Beallitasok beallitas(const QString &ut, int n)
 {
@@ -197,9 +265,9 @@ void tomeges(benchmark::State &state, bool szerver)
 {
     ImportMinta minta(szerver);
     if (!minta.rendben) return state.SkipWithError(minta.hiany());
-    const QByteArray sql = tomegesBeszuras(int(state.range(0)), minta.penztar);
+    TomegesBeszuras beszuras(minta.ceges(), int(state.range(0)), minta.penztar);
     for (auto _ : state) {
-        if (!tomegesLimit(minta.ceges(), sql)) return state.SkipWithError("insert failed");
+        if (!beszuras()) return state.SkipWithError("insert failed");
         state.PauseTiming();
         minta.visszaallitas();
         state.ResumeTiming();
