@@ -428,7 +428,13 @@ public:
         : Sorok(driver, sql, q->isSelect(), rekord, q->isSelect() ? q->size() : 0, q->numRowsAffected()), m_q(std::move(q))
     {
     }
-    ~KolcsonSorok() override { m_q->nextResult(); }
+    ~KolcsonSorok() override
+    {
+        // Rows outliving their connection (a sign-in that connects again) ask
+        // nothing of a driver that is closed or gone.
+        const QSqlDriver *d = m_q->driver();
+        if (d && d->isOpen()) m_q->nextResult();
+    }
 
 protected:
     bool sorra(int i) override { return m_q->seek(i); }
