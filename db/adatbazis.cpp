@@ -369,7 +369,12 @@ bool OsszesTablaTorlese(Kapcsolat &k)
 {
     try {
         Tranzakcio t(k);
-        for (const QString &tabla : k.tablak()) k.koteg(QStringLiteral("DROP TABLE ") + Azonosito(tabla));
+        // The server's change log belongs to a role of its own: the login acts as it for the drop alone.
+        const bool naplo = k.motor() == Motor::Postgres && k.tablaLetezik(QStringLiteral("NAPLO"));
+        if (naplo) k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
+        const QString vege = k.motor() == Motor::Postgres ? QStringLiteral(" CASCADE") : QString();
+        for (const QString &tabla : k.tablak()) k.koteg(QStringLiteral("DROP TABLE ") + Azonosito(tabla) + vege);
+        if (naplo) k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
         t.jovahagyas();
         return true;
     } catch (const ZskHiba &) {

@@ -2,6 +2,7 @@
 #include "kapcsolatnev.h"
 #include "adatbazis.h"
 #include "mentes.h"
+#include "naplo.h"
 #include "sema.h"
 #include "szkriptek.h"
 #include "uzenet.h"
@@ -52,7 +53,7 @@ private:
 const QStringList &rendszerSzkriptek()
 {
     static const QStringList s{QStringLiteral("CreateTableRendszerCegek"), QStringLiteral("CreateTableRendszerJogosultsagok"),
-                               QStringLiteral("CreateTableRendszerFelhasznalok")};
+                               QStringLiteral("CreateTableRendszerFelhasznalok"), QStringLiteral("CreateTableNaplo")};
     return s;
 }
 
@@ -61,7 +62,7 @@ const QStringList &cegesSzkriptek()
     static const QStringList s{QStringLiteral("CreateTableBeallitasok"), QStringLiteral("CreateTablePenztarak"),
                                QStringLiteral("CreateTableArfolyam"),    QStringLiteral("CreateTableSzovegtorzs"),
                                QStringLiteral("CreateTableUgyfel"),      QStringLiteral("CreateTablePenzmozgasok"),
-                               QStringLiteral("CreateTableJogcim")};
+                               QStringLiteral("CreateTableJogcim"),      QStringLiteral("CreateTableNaplo")};
     return s;
 }
 
@@ -796,6 +797,14 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev, 
                 KapcsolatVesztesTovabb();
                 throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) éves összesítője nem készíthető el: %2").arg(nev, e.szoveg()));
             }
+        }
+        // The log's rows came as they were, hashes and all; its triggers and
+        // (on the server) its own role come now, so the copy wrote no row of it.
+        try {
+            NaploEllenorzes(cel, rendszer);
+        } catch (const ZskHiba &e) {
+            KapcsolatVesztesTovabb();
+            throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) változásnaplója nem készíthető el: %2").arg(nev, e.szoveg()));
         }
         tr.jovahagyas();
     }

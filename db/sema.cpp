@@ -1,5 +1,6 @@
 #include "sema.h"
 #include "kapcsolat.h"
+#include "naplo.h"
 #include "penz.h"
 #include "rekord.h"
 #include "szkriptek.h"
@@ -54,6 +55,27 @@ bool tranzakcioban(Kapcsolat &k, F munka)
         KapcsolatVesztesTovabb();
         return false;
     }
+}
+
+// The change log with its triggers, and its check when the database was just restored.
+bool naploEllenorzes(Kapcsolat &k, const AllapotSor &l, bool rendszer)
+{
+    AllapotIras(l, QStringLiteral("Változásnapló ellenőrzése"));
+    try {
+        NaploEllenorzes(k, rendszer);
+    } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
+        Figyelmeztetes(QStringLiteral("A változásnapló (NAPLO tábla) elkészítése nem sikerült!\r") + e.szoveg());
+        return false;
+    }
+    try {
+        NaploVisszatoltesUtan(k);
+    } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
+        Figyelmeztetes(QStringLiteral("A visszatöltött adatbázis naplójának ellenőrzése nem sikerült!\r") + e.szoveg());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -120,6 +142,7 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
                 return false;
             }
         }
+        if (!naploEllenorzes(k, l, true)) return false;
     } catch (const AdatbazisHiba &e) {
         if (e.kapcsolatMegszakadt()) throw;
         Figyelmeztetes(e.szoveg());
@@ -248,6 +271,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
                 ok = false;
             }
         }
+        if (ok) ok = naploEllenorzes(k, l, false);
         if (ok) {
             AllapotIras(l, QStringLiteral("Indexállományok ellenőrzése"));
             ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("IndexekUpgrade")), false);

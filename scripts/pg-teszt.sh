@@ -24,12 +24,12 @@ if ! as_pg "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
     -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_connections=200" \
     start >/dev/null
   as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
-    -c "CREATE ROLE zsk_teszt LOGIN CREATEDB PASSWORD 'zsk_teszt_pw'" >/dev/null
+    -c "CREATE ROLE zsk_teszt LOGIN CREATEDB CREATEROLE PASSWORD 'zsk_teszt_pw'" >/dev/null
   # A login without the right to create databases, for the refusals that need one.
   as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
     -c "CREATE ROLE zsk_teszt_korlatozott LOGIN NOCREATEDB PASSWORD 'zsk_teszt_pw'" >/dev/null
   # The default login of the program, owning nothing of the installation; zsk_teszt may drop what it makes.
   as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
-    -c "CREATE ROLE sa LOGIN CREATEDB PASSWORD 'zsk_teszt_pw'" -c "GRANT sa TO zsk_teszt" >/dev/null
+    -c "CREATE ROLE sa LOGIN CREATEDB CREATEROLE PASSWORD 'zsk_teszt_pw'" -c "GRANT sa TO zsk_teszt" >/dev/null
 fi
 echo "export ZSK_TESZT_PG_HOST=127.0.0.1 ZSK_TESZT_PG_PORT=$port ZSK_TESZT_PG_USER=zsk_teszt ZSK_TESZT_PG_PASS=zsk_teszt_pw"

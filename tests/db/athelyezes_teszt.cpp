@@ -3,6 +3,7 @@
 // and nothing of the move on the target.
 #include "bench/generator.h"
 #include "db/athelyezes.h"
+#include "db/naplo.h"
 #include "db/sema.h"
 #include "tests/support/teszt.h"
 
@@ -62,6 +63,26 @@ Tartalom tartalom(const KapcsolatAdatok &a)
         }
     }
     return t;
+}
+
+// The head of the change log of every database of an installation, each chain checked row by row.
+std::map<QString, NaploFej> naploFejek(const KapcsolatAdatok &a)
+{
+    std::map<QString, NaploFej> r;
+    QStringList nevek;
+    {
+        Kapcsolat k(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_naplo_r"));
+        if (!k.kapcsolodas(a, RendszerAdatbazisNev())) return r;
+        nevek = TelepitesAdatbazisai(k);
+    }
+    for (const QString &nev : nevek) {
+        Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("teszt_naplo"));
+        EXPECT_TRUE(k.kapcsolodas(a, nev)) << nev.toStdString();
+        const NaploEllenorzesEredmeny e = NaploLancEllenorzes(k, {});
+        EXPECT_TRUE(e.ep) << nev.toStdString() << ": " << NaploEllenorzesSzoveg(e).toStdString();
+        r[nev] = e.fej;
+    }
+    return r;
 }
 
 QStringList fajlok(const QString &mappa)
@@ -167,8 +188,10 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
     telepites(forras);
     const Tartalom eredeti = tartalom(forras);
-    // The system tables, and per company seven tables and the yearly totals (made afresh on the target).
-    ASSERT_EQ(eredeti.size(), 3u + 3u * 8u);
+    // The system tables and the log, and per company seven tables, the log and the yearly totals (made afresh on the target).
+    ASSERT_EQ(eredeti.size(), 4u + 3u * 9u);
+    const std::map<QString, NaploFej> fejek = naploFejek(forras);
+    for (const auto &[nev, fej] : fejek) EXPECT_GT(fej.sorszam, 0) << nev.toStdString();
 
     std::vector<AthelyezesAllapot> lepesek;
     AthelyezesEredmeny e = TelepitesAthelyezes(forras, pg(), false, [&](const AthelyezesAllapot &a) { lepesek.push_back(a); });
@@ -177,6 +200,8 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     EXPECT_EQ(e.adatbazisok.first(), RendszerAdatbazisNev());
     EXPECT_EQ(tartalom(pg()), eredeti);
     EXPECT_EQ(tartalom(forras), eredeti);
+    // Every change log arrived whole: the target's rows verify and end in the source's head.
+    EXPECT_EQ(naploFejek(pg()), fejek);
     EXPECT_EQ(pgAdatbazisok(), 4) << "no temporary database stays";
     // Progress names every database and table.
     EXPECT_TRUE(std::any_of(lepesek.begin(), lepesek.end(), [](const AthelyezesAllapot &a) {
@@ -187,6 +212,7 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     e = TelepitesAthelyezes(pg(), vissza, false);
     ASSERT_TRUE(e.sikerult) << e.hiba.toStdString();
     EXPECT_EQ(tartalom(vissza), eredeti);
+    EXPECT_EQ(naploFejek(vissza), fejek);
     for (const QString &f : fajlok(vissza.adatmappa)) EXPECT_TRUE(f.endsWith(QStringLiteral(".zskdb"))) << f.toStdString();
 
     // The program opens the moved databases as its own, and new keys follow the source's counter.
@@ -201,6 +227,10 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
                                          {QDate(2024, 1, 2)}),
                       kulcs + 1)
                 << MotorNev(a.szerver.motor).toStdString() << " " << db.toStdString();
+            // The moved log goes on: the new voucher's row follows the source's head.
+            const NaploEllenorzesEredmeny n = NaploLancEllenorzes(m.ceges(), {{QStringLiteral("a forrás"), fejek.at(db)}});
+            EXPECT_TRUE(n.ep) << NaploEllenorzesSzoveg(n).toStdString();
+            EXPECT_EQ(n.fej.sorszam, fejek.at(db).sorszam + 1);
         }
     }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
@@ -324,16 +354,26 @@ TEST_P(AthelyezesTeszt, SerultForrasNemMegyAt)
     const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
     telepites(forras, 400);
     QString ceg;
+    qint64 lap = 0;
     {
         Kapcsolat r(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_r"));
         ASSERT_TRUE(r.kapcsolodas(forras, RendszerAdatbazisNev()));
         ceg = TelepitesAdatbazisai(r).at(2);
+        Kapcsolat c(KapcsolatSzerep::Ceges, QStringLiteral("teszt_c"));
+        ASSERT_TRUE(c.kapcsolodas(forras, ceg));
+        c.koteg(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // A page of the vouchers' date index: the engine's check reports it as a finding
+        // (a damaged page of a table itself stops the check with an error).
+        QSqlQuery q = c.lekerdezes(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'IX_PENZMOZGASOK_DATUM' AND pagetype = 'leaf' ORDER BY pageno"));
+        QList<qint64> lapok;
+        while (q.next()) lapok << q.value(0).toLongLong();
+        ASSERT_GT(lapok.size(), 2);
+        lap = lapok[lapok.size() / 2];
     }
-    // Garbage over a page in the middle of the vouchers.
+    // Garbage over that page.
     QFile f(AdatbazisFajl(forras.adatmappa, ceg));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_GT(f.size(), 40 * 4096);
-    f.seek(20 * 4096);
+    f.seek((lap - 1) * 4096);
     f.write(QByteArray(4096, '\x5a'));
     f.close();
 

@@ -1,0 +1,1038 @@
+#include "naplo.h"
+#include "beallitasok.h"
+#include "kapcsolat.h"
+#include "ora.h"
+#include "szkriptek.h"
+#include "uzenet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace zsk {
+
+namespace {
+
+// --- Who works where ---
+
+struct KornyezetTar {
+    std::mutex zar;
+    NaploKornyezet k{QString(), QSysInfo::machineHostName().toUpper(), QString()};
+    std::atomic<int> generacio{1};
+};
+
+KornyezetTar &kornyezet()
+{
+    static KornyezetTar t;
+    return t;
+}
+
+// --- SHA-256 ---
+
+const EVP_MD *sha256()
+{
+    static EVP_MD *md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return md;
+}
+
+class Osszegzo {
+public:
+    Osszegzo() : m_ctx(EVP_MD_CTX_new()) {}
+    ~Osszegzo() { EVP_MD_CTX_free(m_ctx); }
+    Osszegzo(const Osszegzo &) = delete;
+    Osszegzo &operator=(const Osszegzo &) = delete;
+    void kezdes() { EVP_DigestInit_ex2(m_ctx, sha256(), nullptr); }
+    void adat(const void *p, size_t n) { EVP_DigestUpdate(m_ctx, p, n); }
+    // The digest in lower-case hexadecimal, 64 characters.
+    void vege(char *hex)
+    {
+        static const char jegyek[] = "0123456789abcdef";
+        unsigned char d[32];
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(m_ctx, d, &n);
+        for (int i = 0; i < 32; ++i) {
+            hex[2 * i] = jegyek[d[i] >> 4];
+            hex[2 * i + 1] = jegyek[d[i] & 15];
+        }
+    }
+
+private:
+    EVP_MD_CTX *m_ctx;
+};
+
+Osszegzo &szalOsszegzo()
+{
+    thread_local Osszegzo o;
+    return o;
+}
+
+constexpr int kMezok = 14;
+
+// The content's fields in canonical order, whole numbers already as decimal text.
+struct Mezok {
+    std::string_view m[kMezok];
+};
+
+void mezoIras(Osszegzo &o, std::string_view v)
+{
+    char hossz[24];
+    const auto r = std::to_chars(hossz, hossz + sizeof hossz, v.size());
+    *r.ptr = ':';
+    o.adat(hossz, size_t(r.ptr - hossz) + 1);
+    o.adat(v.data(), v.size());
+}
+
+// The row's HASH after `elozo` (64 characters) into `ki` (64 characters).
+void hashSzamitas(std::string_view elozo, const Mezok &m, char *ki)
+{
+    Osszegzo &o = szalOsszegzo();
+    o.kezdes();
+    for (const std::string_view &v : m.m) mezoIras(o, v);
+    char tartalom[64];
+    o.vege(tartalom);
+    o.kezdes();
+    o.adat(elozo.data(), elozo.size());
+    o.adat(tartalom, sizeof tartalom);
+    o.vege(ki);
+}
+
+struct Szam {
+    char b[24];
+    std::string_view v;
+    explicit Szam(qint64 n)
+    {
+        const auto r = std::to_chars(b, b + sizeof b, n);
+        v = std::string_view(b, size_t(r.ptr - b));
+    }
+};
+
+// --- The embedded engine's collection of renumbered vouchers ---
+
+struct Tartomany {
+    qint64 tol = 0, ig = 0, darab = 0;
+};
+
+struct Gyujto {
+    int melyseg = 1;
+    // desk -> year -> the numbers the vouchers took
+    std::map<qint64, std::map<int, Tartomany>> penztarak;
+};
+
+std::mutex &gyujtoZar()
+{
+    static std::mutex z;
+    return z;
+}
+
+std::unordered_map<sqlite3 *, std::shared_ptr<Gyujto>> &gyujtok()
+{
+    static std::unordered_map<sqlite3 *, std::shared_ptr<Gyujto>> g;
+    return g;
+}
+
+// --- The functions of the embedded engine ---
+
+std::string_view ertekSzoveg(sqlite3_value *v, char *puffer)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const auto r = std::to_chars(puffer, puffer + 24, sqlite3_value_int64(v));
+        return std::string_view(puffer, size_t(r.ptr - puffer));
+    }
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return p ? std::string_view(p, size_t(sqlite3_value_bytes(v))) : std::string_view();
+    }
+    }
+}
+
+void sqliteHash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != kMezok + 1) {
+        sqlite3_result_error(ctx, "NAPLO_HASH: wrong number of arguments", -1);
+        return;
+    }
+    char elozoPuffer[24];
+    const std::string_view elozo = ertekSzoveg(argv[0], elozoPuffer);
+    char pufferek[kMezok][24];
+    Mezok m;
+    for (int i = 0; i < kMezok; ++i) m.m[i] = ertekSzoveg(argv[i + 1], pufferek[i]);
+    char ki[64];
+    hashSzamitas(elozo, m, ki);
+    sqlite3_result_text(ctx, ki, 64, SQLITE_TRANSIENT);
+}
+
+void sqliteSzoveg(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void sqliteIdo(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqliteSzoveg(ctx, ora().most().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+}
+
+void sqliteFelhasznalo(sqlite3_context *ctx, int, sqlite3_value **) { sqliteSzoveg(ctx, NaploKornyezetLekerdezes().felhasznalo); }
+void sqliteGep(sqlite3_context *ctx, int, sqlite3_value **) { sqliteSzoveg(ctx, NaploKornyezetLekerdezes().gep); }
+void sqliteCeg(sqlite3_context *ctx, int, sqlite3_value **) { sqliteSzoveg(ctx, NaploKornyezetLekerdezes().ceg); }
+
+// NAPLO_SORSZAMVALTOZAS(penztarid, datum, regi, uj): 1 while a renumbering of
+// the program collects on this connection (the number is counted in), else 0.
+void sqliteSorszamValtozas(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    std::shared_ptr<Gyujto> g;
+    {
+        std::lock_guard z(gyujtoZar());
+        const auto i = gyujtok().find(sqlite3_context_db_handle(ctx));
+        if (i != gyujtok().end()) g = i->second;
+    }
+    if (!g) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const qint64 regi = sqlite3_value_int64(argv[2]);
+    const qint64 uj = sqlite3_value_int64(argv[3]);
+    if (regi != uj) {
+        const auto *d = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+        int ev = 0;
+        if (d && sqlite3_value_bytes(argv[1]) >= 4) std::from_chars(d, d + 4, ev);
+        Tartomany &t = g->penztarak[sqlite3_value_int64(argv[0])][ev];
+        if (t.darab == 0 || uj < t.tol) t.tol = uj;
+        if (t.darab == 0 || uj > t.ig) t.ig = uj;
+        ++t.darab;
+    }
+    sqlite3_result_int(ctx, 1);
+}
+
+// --- Schema ---
+
+struct TablaEsemenyek {
+    const char *tabla;
+    const char *uj;
+    const char *modositas;
+    const char *torles;
+};
+
+const TablaEsemenyek kEsemenyek[] = {
+    {"PENZMOZGASOK", "Bizonylat rögzítése", "Bizonylat módosítása", "Bizonylat törlése"},
+    {"PENZTARAK", "Pénztár létrehozása", "Pénztár módosítása", "Pénztár törlése"},
+    {"JOGCIM", "Jogcím felvétele", "Jogcím módosítása", "Jogcím törlése"},
+    {"UGYFEL", "Partner felvétele", "Partner módosítása", "Partner törlése"},
+    {"SZOVEGTORZS", "Szövegtörzs felvétele", "Szövegtörzs módosítása", "Szövegtörzs törlése"},
+    {"ARFOLYAM", "Árfolyam felvétele", "Árfolyam módosítása", "Árfolyam törlése"},
+    {"CEGEK", "Cég létrehozása", "Cég módosítása", "Cég törlése"},
+    {"FELHASZNALOK", "Felhasználó létrehozása", "Felhasználó módosítása", "Felhasználó törlése"},
+    {"JOGOSULTSAGOK", "Jogosultság tiltása", "Tiltás módosítása", "Tiltás feloldása"},
+};
+
+const TablaEsemenyek &esemenyek(const QString &tabla)
+{
+    for (const TablaEsemenyek &e : kEsemenyek)
+        if (tabla == QLatin1String(e.tabla)) return e;
+    throw ZskHiba(QStringLiteral("A napló nem követi ezt a táblát: ") + tabla);
+}
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+// The columns of `tabla` as a JSON object of the row `r` ("OLD"/"NEW"), keys
+// in lower case as the server writes them; the password's hash never.
+QString jsonObjektum(const QStringList &mezok, const QString &r)
+{
+    QStringList p;
+    for (const QString &m : mezok) {
+        if (m == u"PASSWORD") continue;
+        p << u'\'' + m.toLower() + QStringLiteral("', ") + r + u'.' + Azonosito(m);
+    }
+    return QStringLiteral("json_object(") + p.join(QStringLiteral(", ")) + u')';
+}
+
+// True when no column but those of `kiveve` changed, every text compared by its bytes.
+QString valtozatlan(const QStringList &mezok, const QStringList &kiveve)
+{
+    QStringList p;
+    for (const QString &m : mezok)
+        if (!kiveve.contains(m)) p << QStringLiteral("OLD.%1 IS NEW.%1 COLLATE BINARY").arg(Azonosito(m));
+    return u'(' + p.join(QStringLiteral(" AND ")) + u')';
+}
+
+QString penztarKifejezes(const QString &tabla, const QString &r)
+{
+    if (tabla == u"PENZMOZGASOK") return r + QStringLiteral(".PENZTARID");
+    if (tabla == u"PENZTARAK") return r + QStringLiteral(".ID");
+    return QStringLiteral("0");
+}
+
+QString beszuras(const QString &esemeny, const QString &tabla, const QString &r, const QString &elotte, const QString &utana)
+{
+    return QStringLiteral("BEGIN\n    INSERT INTO NAPLO_UJ (ESEMENY, TABLA, AZONOSITO, PENZTARID, LEIRAS, ELOTTE, UTANA)\n"
+                          "    VALUES (%1, '%2', %3.ID, %4, '', %5, %6);\nEND")
+        .arg(esemeny, tabla, r, penztarKifejezes(tabla, r), elotte, utana);
+}
+
+// The triggers of one table on the embedded engine: name -> statement.
+std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QString &tabla)
+{
+    const TablaEsemenyek &e = esemenyek(tabla);
+    const QStringList mezok = k.mezok(tabla);
+    const QString regi = jsonObjektum(mezok, QStringLiteral("OLD"));
+    const QString uj = jsonObjektum(mezok, QStringLiteral("NEW"));
+    const QString idez = QStringLiteral("'%1'");
+    std::vector<std::pair<QString, QString>> r;
+
+    const QString be = QStringLiteral("TR_NAPLO_%1_BE").arg(tabla);
+    r.emplace_back(be, QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2\n").arg(be, tabla)
+                           + beszuras(idez.arg(u8(e.uj)), tabla, QStringLiteral("NEW"), QStringLiteral("''"), uj));
+
+    QString felt;
+    QString esemeny = idez.arg(u8(e.modositas));
+    QString utana = uj;
+    if (tabla == u"PENZMOZGASOK") {
+        // A renumbering of the program collects the numbers that alone changed.
+        const QString szamok = valtozatlan(mezok, {QStringLiteral("SORSZAM"), QStringLiteral("BUILDNO")});
+        felt = QStringLiteral("\nWHEN NOT (%1 AND NAPLO_SORSZAMVALTOZAS(NEW.PENZTARID, NEW.DATUM, OLD.SORSZAM, NEW.SORSZAM))").arg(szamok);
+        esemeny = QStringLiteral("CASE WHEN OLD.RONTOTT IS NULL AND NEW.RONTOTT IS NOT NULL THEN 'Bizonylat rontása' "
+                                 "WHEN %1 THEN 'Sorszám változása' ELSE '%2' END")
+                      .arg(szamok, u8(e.modositas));
+    } else if (tabla == u"PENZTARAK") {
+        const QString zaras = valtozatlan(mezok, {QStringLiteral("LEZARTIDOSZAK"), QStringLiteral("BUILDNO")});
+        esemeny = QStringLiteral("CASE WHEN %1 AND OLD.LEZARTIDOSZAK IS NOT NEW.LEZARTIDOSZAK THEN "
+                                 "CASE WHEN NEW.LEZARTIDOSZAK IS NULL THEN 'Zárás feloldása' ELSE 'Pénztár zárása' END ELSE '%2' END")
+                      .arg(zaras, u8(e.modositas));
+    } else if (tabla == u"CEGEK") {
+        // The time of the last backup: the backup's own row tells it.
+        felt = QStringLiteral("\nWHEN NOT %1").arg(valtozatlan(mezok, {QStringLiteral("UTOLSOMENTES"), QStringLiteral("BUILDNO")}));
+    } else if (tabla == u"FELHASZNALOK") {
+        utana = QStringLiteral("CASE WHEN OLD.PASSWORD IS NOT NEW.PASSWORD COLLATE BINARY THEN json_insert(%1, '$.jelszo', 'módosítva') "
+                               "ELSE %1 END")
+                    .arg(uj);
+    }
+    const QString mod = QStringLiteral("TR_NAPLO_%1_MOD").arg(tabla);
+    r.emplace_back(mod, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2%3\n").arg(mod, tabla, felt)
+                            + beszuras(esemeny, tabla, QStringLiteral("NEW"), regi, utana));
+
+    const QString ki = QStringLiteral("TR_NAPLO_%1_KI").arg(tabla);
+    r.emplace_back(ki, QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2\n").arg(ki, tabla)
+                           + beszuras(idez.arg(u8(e.torles)), tabla, QStringLiteral("OLD"), regi, QStringLiteral("''")));
+    return r;
+}
+
+// The batches of a script, without the "GO" lines.
+QStringList kotegek(const QStringList &sorok)
+{
+    QStringList r;
+    QString koteg;
+    for (const QString &s : sorok) {
+        if (s.trimmed() == u"GO") {
+            if (!koteg.trimmed().isEmpty()) r << koteg;
+            koteg.clear();
+        } else {
+            koteg += s + u'\n';
+        }
+    }
+    return r;
+}
+
+// Every view and trigger of the log on the embedded engine: name -> statement.
+std::vector<std::pair<QString, QString>> sqliteObjektumok(Kapcsolat &k, bool rendszer)
+{
+    static const QRegularExpression nevRe(QStringLiteral("^\\s*CREATE\\s+(?:VIEW|TRIGGER)\\s+(\\w+)"));
+    std::vector<std::pair<QString, QString>> r;
+    for (const QString &b : kotegek(Szkript(Motor::Sqlite, QStringLiteral("NaploUpgrade")))) {
+        const auto m = nevRe.match(b);
+        if (m.hasMatch()) r.emplace_back(m.captured(1), b.trimmed());
+    }
+    for (const QString &t : NaploKovetettTablak(rendszer))
+        if (k.tablaLetezik(t))
+            for (auto &p : sqliteTriggerek(k, t)) r.push_back(std::move(p));
+    return r;
+}
+
+QString tomor(QString s)
+{
+    s.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return s;
+}
+
+const QString kPgVerzio = QStringLiteral("zsk napló 1");
+constexpr int kPgFuggvenyek = 8;
+
+QString pgTablaTomb(bool rendszer, bool naploval)
+{
+    QStringList p;
+    for (const QString &t : NaploKovetettTablak(rendszer)) p << QStringLiteral("to_regclass('%1')").arg(Azonosito(t).toLower());
+    if (naploval) p << QStringLiteral("to_regclass('naplo')") << QStringLiteral("to_regclass('naplo_uj')");
+    return QStringLiteral("ARRAY[%1]::regclass[]").arg(p.join(QStringLiteral(", ")));
+}
+
+int pgVartTriggerek(bool rendszer)
+{
+    // A row trigger and an emptying trigger per table, the statement trigger of
+    // the vouchers, the two guards of the log and the one of its view.
+    return 2 * int(NaploKovetettTablak(rendszer).size()) + (rendszer ? 0 : 1) + 3;
+}
+
+bool pgNaprakesz(Kapcsolat &k, bool rendszer)
+{
+    const QString sql = QStringLiteral(
+        "SELECT coalesce(obj_description(to_regclass('naplo'), 'pg_class'), '') = ? "
+        "AND coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('naplo')), '') = ? "
+        "AND coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('naplo_uj')), '') = ? "
+        "AND (SELECT count(*) FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND left(p.proname, 6) = 'naplo_' "
+        "     AND pg_get_userbyid(p.proowner) = ?) = ? "
+        "AND (SELECT count(*) FROM pg_trigger t WHERE NOT t.tgisinternal AND t.tgenabled <> 'D' AND left(t.tgname, 8) = 'tr_naplo' "
+        "     AND t.tgrelid = ANY (%1)) = ? "
+        "AND has_table_privilege('naplo', 'SELECT') AND has_table_privilege('naplo_uj', 'INSERT')")
+                            .arg(pgTablaTomb(rendszer, true));
+    // The privilege questions fail on a missing table: only ask them when it is there.
+    if (!k.tablaLetezik(QStringLiteral("NAPLO")) || !k.egyErtek(QStringLiteral("SELECT to_regclass('naplo_uj') IS NOT NULL")).toBool())
+        return false;
+    return k.egyErtek(sql, {kPgVerzio, NaploTulajdonos(), NaploTulajdonos(), NaploTulajdonos(), kPgFuggvenyek, pgVartTriggerek(rendszer)})
+        .toBool();
+}
+
+bool sqliteNaprakesz(Kapcsolat &k, bool rendszer)
+{
+    if (!k.tablaLetezik(QStringLiteral("NAPLO"))) return false;
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+    std::map<QString, QString> meglevo;
+    while (q.next()) meglevo[q.value(0).toString().toUpper()] = q.value(1).toString();
+    for (const auto &[nev, sql] : sqliteObjektumok(k, rendszer)) {
+        const auto i = meglevo.find(nev.toUpper());
+        if (i == meglevo.end() || tomor(i->second) != tomor(sql)) return false;
+    }
+    return true;
+}
+
+void sqliteTelepites(Kapcsolat &k, bool rendszer)
+{
+    if (!k.tablaLetezik(QStringLiteral("NAPLO"))) ScriptFuttatas(k, Szkript(Motor::Sqlite, QStringLiteral("CreateTableNaplo")), false);
+    QStringList regiek;
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND substr(upper(name), 1, 9) = 'TR_NAPLO_'"));
+    while (q.next()) regiek << q.value(0).toString();
+    for (const QString &t : regiek) k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS ") + Azonosito(t));
+    k.koteg(QStringLiteral("DROP VIEW IF EXISTS NAPLO_UJ"));
+    for (const auto &p : sqliteObjektumok(k, rendszer)) k.koteg(p.second);
+}
+
+void pgTelepites(Kapcsolat &k, bool rendszer)
+{
+    if (!k.tablaLetezik(QStringLiteral("NAPLO"))) ScriptFuttatas(k, Szkript(Motor::Postgres, QStringLiteral("CreateTableNaplo")), false);
+    ScriptFuttatas(k, Szkript(Motor::Postgres, QStringLiteral("NaploUpgrade")), false);
+    for (const QString &t : NaploKovetettTablak(rendszer)) {
+        if (!k.tablaLetezik(t)) continue;
+        const QString nev = Azonosito(t);
+        k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS tr_naplo ON %1").arg(nev));
+        k.koteg(QStringLiteral("CREATE TRIGGER tr_naplo AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION naplo_valtozas()").arg(nev));
+        k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS tr_naplo_urites ON %1").arg(nev));
+        k.koteg(QStringLiteral("CREATE TRIGGER tr_naplo_urites AFTER TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION naplo_urites()").arg(nev));
+        if (t == u"PENZMOZGASOK") {
+            k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS tr_naplo_sorszam ON PENZMOZGASOK"));
+            k.koteg(QStringLiteral("CREATE TRIGGER tr_naplo_sorszam AFTER UPDATE ON PENZMOZGASOK "
+                                   "REFERENCING OLD TABLE AS naplo_regi_sorok NEW TABLE AS naplo_uj_sorok "
+                                   "FOR EACH STATEMENT EXECUTE FUNCTION naplo_sorszamvaltozas()"));
+        }
+    }
+    NaploJogokBeallitasa(k, QStringLiteral("CURRENT_USER"));
+}
+
+// --- Reading rows ---
+
+const QString kOszlopok = QStringLiteral("SORSZAM, IDO, FELHASZNALO, SZEREP, CIM, GEP, CEG, ESEMENY, TABLA, AZONOSITO, PENZTARID, "
+                                         "LEIRAS, ELOTTE, UTANA, HASH");
+
+NaploSor sorQuerybol(const QSqlQuery &q)
+{
+    NaploSor s;
+    s.sorszam = q.value(0).toLongLong();
+    s.ido = q.value(1).toString();
+    s.felhasznalo = q.value(2).toString();
+    s.szerep = q.value(3).toString();
+    s.cim = q.value(4).toString();
+    s.gep = q.value(5).toString();
+    s.ceg = q.value(6).toString();
+    s.esemeny = q.value(7).toString();
+    s.tabla = q.value(8).toString();
+    s.azonosito = q.value(9).toLongLong();
+    s.penztarId = q.value(10).toInt();
+    s.leiras = q.value(11).toString();
+    s.elotte = q.value(12).toString();
+    s.utana = q.value(13).toString();
+    s.hash = q.value(14).toString();
+    return s;
+}
+
+// The state of a check while the rows come in order.
+class LancEllenorzo {
+public:
+    explicit LancEllenorzo(const std::vector<IsmertFej> &fejek)
+    {
+        m_e.fej.hash = NaploKezdoHash();
+        std::memcpy(m_elozo, NaploKezdoHash().toLatin1().constData(), 64);
+        for (const IsmertFej &f : fejek) {
+            NaploFejEredmeny r;
+            r.ismert = f;
+            m_e.fejek.push_back(r);
+            m_keresett.insert(f.fej.sorszam);
+        }
+    }
+
+    // One row: its number, fields (numbers as text) and stored hash. True
+    // when the full row is needed (the first one that breaks the chain).
+    bool sor(qint64 sorszam, const Mezok &m, std::string_view tarolt)
+    {
+        ++m_e.sorok;
+        if (m_e.elsoHibas == 0) {
+            if (sorszam != m_vart) {
+                m_e.elsoHibas = m_vart;
+                m_e.hibaOka = sorszam > m_vart
+                    ? QStringLiteral("hiányzik a(z) %1. sor (a következő meglévő sor a(z) %2.)").arg(m_vart).arg(sorszam)
+                    : QStringLiteral("a(z) %1. sor többször szerepel").arg(sorszam);
+            } else {
+                char h[64];
+                hashSzamitas(std::string_view(m_elozo, 64), m, h);
+                if (tarolt.size() != 64 || std::memcmp(h, tarolt.data(), 64) != 0) {
+                    m_e.elsoHibas = sorszam;
+                    m_e.hibaOka = QStringLiteral("a sor tartalma nem egyezik a hash-ével, vagy a sor előtti sor változott meg");
+                    m_teljesKell = true;
+                }
+            }
+        }
+        m_vart = sorszam + 1;
+        if (tarolt.size() == 64) std::memcpy(m_elozo, tarolt.data(), 64);
+        m_e.fej.sorszam = sorszam;
+        if (!m_keresett.empty() && m_keresett.count(sorszam)) {
+            const QString h = QString::fromLatin1(tarolt.data(), qsizetype(tarolt.size()));
+            for (NaploFejEredmeny &f : m_e.fejek)
+                if (f.ismert.fej.sorszam == sorszam) {
+                    f.megvan = true;
+                    f.egyezik = f.ismert.fej.hash.compare(h, Qt::CaseInsensitive) == 0;
+                }
+        }
+        const bool kell = m_teljesKell;
+        m_teljesKell = false;
+        return kell;
+    }
+    void hibasSor(NaploSor s) { m_e.hibasSor = std::move(s); }
+
+    NaploEllenorzesEredmeny vege(const QString &utolsoHash)
+    {
+        if (m_e.sorok > 0) m_e.fej.hash = utolsoHash;
+        // The heads: a row of that number with that hash, in a log that long.
+        qint64 legkorabbi = 0;
+        QString fejOk;
+        for (const NaploFejEredmeny &f : m_e.fejek) {
+            if (f.megvan && f.egyezik) continue;
+            const qint64 n = f.megvan ? f.ismert.fej.sorszam : m_e.sorok + 1;
+            if (legkorabbi == 0 || n < legkorabbi) {
+                legkorabbi = n;
+                fejOk = f.megvan ? QStringLiteral("%1 szerint a(z) %2. sor hash-e %3, a naplóban most más: a naplót legkésőbb eddig a sorig "
+                                                  "átírták")
+                                       .arg(f.ismert.forras)
+                                       .arg(f.ismert.fej.sorszam)
+                                       .arg(f.ismert.fej.hash.left(16) + QStringLiteral("…"))
+                                 : QStringLiteral("%1 szerint a naplónak legalább %2 sora volt, most %3 van: a napló végéről sorok hiányoznak")
+                                       .arg(f.ismert.forras)
+                                       .arg(f.ismert.fej.sorszam)
+                                       .arg(m_e.sorok);
+            }
+        }
+        if (legkorabbi > 0 && (m_e.elsoHibas == 0 || legkorabbi < m_e.elsoHibas)) {
+            m_e.elsoHibas = legkorabbi;
+            m_e.hibaOka = fejOk;
+            m_e.fejSzerint = true;
+            m_e.hibasSor.reset();
+        }
+        m_e.ep = m_e.elsoHibas == 0;
+        return m_e;
+    }
+
+private:
+    NaploEllenorzesEredmeny m_e;
+    std::set<qint64> m_keresett;
+    qint64 m_vart = 1;
+    char m_elozo[64];
+    bool m_teljesKell = false;
+};
+
+void sqliteHibaDobas(sqlite3 *h)
+{
+    throw AdatbazisHiba(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_extended_errcode(h), false);
+}
+
+NaploEllenorzesEredmeny sqliteLancEllenorzes(Kapcsolat &k, const std::vector<IsmertFej> &fejek)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM NAPLO ORDER BY SORSZAM").arg(kOszlopok);
+    // The rows straight from the engine: a million of them read in about the time it takes to read them.
+    if (Kapcsolat::utasitasElott) Kapcsolat::utasitasElott(k, sql);
+    if (const AdatbazisHiba *h = MegszakadtMuvelet()) throw *h;
+    sqlite3 *h = k.nativSqlite();
+    if (!h) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, false);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) sqliteHibaDobas(h);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> orzo(st, sqlite3_finalize);
+    LancEllenorzo e(fejek);
+    QString utolso;
+    std::string utolsoHash;
+    int rc;
+    auto szoveg = [st](int i) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return p ? std::string_view(p, size_t(sqlite3_column_bytes(st, i))) : std::string_view();
+    };
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const qint64 sorszam = sqlite3_column_int64(st, 0);
+        const Szam s(sorszam), a(sqlite3_column_int64(st, 9)), p(sqlite3_column_int64(st, 10));
+        Mezok m;
+        m.m[0] = s.v;
+        for (int i = 1; i <= 8; ++i) m.m[i] = szoveg(i);
+        m.m[9] = a.v;
+        m.m[10] = p.v;
+        for (int i = 11; i <= 13; ++i) m.m[i] = szoveg(i);
+        const std::string_view hash = szoveg(14);
+        if (e.sor(sorszam, m, hash)) {
+            NaploSor n;
+            n.sorszam = sorszam;
+            auto q = [&](int i) { return QString::fromUtf8(szoveg(i).data(), qsizetype(szoveg(i).size())); };
+            n.ido = q(1);
+            n.felhasznalo = q(2);
+            n.szerep = q(3);
+            n.cim = q(4);
+            n.gep = q(5);
+            n.ceg = q(6);
+            n.esemeny = q(7);
+            n.tabla = q(8);
+            n.azonosito = sqlite3_column_int64(st, 9);
+            n.penztarId = sqlite3_column_int(st, 10);
+            n.hash = q(14);
+            e.hibasSor(std::move(n));
+        }
+        utolsoHash.assign(hash);
+    }
+    if (rc != SQLITE_DONE) sqliteHibaDobas(h);
+    return e.vege(QString::fromLatin1(utolsoHash.data(), qsizetype(utolsoHash.size())));
+}
+
+NaploEllenorzesEredmeny pgLancEllenorzes(Kapcsolat &k, const std::vector<IsmertFej> &fejek)
+{
+    LancEllenorzo e(fejek);
+    QString utolsoHash;
+    qint64 utolso = 0;
+    constexpr int kAdag = 20000;
+    // Every piece in one snapshot: rows written meanwhile come after the last one read.
+    Pillanatkep pk(k);
+    for (;;) {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT %1 FROM NAPLO WHERE SORSZAM > ? ORDER BY SORSZAM LIMIT %2").arg(kOszlopok).arg(kAdag),
+                                   {utolso});
+        int n = 0;
+        while (q.next()) {
+            ++n;
+            NaploSor s = sorQuerybol(q);
+            const QByteArray f[kMezok] = {QByteArray::number(s.sorszam), s.ido.toUtf8(), s.felhasznalo.toUtf8(), s.szerep.toUtf8(),
+                                          s.cim.toUtf8(), s.gep.toUtf8(), s.ceg.toUtf8(), s.esemeny.toUtf8(), s.tabla.toUtf8(),
+                                          QByteArray::number(s.azonosito), QByteArray::number(s.penztarId), s.leiras.toUtf8(),
+                                          s.elotte.toUtf8(), s.utana.toUtf8()};
+            Mezok m;
+            for (int i = 0; i < kMezok; ++i) m.m[i] = std::string_view(f[i].constData(), size_t(f[i].size()));
+            const QByteArray h = s.hash.toLatin1();
+            if (e.sor(s.sorszam, m, std::string_view(h.constData(), size_t(h.size())))) e.hibasSor(s);
+            utolso = s.sorszam;
+            utolsoHash = s.hash;
+        }
+        if (n < kAdag) break;
+    }
+    return e.vege(utolsoHash);
+}
+
+// --- Heads kept on this computer ---
+
+QString fejSzakasz() { return QStringLiteral("Napló fejek"); }
+constexpr int kRogzitettFejek = 50;
+
+QJsonObject jsonOlvasas(const QString &s)
+{
+    return QJsonDocument::fromJson(s.toUtf8()).object();
+}
+
+QString jsonSzoveg(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString ezresekkel(qint64 n)
+{
+    QLocale l(QLocale::Hungarian, QLocale::Hungary);
+    return l.toString(n);
+}
+
+} // namespace
+
+// --- Public ---
+
+void NaploKornyezetBeallitas(const NaploKornyezet &k)
+{
+    KornyezetTar &t = kornyezet();
+    std::lock_guard z(t.zar);
+    t.k = k;
+    ++t.generacio;
+}
+
+NaploKornyezet NaploKornyezetLekerdezes()
+{
+    KornyezetTar &t = kornyezet();
+    std::lock_guard z(t.zar);
+    return t.k;
+}
+
+int NaploKornyezetGeneracio() { return kornyezet().generacio.load(); }
+
+QStringList NaploEsemenyNevek(bool rendszer)
+{
+    QStringList r;
+    for (const QString &t : NaploKovetettTablak(rendszer)) {
+        const TablaEsemenyek &e = esemenyek(t);
+        r << u8(e.uj) << u8(e.modositas) << u8(e.torles);
+        if (t == u"PENZMOZGASOK") r << QStringLiteral("Bizonylat rontása") << QStringLiteral("Sorszám változása") << NaploEsemeny::Atsorszamozas();
+        if (t == u"PENZTARAK") r << QStringLiteral("Pénztár zárása") << QStringLiteral("Zárás feloldása");
+    }
+    if (rendszer) r << NaploEsemeny::SikertelenBejelentkezes();
+    else r << NaploEsemeny::Penztarjelentes();
+    r << NaploEsemeny::Mentes() << NaploEsemeny::Visszatoltes() << NaploEsemeny::Ellenorzes() << QStringLiteral("Tábla kiürítése");
+    return r;
+}
+
+const QString &NaploKezdoHash()
+{
+    static const QString h(64, u'0');
+    return h;
+}
+
+QByteArray NaploTartalom(const NaploSor &s)
+{
+    QByteArray r;
+    auto mezo = [&r](const QByteArray &v) { r += QByteArray::number(v.size()) + ':' + v; };
+    mezo(QByteArray::number(s.sorszam));
+    for (const QString *t : {&s.ido, &s.felhasznalo, &s.szerep, &s.cim, &s.gep, &s.ceg, &s.esemeny, &s.tabla}) mezo(t->toUtf8());
+    mezo(QByteArray::number(s.azonosito));
+    mezo(QByteArray::number(s.penztarId));
+    for (const QString *t : {&s.leiras, &s.elotte, &s.utana}) mezo(t->toUtf8());
+    return r;
+}
+
+QString NaploHashSzamitas(const QString &elozo, const NaploSor &s)
+{
+    const QByteArray f[kMezok] = {QByteArray::number(s.sorszam), s.ido.toUtf8(), s.felhasznalo.toUtf8(), s.szerep.toUtf8(), s.cim.toUtf8(),
+                                  s.gep.toUtf8(), s.ceg.toUtf8(), s.esemeny.toUtf8(), s.tabla.toUtf8(), QByteArray::number(s.azonosito),
+                                  QByteArray::number(s.penztarId), s.leiras.toUtf8(), s.elotte.toUtf8(), s.utana.toUtf8()};
+    Mezok m;
+    for (int i = 0; i < kMezok; ++i) m.m[i] = std::string_view(f[i].constData(), size_t(f[i].size()));
+    const QByteArray e = elozo.toLatin1();
+    char ki[64];
+    hashSzamitas(std::string_view(e.constData(), size_t(e.size())), m, ki);
+    return QString::fromLatin1(ki, 64);
+}
+
+const QStringList &NaploKovetettTablak(bool rendszer)
+{
+    static const QStringList ceges{QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZTARAK"),   QStringLiteral("JOGCIM"),
+                                   QStringLiteral("UGYFEL"),       QStringLiteral("SZOVEGTORZS"), QStringLiteral("ARFOLYAM")};
+    static const QStringList rendszerTablak{QStringLiteral("CEGEK"), QStringLiteral("FELHASZNALOK"), QStringLiteral("JOGOSULTSAGOK")};
+    return rendszer ? rendszerTablak : ceges;
+}
+
+bool NaploNaprakesz(Kapcsolat &k, bool rendszer)
+{
+    return k.motor() == Motor::Sqlite ? sqliteNaprakesz(k, rendszer) : pgNaprakesz(k, rendszer);
+}
+
+void NaploEllenorzes(Kapcsolat &k, bool rendszer)
+{
+    if (NaploNaprakesz(k, rendszer)) return;
+    Tranzakcio t(k);
+    if (k.motor() == Motor::Postgres) {
+        // Two workstations checking at once: the second finds the work done.
+        k.egyErtek(QStringLiteral("SELECT pg_advisory_xact_lock(736242)"));
+        if (pgNaprakesz(k, rendszer)) {
+            t.jovahagyas();
+            return;
+        }
+        pgTelepites(k, rendszer);
+    } else {
+        sqliteTelepites(k, rendszer);
+    }
+    t.jovahagyas();
+}
+
+void NaploJogokBeallitasa(Kapcsolat &k, const QString &szerep)
+{
+    if (k.motor() != Motor::Postgres) return;
+    static const QRegularExpression nevRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    QString nev;
+    if (szerep == u"CURRENT_USER") nev = szerep;
+    else if (nevRe.match(szerep).hasMatch()) nev = u'"' + szerep + u'"';
+    else throw ZskHiba(QStringLiteral("Érvénytelen szerepkörnév: ") + szerep);
+    Tranzakcio t(k);
+    // Only the log's own role grants on it; the login acts as that role for
+    // these statements alone and is no member of it afterwards.
+    k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
+    k.koteg(QStringLiteral("REVOKE ALL ON NAPLO, NAPLO_UJ FROM PUBLIC"));
+    k.koteg(QStringLiteral("GRANT SELECT ON NAPLO TO %1").arg(nev));
+    k.koteg(QStringLiteral("GRANT SELECT, INSERT ON NAPLO_UJ TO %1").arg(nev));
+    k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+    t.jovahagyas();
+}
+
+void NaploIras(Kapcsolat &k, const NaploBejegyzes &b)
+{
+    k.vegrehajtas(QStringLiteral("INSERT INTO NAPLO_UJ (ESEMENY, TABLA, AZONOSITO, PENZTARID, LEIRAS, ELOTTE, UTANA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {b.esemeny, b.tabla, b.azonosito, b.penztarId, b.leiras, QString(), b.utana});
+}
+
+NaploAtsorszamozas::NaploAtsorszamozas(Kapcsolat &k) : m_k(k)
+{
+    if (k.motor() != Motor::Sqlite) return;
+    m_h = k.nativSqlite();
+    if (!m_h) return;
+    std::lock_guard z(gyujtoZar());
+    auto &g = gyujtok()[m_h];
+    if (g) {
+        ++g->melyseg;
+    } else {
+        g = std::make_shared<Gyujto>();
+        m_sajat = true;
+    }
+}
+
+NaploAtsorszamozas::~NaploAtsorszamozas()
+{
+    if (!m_h) return;
+    std::lock_guard z(gyujtoZar());
+    const auto i = gyujtok().find(m_h);
+    if (i == gyujtok().end()) return;
+    if (--i->second->melyseg <= 0) gyujtok().erase(i);
+}
+
+void NaploAtsorszamozas::lezaras()
+{
+    if (!m_h || !m_sajat) return;
+    std::map<qint64, std::map<int, Tartomany>> penztarak;
+    {
+        std::lock_guard z(gyujtoZar());
+        const auto i = gyujtok().find(m_h);
+        if (i == gyujtok().end()) return;
+        penztarak.swap(i->second->penztarak);
+    }
+    for (const auto &[penztar, evek] : penztarak) {
+        QStringList leiras;
+        QJsonArray tomb;
+        for (const auto &[ev, t] : evek) {
+            leiras << QStringLiteral("%1. év: %2–%3. sorszám, %4 bizonylat").arg(ev).arg(t.tol).arg(t.ig).arg(t.darab);
+            tomb.append(QJsonObject{{QStringLiteral("ev"), ev}, {QStringLiteral("tol"), t.tol}, {QStringLiteral("ig"), t.ig},
+                                    {QStringLiteral("darab"), t.darab}});
+        }
+        NaploIras(m_k, {NaploEsemeny::Atsorszamozas(), leiras.join(QStringLiteral("; ")),
+                        jsonSzoveg(QJsonObject{{QStringLiteral("penztarid"), penztar}, {QStringLiteral("evek"), tomb}}),
+                        QStringLiteral("PENZMOZGASOK"), 0, int(penztar)});
+    }
+}
+
+NaploFej NaploFejLekerdezes(Kapcsolat &k)
+{
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT SORSZAM, HASH FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1"));
+    if (!q.next()) return {0, NaploKezdoHash()};
+    return {q.value(0).toLongLong(), q.value(1).toString()};
+}
+
+QString NaploFejSzoveg(const NaploFej &f)
+{
+    return QString::number(f.sorszam) + u':' + f.hash;
+}
+
+std::optional<NaploFej> NaploFejOlvasas(const QString &szoveg)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)\\s*:\\s*([0-9A-Fa-f]{64})\\s*$"));
+    const auto m = re.match(szoveg);
+    if (!m.hasMatch()) return std::nullopt;
+    return NaploFej{m.captured(1).toLongLong(), m.captured(2).toLower()};
+}
+
+void NaploFejRogzites(const QString &adatbazis, const QString &forras, const NaploFej &f)
+{
+    QJsonArray tomb = QJsonDocument::fromJson(RegOlvasas(Hatokor::Felhasznalo, fejSzakasz(), adatbazis).toUtf8()).array();
+    tomb.append(QJsonObject{{QStringLiteral("forras"), forras}, {QStringLiteral("fej"), NaploFejSzoveg(f)}});
+    while (tomb.size() > kRogzitettFejek) tomb.removeFirst();
+    RegIras(Hatokor::Felhasznalo, fejSzakasz(), adatbazis, QString::fromUtf8(QJsonDocument(tomb).toJson(QJsonDocument::Compact)));
+}
+
+std::vector<IsmertFej> NaploRogzitettFejek(const QString &adatbazis)
+{
+    std::vector<IsmertFej> r;
+    const QJsonArray tomb = QJsonDocument::fromJson(RegOlvasas(Hatokor::Felhasznalo, fejSzakasz(), adatbazis).toUtf8()).array();
+    for (const QJsonValue &v : tomb) {
+        const QJsonObject o = v.toObject();
+        if (const auto f = NaploFejOlvasas(o.value(QStringLiteral("fej")).toString()))
+            r.push_back({o.value(QStringLiteral("forras")).toString() + QStringLiteral(" (ezen a gépen feljegyezve)"), *f});
+    }
+    return r;
+}
+
+std::optional<InfoFajlFej> NaploFejInfoFajlbol(const QString &griFajl)
+{
+    QFile f(griFajl);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray adat = f.readAll();
+    if (adat.startsWith("\xEF\xBB\xBF")) adat.remove(0, 3);
+    QString szakasz;
+    InfoFajlFej r;
+    bool van = false;
+    const QString info = QStringLiteral("Mentés információ");
+    for (QString s : QString::fromUtf8(adat).split(u'\n')) {
+        s = s.trimmed();
+        if (s.startsWith(u'[') && s.endsWith(u']')) {
+            szakasz = s.mid(1, s.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype p = s.indexOf(u'=');
+        if (p <= 0 || szakasz.compare(info, Qt::CaseInsensitive) != 0) continue;
+        const QString kulcs = s.left(p).trimmed();
+        if (kulcs.compare(QStringLiteral("Adatbázis eredeti neve"), Qt::CaseInsensitive) == 0 && r.adatbazis.isEmpty()) {
+            r.adatbazis = s.mid(p + 1).trimmed();
+        } else if (kulcs.compare(NaploFejKulcs(), Qt::CaseInsensitive) == 0 && !van) {
+            if (const auto fej = NaploFejOlvasas(s.mid(p + 1))) {
+                r.fej = *fej;
+                van = true;
+            }
+        }
+    }
+    if (!van) return std::nullopt;
+    return r;
+}
+
+std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa)
+{
+    std::vector<IsmertFej> r;
+    std::set<QString> latott;
+    auto hozzaad = [&](const QString &forras, const NaploFej &f) {
+        if (latott.insert(forras + u'\n' + NaploFejSzoveg(f)).second) r.push_back({forras, f});
+    };
+    std::set<QString> fajlok;
+    auto infoFajl = [&](const QString &gri) {
+        const QString ut = QFileInfo(gri).absoluteFilePath();
+        if (!fajlok.insert(ut).second) return;
+        const auto i = NaploFejInfoFajlbol(ut);
+        if (i && i->adatbazis.compare(k.adatbazis(), Qt::CaseInsensitive) == 0)
+            hozzaad(QStringLiteral("A mentés információs fájlja (%1)").arg(QDir::toNativeSeparators(ut)), i->fej);
+    };
+    // What the log itself recorded: heads printed, backed up, restored.
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT SORSZAM, ESEMENY, UTANA FROM NAPLO WHERE ESEMENY IN (?, ?, ?) ORDER BY SORSZAM"),
+                               {NaploEsemeny::Mentes(), NaploEsemeny::Penztarjelentes(), NaploEsemeny::Visszatoltes()});
+    while (q.next()) {
+        const QJsonObject o = jsonOlvasas(q.value(2).toString());
+        if (const auto f = NaploFejOlvasas(o.value(QStringLiteral("fej")).toString()))
+            hozzaad(QStringLiteral("%1 (a napló %2. sora)").arg(q.value(1).toString()).arg(q.value(0).toLongLong()), *f);
+        const QString fajl = o.value(QStringLiteral("info")).toString();
+        if (!fajl.isEmpty() && QFileInfo::exists(fajl)) infoFajl(fajl);
+    }
+    if (!mentesMappa.isEmpty()) {
+        const QDir d(mentesMappa);
+        for (const QString &f : d.entryList({QStringLiteral("*.gri"), QStringLiteral("*._gri")}, QDir::Files)) infoFajl(d.filePath(f));
+    }
+    for (const IsmertFej &f : NaploRogzitettFejek(k.adatbazis())) hozzaad(f.forras, f.fej);
+    return r;
+}
+
+NaploEllenorzesEredmeny NaploLancEllenorzes(Kapcsolat &k, const std::vector<IsmertFej> &fejek)
+{
+    Homokora h;
+    return k.motor() == Motor::Sqlite ? sqliteLancEllenorzes(k, fejek) : pgLancEllenorzes(k, fejek);
+}
+
+QString NaploEllenorzesSzoveg(const NaploEllenorzesEredmeny &e)
+{
+    const QString nl = QStringLiteral("\r");
+    QString t;
+    if (e.ep) {
+        t = QStringLiteral("A napló ép.") + nl + nl;
+    } else {
+        t = QStringLiteral("A napló sérült!") + nl + nl
+            + (e.fejSzerint ? QStringLiteral("A sorok hash-láncolata önmagában ép, de egy ismert fej nem egyezik vele.") + nl
+                            : QString())
+            + QStringLiteral("Az első hibás sor: %1.").arg(ezresekkel(e.elsoHibas));
+        if (e.hibasSor) {
+            const NaploSor &s = *e.hibasSor;
+            QStringList adat{s.ido.left(19), s.esemeny};
+            if (!s.felhasznalo.isEmpty()) adat << s.felhasznalo;
+            if (!s.gep.isEmpty()) adat << s.gep;
+            t += QStringLiteral(" (") + adat.join(QStringLiteral(", ")) + u')';
+        }
+        t += nl + QStringLiteral("A hiba: ") + e.hibaOka + u'.' + nl + nl;
+    }
+    t += QStringLiteral("Sorok száma: %1").arg(ezresekkel(e.sorok)) + nl;
+    t += QStringLiteral("Az utolsó sor: %1., hash: %2").arg(ezresekkel(e.fej.sorszam)).arg(e.fej.hash) + nl;
+    if (e.fejek.empty()) {
+        t += nl + QStringLiteral("Nincs ismert fej (pénztárjelentés, mentés), amellyel a napló összevethető lett volna.");
+    } else {
+        int jo = 0;
+        for (const NaploFejEredmeny &f : e.fejek)
+            if (f.megvan && f.egyezik) ++jo;
+        t += nl + QStringLiteral("Összevetve %1 ismert fejjel (pénztárjelentések, mentések): ").arg(e.fejek.size())
+            + (jo == int(e.fejek.size()) ? QStringLiteral("mindegyik egyezik.") : QStringLiteral("%1 egyezik, %2 nem.").arg(jo).arg(int(e.fejek.size()) - jo));
+    }
+    return t;
+}
+
+NaploEllenorzesEredmeny NaploEllenorzesFuttatas(Kapcsolat &k, const QString &mentesMappa)
+{
+    const NaploEllenorzesEredmeny e = NaploLancEllenorzes(k, NaploIsmertFejek(k, mentesMappa));
+    const QString leiras = e.ep ? QStringLiteral("A napló ép, %1 sor.").arg(e.sorok)
+                                : QStringLiteral("A napló sérült, az első hibás sor: %1.").arg(e.elsoHibas);
+    QJsonObject o{{QStringLiteral("ep"), e.ep}, {QStringLiteral("sorok"), e.sorok}, {QStringLiteral("ellenorzott_fej"), NaploFejSzoveg(e.fej)},
+                  {QStringLiteral("ismert_fejek"), int(e.fejek.size())}};
+    if (!e.ep) o.insert(QStringLiteral("elso_hibas"), e.elsoHibas);
+    NaploIras(k, {NaploEsemeny::Ellenorzes(), leiras, jsonSzoveg(o)});
+    return e;
+}
+
+void NaploVisszatoltesUtan(Kapcsolat &k)
+{
+    const QVariant utolso = k.egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1"));
+    if (!utolso.isValid() || utolso.toString() != NaploEsemeny::Visszatoltes()) return;
+    const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(k);
+    if (!e.ep)
+        Figyelmeztetes(QStringLiteral("A visszatöltött adatbázis (%1) naplója nem ép!").arg(k.adatbazis()) + QStringLiteral("\r\r")
+                       + NaploEllenorzesSzoveg(e));
+}
+
+void NaploSqliteFuggvenyekBeallitasa(sqlite3 *h)
+{
+    sqlite3_create_function(h, "NAPLO_HASH", kMezok + 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteHash, nullptr, nullptr);
+    sqlite3_create_function(h, "NAPLO_IDO", 0, SQLITE_UTF8, nullptr, sqliteIdo, nullptr, nullptr);
+    sqlite3_create_function(h, "NAPLO_FELHASZNALO", 0, SQLITE_UTF8, nullptr, sqliteFelhasznalo, nullptr, nullptr);
+    sqlite3_create_function(h, "NAPLO_GEP", 0, SQLITE_UTF8, nullptr, sqliteGep, nullptr, nullptr);
+    sqlite3_create_function(h, "NAPLO_CEG", 0, SQLITE_UTF8, nullptr, sqliteCeg, nullptr, nullptr);
+    sqlite3_create_function(h, "NAPLO_SORSZAMVALTOZAS", 4, SQLITE_UTF8, nullptr, sqliteSorszamValtozas, nullptr, nullptr);
+}
+
+} // namespace zsk
