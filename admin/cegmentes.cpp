@@ -1,6 +1,8 @@
 #include "cegmentes.h"
 
 #include "db/beallitasok.h"
+#include "db/kapcsolatnev.h"
+#include "db/naplo.h"
 #include "db/ora.h"
 #include "db/sema.h"
 #include "db/szoveg.h"
@@ -8,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVersionNumber>
@@ -81,6 +85,66 @@ void naplomeretEllenorzes(AdatModul &m, const QString &adatbazis)
     k.bontas();
 }
 
+// The head of a database's change log, read before its backup begins: every
+// row up to it is in the backup. Empty when the database has no log yet.
+QString naploFejMentesElott(const KapcsolatAdatok &a, const QString &adatbazis, bool csendes)
+{
+    Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("mentes_naplo")));
+    if (!k.kapcsolodas(a, adatbazis)) return QString();
+    try {
+        if (!k.tablaLetezik(QStringLiteral("NAPLO"))) return QString();
+        return NaploFejSzoveg(NaploFejLekerdezes(k));
+    } catch (const AdatbazisHiba &) {
+        if (!csendes) KapcsolatVesztesTovabb();
+        return QString();
+    }
+}
+
+// The details of a backup or restore event: the files and the head of the log in the backup.
+QString naploFajlok(const QString &fajl, const QString &fej)
+{
+    const QJsonObject o{{QStringLiteral("fajl"), fajl}, {QStringLiteral("info"), InfoFajlUt(fajl)}, {QStringLiteral("fej"), fej}};
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// A backup made: its event in the database's own log, and its head kept on this computer.
+void mentesNaplozasa(const KapcsolatAdatok &a, const QString &adatbazis, const QString &fajl, const QString &fej, bool csendes)
+{
+    if (fej.isEmpty()) return;
+    if (const auto f = NaploFejOlvasas(fej))
+        NaploFejRogzites(adatbazis, QStringLiteral("Mentés (%1)").arg(QDir::toNativeSeparators(fajl)), *f);
+    Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("mentes_naplo")));
+    if (!k.kapcsolodas(a, adatbazis)) return;
+    try {
+        NaploIras(k, {NaploEsemeny::Mentes(), QDir::toNativeSeparators(fajl), naploFajlok(fajl, fej)});
+    } catch (const AdatbazisHiba &) {
+        // The backup is made; its row in the log is a record of it, not a condition.
+        if (!csendes) KapcsolatVesztesTovabb();
+    }
+}
+
+// The restore's event, written into the loaded backup before it takes its
+// place: the schema check that opens it next checks its log (a backup from
+// before the log has none yet). False with the cause in `reszlet`.
+bool visszatoltesNaplozasa(const KapcsolatAdatok &a, const BetoltottMentes &betoltott, const QString &fajl, QString *reszlet)
+{
+    Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_naplo")));
+    if (!k.kapcsolodas(a, betoltott.nev(), reszlet)) return false;
+    try {
+        if (k.tablaLetezik(QStringLiteral("NAPLO"))) {
+            const auto i = NaploFejInfoFajlbol(InfoFajlUt(fajl));
+            NaploIras(k, {NaploEsemeny::Visszatoltes(), QDir::toNativeSeparators(fajl), naploFajlok(fajl, i ? NaploFejSzoveg(i->fej) : QString())});
+        }
+        // The loaded file moves to its place alone, out of the write-ahead log.
+        if (k.motor() == Motor::Sqlite) k.koteg(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const AdatbazisHiba &e) {
+        KapcsolatVesztesTovabb();
+        if (reszlet) *reszlet = e.szoveg();
+        return false;
+    }
+    return true;
+}
+
 // `kozzetetelElott` runs once the backup and its information file are complete,
 // just before they take their names; false from it stops the backup.
 bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool csendes, const QStringList &cegFajlok,
@@ -113,6 +177,7 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
     i.cegFajlok = cegFajlok;
     i.masterVerzio = MotorVerzio(rk);
     i.dbVerzio = AdatbazisVerzio(rk, adatbazis);
+    i.naploFej = naploFejMentesElott(m.adatok, adatbazis, csendes);
 
     // The information file takes its name after the backup, so it never describes a backup that failed.
     const QString infoUt = InfoFajlUt(fajl);
@@ -146,6 +211,7 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
         return false;
     }
     if (!info.kozzetetel()) return infoHiba();
+    mentesNaplozasa(m.adatok, adatbazis, fajl, i.naploFej, csendes);
 
     if (!rendszer) {
         try {
@@ -213,6 +279,7 @@ QByteArray MentesInfoSzoveg(const MentesInfo &i)
     sor(QStringLiteral("Adatbázis motor"), i.motor);
     sor(QStringLiteral("Mentés dátuma"), i.datum);
     sor(QStringLiteral("Ellenőrzőösszeg"), i.ellenorzoOsszeg);
+    if (!i.naploFej.isEmpty()) sor(NaploFejKulcs(), i.naploFej);
     // Written after the company list in the original order of writing; an INI
     // file keeps a key in its own section, so it stands at the section's end.
     if (i.rendszer) sor(QStringLiteral("Cégek száma"), QString::number(i.cegFajlok.size()));
@@ -416,7 +483,8 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
     const QString szerverVerzio = MotorVerzio(sz);
     BetoltottMentes betoltott;
     QString reszlet;
-    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott, &reszlet);
+    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott, &reszlet)
+        && visszatoltesNaplozasa(m.adatok, betoltott, fajl, &reszlet);
     if (ok) {
         // The company in use lets go of its database only for the swap itself.
         if (hasznalatban) m.ceges().bontas();
@@ -477,12 +545,14 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
 
     // Everything is loaded under temporary names first; the current data stay untouched meanwhile.
     AllapotIras(l, QStringLiteral("Rendszeradatbázis visszatöltése"));
-    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb, &reszlet))
+    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb, &reszlet)
+        || !visszatoltesNaplozasa(m.adatok, rendszerDb, grs, &reszlet))
         return hiba(grs, rendszerTerv->info.masterVerzio);
     AllapotIras(l, QStringLiteral("Cégadatok visszatöltése..."));
     for (size_t n = 0; n < cegek.size(); ++n) {
         if (folyamat) folyamat(int(n), int(cegek.size()));
-        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n], &reszlet))
+        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n], &reszlet)
+            || !visszatoltesNaplozasa(m.adatok, betoltottak[n], cegek[n].first, &reszlet))
             return hiba(cegek[n].first, cegek[n].second.info.masterVerzio);
     }
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));

@@ -48,6 +48,7 @@ struct MentesInfo {
     QString motor;            // "SQLite" / "PostgreSQL"
     QString datum;
     QString ellenorzoOsszeg;  // of the backup file, taken as it was written
+    QString naploFej;         // the head of the database's change log when the backup began ("1234:9f86...")
     QStringList cegFajlok;    // installation backup: the company files of the run, in list order
     QString masterVerzio;
     QString dbVerzio;

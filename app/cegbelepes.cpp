@@ -100,6 +100,8 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
         Figyelmeztetes(QStringLiteral("A céges adatbázis nem található!"));
         return false;
     }
+    // What the entry itself writes into the company's log already names the company.
+    NaploKornyezetFrissites(m, cegnev);
     if (!AdatbazisMegnyitas(m.modul, m.ceges(), adatbazis, l)) return false;
     if (!CegesTablakEllenorzese(m.ceges(), l, true)) return false;
 

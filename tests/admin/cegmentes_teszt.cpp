@@ -4,6 +4,7 @@
 #include "admin/cegmentes.h"
 #include "admin/cegszerkeszto.h"
 #include "bench/generator.h"
+#include "db/naplo.h"
 #include "db/rekord.h"
 #include "db/sema.h"
 #include "db/szoveg.h"
@@ -26,14 +27,15 @@ using namespace zsk::teszt;
 
 namespace {
 
-// Every table of a database, each row as one text, in key order.
+// Every table of a database, each row as one text, in key order; the change
+// log, which takes a row for the backup and the restore themselves, on its own.
 using Tartalom = std::map<QString, QStringList>;
 
 Tartalom tartalom(Kapcsolat &k)
 {
     Tartalom t;
     for (const QString &tabla : k.tablak()) {
-        if (tabla.startsWith(QStringLiteral("SQLITE"))) continue;
+        if (tabla.startsWith(QStringLiteral("SQLITE")) || tabla == u"NAPLO") continue;
         // The yearly totals are keyed by three columns.
         QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + (tabla == u"PENZMOZGAS_EVOSSZEG" ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 1")));
         QStringList &sorok = t[tabla];
@@ -169,7 +171,7 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     EXPECT_EQ(kulcsok, (QStringList{QStringLiteral("[Mentés információ]"), QStringLiteral("Program típus"), QStringLiteral("Program neve"),
                                     QStringLiteral("Program verzió"), QStringLiteral("Mentett cég neve"), QStringLiteral("Adatbázis eredeti neve"),
                                     QStringLiteral("Adatbázis motor"), QStringLiteral("Mentés dátuma"), QStringLiteral("Ellenőrzőösszeg"),
-                                    QStringLiteral("[SQL Version]"),
+                                    QStringLiteral("Napló fej"), QStringLiteral("[SQL Version]"),
                                     QStringLiteral("Master db version"), QStringLiteral("DB version")}));
     const auto info = MentesInfoOlvasas(InfoFajlUt(fajl));
     ASSERT_TRUE(info);
@@ -182,6 +184,19 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     EXPECT_EQ(info->ellenorzoOsszeg, FajlEllenorzoOsszeg(fajl));
     EXPECT_EQ(info->ellenorzoOsszeg.size(), 64);
     EXPECT_FALSE(info->masterVerzio.isEmpty());
+    // The head of the log as the backup began; the backup itself is the next row of the log.
+    const auto fej = NaploFejInfoFajlbol(InfoFajlUt(fajl));
+    ASSERT_TRUE(fej);
+    EXPECT_EQ(fej->adatbazis, a.adatbazis);
+    EXPECT_GT(fej->fej.sorszam, 400);
+    {
+        auto k = kapcsolat(a.adatbazis);
+        const NaploFej most = NaploFejLekerdezes(*k);
+        EXPECT_EQ(most.sorszam, fej->fej.sorszam + 1);
+        EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO WHERE SORSZAM = ?"), {most.sorszam}).toString(), NaploEsemeny::Mentes());
+        // Heads the check compares with: the backup's row, its information file, this computer's note.
+        EXPECT_EQ(NaploIsmertFejek(*k).size(), 3u);
+    }
 
     // A user deletes vouchers and renames a partner; the restore brings back every row.
     {
@@ -193,6 +208,18 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     ASSERT_TRUE(AdatbazisVisszatoltes(*modul, fajl, a, false)) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_TRUE(tartalomDb(a.adatbazis) == eredeti);
     EXPECT_EQ(adatbazisok(), dbElotte);
+    // The restored log is the backup's with the restore after it; the next opening checks it and says so in the log.
+    {
+        auto k = kapcsolat(a.adatbazis);
+        EXPECT_EQ(NaploFejLekerdezes(*k).sorszam, fej->fej.sorszam + 1);
+        ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true)) << uzenetek.szovegek().join(u'|').toStdString();
+        QSqlQuery n = k->lekerdezes(QStringLiteral("SELECT ESEMENY, LEIRAS FROM NAPLO WHERE SORSZAM > ? ORDER BY SORSZAM"), {fej->fej.sorszam});
+        QStringList esemenyek;
+        while (n.next()) esemenyek << n.value(0).toString() + u':' + n.value(1).toString().left(10);
+        EXPECT_EQ(esemenyek, (QStringList{NaploEsemeny::Visszatoltes() + u':' + QDir::toNativeSeparators(fajl).left(10),
+                                          NaploEsemeny::Ellenorzes() + QStringLiteral(":A napló ép")}));
+        EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
 
     // Restoring the company in use: its connection is let go and stays closed for the restart.
     const Tartalom bEredeti = tartalomDb(b.adatbazis);
@@ -205,6 +232,25 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     EXPECT_TRUE(tartalomDb(b.adatbazis) == bEredeti);
     EXPECT_EQ(adatbazisok(), dbElotte);
     EXPECT_EQ(fajlok(mentesMappa).size(), 4);
+}
+
+TEST_P(CegMentesTeszt, ARestoredLogThatDoesNotVerifyIsNamedAtTheNextOpening)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 20, 1);
+    NaplotKezzelIr(*kapcsolat(a.adatbazis), QStringLiteral("UPDATE NAPLO SET UTANA = '{}' WHERE SORSZAM = 5"));
+    const QString fajl = mentesMappa + QStringLiteral("/a.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
+    ASSERT_TRUE(AdatbazisVisszatoltes(*modul, fajl, a, false)) << uzenetek.szovegek().join(u'|').toStdString();
+    // The company still opens; the user is told where the log breaks.
+    auto k = kapcsolat(a.adatbazis);
+    ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.startsWith(QStringLiteral("A visszatöltött adatbázis (%1) naplója nem ép!").arg(a.adatbazis)));
+    EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("Az első hibás sor: 5.")));
+    // Once checked, the next opening says nothing.
+    uzenetek.torles();
+    ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true));
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
 }
 
 TEST_P(CegMentesTeszt, RestoringAnotherCompanysBackupAsksNamingIt)

@@ -107,26 +107,7 @@ protected:
         s.hash = q.value(14).toString();
         return s;
     }
-    // Changes the log the way someone holding the file or the owner's
-    // password could: past the guards of the table.
-    void kezzel(const QString &sql, const QVariantList &ertekek = {})
-    {
-        if (motor() == Motor::Sqlite) {
-            c().koteg(QStringLiteral("DROP TRIGGER IF EXISTS TR_NAPLO_VEDELEM_MOD"));
-            c().koteg(QStringLiteral("DROP TRIGGER IF EXISTS TR_NAPLO_VEDELEM_TORLES"));
-            c().vegrehajtas(sql, ertekek);
-            return;
-        }
-        Tranzakcio t(c());
-        c().koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
-        c().koteg(QStringLiteral("SET LOCAL ROLE zsk_naplo"));
-        c().koteg(QStringLiteral("ALTER TABLE NAPLO DISABLE TRIGGER tr_naplo_vedelem"));
-        c().vegrehajtas(sql, ertekek);
-        c().koteg(QStringLiteral("ALTER TABLE NAPLO ENABLE TRIGGER tr_naplo_vedelem"));
-        c().koteg(QStringLiteral("RESET ROLE"));
-        c().koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
-        t.jovahagyas();
-    }
+    void kezzel(const QString &sql, const QVariantList &ertekek = {}) { NaplotKezzelIr(c(), sql, ertekek); }
     void partnerek(int n)
     {
         for (int i = 0; i < n; ++i)

@@ -49,6 +49,25 @@ void pgTakaritas(const KapcsolatAdatok &a)
 
 } // namespace
 
+void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &ertekek)
+{
+    if (k.motor() == Motor::Sqlite) {
+        k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS TR_NAPLO_VEDELEM_MOD"));
+        k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS TR_NAPLO_VEDELEM_TORLES"));
+        k.vegrehajtas(sql, ertekek);
+        return;
+    }
+    Tranzakcio t(k);
+    k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
+    k.koteg(QStringLiteral("SET LOCAL ROLE zsk_naplo"));
+    k.koteg(QStringLiteral("ALTER TABLE NAPLO DISABLE TRIGGER tr_naplo_vedelem"));
+    k.vegrehajtas(sql, ertekek);
+    k.koteg(QStringLiteral("ALTER TABLE NAPLO ENABLE TRIGGER tr_naplo_vedelem"));
+    k.koteg(QStringLiteral("RESET ROLE"));
+    k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+    t.jovahagyas();
+}
+
 bool PgBeallitva() { return !qEnvironmentVariableIsEmpty("ZSK_TESZT_PG_HOST"); }
 
 QString MotorNev(Motor m) { return m == Motor::Sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"); }

@@ -68,6 +68,10 @@ public:
 // from a static initialiser; the test main then creates the application with it.
 extern QApplication *(*alkalmazasKeszito)(int &argc, char **argv);
 
+// Runs `sql` on the change log the way someone holding the database file or
+// the owner's password could: past the guards that keep its rows as written.
+void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &ertekek = {});
+
 // Whether the server engine is configured for this test run (ZSK_TESZT_PG_*).
 bool PgBeallitva();
 QString MotorNev(Motor m);
