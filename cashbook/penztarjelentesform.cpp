@@ -1,6 +1,7 @@
 #include "penztarjelentesform.h"
 
 #include "db/beallitasok.h"
+#include "db/naplo.h"
 #include "db/munkamenet.h"
 #include "db/sema.h"
 #include "reports/elokep.h"
@@ -312,10 +313,14 @@ void TPenztarjelentesForm::rendben()
     r.sor1 = BeallitasOlvasas(m_m.ceges(), QStringLiteral("Lista 1.sor"));
     r.sor2 = BeallitasOlvasas(m_m.ceges(), QStringLiteral("Lista 2.sor"));
     r.verzio = ProgramVerzio();
+    const NaploFej fej = NaploFejLekerdezes(m_m.ceges());
+    r.naploFej = JelentesNaploFejSzoveg(fej);
     BetutipusBeallitas(r);
     r.beallitas.dokumentumNev = JelentesDokumentumNev(*m_j);
     // Printed: the window has done its work; otherwise it stays for another try.
-    if (RiportElokep(r)) accept();
+    if (!RiportElokep(r)) return;
+    JelentesNyomtatasNaplozas(m_m.ceges(), *m_j, fej);
+    accept();
 }
 
 bool TPenztarjelentesForm::eventFilter(QObject *o, QEvent *e)

@@ -5,6 +5,7 @@
 #include "cashbook/penztarjelentesform.h"
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszazarasform.h"
+#include "db/naplo.h"
 #include "db/ora.h"
 #include "reports/elokep.h"
 #include "penztarkozos.h"
@@ -209,16 +210,28 @@ TEST_P(ZarasAblak, CountingTurnsTheFooterGreenAndPrints)
     modalis.dialogusKezelok.push_back([](QDialog &) { return int(QDialog::Accepted); });
     uzenetek.torles();
     uzenetek.valaszok = {false};
+    const NaploFej fej = NaploFejLekerdezes(c());
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_TRUE(QFile::exists(pdf2));
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Szeretné most megnyitni a PDF dokumentumot?")});
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(f.result(), QDialog::Accepted);
+    // The report carries the change log's head; nothing printed, nothing logged.
+    if (const QString t = PdfSzoveg(pdf2); !t.isEmpty()) {
+        EXPECT_TRUE(t.contains(QStringLiteral("Változásnapló: %1. sor").arg(fej.sorszam))) << t.toStdString();
+        EXPECT_TRUE(t.contains(fej.hash)) << t.toStdString();
+    }
+    EXPECT_EQ(NaploFejLekerdezes(c()), fej);
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(uzenetek.szovegek().size(), 1);
     EXPECT_EQ(modalis.dialogusok, (QStringList{QStringLiteral("PreviewForm"), QStringLiteral("PreviewForm")}));
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_FALSE(f.isVisible());
+    // Printed: the head printed is a head the log's check knows, here and on this computer.
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString(), NaploEsemeny::Penztarjelentes());
+    const std::vector<IsmertFej> ismert = NaploIsmertFejek(c());
+    ASSERT_EQ(ismert.size(), 2u);
+    for (const IsmertFej &i : ismert) EXPECT_EQ(i.fej, fej) << i.forras.toStdString();
 }
 
 TEST_P(ZarasAblak, AutomaticFillAndADeskWithoutDenominations)
