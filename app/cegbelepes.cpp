@@ -47,6 +47,7 @@ LinkLathatosag ModulFuggoEljaras(Munkamenet &m)
     LinkLathatosag l;
     l.cegekKarbantartasa = m.be.rendszergazda();
     l.felhasznaloiFiokok = l.cegekKarbantartasa;
+    l.naplo = l.cegekKarbantartasa;
     l.jelszoValtoztatas = !l.cegekKarbantartasa
         && JogEllenorzesCeggel(m.rendszer(), Jog::JelszoModositas(), 0, m.be.felhasznaloId, true);
     return l;

@@ -38,6 +38,7 @@ struct LinkLathatosag {
     bool cegekKarbantartasa = false;
     bool felhasznaloiFiokok = false;
     bool jelszoValtoztatas = false;
+    bool naplo = false;
 };
 LinkLathatosag ModulFuggoEljaras(Munkamenet &m);
 

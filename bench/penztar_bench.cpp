@@ -6,6 +6,7 @@
 #include "cashbook/egyenleg.h"
 #include "cashbook/sorszam.h"
 #include "cashbook/zaras.h"
+#include "db/naplo.h"
 
 #include "benchmain.h"
 
@@ -16,10 +17,14 @@ using namespace zsk;
 
 namespace {
 
-// Every voucher of the desk one off.
+// Every voucher of the desk one off: one row of the change log, as a renumbering.
 void elcsuszas(Kapcsolat &k, int penztar)
 {
+    Tranzakcio t(k);
+    NaploAtsorszamozas naplo(k);
     k.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1 WHERE PENZTARID = ?"), {penztar});
+    naplo.lezaras();
+    t.jovahagyas();
 }
 
 } // namespace

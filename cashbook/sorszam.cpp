@@ -88,13 +88,15 @@ void sorszamEltolas(Kapcsolat &k, bool modositas, qint64 id, int ujSzam, int pen
         }
     };
     auto ujHely = [&](int ev) {
-        QString sql = QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1, BUILDNO = BUILDNO + 1 WHERE PENZTARID = ?") + evFeltetel()
-            + QStringLiteral(" AND SORSZAM >= ? AND ID <> ?");
+        QString felt = QStringLiteral(" WHERE PENZTARID = ?") + evFeltetel() + QStringLiteral(" AND SORSZAM >= ? AND ID <> ?");
         QVariantList e{penztarId};
         evErtekek(e, ev);
         e << ujSzam << id;
-        tipusSzuro(sql, e);
-        k.vegrehajtas(sql, e);
+        tipusSzuro(felt, e);
+        // The day's voucher goes last: nothing after it to shift, and the
+        // update (with the triggers it brings) is not even prepared.
+        if (!k.egyErtek(QStringLiteral("SELECT 1 FROM PENZMOZGASOK") + felt + QStringLiteral(" LIMIT 1"), e).isValid()) return;
+        k.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1, BUILDNO = BUILDNO + 1") + felt, e);
     };
     if (!modositas) {
         ujHely(ujDatum.year());

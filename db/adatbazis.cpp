@@ -373,6 +373,13 @@ bool OsszesTablaTorlese(Kapcsolat &k)
         const bool naplo = k.motor() == Motor::Postgres && k.tablaLetezik(QStringLiteral("NAPLO"));
         if (naplo) k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
         const QString vege = k.motor() == Motor::Postgres ? QStringLiteral(" CASCADE") : QString();
+        // The views over the tables go first: the embedded engine keeps a view whose table is gone.
+        if (k.motor() == Motor::Sqlite) {
+            QStringList nezetek;
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+            while (q.next()) nezetek << q.value(0).toString();
+            for (const QString &n : nezetek) k.koteg(QStringLiteral("DROP VIEW ") + Azonosito(n));
+        }
         for (const QString &tabla : k.tablak()) k.koteg(QStringLiteral("DROP TABLE ") + Azonosito(tabla) + vege);
         if (naplo) k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
         t.jovahagyas();

@@ -227,6 +227,89 @@ void sqliteSorszamValtozas(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, 1);
 }
 
+// A statement of the embedded engine, finalized when it goes.
+struct Utasitas {
+    sqlite3_stmt *st = nullptr;
+    ~Utasitas() { sqlite3_finalize(st); }
+};
+
+void sqliteIrasHiba(sqlite3_context *ctx, sqlite3 *h)
+{
+    // The engine's own code goes on, so a full disk stays a full disk to the program.
+    const int kod = sqlite3_extended_errcode(h);
+    sqlite3_result_error(ctx, sqlite3_errmsg(h), -1);
+    sqlite3_result_error_code(ctx, kod == SQLITE_OK ? SQLITE_ERROR : kod);
+}
+
+// NAPLO_IR(esemeny, tabla, azonosito, penztarid, leiras, elotte, utana): appends
+// one row after the last one, on this connection, inside its transaction (the
+// embedded engine has one writer at a time). The time is taken once here, so
+// the row stores the time it hashes.
+void sqliteIras(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3 *h = sqlite3_context_db_handle(ctx);
+    qint64 elozoSorszam = 0;
+    std::string elozoHash(64, '0');
+    {
+        Utasitas u;
+        if (sqlite3_prepare_v2(h, "SELECT SORSZAM, HASH FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1", -1, &u.st, nullptr) != SQLITE_OK)
+            return sqliteIrasHiba(ctx, h);
+        const int rc = sqlite3_step(u.st);
+        if (rc == SQLITE_ROW) {
+            elozoSorszam = sqlite3_column_int64(u.st, 0);
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(u.st, 1));
+            elozoHash.assign(p ? p : "", size_t(sqlite3_column_bytes(u.st, 1)));
+        } else if (rc != SQLITE_DONE) {
+            return sqliteIrasHiba(ctx, h);
+        }
+    }
+    const NaploKornyezet nk = NaploKornyezetLekerdezes();
+    const QByteArray ido = ora().most().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    const QByteArray felhasznalo = nk.felhasznalo.toUtf8(), gep = nk.gep.toUtf8(), ceg = nk.ceg.toUtf8();
+    char pufferek[7][24];
+    std::string_view e[7];
+    for (int i = 0; i < 7; ++i) e[i] = ertekSzoveg(argv[i], pufferek[i]);
+    const Szam sorszam(elozoSorszam + 1);
+    Mezok m;
+    m.m[0] = sorszam.v;
+    m.m[1] = std::string_view(ido.constData(), size_t(ido.size()));
+    m.m[2] = std::string_view(felhasznalo.constData(), size_t(felhasznalo.size()));
+    m.m[3] = m.m[4] = std::string_view();
+    m.m[5] = std::string_view(gep.constData(), size_t(gep.size()));
+    m.m[6] = std::string_view(ceg.constData(), size_t(ceg.size()));
+    for (int i = 0; i < 7; ++i) m.m[7 + i] = e[i];
+    // Whole numbers stay whole numbers; an absent one is 0.
+    const Szam azonosito(sqlite3_value_int64(argv[2])), penztar(sqlite3_value_int64(argv[3]));
+    m.m[9] = azonosito.v;
+    m.m[10] = penztar.v;
+    char hash[64];
+    hashSzamitas(elozoHash, m, hash);
+
+    Utasitas u;
+    if (sqlite3_prepare_v2(h,
+                           "INSERT INTO NAPLO (SORSZAM, IDO, FELHASZNALO, SZEREP, CIM, GEP, CEG, ESEMENY, TABLA, AZONOSITO, PENZTARID, "
+                           "LEIRAS, ELOTTE, UTANA, HASH) VALUES (?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           -1, &u.st, nullptr)
+        != SQLITE_OK)
+        return sqliteIrasHiba(ctx, h);
+    auto szoveg = [&u](int i, std::string_view v) { sqlite3_bind_text(u.st, i, v.data(), int(v.size()), SQLITE_STATIC); };
+    sqlite3_bind_int64(u.st, 1, elozoSorszam + 1);
+    szoveg(2, m.m[1]);
+    szoveg(3, m.m[2]);
+    szoveg(4, m.m[5]);
+    szoveg(5, m.m[6]);
+    szoveg(6, m.m[7]);
+    szoveg(7, m.m[8]);
+    sqlite3_bind_int64(u.st, 8, sqlite3_value_int64(argv[2]));
+    sqlite3_bind_int64(u.st, 9, sqlite3_value_int64(argv[3]));
+    szoveg(10, m.m[11]);
+    szoveg(11, m.m[12]);
+    szoveg(12, m.m[13]);
+    sqlite3_bind_text(u.st, 13, hash, 64, SQLITE_STATIC);
+    if (sqlite3_step(u.st) != SQLITE_DONE) return sqliteIrasHiba(ctx, h);
+    sqlite3_result_int64(ctx, elozoSorszam + 1);
+}
+
 // --- Schema ---
 
 struct TablaEsemenyek {
@@ -287,8 +370,7 @@ QString penztarKifejezes(const QString &tabla, const QString &r)
 
 QString beszuras(const QString &esemeny, const QString &tabla, const QString &r, const QString &elotte, const QString &utana)
 {
-    return QStringLiteral("BEGIN\n    INSERT INTO NAPLO_UJ (ESEMENY, TABLA, AZONOSITO, PENZTARID, LEIRAS, ELOTTE, UTANA)\n"
-                          "    VALUES (%1, '%2', %3.ID, %4, '', %5, %6);\nEND")
+    return QStringLiteral("BEGIN\n    SELECT NAPLO_IR(%1, '%2', %3.ID, %4, '', %5, %6);\nEND")
         .arg(esemeny, tabla, r, penztarKifejezes(tabla, r), elotte, utana);
 }
 
@@ -306,16 +388,29 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
     r.emplace_back(be, QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2\n").arg(be, tabla)
                            + beszuras(idez.arg(u8(e.uj)), tabla, QStringLiteral("NEW"), QStringLiteral("''"), uj));
 
-    QString felt;
+    QString felt, oszlopai;
     QString esemeny = idez.arg(u8(e.modositas));
     QString utana = uj;
     if (tabla == u"PENZMOZGASOK") {
-        // A renumbering of the program collects the numbers that alone changed.
-        const QString szamok = valtozatlan(mezok, {QStringLiteral("SORSZAM"), QStringLiteral("BUILDNO")});
-        felt = QStringLiteral("\nWHEN NOT (%1 AND NAPLO_SORSZAMVALTOZAS(NEW.PENZTARID, NEW.DATUM, OLD.SORSZAM, NEW.SORSZAM))").arg(szamok);
-        esemeny = QStringLiteral("CASE WHEN OLD.RONTOTT IS NULL AND NEW.RONTOTT IS NOT NULL THEN 'Bizonylat rontása' "
-                                 "WHEN %1 THEN 'Sorszám változása' ELSE '%2' END")
-                      .arg(szamok, u8(e.modositas));
+        // Two triggers: the shifting of numbers sets SORSZAM and BUILDNO alone,
+        // and the engine prepares only the triggers of the columns a statement
+        // sets; a voucher saved sets them all.
+        const QStringList szamMezok{QStringLiteral("SORSZAM"), QStringLiteral("BUILDNO")};
+        const QString szamok = valtozatlan(mezok, szamMezok);
+        QStringList tobbi;
+        for (const QString &m : mezok)
+            if (!szamMezok.contains(m) && m != u"ID") tobbi << Azonosito(m);
+        oszlopai = QStringLiteral(" OF ") + tobbi.join(QStringLiteral(", "));
+        felt = QStringLiteral("\nWHEN NOT ") + szamok;
+        esemeny = QStringLiteral("CASE WHEN OLD.RONTOTT IS NULL AND NEW.RONTOTT IS NOT NULL THEN 'Bizonylat rontása' ELSE '%1' END")
+                      .arg(u8(e.modositas));
+        // A number alone: one row per voucher, unless a renumbering of the program collects it.
+        const QString szam = QStringLiteral("TR_NAPLO_%1_SZAM").arg(tabla);
+        r.emplace_back(szam, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF SORSZAM ON %2\n"
+                                            "WHEN NOT NAPLO_SORSZAMVALTOZAS(NEW.PENZTARID, NEW.DATUM, OLD.SORSZAM, NEW.SORSZAM) "
+                                            "AND OLD.SORSZAM IS NOT NEW.SORSZAM AND %3\n")
+                                 .arg(szam, tabla, szamok)
+                                 + beszuras(QStringLiteral("'Sorszám változása'"), tabla, QStringLiteral("NEW"), regi, uj));
     } else if (tabla == u"PENZTARAK") {
         const QString zaras = valtozatlan(mezok, {QStringLiteral("LEZARTIDOSZAK"), QStringLiteral("BUILDNO")});
         esemeny = QStringLiteral("CASE WHEN %1 AND OLD.LEZARTIDOSZAK IS NOT NEW.LEZARTIDOSZAK THEN "
@@ -330,7 +425,7 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
                     .arg(uj);
     }
     const QString mod = QStringLiteral("TR_NAPLO_%1_MOD").arg(tabla);
-    r.emplace_back(mod, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2%3\n").arg(mod, tabla, felt)
+    r.emplace_back(mod, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 ON %3%4\n").arg(mod, oszlopai, tabla, felt)
                             + beszuras(esemeny, tabla, QStringLiteral("NEW"), regi, utana));
 
     const QString ki = QStringLiteral("TR_NAPLO_%1_KI").arg(tabla);
@@ -463,7 +558,7 @@ void pgTelepites(Kapcsolat &k, bool rendszer)
 const QString kOszlopok = QStringLiteral("SORSZAM, IDO, FELHASZNALO, SZEREP, CIM, GEP, CEG, ESEMENY, TABLA, AZONOSITO, PENZTARID, "
                                          "LEIRAS, ELOTTE, UTANA, HASH");
 
-NaploSor sorQuerybol(const QSqlQuery &q)
+NaploSor sorLekerdezesbol(const QSqlQuery &q)
 {
     NaploSor s;
     s.sorszam = q.value(0).toLongLong();
@@ -649,7 +744,7 @@ NaploEllenorzesEredmeny pgLancEllenorzes(Kapcsolat &k, const std::vector<IsmertF
         int n = 0;
         while (q.next()) {
             ++n;
-            NaploSor s = sorQuerybol(q);
+            NaploSor s = sorLekerdezesbol(q);
             const QByteArray f[kMezok] = {QByteArray::number(s.sorszam), s.ido.toUtf8(), s.felhasznalo.toUtf8(), s.szerep.toUtf8(),
                                           s.cim.toUtf8(), s.gep.toUtf8(), s.ceg.toUtf8(), s.esemeny.toUtf8(), s.tabla.toUtf8(),
                                           QByteArray::number(s.azonosito), QByteArray::number(s.penztarId), s.leiras.toUtf8(),
@@ -722,6 +817,10 @@ QStringList NaploEsemenyNevek(bool rendszer)
     r << NaploEsemeny::Mentes() << NaploEsemeny::Visszatoltes() << NaploEsemeny::Ellenorzes() << QStringLiteral("Tábla kiürítése");
     return r;
 }
+
+const QString &NaploOszlopLista() { return kOszlopok; }
+
+NaploSor NaploSorLekerdezesbol(const QSqlQuery &q) { return sorLekerdezesbol(q); }
 
 const QString &NaploKezdoHash()
 {
@@ -990,7 +1089,9 @@ QString NaploEllenorzesSzoveg(const NaploEllenorzesEredmeny &e)
         t += nl + QStringLiteral("A hiba: ") + e.hibaOka + u'.' + nl + nl;
     }
     t += QStringLiteral("Sorok száma: %1").arg(ezresekkel(e.sorok)) + nl;
-    t += QStringLiteral("Az utolsó sor: %1., hash: %2").arg(ezresekkel(e.fej.sorszam)).arg(e.fej.hash) + nl;
+    // A whole chain's hashes are in the log window; a broken one's last hash helps whoever looks into it.
+    t += e.ep ? QStringLiteral("Az utolsó sor: %1.").arg(ezresekkel(e.fej.sorszam)) + nl
+              : QStringLiteral("Az utolsó sor: %1., hash: %2").arg(ezresekkel(e.fej.sorszam)).arg(e.fej.hash) + nl;
     if (e.fejek.empty()) {
         t += nl + QStringLiteral("Nincs ismert fej (pénztárjelentés, mentés), amellyel a napló összevethető lett volna.");
     } else {
@@ -1033,6 +1134,7 @@ void NaploSqliteFuggvenyekBeallitasa(sqlite3 *h)
     sqlite3_create_function(h, "NAPLO_GEP", 0, SQLITE_UTF8, nullptr, sqliteGep, nullptr, nullptr);
     sqlite3_create_function(h, "NAPLO_CEG", 0, SQLITE_UTF8, nullptr, sqliteCeg, nullptr, nullptr);
     sqlite3_create_function(h, "NAPLO_SORSZAMVALTOZAS", 4, SQLITE_UTF8, nullptr, sqliteSorszamValtozas, nullptr, nullptr);
+    sqlite3_create_function(h, "NAPLO_IR", 7, SQLITE_UTF8, nullptr, sqliteIras, nullptr, nullptr);
 }
 
 } // namespace zsk

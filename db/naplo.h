@@ -29,6 +29,7 @@
 #include <vector>
 
 struct sqlite3;
+class QSqlQuery;
 
 namespace zsk {
 
@@ -78,6 +79,11 @@ struct NaploSor {
     QString utana;        // the row after, as JSON; empty for a deleted row
     QString hash;
 };
+
+// The columns of a row in the order of NaploSor, for a SELECT, and the row
+// read from a query that selected them.
+const QString &NaploOszlopLista();
+NaploSor NaploSorLekerdezesbol(const QSqlQuery &q);
 
 // The hash of 64 zeros before the first row.
 const QString &NaploKezdoHash();

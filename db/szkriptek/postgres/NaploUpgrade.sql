@@ -72,9 +72,8 @@ BEGIN
     IF TG_OP <> 'DELETE' THEN uj := to_jsonb(NEW); END IF;
     sor := coalesce(uj, regi);
     IF TG_OP = 'UPDATE' THEN
-        -- A voucher's number alone: the summary of the statement tells it.
-        IF tabla = 'PENZMOZGASOK' AND (regi - 'sorszam' - 'buildno') = (uj - 'sorszam' - 'buildno')
-           AND regi -> 'sorszam' <> uj -> 'sorszam' THEN
+        -- A voucher's number alone: the summary of the statement tells it; nothing changed at all: nothing to tell.
+        IF tabla = 'PENZMOZGASOK' AND (regi - 'sorszam' - 'buildno') = (uj - 'sorszam' - 'buildno') THEN
             RETURN NULL;
         END IF;
         -- The time of a company's last backup: the backup's own row tells it.

@@ -2,17 +2,8 @@ CREATE VIEW NAPLO_UJ AS SELECT ESEMENY, TABLA, AZONOSITO, PENZTARID, LEIRAS, ELO
 GO
 CREATE TRIGGER TR_NAPLO_UJ INSTEAD OF INSERT ON NAPLO_UJ
 BEGIN
-    -- DISTINCT keeps the row's values computed once: the time stored is the time hashed.
-    INSERT INTO NAPLO (SORSZAM, IDO, FELHASZNALO, SZEREP, CIM, GEP, CEG, ESEMENY, TABLA, AZONOSITO, PENZTARID, LEIRAS, ELOTTE, UTANA, HASH)
-    SELECT e.S, e.I, e.F, '', '', e.G, e.C, e.E, e.T, e.A, e.P, e.L, e.EL, e.UT,
-           NAPLO_HASH(e.H, e.S, e.I, e.F, '', '', e.G, e.C, e.E, e.T, e.A, e.P, e.L, e.EL, e.UT)
-    FROM (SELECT DISTINCT coalesce(u.SORSZAM, 0) + 1 AS S,
-                 coalesce(u.HASH, '0000000000000000000000000000000000000000000000000000000000000000') AS H,
-                 NAPLO_IDO() AS I, NAPLO_FELHASZNALO() AS F, NAPLO_GEP() AS G, NAPLO_CEG() AS C,
-                 coalesce(NEW.ESEMENY, '') AS E, coalesce(NEW.TABLA, '') AS T, coalesce(NEW.AZONOSITO, 0) AS A,
-                 coalesce(NEW.PENZTARID, 0) AS P, coalesce(NEW.LEIRAS, '') AS L, coalesce(NEW.ELOTTE, '') AS EL,
-                 coalesce(NEW.UTANA, '') AS UT
-          FROM (SELECT 1) LEFT JOIN (SELECT SORSZAM, HASH FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1) u) e;
+    SELECT NAPLO_IR(coalesce(NEW.ESEMENY, ''), coalesce(NEW.TABLA, ''), coalesce(NEW.AZONOSITO, 0), coalesce(NEW.PENZTARID, 0),
+                    coalesce(NEW.LEIRAS, ''), coalesce(NEW.ELOTTE, ''), coalesce(NEW.UTANA, ''));
 END
 GO
 CREATE TRIGGER TR_NAPLO_VEDELEM_MOD BEFORE UPDATE ON NAPLO
