@@ -93,21 +93,27 @@ struct Mezok {
     std::string_view m[kMezok];
 };
 
-void mezoIras(Osszegzo &o, std::string_view v)
+// The canonical content of the fields, built in one buffer: one digest update, not two per field.
+void tartalomEpites(std::string &t, const Mezok &m)
 {
-    char hossz[24];
-    const auto r = std::to_chars(hossz, hossz + sizeof hossz, v.size());
-    *r.ptr = ':';
-    o.adat(hossz, size_t(r.ptr - hossz) + 1);
-    o.adat(v.data(), v.size());
+    t.clear();
+    for (const std::string_view &v : m.m) {
+        char hossz[24];
+        const auto r = std::to_chars(hossz, hossz + sizeof hossz, v.size());
+        *r.ptr = ':';
+        t.append(hossz, size_t(r.ptr - hossz) + 1);
+        t.append(v.data(), v.size());
+    }
 }
 
 // The row's HASH after `elozo` (64 characters) into `ki` (64 characters).
 void hashSzamitas(std::string_view elozo, const Mezok &m, char *ki)
 {
+    thread_local std::string t;
+    tartalomEpites(t, m);
     Osszegzo &o = szalOsszegzo();
     o.kezdes();
-    for (const std::string_view &v : m.m) mezoIras(o, v);
+    o.adat(t.data(), t.size());
     char tartalom[64];
     o.vege(tartalom);
     o.kezdes();

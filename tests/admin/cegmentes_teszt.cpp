@@ -213,6 +213,8 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
         auto k = kapcsolat(a.adatbazis);
         EXPECT_EQ(NaploFejLekerdezes(*k).sorszam, fej->fej.sorszam + 1);
         ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true)) << uzenetek.szovegek().join(u'|').toStdString();
+        // On the server the restore brought the log back owned by the login: the check gave it back to its own role.
+        EXPECT_TRUE(NaploNaprakesz(*k, false));
         QSqlQuery n = k->lekerdezes(QStringLiteral("SELECT ESEMENY, LEIRAS FROM NAPLO WHERE SORSZAM > ? ORDER BY SORSZAM"), {fej->fej.sorszam});
         QStringList esemenyek;
         while (n.next()) esemenyek << n.value(0).toString() + u':' + n.value(1).toString().left(10);
