@@ -283,26 +283,25 @@ bool JogosultsagSzerkeszto::mentes()
             return false;
         }
         // Only what changed is written, so the change log tells which denials came and which went.
-        QStringList ujak;
-        for (const QString &kod : uj) ujak << kod.toUpper();
+        // A row stored in another spelling is written again in the canonical one.
         QSet<QString> maradt;
         QList<qint64> torlendo;
         QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ID, LETILTOTTFUNKCIO FROM JOGOSULTSAGOK WHERE CEGID = ? AND FELHASZNALOID = ?"),
                                    {m_cegId, m_felhasznalo});
         while (q.next()) {
-            const QString kod = q.value(1).toString().toUpper();
+            const QString kod = q.value(1).toString();
             // Desks that could not be read keep their stored denials.
             if (!m_penztarakOlvashatok && penztarKod(kod)) {
                 megtartott << kod;
                 continue;
             }
-            if (ujak.contains(kod) && !maradt.contains(kod)) maradt.insert(kod);
+            if (uj.contains(kod) && !maradt.contains(kod)) maradt.insert(kod);
             else torlendo << q.value(0).toLongLong();
         }
         q = QSqlQuery();
         for (const qint64 id : torlendo) k.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE ID = ?"), {id});
         for (const QString &kod : uj)
-            if (!maradt.contains(kod.toUpper()))
+            if (!maradt.contains(kod))
                 k.vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"),
                               {m_cegId, m_felhasznalo, kod});
         t.jovahagyas();

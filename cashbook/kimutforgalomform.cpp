@@ -226,15 +226,7 @@ void TKimutForgalomSzuresForm::SzuresTorlese()
     betoltes();
 }
 
-void TKimutForgalomSzuresForm::InduloElsoalaphelyzet()
-{
-    QDate tol, ig;
-    AlapIdoszak(tol, ig);
-    m_sz.tol = tol;
-    m_sz.ig = ig;
-    m_tol->setDatum(tol);
-    m_ig->setDatum(ig);
-}
+void TKimutForgalomSzuresForm::InduloElsoalaphelyzet() { AlapIdoszakBeallitas(m_tol, m_ig, m_sz.tol, m_sz.ig); }
 
 void TKimutForgalomSzuresForm::showEvent(QShowEvent *e)
 {

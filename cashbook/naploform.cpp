@@ -165,15 +165,7 @@ void TNaploSzuresForm::SzuresTorlese()
     betoltes();
 }
 
-void TNaploSzuresForm::InduloElsoalaphelyzet()
-{
-    QDate tol, ig;
-    AlapIdoszak(tol, ig);
-    m_sz.tol = tol;
-    m_sz.ig = ig;
-    m_tol->setDatum(tol);
-    m_ig->setDatum(ig);
-}
+void TNaploSzuresForm::InduloElsoalaphelyzet() { AlapIdoszakBeallitas(m_tol, m_ig, m_sz.tol, m_sz.ig); }
 
 void TNaploSzuresForm::showEvent(QShowEvent *e)
 {
@@ -211,6 +203,9 @@ TNaploForm::TNaploForm(Munkamenet &m, QWidget *szulo)
     felsoSor()->addWidget(ellenor);
     connect(ellenor, &QPushButton::clicked, this, [this] { ellenorzes(); });
     AblakBillentyu(this, QKeySequence(Qt::ALT | Qt::Key_E), [this] { ellenorzes(); });
+    // The server's role and the client's address exist on the server engine only.
+    if (m_m.ceges().motor() == Motor::Sqlite)
+        for (NO o : {NO::Szerep, NO::Cim}) lista()->setColumnHidden(int(o), true);
     AblakMeretBetoltes(this);
 }
 
@@ -220,6 +215,8 @@ KimutatasAblak::Eredmeny TNaploForm::epites()
 {
     const NaploPenztarak penztarak = m_sz.rendszer ? NaploPenztarak() : NaploPenztarakOlvasas(m_m.ceges());
     m_lista.epites(kapcsolat(), m_sz, penztarak);
+    // The system's log names no desk.
+    lista()->setColumnHidden(int(NO::Penztar), m_sz.rendszer);
     Eredmeny e;
     e.sorok = m_lista.ertekek();
     e.leiras = m_lista.leiras();
@@ -277,7 +274,9 @@ TBizonylatTortenetForm::TBizonylatTortenetForm(Munkamenet &m, qint64 id, const Q
     : AlapDialog(QStringLiteral("A bizonylat változástörténete (%1)").arg(sorszam), SugoTema(Sugo::Naplo), szulo)
 {
     setObjectName(QStringLiteral("BizonylatTortenetForm"));
+    // A window to read: Esc closes it, F10 too.
     rendbenGomb()->hide();
+    if (auto *f10 = findChild<QLabel *>(QStringLiteral("f10Cimke"))) f10->hide();
     megseGomb()->setText(QStringLiteral("Bezárás"));
     auto *l = new QVBoxLayout(torzs());
     l->setContentsMargins(12, 10, 12, 10);
@@ -316,11 +315,19 @@ TBizonylatTortenetForm::TBizonylatTortenetForm(Munkamenet &m, qint64 id, const Q
     h->resizeSection(2, betu * 14);
     h->resizeSection(3, betu * 20);
     h->setStretchLastSection(true);
-    m_lista->resizeRowsToContents();
+    // The wrapped changes take their height at the width they get.
+    connect(h, &QHeaderView::sectionResized, m_lista, [this] { m_lista->resizeRowsToContents(); });
     l->addWidget(m_lista, 1);
     if (!sorok.empty()) m_lista->setCurrentCell(int(sorok.size()) - 1, 0);
     resize(980, 420);
     AblakMeretBetoltes(this);
+}
+
+void TBizonylatTortenetForm::showEvent(QShowEvent *e)
+{
+    AlapDialog::showEvent(e);
+    m_lista->resizeRowsToContents();
+    if (m_lista->rowCount() > 0) m_lista->scrollToBottom();
 }
 
 } // namespace zsk

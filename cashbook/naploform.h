@@ -86,6 +86,9 @@ public:
     TBizonylatTortenetForm(Munkamenet &m, qint64 id, const QString &sorszam, QWidget *szulo = nullptr);
     QTableWidget *lista() const { return m_lista; }
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     QTableWidget *m_lista;
 };

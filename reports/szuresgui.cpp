@@ -26,6 +26,13 @@ DatumEdit *SzuresDatumMezo(QWidget *szulo)
     return d;
 }
 
+void AlapIdoszakBeallitas(DatumEdit *tolMezo, DatumEdit *igMezo, QDate &tol, QDate &ig)
+{
+    AlapIdoszak(tol, ig);
+    tolMezo->setDatum(tol);
+    igMezo->setDatum(ig);
+}
+
 void IdoszakBeallitas(DatumEdit *tol, DatumEdit *ig, const QString &kod)
 {
     QDate t = tol->datum();

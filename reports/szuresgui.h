@@ -25,6 +25,9 @@ class Kapcsolat;
 // empty field reads as a null date), for 1980 to 2099.
 DatumEdit *SzuresDatumMezo(QWidget *szulo);
 
+// The period a filter screen opens with (the setting around today), into the
+// filter's dates and its two fields.
+void AlapIdoszakBeallitas(DatumEdit *tolMezo, DatumEdit *igMezo, QDate &tol, QDate &ig);
 // Reads both fields, applies the period `kod` (a code or a menu item name)
 // with the from-date as reference, and writes both back.
 void IdoszakBeallitas(DatumEdit *tol, DatumEdit *ig, const QString &kod);

@@ -85,27 +85,8 @@ protected:
     qint64 sorok() { return c().egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO")).toLongLong(); }
     NaploSor sor(qint64 n)
     {
-        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT SORSZAM, IDO, FELHASZNALO, SZEREP, CIM, GEP, CEG, ESEMENY, TABLA, AZONOSITO, "
-                                                    "PENZTARID, LEIRAS, ELOTTE, UTANA, HASH FROM NAPLO WHERE SORSZAM = ?"),
-                                     {n});
-        NaploSor s;
-        if (!q.next()) return s;
-        s.sorszam = q.value(0).toLongLong();
-        s.ido = q.value(1).toString();
-        s.felhasznalo = q.value(2).toString();
-        s.szerep = q.value(3).toString();
-        s.cim = q.value(4).toString();
-        s.gep = q.value(5).toString();
-        s.ceg = q.value(6).toString();
-        s.esemeny = q.value(7).toString();
-        s.tabla = q.value(8).toString();
-        s.azonosito = q.value(9).toLongLong();
-        s.penztarId = q.value(10).toInt();
-        s.leiras = q.value(11).toString();
-        s.elotte = q.value(12).toString();
-        s.utana = q.value(13).toString();
-        s.hash = q.value(14).toString();
-        return s;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT %1 FROM NAPLO WHERE SORSZAM = ?").arg(NaploOszlopLista()), {n});
+        return q.next() ? NaploSorLekerdezesbol(q) : NaploSor();
     }
     void kezzel(const QString &sql, const QVariantList &ertekek = {}) { NaplotKezzelIr(c(), sql, ertekek); }
     void partnerek(int n)
