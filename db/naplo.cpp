@@ -19,6 +19,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -595,8 +596,14 @@ public:
         for (const IsmertFej &f : fejek) {
             NaploFejEredmeny r;
             r.ismert = f;
+            // The head of an empty log stands before the first row of every chain.
+            if (f.fej.sorszam == 0) {
+                r.megvan = true;
+                r.egyezik = f.fej.hash.compare(NaploKezdoHash(), Qt::CaseInsensitive) == 0;
+            } else {
+                m_keresett.insert(f.fej.sorszam);
+            }
             m_e.fejek.push_back(r);
-            m_keresett.insert(f.fej.sorszam);
         }
     }
 
@@ -646,10 +653,12 @@ public:
         QString fejOk;
         for (const NaploFejEredmeny &f : m_e.fejek) {
             if (f.megvan && f.egyezik) continue;
-            const qint64 n = f.megvan ? f.ismert.fej.sorszam : m_e.sorok + 1;
+            const qint64 n = f.megvan ? std::max<qint64>(f.ismert.fej.sorszam, 1) : m_e.sorok + 1;
             if (legkorabbi == 0 || n < legkorabbi) {
                 legkorabbi = n;
-                fejOk = f.megvan ? QStringLiteral("%1 szerint a(z) %2. sor hash-e %3, a naplóban most más: a naplót legkésőbb eddig a sorig "
+                fejOk = f.megvan && f.ismert.fej.sorszam == 0
+                    ? QStringLiteral("%1 szerint a napló kezdete más: ez nem az a napló, amelyről a fej szól").arg(f.ismert.forras)
+                    : f.megvan ? QStringLiteral("%1 szerint a(z) %2. sor hash-e %3, a naplóban most más: a naplót legkésőbb eddig a sorig "
                                                   "átírták")
                                        .arg(f.ismert.forras)
                                        .arg(f.ismert.fej.sorszam)

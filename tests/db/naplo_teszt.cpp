@@ -206,6 +206,22 @@ TEST_P(Naplo, ARewrittenOrShortenedChainIsFoundByTheHeadsKnown)
     EXPECT_FALSE(e.fejek[0].megvan);
 }
 
+TEST_P(Naplo, TheHeadOfAnEmptyLogStandsBeforeEveryChain)
+{
+    // A backup of a log without rows records "0:000...": true of the log at any length later.
+    const struct {
+        NaploFej fej;
+        bool ep;
+    } esetek[] = {{{0, NaploKezdoHash()}, true}, {{0, QString(64, u'f')}, false}};
+    for (int hossz : {0, 3}) {
+        partnerek(hossz);
+        for (const auto &e : esetek) {
+            const NaploEllenorzesEredmeny r = NaploLancEllenorzes(c(), {{QStringLiteral("Mentés"), e.fej}});
+            EXPECT_EQ(r.ep, e.ep) << hossz << ' ' << NaploFejSzoveg(e.fej).toStdString() << '\n' << NaploEllenorzesSzoveg(r).toStdString();
+        }
+    }
+}
+
 TEST_P(Naplo, TheCheckIsLoggedAndHeadsComeFromTheLogAndThisComputer)
 {
     partnerek(2);
