@@ -128,8 +128,6 @@ bool ures(const QJsonValue &v)
     return v.isNull() || v.isUndefined() || (v.isString() && v.toString().isEmpty()) || (v.isDouble() && v.toDouble() == 0);
 }
 
-QString idoKorlat(const QDate &d) { return d.toString(Qt::ISODate); }
-
 } // namespace
 
 void NaploSzures::torles()
@@ -217,14 +215,14 @@ void NaploLista::epites(Kapcsolat &k, const NaploSzures &sz, const NaploPenztara
     Feltetelek f(k);
     m_szurt = false;
     if (sz.tol.isValid() || sz.ig.isValid()) {
-        // The time is text: the last day counts up to its end.
+        // The time is UTC text in one fixed form: the local days' bounds in that form; the last day counts up to its end.
         QString szoveg;
         if (sz.tol.isValid()) {
-            f.hozzaad(QStringLiteral(" AND IDO >= ?"), {idoKorlat(sz.tol)});
+            f.hozzaad(QStringLiteral(" AND IDO >= ?"), {NaploIdoKorlat(sz.tol)});
             szoveg = sz.tol.toString(RovidDatumFormatum()) + QStringLiteral(" dátumtól");
         }
         if (sz.ig.isValid()) {
-            f.hozzaad(QStringLiteral(" AND IDO < ?"), {idoKorlat(sz.ig.addDays(1))});
+            f.hozzaad(QStringLiteral(" AND IDO < ?"), {NaploIdoKorlat(sz.ig.addDays(1))});
             szoveg = sz.tol.isValid() ? sz.tol.toString(RovidDatumFormatum()) + QStringLiteral(" - ") + sz.ig.toString(RovidDatumFormatum())
                                       : sz.ig.toString(RovidDatumFormatum()) + QStringLiteral(" dátumig");
         }
@@ -284,12 +282,6 @@ std::vector<NaploSor> BizonylatTortenet(Kapcsolat &ceges, qint64 id)
                                    {id});
     while (q.next()) r.push_back(NaploSorLekerdezesbol(q));
     return r;
-}
-
-QString NaploIdoSzoveg(const QString &ido)
-{
-    const QDateTime t = QDateTime::fromString(ido.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return t.isValid() ? t.toString(RovidDatumFormatum() + QStringLiteral(" HH:mm:ss")) : ido;
 }
 
 } // namespace zsk

@@ -74,7 +74,5 @@ bool NaploEllenorzesUzenettel(Kapcsolat &k, const QString &mentesMappa, const QS
 
 // The rows of one voucher, oldest first.
 std::vector<NaploSor> BizonylatTortenet(Kapcsolat &ceges, qint64 id);
-// "2024.03.05. 10:22:11": the time of a row as the screens show it.
-QString NaploIdoSzoveg(const QString &ido);
 
 } // namespace zsk

@@ -3,6 +3,7 @@
 #include "kapcsolat.h"
 #include "ora.h"
 #include "szkriptek.h"
+#include "szoveg.h"
 #include "uzenet.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTimeZone>
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -197,10 +199,10 @@ void sqliteSzoveg(sqlite3_context *ctx, const QString &s)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-void sqliteIdo(sqlite3_context *ctx, int, sqlite3_value **)
-{
-    sqliteSzoveg(ctx, ora().most().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-}
+// The time of a row: UTC in the log's one fixed form.
+QString idoMost() { return ora().most().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z'; }
+
+void sqliteIdo(sqlite3_context *ctx, int, sqlite3_value **) { sqliteSzoveg(ctx, idoMost()); }
 
 void sqliteFelhasznalo(sqlite3_context *ctx, int, sqlite3_value **) { sqliteSzoveg(ctx, NaploKornyezetLekerdezes().felhasznalo); }
 void sqliteGep(sqlite3_context *ctx, int, sqlite3_value **) { sqliteSzoveg(ctx, NaploKornyezetLekerdezes().gep); }
@@ -271,7 +273,7 @@ void sqliteIras(sqlite3_context *ctx, int, sqlite3_value **argv)
         }
     }
     const NaploKornyezet nk = NaploKornyezetLekerdezes();
-    const QByteArray ido = ora().most().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    const QByteArray ido = idoMost().toUtf8();
     const QByteArray felhasznalo = nk.felhasznalo.toUtf8(), gep = nk.gep.toUtf8(), ceg = nk.ceg.toUtf8();
     char pufferek[7][24];
     std::string_view e[7];
@@ -478,7 +480,7 @@ QString tomor(QString s)
     return s;
 }
 
-const QString kPgVerzio = QStringLiteral("zsk napló 1");
+const QString kPgVerzio = QStringLiteral("zsk napló 2");
 constexpr int kPgFuggvenyek = 8;
 
 QString pgTablaTomb(bool rendszer, bool naploval)
@@ -833,6 +835,28 @@ QStringList NaploEsemenyNevek(bool rendszer)
     return r;
 }
 
+QDateTime NaploIdo(const QString &ido)
+{
+    if (ido.endsWith(u'Z')) {
+        QDateTime t = QDateTime::fromString(ido.left(23), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        t.setTimeZone(QTimeZone::utc());
+        return t.toLocalTime();
+    }
+    // Rows of the first form: local time, no zone.
+    return QDateTime::fromString(ido.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString NaploIdoSzoveg(const QString &ido)
+{
+    const QDateTime t = NaploIdo(ido);
+    return t.isValid() ? t.toString(RovidDatumFormatum() + QStringLiteral(" HH:mm:ss")) : ido;
+}
+
+QString NaploIdoKorlat(const QDate &nap)
+{
+    return QDateTime(nap, QTime(0, 0)).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
+}
+
 const QString &NaploOszlopLista() { return kOszlopok; }
 
 NaploSor NaploSorLekerdezesbol(const QSqlQuery &q) { return sorLekerdezesbol(q); }
@@ -1096,7 +1120,7 @@ QString NaploEllenorzesSzoveg(const NaploEllenorzesEredmeny &e)
             + QStringLiteral("Az első hibás sor: %1.").arg(ezresekkel(e.elsoHibas));
         if (e.hibasSor) {
             const NaploSor &s = *e.hibasSor;
-            QStringList adat{s.ido.left(19), s.esemeny};
+            QStringList adat{NaploIdoSzoveg(s.ido), s.esemeny};
             if (!s.felhasznalo.isEmpty()) adat << s.felhasznalo;
             if (!s.gep.isEmpty()) adat << s.gep;
             t += QStringLiteral(" (") + adat.join(QStringLiteral(", ")) + u')';

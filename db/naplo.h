@@ -19,7 +19,10 @@
 // negative and no leading zeros. The row's HASH is the lower-case hexadecimal
 // SHA-256 of the previous row's HASH followed by the lower-case hexadecimal
 // SHA-256 of the content (128 ASCII characters); before the first row stands
-// a HASH of 64 zeros. SORSZAM runs from 1 without gaps.
+// a HASH of 64 zeros. SORSZAM runs from 1 without gaps. IDO is the moment in
+// UTC as "yyyy-MM-ddTHH:mm:ss.zzzZ" (24 characters) on both engines; rows of
+// the first form ("yyyy-MM-dd HH:mm:ss.zzz", local time of whoever wrote it)
+// verify as they stand, since a row's hash covers its text, whatever it is.
 
 #include <QDateTime>
 #include <QString>
@@ -64,7 +67,7 @@ QStringList NaploEsemenyNevek(bool rendszer);
 // One row of the log.
 struct NaploSor {
     qint64 sorszam = 0;
-    QString ido;          // "yyyy-MM-dd HH:mm:ss.zzz", local time
+    QString ido;          // "yyyy-MM-ddTHH:mm:ss.zzzZ", UTC
     QString felhasznalo;
     QString szerep;       // server engine: the role of the session
     QString cim;          // server engine: the client's address
@@ -79,6 +82,13 @@ struct NaploSor {
     QString utana;        // the row after, as JSON; empty for a deleted row
     QString hash;
 };
+
+// The time of a row in local time (either form), and as the screens show it
+// ("2024.03.05. 10:22:11"); the text itself when it is neither form.
+QDateTime NaploIdo(const QString &ido);
+QString NaploIdoSzoveg(const QString &ido);
+// The start of a local day as a bound for IDO.
+QString NaploIdoKorlat(const QDate &nap);
 
 // The columns of a row in the order of NaploSor, for a SELECT, and the row
 // read from a query that selected them.

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -130,7 +131,10 @@ TEST_P(Naplo, TriggersWriteEveryChangeWithWhoAndWhere)
         EXPECT_EQ(s.felhasznalo, QStringLiteral("kovacs"));
         EXPECT_EQ(s.gep, QStringLiteral("PÉNZTÁR-GÉP"));
         EXPECT_EQ(s.ceg, QStringLiteral("Próba Kft."));
-        EXPECT_EQ(s.ido.size(), 23);
+        // UTC in one fixed form on both engines; shown in local time.
+        static const QRegularExpression utc(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$"));
+        EXPECT_TRUE(utc.match(s.ido).hasMatch()) << s.ido.toStdString();
+        EXPECT_LT(std::abs(NaploIdo(s.ido).secsTo(QDateTime::currentDateTime())), 60) << s.ido.toStdString();
         if (motor() == Motor::Postgres) {
             EXPECT_EQ(s.szerep, qEnvironmentVariable("ZSK_TESZT_PG_USER"));
             EXPECT_FALSE(s.cim.isEmpty());

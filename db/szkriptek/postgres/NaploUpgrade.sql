@@ -38,7 +38,7 @@ DECLARE
     elozo record;
     s bigint;
     h text;
-    ido text := to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS');
+    ido text := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"');
     f text := coalesce(current_setting('zsk.felhasznalo', true), '');
     g text := coalesce(current_setting('zsk.gep', true), '');
     c text := coalesce(current_setting('zsk.ceg', true), '');
@@ -209,5 +209,5 @@ ALTER VIEW NAPLO_UJ OWNER TO zsk_naplo
 GO
 REVOKE ALL ON FUNCTION naplo_iras(text, text, bigint, integer, text, text, text) FROM PUBLIC
 GO
-COMMENT ON TABLE NAPLO IS 'zsk napló 1'
+COMMENT ON TABLE NAPLO IS 'zsk napló 2'
 GO
