@@ -243,13 +243,25 @@ ListaLeiras TNaploForm::nyomtatasLeiras() const
     const QList<ListaOszlop> o = NaploOszlopok();
     ListaLeiras l;
     l.cim = m_sz.rendszer ? QStringLiteral("A rendszer változásnaplója") : QStringLiteral("A cég változásnaplója");
-    QList<int> oszlopok{int(NO::Sorszam), int(NO::Ido), int(NO::Felhasznalo), int(NO::Gep), int(NO::Esemeny)};
-    if (!m_sz.rendszer) oszlopok << int(NO::Penztar);
-    oszlopok << int(NO::Valtozas);
-    for (int c : oszlopok) l.oszlopok << o[c];
+    // The widths of the paper: every heading whole, the change takes what is left.
+    QList<std::pair<NO, int>> oszlopok{{NO::Sorszam, 8}, {NO::Ido, 20}, {NO::Felhasznalo, 13}};
+    // The server's role beside the program user: a name a workstation made up shows.
+    if (m_m.ceges().motor() == Motor::Postgres) oszlopok.append({NO::Szerep, 11});
+    oszlopok.append({{NO::Gep, 14}, {NO::Esemeny, 21}});
+    if (!m_sz.rendszer) oszlopok.append({NO::Penztar, 12});
+    // The row's hash (its first 16 digits) on the paper: a later rewriting of the row does not match it.
+    oszlopok.append({{NO::Valtozas, 48}, {NO::Hash, NaploNyomtatottHashHossz() + 1}});
+    for (const auto &[c, szelesseg] : oszlopok) {
+        ListaOszlop lo = o[int(c)];
+        lo.szelesseg = szelesseg;
+        l.oszlopok << lo;
+    }
     for (const QVariantList &s : sorok()) {
         QVariantList sor;
-        for (int c : oszlopok) sor << s.value(c);
+        for (const auto &[c, szelesseg] : oszlopok) {
+            Q_UNUSED(szelesseg);
+            sor << (c == NO::Hash ? QVariant(s.value(int(c)).toString().left(NaploNyomtatottHashHossz())) : s.value(int(c)));
+        }
         l.sorok.push_back(sor);
     }
     return l;
@@ -263,6 +275,14 @@ void TNaploForm::nyomtatasFuttatas()
     r.szurt = szurt();
     r.szuresLeiras = leiras();
     r.beallitas.dokumentumNev = QStringLiteral("Változásnapló");
+    r.betuMeret = 8.0;
+    // The whole head under every page, whatever the filter shows.
+    try {
+        const NaploFej fej = NaploFejLekerdezes(kapcsolat());
+        r.labSzoveg = QStringLiteral("A napló feje a nyomtatáskor: %1. sor, %2").arg(fej.sorszam).arg(fej.hash);
+    } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
+    }
     ListaNyomtatas(r, QStringLiteral("Naplónyomtatás"), &m_m.ceges(), QStringLiteral("Változásnapló nyomtatása"), SugoTema(Sugo::Naplo));
 }
 
@@ -290,10 +310,12 @@ TBizonylatTortenetForm::TBizonylatTortenetForm(Munkamenet &m, qint64 id, const Q
                                torzs());
     felirat->setWordWrap(true);
     l->addWidget(felirat);
-    m_lista = new QTableWidget(int(sorok.size()), 5, torzs());
+    m_lista = new QTableWidget(int(sorok.size()), 6, torzs());
     m_lista->setObjectName(QStringLiteral("TortenetLista"));
-    m_lista->setHorizontalHeaderLabels({QStringLiteral("Időpont"), QStringLiteral("Felhasználó"), QStringLiteral("Munkaállomás"),
-                                        QStringLiteral("Esemény"), QStringLiteral("Változás")});
+    m_lista->setHorizontalHeaderLabels({QStringLiteral("Időpont"), QStringLiteral("Felhasználó"), QStringLiteral("Szerepkör"),
+                                        QStringLiteral("Munkaállomás"), QStringLiteral("Esemény"), QStringLiteral("Változás")});
+    // The server names the role that signed in beside the program user the workstation gave.
+    m_lista->setColumnHidden(2, m.ceges().motor() == Motor::Sqlite);
     m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lista->setWordWrap(true);
@@ -301,10 +323,10 @@ TBizonylatTortenetForm::TBizonylatTortenetForm(Munkamenet &m, qint64 id, const Q
     for (int i = 0; i < int(sorok.size()); ++i) {
         const NaploSor &s = sorok[size_t(i)];
         const QString valtozas = NaploValtozas(s, penztarak);
-        const QStringList cellak{NaploIdoSzoveg(s.ido), s.felhasznalo, s.gep, s.esemeny, valtozas};
+        const QStringList cellak{NaploIdoSzoveg(s.ido), s.felhasznalo, s.szerep, s.gep, s.esemeny, valtozas};
         for (int c = 0; c < cellak.size(); ++c) {
             auto *cella = new QTableWidgetItem(cellak[c]);
-            if (c == 4) cella->setToolTip(valtozas);
+            if (c == 5) cella->setToolTip(valtozas);
             m_lista->setItem(i, c, cella);
         }
     }
@@ -312,8 +334,9 @@ TBizonylatTortenetForm::TBizonylatTortenetForm(Munkamenet &m, qint64 id, const Q
     const int betu = m_lista->fontMetrics().horizontalAdvance(u'0');
     h->resizeSection(0, betu * 20);
     h->resizeSection(1, betu * 14);
-    h->resizeSection(2, betu * 14);
-    h->resizeSection(3, betu * 20);
+    h->resizeSection(2, betu * 12);
+    h->resizeSection(3, betu * 14);
+    h->resizeSection(4, betu * 20);
     h->setStretchLastSection(true);
     // The wrapped changes take their height at the width they get.
     connect(h, &QHeaderView::sectionResized, m_lista, [this] { m_lista->resizeRowsToContents(); });

@@ -443,6 +443,25 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
     return r;
 }
 
+// Raised with every change of the log's objects on either engine (tables,
+// view, functions, triggers): a database whose objects carry an older one is
+// brought up to date without a word, one whose objects are missing or differ
+// while they carry this one was changed behind the program.
+const QString kVerzio = QStringLiteral("zsk napló 2");
+
+QString idezett(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// A script of the log with the program's constants put in.
+QStringList naploSzkript(Motor m, const QString &nev)
+{
+    QStringList esemenyek;
+    for (const QString &e : NaploKozvetlenEsemenyek()) esemenyek << idezett(e);
+    QStringList r = Szkript(m, nev);
+    for (QString &s : r)
+        s.replace(QStringLiteral("{{KOZVETLEN_ESEMENYEK}}"), esemenyek.join(QStringLiteral(", "))).replace(QStringLiteral("{{VERZIO}}"), kVerzio);
+    return r;
+}
+
 // The batches of a script, without the "GO" lines.
 QStringList kotegek(const QStringList &sorok)
 {
@@ -464,7 +483,7 @@ std::vector<std::pair<QString, QString>> sqliteObjektumok(Kapcsolat &k, bool ren
 {
     static const QRegularExpression nevRe(QStringLiteral("^\\s*CREATE\\s+(?:VIEW|TRIGGER)\\s+(\\w+)"));
     std::vector<std::pair<QString, QString>> r;
-    for (const QString &b : kotegek(Szkript(Motor::Sqlite, QStringLiteral("NaploUpgrade")))) {
+    for (const QString &b : kotegek(naploSzkript(Motor::Sqlite, QStringLiteral("NaploUpgrade")))) {
         const auto m = nevRe.match(b);
         if (m.hasMatch()) r.emplace_back(m.captured(1), b.trimmed());
     }
@@ -480,7 +499,6 @@ QString tomor(QString s)
     return s;
 }
 
-const QString kPgVerzio = QStringLiteral("zsk napló 2");
 constexpr int kPgFuggvenyek = 8;
 
 QString pgTablaTomb(bool rendszer, bool naploval)
@@ -513,7 +531,7 @@ bool pgNaprakesz(Kapcsolat &k, bool rendszer)
     // The privilege questions fail on a missing table: only ask them when it is there.
     if (!k.tablaLetezik(QStringLiteral("NAPLO")) || !k.egyErtek(QStringLiteral("SELECT to_regclass('naplo_uj') IS NOT NULL")).toBool())
         return false;
-    return k.egyErtek(sql, {kPgVerzio, NaploTulajdonos(), NaploTulajdonos(), NaploTulajdonos(), kPgFuggvenyek, pgVartTriggerek(rendszer)})
+    return k.egyErtek(sql, {kVerzio, NaploTulajdonos(), NaploTulajdonos(), NaploTulajdonos(), kPgFuggvenyek, pgVartTriggerek(rendszer)})
         .toBool();
 }
 
@@ -544,7 +562,7 @@ void sqliteTelepites(Kapcsolat &k, bool rendszer)
 void pgTelepites(Kapcsolat &k, bool rendszer)
 {
     if (!k.tablaLetezik(QStringLiteral("NAPLO"))) ScriptFuttatas(k, Szkript(Motor::Postgres, QStringLiteral("CreateTableNaplo")), false);
-    ScriptFuttatas(k, Szkript(Motor::Postgres, QStringLiteral("NaploUpgrade")), false);
+    ScriptFuttatas(k, naploSzkript(Motor::Postgres, QStringLiteral("NaploUpgrade")), false);
     for (const QString &t : NaploKovetettTablak(rendszer)) {
         if (!k.tablaLetezik(t)) continue;
         const QString nev = Azonosito(t);
@@ -819,6 +837,13 @@ NaploKornyezet NaploKornyezetLekerdezes()
 }
 
 int NaploKornyezetGeneracio() { return kornyezet().generacio.load(); }
+
+const QStringList &NaploKozvetlenEsemenyek()
+{
+    static const QStringList r{NaploEsemeny::SikertelenBejelentkezes(), NaploEsemeny::Mentes(),          NaploEsemeny::Visszatoltes(),
+                               NaploEsemeny::Ellenorzes(),              NaploEsemeny::Penztarjelentes(), NaploEsemeny::Atsorszamozas()};
+    return r;
+}
 
 QStringList NaploEsemenyNevek(bool rendszer)
 {

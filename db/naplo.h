@@ -60,6 +60,11 @@ inline QString Ellenorzes() { return QStringLiteral("Napló ellenőrzése"); }
 inline QString Penztarjelentes() { return QStringLiteral("Pénztárjelentés nyomtatása"); }
 } // namespace NaploEsemeny
 
+// The events the program may write itself (`NaploIras`, the view NAPLO_UJ);
+// the view refuses every other, so a change of the data is told by the
+// triggers alone.
+const QStringList &NaploKozvetlenEsemenyek();
+
 // Every event name the log of a company or of the system database can hold, in
 // the order the log window offers them.
 QStringList NaploEsemenyNevek(bool rendszer);
@@ -159,6 +164,9 @@ struct NaploFej {
     bool operator==(const NaploFej &) const = default;
 };
 NaploFej NaploFejLekerdezes(Kapcsolat &k);
+// How many leading digits of a hash the printouts show, and the fewest a head
+// typed in from paper must give: 64 bits, more than anyone can match by trying.
+constexpr int NaploNyomtatottHashHossz() { return 16; }
 // "1234:9f86d0..." and back.
 QString NaploFejSzoveg(const NaploFej &f);
 std::optional<NaploFej> NaploFejOlvasas(const QString &szoveg);

@@ -95,18 +95,23 @@ TEST_P(NaploAblak, AltTInTheRegisterShowsTheVouchersHistory)
         auto *l = w->findChild<QTableWidget *>(QStringLiteral("TortenetLista"));
         ASSERT_NE(l, nullptr);
         ASSERT_EQ(l->rowCount(), 2);
-        EXPECT_EQ(l->item(0, 3)->text(), QStringLiteral("Bizonylat rögzítése"));
+        EXPECT_EQ(l->item(0, 4)->text(), QStringLiteral("Bizonylat rögzítése"));
         EXPECT_EQ(l->item(0, 1)->text(), QStringLiteral("Rendszergazda"));
-        EXPECT_TRUE(l->item(0, 4)->text().contains(QStringLiteral("Név: „Kovács”"))) << l->item(0, 4)->text().toStdString();
-        EXPECT_EQ(l->item(1, 3)->text(), QStringLiteral("Bizonylat módosítása"));
+        EXPECT_TRUE(l->item(0, 5)->text().contains(QStringLiteral("Név: „Kovács”"))) << l->item(0, 5)->text().toStdString();
+        EXPECT_EQ(l->item(1, 4)->text(), QStringLiteral("Bizonylat módosítása"));
         EXPECT_EQ(l->item(1, 1)->text(), QStringLiteral("kovacs"));
-        EXPECT_EQ(l->item(1, 2)->text(), QStringLiteral("MASIK-GEP"));
+        EXPECT_EQ(l->item(1, 3)->text(), QStringLiteral("MASIK-GEP"));
+        // The server's own word on who signed in stands beside the name the workstation gave.
+        EXPECT_EQ(l->isColumnHidden(2), GetParam() == Motor::Sqlite);
+        if (GetParam() == Motor::Postgres) {
+            EXPECT_EQ(l->item(1, 2)->text(), qEnvironmentVariable("ZSK_TESZT_PG_USER"));
+        }
         // The embedded engine takes the program's clock, the server its own.
         if (GetParam() == Motor::Sqlite) {
             EXPECT_EQ(l->item(1, 0)->text(), QStringLiteral("2024.03.07. 10:00:00"));
         }
         // Only what changed, in the desk's display.
-        const QString v = l->item(1, 4)->text().replace(QLocale().groupSeparator(), QStringLiteral(" "));
+        const QString v = l->item(1, 5)->text().replace(QLocale().groupSeparator(), QStringLiteral(" "));
         EXPECT_EQ(v, QStringLiteral("Név: „Kovács” → „Új Név Kft.”; Bevétel: 1 200 → 1 500; Összeg (1): 1 200 → 1 500"));
         if (const QByteArray k = qgetenv("ZSK_KEPERNYOKEPEK"); !k.isEmpty())
             w->grab().save(QString::fromLocal8Bit(k) + QStringLiteral("/tortenet_") + MotorNev(motor()) + QStringLiteral(".png"));
@@ -167,9 +172,17 @@ TEST_P(NaploAblak, TheLogWindowFiltersPrintsExportsAndChecks)
     QTest::keyClick(f.lista(), Qt::Key_F9);
     ASSERT_TRUE(Aktivalas(&f));
     const QString nyomtatott = lapok.join(u'|');
-    for (const char *resz : {"A cég változásnaplója", "Sorszám|Időpont|Felhasználó|Munkaállomás|Esemény|Pénztár|Változás", "kovacs|MASIK-GEP",
+    const char *fejlec = GetParam() == Motor::Sqlite ? "Sorszám|Időpont|Felhasználó|Munkaállomás|Esemény|Pénztár|Változás|Hash"
+                                                     : "Sorszám|Időpont|Felhasználó|Szerepkör|Munkaállomás|Esemény|Pénztár|Változás|Hash";
+    for (const char *resz : {"A cég változásnaplója", fejlec, GetParam() == Motor::Sqlite ? "kovacs|MASIK-GEP" : "kovacs|zsk_teszt|MASIK-GEP",
                              "az esemény \"Bizonylat rögzítése\", \"Bizonylat módosítása\"", "a pénztár \"Házipénztár\"."})
         EXPECT_TRUE(nyomtatott.contains(QString::fromUtf8(resz))) << resz << "\n" << nyomtatott.toStdString();
+    // Each row's hash begins on the paper, the whole head under the page.
+    const NaploSor modositas = BizonylatTortenet(c(), id).back();
+    EXPECT_TRUE(nyomtatott.contains(u'|' + modositas.hash.left(16) + u'|')) << nyomtatott.toStdString();
+    const NaploFej fej = NaploFejLekerdezes(c());
+    EXPECT_TRUE(nyomtatott.contains(QStringLiteral("A napló feje a nyomtatáskor: %1. sor, %2").arg(fej.sorszam).arg(fej.hash)))
+        << nyomtatott.toStdString();
 
     // Alt+X: the rows as shown, hashes included.
     QTemporaryDir dir;

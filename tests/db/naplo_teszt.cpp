@@ -244,6 +244,20 @@ TEST_P(Naplo, TheCheckIsLoggedAndHeadsComeFromTheLogAndThisComputer)
     EXPECT_TRUE(NaploNaprakesz(c(), false));
 }
 
+TEST_P(Naplo, TheProgramWritesOnlyItsOwnEventsDirectly)
+{
+    // What a voucher, a desk, a user or a right went through only the triggers tell.
+    const qint64 elotte = sorok();
+    for (const QString &e : {QStringLiteral("Bizonylat módosítása"), QStringLiteral("Felhasználó létrehozása"), QStringLiteral("Jogosultság tiltása"),
+                             QStringLiteral("mentés"), QString()})
+        EXPECT_THROW(NaploIras(c(), {e, QStringLiteral("hamis"), QStringLiteral("{\"id\":1}"), QStringLiteral("PENZMOZGASOK"), 1, 1}), AdatbazisHiba)
+            << e.toStdString();
+    EXPECT_EQ(sorok(), elotte);
+    for (const QString &e : NaploKozvetlenEsemenyek()) NaploIras(c(), {e, QStringLiteral("próba")});
+    EXPECT_EQ(sorok(), elotte + qint64(NaploKozvetlenEsemenyek().size()));
+    EXPECT_TRUE(NaploLancEllenorzes(c(), {}).ep);
+}
+
 TEST_P(Naplo, AProgramRoleWritesThroughTheLogButCannotRewriteIt)
 {
     if (motor() != Motor::Postgres) GTEST_SKIP() << "roles are the server's";

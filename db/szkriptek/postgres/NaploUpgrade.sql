@@ -162,6 +162,10 @@ GO
 CREATE OR REPLACE FUNCTION naplo_uj_iras() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
+    -- The program's own events only: what changed in the data only the triggers tell.
+    IF NOT (coalesce(NEW.ESEMENY, '') COLLATE "C" = ANY (ARRAY[{{KOZVETLEN_ESEMENYEK}}]::text[])) THEN
+        RAISE EXCEPTION 'A naplóba ez az esemény közvetlenül nem írható: %', coalesce(NEW.ESEMENY, '');
+    END IF;
     PERFORM naplo_iras(NEW.ESEMENY, coalesce(NEW.TABLA, ''), coalesce(NEW.AZONOSITO, 0), coalesce(NEW.PENZTARID, 0),
                        coalesce(NEW.LEIRAS, ''), coalesce(NEW.ELOTTE, ''), coalesce(NEW.UTANA, ''));
     RETURN NEW;
@@ -209,5 +213,5 @@ ALTER VIEW NAPLO_UJ OWNER TO zsk_naplo
 GO
 REVOKE ALL ON FUNCTION naplo_iras(text, text, bigint, integer, text, text, text) FROM PUBLIC
 GO
-COMMENT ON TABLE NAPLO IS 'zsk napló 2'
+COMMENT ON TABLE NAPLO IS '{{VERZIO}}'
 GO
