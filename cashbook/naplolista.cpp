@@ -171,9 +171,12 @@ QString NaploValtozas(const NaploSor &s, const NaploPenztarak &penztarak)
     const auto p = penztarak.constFind(s.penztarId);
     const int tizedesek = p == penztarak.cend() ? 0 : p->tizedesek;
     QStringList r;
-    for (const Mezo &m : kMezok) {
+    const bool beallitas = s.tabla == u"BEALLITASOK";
+    for (Mezo m : kMezok) {
         const QJsonValue e = ertek(elotte, m.kulcs), u = ertek(utana, m.kulcs);
         if (e.isUndefined() && u.isUndefined()) continue;
+        // A setting's value is text, a rate's a number.
+        if (beallitas && m.fajta == Fajta::Arfolyam) m.fajta = Fajta::Szoveg;
         const QString cim = QString::fromUtf8(m.cim) + QStringLiteral(": ");
         if (s.elotte.isEmpty() || s.utana.isEmpty()) {
             // A new or a deleted row: what it held, leaving out what was empty.

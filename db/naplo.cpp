@@ -338,6 +338,7 @@ const TablaEsemenyek kEsemenyek[] = {
     {"CEGEK", "Cég létrehozása", "Cég módosítása", "Cég törlése"},
     {"FELHASZNALOK", "Felhasználó létrehozása", "Felhasználó módosítása", "Felhasználó törlése"},
     {"JOGOSULTSAGOK", "Jogosultság tiltása", "Tiltás módosítása", "Tiltás feloldása"},
+    {"BEALLITASOK", "Beállítás felvétele", "Beállítás módosítása", "Beállítás törlése"},
 };
 
 const TablaEsemenyek &esemenyek(const QString &tabla)
@@ -377,10 +378,21 @@ QString penztarKifejezes(const QString &tabla, const QString &r)
     return QStringLiteral("0");
 }
 
+// The settings are keyed by their name (in LEIRAS), every other table by its ID.
+QString azonositoKifejezes(const QString &tabla, const QString &r)
+{
+    return tabla == u"BEALLITASOK" ? QStringLiteral("0") : r + QStringLiteral(".ID");
+}
+
+QString leirasKifejezes(const QString &tabla, const QString &r)
+{
+    return tabla == u"BEALLITASOK" ? r + QStringLiteral(".CIM") : QStringLiteral("''");
+}
+
 QString beszuras(const QString &esemeny, const QString &tabla, const QString &r, const QString &elotte, const QString &utana)
 {
-    return QStringLiteral("BEGIN\n    SELECT NAPLO_IR(%1, '%2', %3.ID, %4, '', %5, %6);\nEND")
-        .arg(esemeny, tabla, r, penztarKifejezes(tabla, r), elotte, utana);
+    return QStringLiteral("BEGIN\n    SELECT NAPLO_IR(%1, '%2', %3, %4, %5, %6, %7);\nEND")
+        .arg(esemeny, tabla, azonositoKifejezes(tabla, r), penztarKifejezes(tabla, r), leirasKifejezes(tabla, r), elotte, utana);
 }
 
 // The triggers of one table on the embedded engine: name -> statement.
@@ -425,6 +437,9 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
         esemeny = QStringLiteral("CASE WHEN %1 AND OLD.LEZARTIDOSZAK IS NOT NEW.LEZARTIDOSZAK THEN "
                                  "CASE WHEN NEW.LEZARTIDOSZAK IS NULL THEN 'Zárás feloldása' ELSE 'Pénztár zárása' END ELSE '%2' END")
                       .arg(zaras, u8(e.modositas));
+    } else if (tabla == u"BEALLITASOK") {
+        // A value written again as it was: nothing changed.
+        felt = QStringLiteral("\nWHEN NOT %1").arg(valtozatlan(mezok, {}));
     } else if (tabla == u"CEGEK") {
         // The time of the last backup: the backup's own row tells it.
         felt = QStringLiteral("\nWHEN NOT %1").arg(valtozatlan(mezok, {QStringLiteral("UTOLSOMENTES"), QStringLiteral("BUILDNO")}));
@@ -920,7 +935,8 @@ QString NaploHashSzamitas(const QString &elozo, const NaploSor &s)
 const QStringList &NaploKovetettTablak(bool rendszer)
 {
     static const QStringList ceges{QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZTARAK"),   QStringLiteral("JOGCIM"),
-                                   QStringLiteral("UGYFEL"),       QStringLiteral("SZOVEGTORZS"), QStringLiteral("ARFOLYAM")};
+                                   QStringLiteral("UGYFEL"),       QStringLiteral("SZOVEGTORZS"), QStringLiteral("ARFOLYAM"),
+                                   QStringLiteral("BEALLITASOK")};
     static const QStringList rendszerTablak{QStringLiteral("CEGEK"), QStringLiteral("FELHASZNALOK"), QStringLiteral("JOGOSULTSAGOK")};
     return rendszer ? rendszerTablak : ceges;
 }

@@ -1,8 +1,10 @@
 // The change log of the cash book on both engines: a voucher's life in its
 // rows, every renumbering as one row however many vouchers it shifts, the
 // closing, and the chain whole after all of it.
+#include "cashbook/naplolista.h"
 #include "cashbook/sorszam.h"
 #include "cashbook/zaras.h"
+#include "db/beallitasok.h"
 #include "db/naplo.h"
 #include "penztarkozos.h"
 
@@ -122,5 +124,24 @@ TEST_P(CegNaplo, ClosingAndReopeningAreEventsOfTheirOwn)
     // Any other change of the desk is a modification.
     c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET MEGNEVEZES = 'Másik', BUILDNO = BUILDNO + 1 WHERE ID = ?"), {p});
     EXPECT_EQ(esemenyek(n + 2), QStringList{QStringLiteral("Pénztár módosítása")});
+    epLanc();
+}
+
+TEST_P(CegNaplo, ASettingOfTheCompanyIsLoggedByItsNameWhenItChanges)
+{
+    const qint64 n = sorok();
+    ASSERT_TRUE(BeallitasMentes(c(), QStringLiteral("Lista 1.sor"), QStringLiteral("Próba Kft.")));
+    ASSERT_TRUE(BeallitasMentes(c(), QStringLiteral("Lista 1.sor"), QStringLiteral("Próba Kft.")));
+    ASSERT_TRUE(BeallitasMentes(c(), QStringLiteral("Lista 1.sor"), QStringLiteral("Próba Bt.")));
+    c().vegrehajtas(QStringLiteral("DELETE FROM BEALLITASOK WHERE CIM = ?"), {QStringLiteral("Lista 1.sor")});
+    // A value written again as it was is no change.
+    EXPECT_EQ(esemenyek(n + 1), (QStringList{QStringLiteral("Beállítás felvétele"), QStringLiteral("Beállítás módosítása"),
+                                            QStringLiteral("Beállítás törlése")}));
+    QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT %1 FROM NAPLO WHERE SORSZAM = ?").arg(NaploOszlopLista()), {n + 2});
+    ASSERT_TRUE(q.next());
+    const NaploSor mod = NaploSorLekerdezesbol(q);
+    EXPECT_EQ(mod.tabla, QStringLiteral("BEALLITASOK"));
+    EXPECT_EQ(mod.leiras, QStringLiteral("Lista 1.sor"));
+    EXPECT_EQ(NaploValtozas(mod, {}), QStringLiteral("Lista 1.sor; Érték: „Próba Kft.” → „Próba Bt.”"));
     epLanc();
 }

@@ -67,11 +67,16 @@ DECLARE
     utana text := '';
     esemeny text;
     penztar integer := 0;
+    leiras text := '';
 BEGIN
     IF TG_OP <> 'INSERT' THEN regi := to_jsonb(OLD); END IF;
     IF TG_OP <> 'DELETE' THEN uj := to_jsonb(NEW); END IF;
     sor := coalesce(uj, regi);
     IF TG_OP = 'UPDATE' THEN
+        -- A row written again as it was: nothing changed.
+        IF regi = uj THEN
+            RETURN NULL;
+        END IF;
         -- A voucher's number alone: the summary of the statement tells it; nothing changed at all: nothing to tell.
         IF tabla = 'PENZMOZGASOK' AND (regi - 'sorszam' - 'buildno') = (uj - 'sorszam' - 'buildno') THEN
             RETURN NULL;
@@ -97,6 +102,9 @@ BEGIN
         penztar := (sor ->> 'penztarid')::integer;
     ELSIF tabla = 'PENZTARAK' THEN
         penztar := (sor ->> 'id')::integer;
+    ELSIF tabla = 'BEALLITASOK' THEN
+        -- The settings are keyed by their name.
+        leiras := sor ->> 'cim';
     END IF;
     esemeny := CASE tabla
         WHEN 'PENZMOZGASOK' THEN CASE
@@ -121,8 +129,10 @@ BEGIN
                                             ELSE 'Felhasználó módosítása' END
         WHEN 'JOGOSULTSAGOK' THEN CASE TG_OP WHEN 'INSERT' THEN 'Jogosultság tiltása' WHEN 'DELETE' THEN 'Tiltás feloldása'
                                              ELSE 'Tiltás módosítása' END
+        WHEN 'BEALLITASOK' THEN CASE TG_OP WHEN 'INSERT' THEN 'Beállítás felvétele' WHEN 'DELETE' THEN 'Beállítás törlése'
+                                           ELSE 'Beállítás módosítása' END
         ELSE tabla || ' ' || lower(TG_OP) END;
-    PERFORM naplo_iras(esemeny, tabla, coalesce((sor ->> 'id')::bigint, 0), coalesce(penztar, 0), '', elotte, utana);
+    PERFORM naplo_iras(esemeny, tabla, coalesce((sor ->> 'id')::bigint, 0), coalesce(penztar, 0), coalesce(leiras, ''), elotte, utana);
     RETURN NULL;
 END
 $$
