@@ -137,9 +137,19 @@ struct Szam {
 
 // --- The embedded engine's collection of renumbered vouchers ---
 
+// The numbers the vouchers of a desk's year had and took, and how far they moved.
 struct Tartomany {
     qint64 tol = 0, ig = 0, darab = 0;
+    qint64 regiTol = 0, regiIg = 0;
+    qint64 eltolasMin = 0, eltolasMax = 0;
 };
+
+// "+1", "-3", and for moves of different lengths "-1…+1".
+QString eltolasSzoveg(qint64 min, qint64 max)
+{
+    auto elojeles = [](qint64 n) { return n > 0 ? u'+' + QString::number(n) : QString::number(n); };
+    return min == max ? elojeles(min) : elojeles(min) + u'…' + elojeles(max);
+}
 
 struct Gyujto {
     int melyseg = 1;
@@ -229,8 +239,18 @@ void sqliteSorszamValtozas(sqlite3_context *ctx, int, sqlite3_value **argv)
         int ev = 0;
         if (d && sqlite3_value_bytes(argv[1]) >= 4) std::from_chars(d, d + 4, ev);
         Tartomany &t = g->penztarak[sqlite3_value_int64(argv[0])][ev];
-        if (t.darab == 0 || uj < t.tol) t.tol = uj;
-        if (t.darab == 0 || uj > t.ig) t.ig = uj;
+        const qint64 eltolas = uj - regi;
+        if (t.darab == 0) {
+            t.tol = t.ig = uj;
+            t.regiTol = t.regiIg = regi;
+            t.eltolasMin = t.eltolasMax = eltolas;
+        }
+        t.tol = std::min(t.tol, uj);
+        t.ig = std::max(t.ig, uj);
+        t.regiTol = std::min(t.regiTol, regi);
+        t.regiIg = std::max(t.regiIg, regi);
+        t.eltolasMin = std::min(t.eltolasMin, eltolas);
+        t.eltolasMax = std::max(t.eltolasMax, eltolas);
         ++t.darab;
     }
     sqlite3_result_int(ctx, 1);
@@ -462,7 +482,7 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
 // view, functions, triggers): a database whose objects carry an older one is
 // brought up to date without a word, one whose objects are missing or differ
 // while they carry this one was changed behind the program.
-const QString kVerzio = QStringLiteral("zsk napló 2");
+const QString kVerzio = QStringLiteral("zsk napló 3");
 
 QString idezett(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
@@ -1027,9 +1047,18 @@ void NaploAtsorszamozas::lezaras()
         QStringList leiras;
         QJsonArray tomb;
         for (const auto &[ev, t] : evek) {
-            leiras << QStringLiteral("%1. év: %2–%3. sorszám, %4 bizonylat").arg(ev).arg(t.tol).arg(t.ig).arg(t.darab);
+            leiras << QStringLiteral("%1. év: %2 bizonylat, %3–%4. → %5–%6. sorszám (%7)")
+                          .arg(ev)
+                          .arg(t.darab)
+                          .arg(t.regiTol)
+                          .arg(t.regiIg)
+                          .arg(t.tol)
+                          .arg(t.ig)
+                          .arg(eltolasSzoveg(t.eltolasMin, t.eltolasMax));
             tomb.append(QJsonObject{{QStringLiteral("ev"), ev}, {QStringLiteral("tol"), t.tol}, {QStringLiteral("ig"), t.ig},
-                                    {QStringLiteral("darab"), t.darab}});
+                                    {QStringLiteral("darab"), t.darab}, {QStringLiteral("regi_tol"), t.regiTol},
+                                    {QStringLiteral("regi_ig"), t.regiIg}, {QStringLiteral("eltolas_min"), t.eltolasMin},
+                                    {QStringLiteral("eltolas_max"), t.eltolasMax}});
         }
         NaploIras(m_k, {NaploEsemeny::Atsorszamozas(), leiras.join(QStringLiteral("; ")),
                         jsonSzoveg(QJsonObject{{QStringLiteral("penztarid"), penztar}, {QStringLiteral("evek"), tomb}}),

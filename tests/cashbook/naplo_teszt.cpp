@@ -86,13 +86,17 @@ TEST_P(CegNaplo, ARenumberingIsOneRowHoweverManyItShifts)
     EXPECT_EQ(ev.value(QStringLiteral("darab")).toInt(), 30);
     EXPECT_EQ(ev.value(QStringLiteral("tol")).toInt(), 2);
     EXPECT_EQ(ev.value(QStringLiteral("ig")).toInt(), 31);
+    EXPECT_EQ(ev.value(QStringLiteral("regi_tol")).toInt(), 1);
+    EXPECT_EQ(ev.value(QStringLiteral("regi_ig")).toInt(), 30);
+    // Which way and how far: the numbers before and after.
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO WHERE SORSZAM = ?"), {n + 2}).toString(),
-              QStringLiteral("2024. év: 2–31. sorszám, 30 bizonylat"));
+              QStringLiteral("2024. év: 30 bizonylat, 1–30. → 2–31. sorszám (+1)"));
 
-    // Deleting the first closes the gap: again two rows.
+    // Deleting the first closes the gap: again two rows, the later ones one back.
     n = sorok();
     ASSERT_TRUE(BizonylatTorles(c(), v[0]));
     EXPECT_EQ(sorok(), n + 2);
+    EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO WHERE SORSZAM = ?"), {n + 2}).toString().endsWith(QStringLiteral("sorszám (-1)")));
 
     // Numbers broken behind the program's back, then renumbered: one row for the repair.
     c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 5, BUILDNO = BUILDNO + 1 WHERE PENZTARID = ?"), {p});
@@ -107,6 +111,9 @@ TEST_P(CegNaplo, ARenumberingIsOneRowHoweverManyItShifts)
     const CsereEredmeny cs = SorszamCsere(c(), p, v[29], buildno, true, {}, true);
     ASSERT_TRUE(cs.ok) << cs.uzenet.toStdString();
     EXPECT_EQ(esemenyek(n + 1), QStringList{NaploEsemeny::Atsorszamozas()});
+    // Two numbers exchanged: one moved up, one down.
+    const QString csere = c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO WHERE SORSZAM = ?"), {n + 1}).toString();
+    EXPECT_TRUE(csere.contains(QStringLiteral(" 2 bizonylat, ")) && csere.endsWith(QStringLiteral("sorszám (-1…+1)"))) << csere.toStdString();
     epLanc();
 }
 

@@ -145,10 +145,15 @@ BEGIN
     -- The vouchers of a statement whose numbers alone changed: one row per desk.
     FOR p IN
         SELECT x.PENZTARID AS penztarid,
-               string_agg(format('%s. év: %s–%s. sorszám, %s bizonylat', x.ev, x.tol, x.ig, x.darab), '; ' ORDER BY x.ev) AS leiras,
-               json_agg(json_build_object('ev', x.ev, 'tol', x.tol, 'ig', x.ig, 'darab', x.darab) ORDER BY x.ev) AS evek
+               string_agg(format('%s. év: %s bizonylat, %s–%s. → %s–%s. sorszám (%s)', x.ev, x.darab, x.regi_tol, x.regi_ig, x.tol, x.ig,
+                                 CASE WHEN x.emin > 0 THEN '+' ELSE '' END || x.emin
+                                 || CASE WHEN x.emin = x.emax THEN '' ELSE '…' || CASE WHEN x.emax > 0 THEN '+' ELSE '' END || x.emax END),
+                          '; ' ORDER BY x.ev) AS leiras,
+               json_agg(json_build_object('ev', x.ev, 'tol', x.tol, 'ig', x.ig, 'darab', x.darab, 'regi_tol', x.regi_tol, 'regi_ig', x.regi_ig,
+                                          'eltolas_min', x.emin, 'eltolas_max', x.emax) ORDER BY x.ev) AS evek
         FROM (SELECT n.PENZTARID, CAST(EXTRACT(YEAR FROM n.DATUM) AS integer) AS ev, min(n.SORSZAM) AS tol, max(n.SORSZAM) AS ig,
-                     count(*) AS darab
+                     count(*) AS darab, min(o.SORSZAM) AS regi_tol, max(o.SORSZAM) AS regi_ig, min(n.SORSZAM - o.SORSZAM) AS emin,
+                     max(n.SORSZAM - o.SORSZAM) AS emax
               FROM naplo_uj_sorok n JOIN naplo_regi_sorok o ON o.ID = n.ID
               WHERE n.SORSZAM <> o.SORSZAM AND (to_jsonb(n) - 'sorszam' - 'buildno') = (to_jsonb(o) - 'sorszam' - 'buildno')
               GROUP BY 1, 2) x
