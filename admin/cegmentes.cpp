@@ -100,7 +100,7 @@ QString naploFejMentesElott(const KapcsolatAdatok &a, const QString &adatbazis, 
     }
 }
 
-// The details of a backup or restore event: the files and the head of the log in the backup.
+// The details of a backup event: the files and the head of the log in the backup.
 QString naploFajlok(const QString &fajl, const QString &fej)
 {
     const QJsonObject o{{QStringLiteral("fajl"), fajl}, {QStringLiteral("info"), InfoFajlUt(fajl)}, {QStringLiteral("fej"), fej}};
@@ -123,18 +123,21 @@ void mentesNaplozasa(const KapcsolatAdatok &a, const QString &adatbazis, const Q
     }
 }
 
-// The restore's event, written into the loaded backup before it takes its
-// place: the schema check that opens it next checks its log (a backup from
-// before the log has none yet). False with the cause in `reszlet`.
-bool visszatoltesNaplozasa(const KapcsolatAdatok &a, const BetoltottMentes &betoltott, const QString &fajl, QString *reszlet)
+// The restore's event, written into the loaded backup before it takes the
+// place of database `cel`: the schema check that opens it next checks its log
+// (a backup from before the log has none yet). The heads of the chain it
+// replaces are read from `cel` as it is now. False with the cause in `reszlet`.
+bool visszatoltesNaplozasa(const KapcsolatAdatok &a, const BetoltottMentes &betoltott, const QString &fajl, const QString &cel, QString *reszlet)
 {
     Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_naplo")));
     if (!k.kapcsolodas(a, betoltott.nev(), reszlet)) return false;
     try {
-        if (k.tablaLetezik(QStringLiteral("NAPLO"))) {
-            const auto i = NaploFejInfoFajlbol(InfoFajlUt(fajl));
-            NaploIras(k, {NaploEsemeny::Visszatoltes(), QDir::toNativeSeparators(fajl), naploFajlok(fajl, i ? NaploFejSzoveg(i->fej) : QString())});
-        }
+        Kapcsolat elozo(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_elozo")));
+        // An embedded database without its file, or a server without it: nothing replaced.
+        const bool van = (a.szerver.motor == Motor::Postgres || QFileInfo::exists(AdatbazisFajl(a.adatmappa, cel))) && elozo.kapcsolodas(a, cel);
+        QStringList mappak{QFileInfo(fajl).absolutePath()};
+        if (const QString m = HelyiBeallitas(QStringLiteral("Mentés path")); !m.isEmpty() && QFileInfo(m).absoluteFilePath() != mappak.first()) mappak << m;
+        NaploVisszatoltesIras(k, van ? &elozo : nullptr, fajl, InfoFajlUt(fajl), mappak);
         // The loaded file moves to its place alone, out of the write-ahead log.
         if (k.motor() == Motor::Sqlite) k.koteg(QStringLiteral("PRAGMA journal_mode=DELETE"));
     } catch (const AdatbazisHiba &e) {
@@ -484,7 +487,7 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
     BetoltottMentes betoltott;
     QString reszlet;
     bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott, &reszlet)
-        && visszatoltesNaplozasa(m.adatok, betoltott, fajl, &reszlet);
+        && visszatoltesNaplozasa(m.adatok, betoltott, fajl, terv->adatbazis, &reszlet);
     if (ok) {
         // The company in use lets go of its database only for the swap itself.
         if (hasznalatban) m.ceges().bontas();
@@ -546,13 +549,13 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     // Everything is loaded under temporary names first; the current data stay untouched meanwhile.
     AllapotIras(l, QStringLiteral("Rendszeradatbázis visszatöltése"));
     if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb, &reszlet)
-        || !visszatoltesNaplozasa(m.adatok, rendszerDb, grs, &reszlet))
+        || !visszatoltesNaplozasa(m.adatok, rendszerDb, grs, RendszerAdatbazisNev(), &reszlet))
         return hiba(grs, rendszerTerv->info.masterVerzio);
     AllapotIras(l, QStringLiteral("Cégadatok visszatöltése..."));
     for (size_t n = 0; n < cegek.size(); ++n) {
         if (folyamat) folyamat(int(n), int(cegek.size()));
         if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n], &reszlet)
-            || !visszatoltesNaplozasa(m.adatok, betoltottak[n], cegek[n].first, &reszlet))
+            || !visszatoltesNaplozasa(m.adatok, betoltottak[n], cegek[n].first, cegek[n].second.adatbazis, &reszlet))
             return hiba(cegek[n].first, cegek[n].second.info.masterVerzio);
     }
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));

@@ -1,4 +1,5 @@
 #include "adatbazis.h"
+#include "naplo.h"
 #include "kapcsolatnev.h"
 #include "beallitasok.h"
 #include "ora.h"
@@ -382,6 +383,8 @@ bool OsszesTablaTorlese(Kapcsolat &k)
         }
         for (const QString &tabla : k.tablak()) k.koteg(QStringLiteral("DROP TABLE ") + Azonosito(tabla) + vege);
         if (naplo) k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+        // Nothing of the database is left: a log made for it later is its first.
+        NaploJelTorles(k);
         t.jovahagyas();
         return true;
     } catch (const ZskHiba &) {

@@ -7,6 +7,9 @@
 #include "szkriptek.h"
 #include "uzenet.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -801,7 +804,7 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev, 
         // The log's rows came as they were, hashes and all; its triggers and
         // (on the server) its own role come now, so the copy wrote no row of it.
         try {
-            NaploEllenorzes(cel, rendszer);
+            NaploEllenorzes(cel, rendszer, true);
         } catch (const ZskHiba &e) {
             KapcsolatVesztesTovabb();
             throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) változásnaplója nem készíthető el: %2").arg(nev, e.szoveg()));
@@ -831,6 +834,24 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev, 
                                      .arg(o.sorok == ta.forras.sorok ? QStringLiteral(", eltérő tartalommal") : QString()),
                                  tablaNev(nev, ta.nev));
         }
+    }
+    // The copy verified: the move itself is the target log's next row, its chain going on from the source's head.
+    try {
+        const NaploFej fej = NaploFejLekerdezes(cel);
+        NaploIras(cel, {NaploEsemeny::Athelyezes(),
+                        QStringLiteral("%1 → %2; a forrás: %3, %4; a napló feje ekkor: %5. sor")
+                            .arg(MotorMegnevezes(kr.forras.szerver.motor), MotorMegnevezes(kr.cel.szerver.motor), kr.forras.szerver.szoveg, nev)
+                            .arg(fej.sorszam),
+                        QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("forras_motor"), MotorMegnevezes(kr.forras.szerver.motor)},
+                                                                    {QStringLiteral("cel_motor"), MotorMegnevezes(kr.cel.szerver.motor)},
+                                                                    {QStringLiteral("forras_szerver"), kr.forras.szerver.szoveg},
+                                                                    {QStringLiteral("forras_adatbazis"), nev},
+                                                                    {QStringLiteral("fej"), NaploFejSzoveg(fej)}})
+                                              .toJson(QJsonDocument::Compact)),
+                        QStringLiteral("NAPLO")});
+    } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
+        throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) változásnaplójába az áthelyezés nem írható be: %2").arg(nev, e.szoveg()));
     }
     if (indexek) {
         kr.allapot.tabla.clear();

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTimeZone>
+#include <QUuid>
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -346,19 +347,20 @@ struct TablaEsemenyek {
     const char *uj;
     const char *modositas;
     const char *torles;
+    const char *nev; // a record of it, in words
 };
 
 const TablaEsemenyek kEsemenyek[] = {
-    {"PENZMOZGASOK", "Bizonylat rögzítése", "Bizonylat módosítása", "Bizonylat törlése"},
-    {"PENZTARAK", "Pénztár létrehozása", "Pénztár módosítása", "Pénztár törlése"},
-    {"JOGCIM", "Jogcím felvétele", "Jogcím módosítása", "Jogcím törlése"},
-    {"UGYFEL", "Partner felvétele", "Partner módosítása", "Partner törlése"},
-    {"SZOVEGTORZS", "Szövegtörzs felvétele", "Szövegtörzs módosítása", "Szövegtörzs törlése"},
-    {"ARFOLYAM", "Árfolyam felvétele", "Árfolyam módosítása", "Árfolyam törlése"},
-    {"CEGEK", "Cég létrehozása", "Cég módosítása", "Cég törlése"},
-    {"FELHASZNALOK", "Felhasználó létrehozása", "Felhasználó módosítása", "Felhasználó törlése"},
-    {"JOGOSULTSAGOK", "Jogosultság tiltása", "Tiltás módosítása", "Tiltás feloldása"},
-    {"BEALLITASOK", "Beállítás felvétele", "Beállítás módosítása", "Beállítás törlése"},
+    {"PENZMOZGASOK", "Bizonylat rögzítése", "Bizonylat módosítása", "Bizonylat törlése", "bizonylat"},
+    {"PENZTARAK", "Pénztár létrehozása", "Pénztár módosítása", "Pénztár törlése", "pénztár"},
+    {"JOGCIM", "Jogcím felvétele", "Jogcím módosítása", "Jogcím törlése", "jogcím"},
+    {"UGYFEL", "Partner felvétele", "Partner módosítása", "Partner törlése", "partner"},
+    {"SZOVEGTORZS", "Szövegtörzs felvétele", "Szövegtörzs módosítása", "Szövegtörzs törlése", "szövegtörzs"},
+    {"ARFOLYAM", "Árfolyam felvétele", "Árfolyam módosítása", "Árfolyam törlése", "árfolyam"},
+    {"CEGEK", "Cég létrehozása", "Cég módosítása", "Cég törlése", "cég"},
+    {"FELHASZNALOK", "Felhasználó létrehozása", "Felhasználó módosítása", "Felhasználó törlése", "felhasználó"},
+    {"JOGOSULTSAGOK", "Jogosultság tiltása", "Tiltás módosítása", "Tiltás feloldása", "jogosultság"},
+    {"BEALLITASOK", "Beállítás felvétele", "Beállítás módosítása", "Beállítás törlése", "beállítás"},
 };
 
 const TablaEsemenyek &esemenyek(const QString &tabla)
@@ -369,6 +371,16 @@ const TablaEsemenyek &esemenyek(const QString &tabla)
 }
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
+
+QJsonObject jsonOlvasas(const QString &s)
+{
+    return QJsonDocument::fromJson(s.toUtf8()).object();
+}
+
+QString jsonSzoveg(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 
 // The columns of `tabla` as a JSON object of the row `r` ("OLD"/"NEW"), keys
 // in lower case as the server writes them; the password's hash never.
@@ -534,54 +546,166 @@ QString tomor(QString s)
     return s;
 }
 
+// --- The mark of a database that has had a log ---
+
+// SQLite keeps it in the file's header (application_id), the server as the
+// database's comment; both stay when every table is dropped, neither comes
+// with a backup of the server loaded under another name (the log's own table
+// then tells).
+constexpr int kSqliteJel = 0x5A534B4E; // "ZSKN"
+const QString kPgJel = QStringLiteral("zsk napló");
+
+bool jelVan(Kapcsolat &k)
+{
+    if (k.motor() == Motor::Sqlite) return k.egyErtek(QStringLiteral("PRAGMA application_id")).toInt() == kSqliteJel;
+    return k.egyErtek(QStringLiteral("SELECT coalesce(shobj_description(d.oid, 'pg_database'), '') = ? FROM pg_database d "
+                                     "WHERE d.datname = current_database()"),
+                      {kPgJel})
+        .toBool();
+}
+
+// On the server only the database's owner may comment on it: any other role leaves it as it is.
+bool pgJelIrhato(Kapcsolat &k)
+{
+    return k.egyErtek(QStringLiteral("SELECT pg_has_role(d.datdba, 'MEMBER') FROM pg_database d WHERE d.datname = current_database()")).toBool();
+}
+
+void jelBeallitas(Kapcsolat &k, bool be)
+{
+    if (k.motor() == Motor::Sqlite) {
+        k.koteg(QStringLiteral("PRAGMA application_id = %1").arg(be ? kSqliteJel : 0));
+        return;
+    }
+    if (!pgJelIrhato(k)) return;
+    k.koteg(be ? QStringLiteral("DO $$ BEGIN EXECUTE format('COMMENT ON DATABASE %I IS %L', current_database(), '%1'); END $$").arg(kPgJel)
+               : QStringLiteral("DO $$ BEGIN EXECUTE format('COMMENT ON DATABASE %I IS NULL', current_database()); END $$"));
+}
+
+bool jelRendben(Kapcsolat &k) { return jelVan(k) || (k.motor() == Motor::Postgres && !pgJelIrhato(k)); }
+
+// --- The server's triggers as they must be ---
+
+struct PgTrigger {
+    QString tabla; // in lower case, as the catalogue has it
+    QString nev;
+    int tipus;     // pg_trigger.tgtype: 1 row, 2 before, 4 insert, 8 delete, 16 update, 32 truncate, 64 instead
+    QString fuggveny;
+    bool atmeneti; // with the statement's old and new rows
+};
+
+std::vector<PgTrigger> pgVartTriggerek(Kapcsolat &k, bool rendszer)
+{
+    std::vector<PgTrigger> r;
+    for (const QString &t : NaploKovetettTablak(rendszer)) {
+        if (!k.tablaLetezik(t)) continue;
+        const QString n = t.toLower();
+        r.push_back({n, QStringLiteral("tr_naplo"), 1 | 4 | 8 | 16, QStringLiteral("naplo_valtozas"), false});
+        r.push_back({n, QStringLiteral("tr_naplo_urites"), 32, QStringLiteral("naplo_urites"), false});
+        if (t == u"PENZMOZGASOK") r.push_back({n, QStringLiteral("tr_naplo_sorszam"), 16, QStringLiteral("naplo_sorszamvaltozas"), true});
+    }
+    r.push_back({QStringLiteral("naplo"), QStringLiteral("tr_naplo_vedelem"), 1 | 2 | 8 | 16, QStringLiteral("naplo_vedelem"), false});
+    r.push_back({QStringLiteral("naplo"), QStringLiteral("tr_naplo_vedelem_urites"), 2 | 32, QStringLiteral("naplo_vedelem"), false});
+    r.push_back({QStringLiteral("naplo_uj"), QStringLiteral("tr_naplo_uj"), 1 | 4 | 64, QStringLiteral("naplo_uj_iras"), false});
+    return r;
+}
+
+// Every trigger of the log that is missing, switched off or not as the program
+// makes it (another kind, another function, a condition, a column list).
+QStringList pgTriggerHibak(Kapcsolat &k, bool rendszer)
+{
+    struct Meglevo {
+        int tipus;
+        QString allapot, fuggveny, tulajdonos;
+        bool feltetelNelkul, oszlopNelkul, atmeneti;
+    };
+    std::map<std::pair<QString, QString>, Meglevo> meglevok;
+    QSqlQuery q = k.lekerdezes(QStringLiteral(
+        "SELECT c.relname, t.tgname, t.tgtype, t.tgenabled, p.proname, pg_get_userbyid(p.proowner), t.tgqual IS NULL, t.tgattr::text = '', "
+        "       t.tgnewtable IS NOT NULL "
+        "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid "
+        "WHERE NOT t.tgisinternal AND c.relnamespace = 'public'::regnamespace AND left(t.tgname, 8) = 'tr_naplo'"));
+    while (q.next())
+        meglevok[{q.value(0).toString(), q.value(1).toString()}] = {q.value(2).toInt(),  q.value(3).toString(), q.value(4).toString(),
+                                                                    q.value(5).toString(), q.value(6).toBool(),   q.value(7).toBool(),
+                                                                    q.value(8).toBool()};
+    QStringList r;
+    for (const PgTrigger &v : pgVartTriggerek(k, rendszer)) {
+        const QString nev = QStringLiteral("%1 (%2)").arg(v.nev, v.tabla.toUpper());
+        const auto i = meglevok.find({v.tabla, v.nev});
+        if (i == meglevok.end()) r << nev + QStringLiteral(": hiányzott");
+        else if (i->second.allapot != u"O" && i->second.allapot != u"A") r << nev + QStringLiteral(": ki volt kapcsolva");
+        else if (i->second.tipus != v.tipus || i->second.fuggveny != v.fuggveny || !i->second.feltetelNelkul || !i->second.oszlopNelkul
+                 || i->second.atmeneti != v.atmeneti)
+            r << nev + QStringLiteral(": eltért");
+    }
+    return r;
+}
+
 constexpr int kPgFuggvenyek = 8;
 
-QString pgTablaTomb(bool rendszer, bool naploval)
+// The objects of the log that belong to its own role, its version and the grants of the login.
+bool pgTulajdonRendben(Kapcsolat &k)
 {
-    QStringList p;
-    for (const QString &t : NaploKovetettTablak(rendszer)) p << QStringLiteral("to_regclass('%1')").arg(Azonosito(t).toLower());
-    if (naploval) p << QStringLiteral("to_regclass('naplo')") << QStringLiteral("to_regclass('naplo_uj')");
-    return QStringLiteral("ARRAY[%1]::regclass[]").arg(p.join(QStringLiteral(", ")));
+    return k
+        .egyErtek(QStringLiteral(
+                      "SELECT coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('naplo')), '') = ? "
+                      "AND coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('naplo_uj')), '') = ? "
+                      "AND (SELECT count(*) FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND left(p.proname, 6) = 'naplo_' "
+                      "     AND pg_get_userbyid(p.proowner) = ?) = ? "
+                      "AND has_table_privilege('naplo', 'SELECT') AND has_table_privilege('naplo_uj', 'INSERT')"),
+                  {NaploTulajdonos(), NaploTulajdonos(), NaploTulajdonos(), kPgFuggvenyek})
+        .toBool();
 }
 
-int pgVartTriggerek(bool rendszer)
-{
-    // A row trigger and an emptying trigger per table, the statement trigger of
-    // the vouchers, the two guards of the log and the one of its view.
-    return 2 * int(NaploKovetettTablak(rendszer).size()) + (rendszer ? 0 : 1) + 3;
-}
+QString pgVerzio(Kapcsolat &k) { return k.egyErtek(QStringLiteral("SELECT coalesce(obj_description(to_regclass('naplo'), 'pg_class'), '')")).toString(); }
 
 bool pgNaprakesz(Kapcsolat &k, bool rendszer)
 {
-    const QString sql = QStringLiteral(
-        "SELECT coalesce(obj_description(to_regclass('naplo'), 'pg_class'), '') = ? "
-        "AND coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('naplo')), '') = ? "
-        "AND coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('naplo_uj')), '') = ? "
-        "AND (SELECT count(*) FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND left(p.proname, 6) = 'naplo_' "
-        "     AND pg_get_userbyid(p.proowner) = ?) = ? "
-        "AND (SELECT count(*) FROM pg_trigger t WHERE NOT t.tgisinternal AND t.tgenabled <> 'D' AND left(t.tgname, 8) = 'tr_naplo' "
-        "     AND t.tgrelid = ANY (%1)) = ? "
-        "AND has_table_privilege('naplo', 'SELECT') AND has_table_privilege('naplo_uj', 'INSERT')")
-                            .arg(pgTablaTomb(rendszer, true));
-    // The privilege questions fail on a missing table: only ask them when it is there.
+    // The questions about the view fail on a missing one: only ask them when it is there.
     if (!k.tablaLetezik(QStringLiteral("NAPLO")) || !k.egyErtek(QStringLiteral("SELECT to_regclass('naplo_uj') IS NOT NULL")).toBool())
         return false;
-    return k.egyErtek(sql, {kVerzio, NaploTulajdonos(), NaploTulajdonos(), NaploTulajdonos(), kPgFuggvenyek, pgVartTriggerek(rendszer)})
-        .toBool();
+    return pgVerzio(k) == kVerzio && pgTulajdonRendben(k) && pgTriggerHibak(k, rendszer).isEmpty() && jelRendben(k);
+}
+
+// --- The embedded engine's objects as they must be ---
+
+// Every view and trigger of the log that is missing, not as the program makes
+// it, or a trigger of the log's name the program does not make.
+QStringList sqliteHibak(Kapcsolat &k, bool rendszer, QString *verzio = nullptr)
+{
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+    std::map<QString, QString> meglevo;
+    while (q.next()) meglevo[q.value(0).toString().toUpper()] = q.value(1).toString();
+    if (verzio) {
+        static const QRegularExpression re(QStringLiteral("/\\*\\s*(zsk napló \\d+)\\s*\\*/"));
+        const auto i = meglevo.find(QStringLiteral("NAPLO_UJ"));
+        *verzio = i == meglevo.end() ? QString() : re.match(i->second).captured(1);
+    }
+    QStringList r;
+    for (const auto &[nev, sql] : sqliteObjektumok(k, rendszer)) {
+        const auto i = meglevo.find(nev.toUpper());
+        if (i == meglevo.end()) {
+            r << nev + QStringLiteral(": hiányzott");
+        } else {
+            if (tomor(i->second) != tomor(sql)) r << nev + QStringLiteral(": eltért");
+            meglevo.erase(i);
+        }
+    }
+    for (const auto &[nev, sql] : meglevo)
+        if (nev.startsWith(QStringLiteral("TR_NAPLO_"))) r << nev + QStringLiteral(": a program nem ismeri");
+    return r;
 }
 
 bool sqliteNaprakesz(Kapcsolat &k, bool rendszer)
 {
-    if (!k.tablaLetezik(QStringLiteral("NAPLO"))) return false;
-    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"));
-    std::map<QString, QString> meglevo;
-    while (q.next()) meglevo[q.value(0).toString().toUpper()] = q.value(1).toString();
-    for (const auto &[nev, sql] : sqliteObjektumok(k, rendszer)) {
-        const auto i = meglevo.find(nev.toUpper());
-        if (i == meglevo.end() || tomor(i->second) != tomor(sql)) return false;
-    }
-    return true;
+    return k.tablaLetezik(QStringLiteral("NAPLO")) && sqliteHibak(k, rendszer).isEmpty() && jelVan(k);
 }
+
+// --- Making and repairing ---
+
+// The rows of one record of a followed table in order: a voucher's history,
+// the last state of every record for the check.
+const QString kRekordIndex = QStringLiteral("CREATE INDEX IF NOT EXISTS IX_NAPLO_REKORD ON NAPLO (TABLA, AZONOSITO, SORSZAM)");
 
 void sqliteTelepites(Kapcsolat &k, bool rendszer)
 {
@@ -592,12 +716,14 @@ void sqliteTelepites(Kapcsolat &k, bool rendszer)
     for (const QString &t : regiek) k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS ") + Azonosito(t));
     k.koteg(QStringLiteral("DROP VIEW IF EXISTS NAPLO_UJ"));
     for (const auto &p : sqliteObjektumok(k, rendszer)) k.koteg(p.second);
+    k.koteg(kRekordIndex);
 }
 
 void pgTelepites(Kapcsolat &k, bool rendszer)
 {
     if (!k.tablaLetezik(QStringLiteral("NAPLO"))) ScriptFuttatas(k, Szkript(Motor::Postgres, QStringLiteral("CreateTableNaplo")), false);
     ScriptFuttatas(k, naploSzkript(Motor::Postgres, QStringLiteral("NaploUpgrade")), false);
+    k.koteg(kRekordIndex);
     for (const QString &t : NaploKovetettTablak(rendszer)) {
         if (!k.tablaLetezik(t)) continue;
         const QString nev = Azonosito(t);
@@ -612,7 +738,174 @@ void pgTelepites(Kapcsolat &k, bool rendszer)
                                    "FOR EACH STATEMENT EXECUTE FUNCTION naplo_sorszamvaltozas()"));
         }
     }
-    NaploJogokBeallitasa(k, QStringLiteral("CURRENT_USER"));
+}
+
+// What the log is told of a row of `tabla`, as its triggers tell it: (ID, desk, key, JSON), over the alias `r`.
+struct SorKifejezesek {
+    QString azonosito, penztar, leiras, json;
+};
+
+SorKifejezesek sorKifejezesek(Kapcsolat &k, const QString &tabla, const QString &r)
+{
+    if (k.motor() == Motor::Sqlite)
+        return {azonositoKifejezes(tabla, r), penztarKifejezes(tabla, r), leirasKifejezes(tabla, r), jsonObjektum(k.mezok(tabla), r)};
+    const QString p = tabla == u"PENZMOZGASOK" ? r + QStringLiteral(".penztarid") : tabla == u"PENZTARAK" ? r + QStringLiteral(".id") : QStringLiteral("0");
+    return {tabla == u"BEALLITASOK" ? QStringLiteral("0::bigint") : r + QStringLiteral(".id::bigint"), p + QStringLiteral("::integer"),
+            tabla == u"BEALLITASOK" ? r + QStringLiteral(".cim::text") : QStringLiteral("''::text"),
+            tabla == u"FELHASZNALOK" ? QStringLiteral("(to_jsonb(%1) - 'password')::text").arg(r) : QStringLiteral("row_to_json(%1)::text").arg(r)};
+}
+
+// The first row of a new log, then the rows that were there before it, each as
+// the trigger would have told its creation: the log accounts for every row.
+void kezdoAllapotIras(Kapcsolat &k, bool rendszer, bool hianyzott)
+{
+    qint64 darab = 0;
+    QJsonObject tablak;
+    for (const QString &t : NaploKovetettTablak(rendszer)) {
+        if (!k.tablaLetezik(t)) continue;
+        const qint64 n = k.egyErtek(QStringLiteral("SELECT count(*) FROM ") + Azonosito(t)).toLongLong();
+        tablak.insert(t, n);
+        darab += n;
+    }
+    const QString leiras = hianyzott ? QStringLiteral("A korábbi változásnapló hiányzott az adatbázisból: új napló indul, a meglévő adatok "
+                                                      "mostani állapotával (%1 sor)")
+                                           .arg(darab)
+                                     : QStringLiteral("A változásnapló indul; a meglévő adatok kezdő állapota a következő %1 sorban").arg(darab);
+    const QJsonObject o{{QStringLiteral("azonosito"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                        {QStringLiteral("hianyzott"), hianyzott},
+                        {QStringLiteral("kezdo_allapot"), tablak}};
+    const QString indulas = QStringLiteral("%1(?, 'NAPLO', 0, 0, ?, '', ?)").arg(k.motor() == Motor::Sqlite ? QStringLiteral("NAPLO_IR")
+                                                                                                           : QStringLiteral("naplo_iras"));
+    k.lekerdezes(QStringLiteral("SELECT ") + indulas, {NaploEsemeny::Indulas(), leiras, jsonSzoveg(o)});
+    for (const QString &t : NaploKovetettTablak(rendszer)) {
+        if (!k.tablaLetezik(t)) continue;
+        const SorKifejezesek s = sorKifejezesek(k, t, QStringLiteral("t"));
+        const QString rendezes = t == u"BEALLITASOK" ? QStringLiteral("t.CIM") : QStringLiteral("t.ID");
+        if (k.motor() == Motor::Sqlite) {
+            k.lekerdezes(QStringLiteral("SELECT NAPLO_IR('%1', '%2', %3, %4, %5, '', %6) FROM %2 t ORDER BY %7")
+                             .arg(NaploEsemeny::KezdoAllapot(), t, s.azonosito, s.penztar, s.leiras, s.json, rendezes));
+        } else {
+            // One after the other in the table's order: a loop, the order of a select list's calls is the planner's.
+            k.koteg(QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT %3 AS a, %4 AS p, %5 AS l, %6 AS u FROM %2 t ORDER BY %7 LOOP "
+                                   "PERFORM naplo_iras('%1', '%2', r.a, r.p, r.l, '', r.u); END LOOP; END $$")
+                        .arg(NaploEsemeny::KezdoAllapot(), t, s.azonosito, s.penztar, s.leiras, s.json, rendezes.toLower()));
+        }
+    }
+}
+
+// --- The data against the log ---
+
+// The columns a change is logged without: a voucher's number and stamp shift
+// with a renumbering that gets one row per desk, a company's backup time is
+// told by the backup's own row; the password's hash is never in the log.
+QStringList kihagyottKulcsok(const QString &tabla)
+{
+    if (tabla == u"PENZMOZGASOK") return {QStringLiteral("sorszam"), QStringLiteral("buildno")};
+    if (tabla == u"CEGEK") return {QStringLiteral("utolsomentes"), QStringLiteral("buildno")};
+    if (tabla == u"FELHASZNALOK") return {QStringLiteral("jelszo"), QStringLiteral("password")};
+    return {};
+}
+
+// The events whose row tells the state of a record of `tabla` after it.
+QStringList adatEsemenyek(const QString &tabla)
+{
+    const TablaEsemenyek &e = esemenyek(tabla);
+    QStringList r{u8(e.uj), u8(e.modositas), u8(e.torles)};
+    if (tabla == u"PENZMOZGASOK") r << QStringLiteral("Bizonylat rontása") << QStringLiteral("Sorszám változása");
+    if (tabla == u"PENZTARAK") r << QStringLiteral("Pénztár zárása") << QStringLiteral("Zárás feloldása");
+    return r;
+}
+
+QString lista(const QStringList &l)
+{
+    QStringList r;
+    for (const QString &s : l) r << idezett(s);
+    return r.join(QStringLiteral(", "));
+}
+
+QString tablaNev(const QString &tabla)
+{
+    for (const TablaEsemenyek &e : kEsemenyek)
+        if (tabla == QLatin1String(e.tabla)) return u8(e.nev);
+    return tabla;
+}
+
+// The records of one table the log cannot account for.
+void tablaEgyeztetes(Kapcsolat &k, const QString &tabla, qint64 kezdoVege, NaploEgyeztetesEredmeny &e)
+{
+    const bool sqlite = k.motor() == Motor::Sqlite;
+    const bool beallitas = tabla == u"BEALLITASOK";
+    const QString torles = u8(esemenyek(tabla).torles);
+    // The last emptying of the table (the server's TRUNCATE): what was before it is gone.
+    const qint64 urites = k.egyErtek(QStringLiteral("SELECT coalesce(max(SORSZAM), 0) FROM NAPLO WHERE TABLA = ? AND AZONOSITO = 0 AND ESEMENY = ?"),
+                                     {tabla, QStringLiteral("Tábla kiürítése")})
+                              .toLongLong();
+    const QString adat = QStringLiteral("(m.ESEMENY %1 IN (%2) OR (m.ESEMENY = %3 AND m.SORSZAM < %4))")
+                             .arg(sqlite ? QStringLiteral("COLLATE BINARY") : QStringLiteral("COLLATE \"C\""), lista(adatEsemenyek(tabla)),
+                                  idezett(NaploEsemeny::KezdoAllapot()))
+                             .arg(kezdoVege);
+    const SorKifejezesek s = sorKifejezesek(k, tabla, QStringLiteral("t"));
+    const QString kulcs = beallitas ? QStringLiteral("t.CIM") : QStringLiteral("t.ID");
+    const QString rekord = beallitas ? QStringLiteral("m.AZONOSITO = 0 AND m.LEIRAS = t.CIM%1").arg(sqlite ? QString() : QStringLiteral(" COLLATE \"C\""))
+                                     : QStringLiteral("m.AZONOSITO = t.ID");
+    const QStringList kihagyott = kihagyottKulcsok(tabla);
+    QString sql;
+    if (sqlite) {
+        QStringList utak;
+        for (const QString &c : kihagyott) utak << idezett(QStringLiteral("$.") + c);
+        const QString eltavolitas = utak.isEmpty() ? QStringLiteral("%1") : QStringLiteral("json_remove(%1, ") + utak.join(QStringLiteral(", ")) + u')';
+        // The same text as the trigger made, or else every column the log told (a column added later is not a change).
+        sql = QStringLiteral("SELECT %1, n.SORSZAM, n.ESEMENY FROM %2 t LEFT JOIN NAPLO n ON n.SORSZAM = "
+                             "(SELECT max(m.SORSZAM) FROM NAPLO m WHERE m.TABLA = '%2' AND %3 AND %4) "
+                             "WHERE CASE WHEN n.SORSZAM IS NULL OR n.SORSZAM < %5 OR n.UTANA = '' OR NOT json_valid(n.UTANA) THEN 1 "
+                             "WHEN %6 IS %7 THEN 0 "
+                             "WHEN EXISTS (SELECT 1 FROM json_each(n.UTANA) j WHERE j.key NOT IN (%8) "
+                             "AND j.value IS NOT json_extract(%9, '$.\"' || j.key || '\"')) THEN 1 ELSE 0 END = 1 ORDER BY 1")
+                  .arg(kulcs, tabla, rekord, adat)
+                  .arg(urites)
+                  .arg(eltavolitas.arg(QStringLiteral("n.UTANA")), eltavolitas.arg(s.json), kihagyott.isEmpty() ? QStringLiteral("''") : lista(kihagyott),
+                       s.json);
+    } else {
+        const QString ki = kihagyott.isEmpty() ? QString() : QStringLiteral(" - ARRAY[%1]::text[]").arg(lista(kihagyott));
+        // Every column the log told, with the value it told (a column added later is not a change).
+        sql = QStringLiteral("SELECT %1::text, n.SORSZAM, n.ESEMENY FROM %2 t LEFT JOIN LATERAL "
+                             "(SELECT m.SORSZAM, m.ESEMENY, m.UTANA FROM NAPLO m WHERE m.TABLA = '%2' AND %3 AND %4 ORDER BY m.SORSZAM DESC LIMIT 1) n "
+                             "ON true WHERE CASE WHEN n.SORSZAM IS NULL OR n.SORSZAM < %5 OR n.UTANA = '' THEN true "
+                             "ELSE NOT ((to_jsonb(t)%6) @> (n.UTANA::jsonb%6)) END ORDER BY 1")
+                  .arg(kulcs.toLower(), tabla, rekord, adat)
+                  .arg(urites)
+                  .arg(ki);
+    }
+    auto elteres = [&](const QString &kulcsErtek, qint64 sorszam, const QString &ok) {
+        ++e.elteresek;
+        if (e.peldak.size() < 10) e.peldak.push_back({tabla, kulcsErtek, sorszam, ok});
+    };
+    QSqlQuery q = k.lekerdezes(sql);
+    while (q.next()) {
+        const qint64 n = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
+        const QString ok = n == 0 ? QStringLiteral("a naplóban nincs sora")
+            : n < urites        ? QStringLiteral("a naplóban a tábla kiürítése óta nincs sora")
+            : q.value(2).toString() == torles ? QStringLiteral("a napló szerint a(z) %1. sorban törölték, mégis megvan").arg(n)
+                                              : QStringLiteral("eltér attól, amit a napló utoljára (a(z) %1. sorban) feljegyzett").arg(n);
+        elteres(q.value(0).toString(), n, ok);
+    }
+    // Records the log holds that are gone without their deletion.
+    const QString kulcsNaploban = beallitas ? QStringLiteral("m.LEIRAS") : QStringLiteral("m.AZONOSITO");
+    const QString hianyzik = beallitas ? QStringLiteral("t.CIM = x.kulcs%1").arg(sqlite ? QString() : QStringLiteral("::text COLLATE \"C\""))
+                                       : QStringLiteral("t.ID = x.kulcs");
+    if (sqlite) {
+        sql = QStringLiteral("SELECT x.kulcs, x.s FROM (SELECT %1 AS kulcs, max(m.SORSZAM) AS s, m.ESEMENY AS e FROM NAPLO m "
+                             "WHERE m.TABLA = '%2' AND %3 GROUP BY m.AZONOSITO, m.LEIRAS) x "
+                             "WHERE x.s > %4 AND x.e <> %5 AND NOT EXISTS (SELECT 1 FROM %2 t WHERE %6) ORDER BY 1");
+    } else {
+        sql = QStringLiteral("SELECT x.kulcs::text, x.s FROM (SELECT DISTINCT ON (m.AZONOSITO, m.LEIRAS) %1 AS kulcs, m.SORSZAM AS s, m.ESEMENY AS e "
+                             "FROM NAPLO m WHERE m.TABLA = '%2' AND %3 ORDER BY m.AZONOSITO, m.LEIRAS, m.SORSZAM DESC) x "
+                             "WHERE x.s > %4 AND x.e <> %5 AND NOT EXISTS (SELECT 1 FROM %2 t WHERE %6) ORDER BY 1");
+    }
+    q = k.lekerdezes(sql.arg(kulcsNaploban, tabla, adat).arg(urites).arg(idezett(torles), hianyzik));
+    while (q.next())
+        elteres(q.value(0).toString(), q.value(1).toLongLong(),
+                QStringLiteral("a napló szerint megvan (utoljára a(z) %1. sorban), az adatbázisban nincs").arg(q.value(1).toLongLong()));
 }
 
 // --- Reading rows ---
@@ -707,7 +1000,7 @@ public:
         qint64 legkorabbi = 0;
         QString fejOk;
         for (const NaploFejEredmeny &f : m_e.fejek) {
-            if (f.megvan && f.egyezik) continue;
+            if ((f.megvan && f.egyezik) || !f.ismert.visszavonva.isEmpty()) continue;
             const qint64 n = f.megvan ? std::max<qint64>(f.ismert.fej.sorszam, 1) : m_e.sorok + 1;
             if (legkorabbi == 0 || n < legkorabbi) {
                 legkorabbi = n;
@@ -722,6 +1015,7 @@ public:
                                        .arg(f.ismert.forras)
                                        .arg(f.ismert.fej.sorszam)
                                        .arg(m_e.sorok);
+                if (!f.ismert.megjegyzes.isEmpty()) fejOk += QStringLiteral(" (") + f.ismert.megjegyzes + u')';
             }
         }
         if (legkorabbi > 0 && (m_e.elsoHibas == 0 || legkorabbi < m_e.elsoHibas)) {
@@ -836,16 +1130,6 @@ NaploEllenorzesEredmeny pgLancEllenorzes(Kapcsolat &k, const std::vector<IsmertF
 QString fejSzakasz() { return QStringLiteral("Napló fejek"); }
 constexpr int kRogzitettFejek = 50;
 
-QJsonObject jsonOlvasas(const QString &s)
-{
-    return QJsonDocument::fromJson(s.toUtf8()).object();
-}
-
-QString jsonSzoveg(const QJsonObject &o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
 QString ezresekkel(qint64 n)
 {
     QLocale l(QLocale::Hungarian, QLocale::Hungary);
@@ -876,7 +1160,8 @@ int NaploKornyezetGeneracio() { return kornyezet().generacio.load(); }
 const QStringList &NaploKozvetlenEsemenyek()
 {
     static const QStringList r{NaploEsemeny::SikertelenBejelentkezes(), NaploEsemeny::Mentes(),          NaploEsemeny::Visszatoltes(),
-                               NaploEsemeny::Ellenorzes(),              NaploEsemeny::Penztarjelentes(), NaploEsemeny::Atsorszamozas()};
+                               NaploEsemeny::Ellenorzes(),              NaploEsemeny::Penztarjelentes(), NaploEsemeny::Atsorszamozas(),
+                               NaploEsemeny::Helyreallitas(),           NaploEsemeny::Athelyezes()};
     return r;
 }
 
@@ -891,7 +1176,8 @@ QStringList NaploEsemenyNevek(bool rendszer)
     }
     if (rendszer) r << NaploEsemeny::SikertelenBejelentkezes();
     else r << NaploEsemeny::Penztarjelentes();
-    r << NaploEsemeny::Mentes() << NaploEsemeny::Visszatoltes() << NaploEsemeny::Ellenorzes() << QStringLiteral("Tábla kiürítése");
+    r << NaploEsemeny::Mentes() << NaploEsemeny::Visszatoltes() << NaploEsemeny::Ellenorzes() << QStringLiteral("Tábla kiürítése")
+      << NaploEsemeny::Indulas() << NaploEsemeny::KezdoAllapot() << NaploEsemeny::Helyreallitas() << NaploEsemeny::Athelyezes();
     return r;
 }
 
@@ -966,22 +1252,77 @@ bool NaploNaprakesz(Kapcsolat &k, bool rendszer)
     return k.motor() == Motor::Sqlite ? sqliteNaprakesz(k, rendszer) : pgNaprakesz(k, rendszer);
 }
 
-void NaploEllenorzes(Kapcsolat &k, bool rendszer)
+NaploJavitas NaploEllenorzes(Kapcsolat &k, bool rendszer, bool tablakValtoztak)
 {
-    if (NaploNaprakesz(k, rendszer)) return;
+    if (NaploNaprakesz(k, rendszer)) return {};
     Tranzakcio t(k);
-    if (k.motor() == Motor::Postgres) {
-        // Two workstations checking at once: the second finds the work done.
+    const bool pg = k.motor() == Motor::Postgres;
+    // Two workstations checking at once: the second finds the work done.
+    if (pg) {
         k.egyErtek(QStringLiteral("SELECT pg_advisory_xact_lock(736242)"));
         if (pgNaprakesz(k, rendszer)) {
             t.jovahagyas();
-            return;
+            return {};
         }
-        pgTelepites(k, rendszer);
-    } else {
-        sqliteTelepites(k, rendszer);
     }
+    // What is found before anything is made: a missing table of a database
+    // that had a log, a trigger gone or changed behind the program.
+    NaploJavitas j;
+    if (!k.tablaLetezik(QStringLiteral("NAPLO"))) {
+        j.allapot = NaploJavitas::Letrehozva;
+        j.hianyzott = jelVan(k);
+    } else {
+        QString verzio;
+        if (pg) {
+            verzio = pgVerzio(k);
+            if (verzio == kVerzio) j.hibak = pgTriggerHibak(k, rendszer);
+        } else {
+            j.hibak = sqliteHibak(k, rendszer, &verzio);
+        }
+        // An older program's log, or tables the check itself has just rebuilt: brought up to date without a word.
+        if (verzio != kVerzio && !verzio.isEmpty()) j.allapot = NaploJavitas::Frissitve;
+        else if (!j.hibak.isEmpty()) j.allapot = tablakValtoztak ? NaploJavitas::Frissitve : NaploJavitas::Helyreallitva;
+        if (j.allapot != NaploJavitas::Helyreallitva) j.hibak.clear();
+    }
+    if (pg) pgTelepites(k, rendszer);
+    else sqliteTelepites(k, rendszer);
+    if (j.allapot == NaploJavitas::Letrehozva) kezdoAllapotIras(k, rendszer, j.hianyzott);
+    if (pg) NaploJogokBeallitasa(k, QStringLiteral("CURRENT_USER"));
+    if (j.allapot == NaploJavitas::Helyreallitva)
+        NaploIras(k, {NaploEsemeny::Helyreallitas(), QStringLiteral("A napló követése hiányos volt, a program helyreállította: ") + j.hibak.join(QStringLiteral("; "))
+                          + QStringLiteral(". Ami közben változott, arról a naplóban nincs sor."),
+                      jsonSzoveg(QJsonObject{{QStringLiteral("hibak"), QJsonArray::fromStringList(j.hibak)}}), QStringLiteral("NAPLO")});
+    jelBeallitas(k, true);
     t.jovahagyas();
+    return j;
+}
+
+QString NaploTablaAllapot(Kapcsolat &k, bool rendszer)
+{
+    QStringList nevek;
+    for (const QString &t : NaploKovetettTablak(rendszer)) nevek << idezett(k.motor() == Motor::Sqlite ? t : t.toLower());
+    const QString sql = k.motor() == Motor::Sqlite
+        ? QStringLiteral("SELECT group_concat(name || ':' || sql, '|') FROM (SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                         "AND upper(name) IN (%1) ORDER BY name)")
+        : QStringLiteral("SELECT string_agg(table_name || '.' || column_name || ':' || data_type || ':' || "
+                         "coalesce(character_maximum_length::text, ''), '|' ORDER BY table_name, ordinal_position) "
+                         "FROM information_schema.columns WHERE table_schema = 'public' AND table_name IN (%1)");
+    return k.egyErtek(sql.arg(nevek.join(QStringLiteral(", ")))).toString();
+}
+
+QString NaploJavitasSzoveg(const NaploJavitas &j, const QString &adatbazis)
+{
+    if (j.hianyzott)
+        return QStringLiteral("A(z) %1 adatbázis változásnaplója (NAPLO tábla) hiányzott, pedig az adatbázisnak volt naplója!\r\r"
+                              "A program új naplót kezdett az adatok mostani állapotával. A korábbi változások nyoma elveszett; "
+                              "a napló ellenőrzése ezt jelzi. Egy korábbi mentés visszatöltése a régi naplót is visszahozza.")
+            .arg(adatbazis);
+    if (j.allapot == NaploJavitas::Helyreallitva)
+        return QStringLiteral("A(z) %1 adatbázis változásnaplójának követése hiányos volt!\r\r%2\r\r"
+                              "A program helyreállította, és ezt a naplóba is beírta. Ami közben változott, arról a naplóban nincs sor: "
+                              "a Változásnapló ablakban a Napló ellenőrzése összeveti az adatokat a naplóval.")
+            .arg(adatbazis, j.hibak.join(u'\r'));
+    return QString();
 }
 
 void NaploJogokBeallitasa(Kapcsolat &k, const QString &szerep)
@@ -1066,6 +1407,14 @@ void NaploAtsorszamozas::lezaras()
     }
 }
 
+QString NaploAzonosito(Kapcsolat &k)
+{
+    const QVariant v = k.egyErtek(QStringLiteral("SELECT UTANA FROM NAPLO WHERE SORSZAM = 1 AND ESEMENY = ?"), {NaploEsemeny::Indulas()});
+    return v.isValid() ? jsonOlvasas(v.toString()).value(QStringLiteral("azonosito")).toString() : QString();
+}
+
+void NaploJelTorles(Kapcsolat &k) { jelBeallitas(k, false); }
+
 NaploFej NaploFejLekerdezes(Kapcsolat &k)
 {
     QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT SORSZAM, HASH FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1"));
@@ -1138,12 +1487,12 @@ std::optional<InfoFajlFej> NaploFejInfoFajlbol(const QString &griFajl)
     return r;
 }
 
-std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa)
+std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa, const std::vector<IsmertFej> &kezi)
 {
     std::vector<IsmertFej> r;
     std::set<QString> latott;
-    auto hozzaad = [&](const QString &forras, const NaploFej &f) {
-        if (latott.insert(forras + u'\n' + NaploFejSzoveg(f)).second) r.push_back({forras, f});
+    auto hozzaad = [&](const QString &forras, const NaploFej &f, IsmertFej::Fajta fajta) {
+        if (latott.insert(forras + u'\n' + NaploFejSzoveg(f)).second) r.push_back({forras, f, fajta, {}, {}});
     };
     std::set<QString> fajlok;
     auto infoFajl = [&](const QString &gri) {
@@ -1151,24 +1500,87 @@ std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa
         if (!fajlok.insert(ut).second) return;
         const auto i = NaploFejInfoFajlbol(ut);
         if (i && i->adatbazis.compare(k.adatbazis(), Qt::CaseInsensitive) == 0)
-            hozzaad(QStringLiteral("A mentés információs fájlja (%1)").arg(QDir::toNativeSeparators(ut)), i->fej);
+            hozzaad(QStringLiteral("A mentés információs fájlja (%1)").arg(QDir::toNativeSeparators(ut)), i->fej, IsmertFej::InfoFajl);
     };
+    // The restores of this chain: the point each restored, and the heads beyond it it retired.
+    struct Visszatoltes {
+        qint64 sorszam;
+        qint64 pont;
+        std::set<QString> visszavont;
+    };
+    std::vector<Visszatoltes> visszatoltesek;
     // What the log itself recorded: heads printed, backed up, restored.
     QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT SORSZAM, ESEMENY, UTANA FROM NAPLO WHERE ESEMENY IN (?, ?, ?) ORDER BY SORSZAM"),
                                {NaploEsemeny::Mentes(), NaploEsemeny::Penztarjelentes(), NaploEsemeny::Visszatoltes()});
     while (q.next()) {
+        const qint64 sorszam = q.value(0).toLongLong();
         const QJsonObject o = jsonOlvasas(q.value(2).toString());
         if (const auto f = NaploFejOlvasas(o.value(QStringLiteral("fej")).toString()))
-            hozzaad(QStringLiteral("%1 (a napló %2. sora)").arg(q.value(1).toString()).arg(q.value(0).toLongLong()), *f);
+            hozzaad(QStringLiteral("%1 (a napló %2. sora)").arg(q.value(1).toString()).arg(sorszam), *f, IsmertFej::Naplo);
         const QString fajl = o.value(QStringLiteral("info")).toString();
         if (!fajl.isEmpty() && QFileInfo::exists(fajl)) infoFajl(fajl);
+        // A restore's row stands right after the rows it brought back; one elsewhere retires nothing.
+        const auto pont = NaploFejOlvasas(o.value(QStringLiteral("visszatoltott_fej")).toString());
+        if (q.value(1).toString() == NaploEsemeny::Visszatoltes() && pont && pont->sorszam + 1 == sorszam) {
+            Visszatoltes v{sorszam, pont->sorszam, {}};
+            for (const QJsonValue &f : o.value(QStringLiteral("visszavont")).toArray())
+                v.visszavont.insert(f.toObject().value(QStringLiteral("fej")).toString());
+            visszatoltesek.push_back(std::move(v));
+        }
     }
+    q = QSqlQuery();
     if (!mentesMappa.isEmpty()) {
         const QDir d(mentesMappa);
         for (const QString &f : d.entryList({QStringLiteral("*.gri"), QStringLiteral("*._gri")}, QDir::Files)) infoFajl(d.filePath(f));
     }
-    for (const IsmertFej &f : NaploRogzitettFejek(k.adatbazis())) hozzaad(f.forras, f.fej);
+    for (const IsmertFej &f : NaploRogzitettFejek(k.adatbazis())) hozzaad(f.forras, f.fej, IsmertFej::Gep);
+    for (IsmertFej f : kezi) {
+        f.fajta = IsmertFej::Kezi;
+        r.push_back(f);
+    }
+    for (IsmertFej &f : r) {
+        for (const Visszatoltes &v : visszatoltesek) {
+            if (f.fej.sorszam <= v.pont) continue;
+            if (f.fajta != IsmertFej::Kezi && f.fajta != IsmertFej::Naplo && v.visszavont.count(NaploFejSzoveg(f.fej))) {
+                f.visszavonva = QStringLiteral("a napló %1. sorában feljegyzett visszatöltés a(z) %2. sor utáni láncot lecserélte").arg(v.sorszam).arg(v.pont);
+                break;
+            }
+            f.megjegyzes = QStringLiteral("a napló %1. sorában visszatöltés áll: ha ez a fej a visszatöltés előttről való, az eltérés abból ered")
+                               .arg(v.sorszam);
+        }
+    }
     return r;
+}
+
+void NaploVisszatoltesIras(Kapcsolat &betoltott, Kapcsolat *elozo, const QString &fajl, const QString &infoFajl, const QStringList &mentesMappak)
+{
+    if (!betoltott.tablaLetezik(QStringLiteral("NAPLO"))) return;
+    const NaploFej pont = NaploFejLekerdezes(betoltott);
+    const auto info = NaploFejInfoFajlbol(infoFajl);
+    QJsonObject o{{QStringLiteral("fajl"), fajl}, {QStringLiteral("info"), infoFajl}, {QStringLiteral("fej"), info ? NaploFejSzoveg(info->fej) : QString()},
+                  {QStringLiteral("visszatoltott_fej"), NaploFejSzoveg(pont)}};
+    auto rovid = [](const NaploFej &f) { return QStringLiteral("%1. sor, %2…").arg(f.sorszam).arg(f.hash.left(NaploNyomtatottHashHossz())); };
+    QString leiras = QDir::toNativeSeparators(fajl) + QStringLiteral("; a visszatöltött napló feje: ") + rovid(pont);
+    if (elozo && elozo->tablaLetezik(QStringLiteral("NAPLO"))) {
+        const NaploFej volt = NaploFejLekerdezes(*elozo);
+        o.insert(QStringLiteral("elozo_fej"), NaploFejSzoveg(volt));
+        leiras += QStringLiteral("; a visszatöltés előtti fej: ") + rovid(volt);
+        // The heads beyond the restored point belong to the chain replaced (or to one it had replaced before).
+        std::map<QString, IsmertFej> fejek;
+        for (const QString &m : mentesMappak.isEmpty() ? QStringList{QString()} : mentesMappak)
+            for (const IsmertFej &f : NaploIsmertFejek(*elozo, m))
+                if ((f.fajta == IsmertFej::InfoFajl || f.fajta == IsmertFej::Gep) && f.fej.sorszam > pont.sorszam) fejek.emplace(NaploFejSzoveg(f.fej), f);
+        QJsonArray visszavont;
+        for (const auto &[szoveg, f] : fejek) {
+            const QString h = elozo->egyErtek(QStringLiteral("SELECT HASH FROM NAPLO WHERE SORSZAM = ?"), {f.fej.sorszam}).toString();
+            visszavont.append(QJsonObject{{QStringLiteral("fej"), szoveg}, {QStringLiteral("forras"), f.forras},
+                                          {QStringLiteral("egyezett"), !h.isEmpty() && h.compare(f.fej.hash, Qt::CaseInsensitive) == 0}});
+        }
+        o.insert(QStringLiteral("visszavont"), visszavont);
+        if (!visszavont.isEmpty()) leiras += QStringLiteral("; %1 korábbi fej visszavonva").arg(visszavont.size());
+    }
+    if (info) leiras += QStringLiteral("; a mentés feje: ") + rovid(info->fej);
+    NaploIras(betoltott, {NaploEsemeny::Visszatoltes(), leiras, jsonSzoveg(o), QStringLiteral("NAPLO")});
 }
 
 NaploEllenorzesEredmeny NaploLancEllenorzes(Kapcsolat &k, const std::vector<IsmertFej> &fejek)
@@ -1184,43 +1596,108 @@ QString NaploEllenorzesSzoveg(const NaploEllenorzesEredmeny &e)
     if (e.ep) {
         t = QStringLiteral("A napló ép.") + nl + nl;
     } else {
-        t = QStringLiteral("A napló sérült!") + nl + nl
-            + (e.fejSzerint ? QStringLiteral("A sorok hash-láncolata önmagában ép, de egy ismert fej nem egyezik vele.") + nl
-                            : QString())
-            + QStringLiteral("Az első hibás sor: %1.").arg(ezresekkel(e.elsoHibas));
-        if (e.hibasSor) {
-            const NaploSor &s = *e.hibasSor;
-            QStringList adat{NaploIdoSzoveg(s.ido), s.esemeny};
-            if (!s.felhasznalo.isEmpty()) adat << s.felhasznalo;
-            if (!s.gep.isEmpty()) adat << s.gep;
-            t += QStringLiteral(" (") + adat.join(QStringLiteral(", ")) + u')';
+        t = QStringLiteral("A napló sérült!") + nl + nl;
+        if (e.elsoHibas > 0) {
+            // A head that disagrees with a chain whole in itself tells where the rewriting began at the latest, not where it began.
+            t += e.fejSzerint ? QStringLiteral("A sorok hash-láncolata önmagában ép, de egy ismert fej nem egyezik vele.") + nl
+                                    + QStringLiteral("A naplót legkésőbb a(z) %1. sortól kezdve átírták.").arg(ezresekkel(e.elsoHibas))
+                              : QStringLiteral("Az első hibás sor: %1.").arg(ezresekkel(e.elsoHibas));
+            if (e.hibasSor) {
+                const NaploSor &s = *e.hibasSor;
+                QStringList adat{NaploIdoSzoveg(s.ido), s.esemeny};
+                if (!s.felhasznalo.isEmpty()) adat << s.felhasznalo;
+                if (!s.gep.isEmpty()) adat << s.gep;
+                t += QStringLiteral(" (") + adat.join(QStringLiteral(", ")) + u')';
+            }
+            t += nl + QStringLiteral("A hiba: ") + e.hibaOka + u'.' + nl + nl;
         }
-        t += nl + QStringLiteral("A hiba: ") + e.hibaOka + u'.' + nl + nl;
+        if (e.ujraindult)
+            t += QStringLiteral("A napló az 1. sorban újraindult, mert a korábbi napló hiányzott az adatbázisból: a korábbi változások nyoma "
+                                "elveszett.")
+                + nl + nl;
+        if (e.egyeztetes && e.egyeztetes->elteresek > 0) {
+            t += QStringLiteral("Az adatok és a napló nem egyeznek: %1 adatról a napló mást vagy semmit sem tud, mert a napló nélkül "
+                                "változott meg:")
+                     .arg(ezresekkel(e.egyeztetes->elteresek))
+                + nl;
+            for (const NaploElteres &p : e.egyeztetes->peldak) t += QStringLiteral("- ") + NaploElteresSzoveg(p) + nl;
+            if (e.egyeztetes->elteresek > qint64(e.egyeztetes->peldak.size())) t += QStringLiteral("- …") + nl;
+            t += nl;
+        }
     }
     t += QStringLiteral("Sorok száma: %1").arg(ezresekkel(e.sorok)) + nl;
     // A whole chain's hashes are in the log window; a broken one's last hash helps whoever looks into it.
     t += e.ep ? QStringLiteral("Az utolsó sor: %1.").arg(ezresekkel(e.fej.sorszam)) + nl
               : QStringLiteral("Az utolsó sor: %1., hash: %2").arg(ezresekkel(e.fej.sorszam)).arg(e.fej.hash) + nl;
+    if (e.egyeztetes && e.egyeztetes->elteresek == 0) t += QStringLiteral("Az adatok mostani állapota egyezik a naplóval.") + nl;
+    for (const QString &h : e.helyreallitasok) t += QStringLiteral("A napló követése hiányos volt, a program helyreállította (%1).").arg(h) + nl;
     if (e.fejek.empty()) {
         t += nl + QStringLiteral("Nincs ismert fej (pénztárjelentés, mentés), amellyel a napló összevethető lett volna.");
     } else {
-        int jo = 0;
-        for (const NaploFejEredmeny &f : e.fejek)
+        int jo = 0, osszevetett = 0;
+        QStringList visszavont;
+        for (const NaploFejEredmeny &f : e.fejek) {
+            if (!f.ismert.visszavonva.isEmpty()) {
+                visszavont << QStringLiteral("- %1: %2. sor (%3)").arg(f.ismert.forras).arg(f.ismert.fej.sorszam).arg(f.ismert.visszavonva);
+                continue;
+            }
+            ++osszevetett;
             if (f.megvan && f.egyezik) ++jo;
-        t += nl + QStringLiteral("Összevetve %1 ismert fejjel (pénztárjelentések, mentések): ").arg(e.fejek.size())
-            + (jo == int(e.fejek.size()) ? QStringLiteral("mindegyik egyezik.") : QStringLiteral("%1 egyezik, %2 nem.").arg(jo).arg(int(e.fejek.size()) - jo));
+        }
+        if (osszevetett > 0)
+            t += nl + QStringLiteral("Összevetve %1 ismert fejjel (pénztárjelentések, mentések): ").arg(osszevetett)
+                + (jo == osszevetett ? QStringLiteral("mindegyik egyezik.") : QStringLiteral("%1 egyezik, %2 nem.").arg(jo).arg(osszevetett - jo));
+        if (!visszavont.isEmpty())
+            t += nl + nl + QStringLiteral("Egy visszatöltés óta nem a lánchoz tartozó, megőrzött fejek (nincsenek összevetve):") + nl + visszavont.join(nl);
     }
     return t;
 }
 
-NaploEllenorzesEredmeny NaploEllenorzesFuttatas(Kapcsolat &k, const QString &mentesMappa)
+NaploEgyeztetesEredmeny NaploEgyeztetes(Kapcsolat &k)
 {
-    const NaploEllenorzesEredmeny e = NaploLancEllenorzes(k, NaploIsmertFejek(k, mentesMappa));
+    Homokora h;
+    Pillanatkep pk(k);
+    NaploEgyeztetesEredmeny e;
+    // The starting state counts only right after the first row of a log that began with one.
+    qint64 kezdoVege = 0;
+    if (k.egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO WHERE SORSZAM = 1")).toString() == NaploEsemeny::Indulas()) {
+        const QVariant v = k.egyErtek(QStringLiteral("SELECT SORSZAM FROM NAPLO WHERE SORSZAM > 1 AND ESEMENY <> ? ORDER BY SORSZAM LIMIT 1"),
+                                      {NaploEsemeny::KezdoAllapot()});
+        kezdoVege = v.isValid() ? v.toLongLong() : k.egyErtek(QStringLiteral("SELECT max(SORSZAM) + 1 FROM NAPLO")).toLongLong();
+    }
+    for (const bool rendszer : {false, true})
+        for (const QString &t : NaploKovetettTablak(rendszer))
+            if (k.tablaLetezik(t)) tablaEgyeztetes(k, t, kezdoVege, e);
+    return e;
+}
+
+QString NaploElteresSzoveg(const NaploElteres &e)
+{
+    return QStringLiteral("%1 (%2): %3").arg(tablaNev(e.tabla), e.tabla == u"BEALLITASOK" ? u'„' + e.kulcs + u'”' : QStringLiteral("ID ") + e.kulcs, e.ok);
+}
+
+NaploEllenorzesEredmeny NaploEllenorzesFuttatas(Kapcsolat &k, const QString &mentesMappa, const std::vector<IsmertFej> &kezi)
+{
+    NaploEllenorzesEredmeny e = NaploLancEllenorzes(k, NaploIsmertFejek(k, mentesMappa, kezi));
+    // The rows against the data: what changed without a row of its own.
+    e.egyeztetes = NaploEgyeztetes(k);
+    const QJsonObject elso = jsonOlvasas(k.egyErtek(QStringLiteral("SELECT UTANA FROM NAPLO WHERE SORSZAM = 1 AND ESEMENY = ?"), {NaploEsemeny::Indulas()})
+                                             .toString());
+    e.ujraindult = elso.value(QStringLiteral("hianyzott")).toBool();
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT SORSZAM, LEIRAS FROM NAPLO WHERE ESEMENY = ? ORDER BY SORSZAM"), {NaploEsemeny::Helyreallitas()});
+    while (q.next()) e.helyreallitasok << QStringLiteral("a(z) %1. sor: %2").arg(q.value(0).toLongLong()).arg(q.value(1).toString());
+    e.ep = e.ep && e.egyeztetes->elteresek == 0 && !e.ujraindult;
     const QString leiras = e.ep ? QStringLiteral("A napló ép, %1 sor.").arg(e.sorok)
-                                : QStringLiteral("A napló sérült, az első hibás sor: %1.").arg(e.elsoHibas);
+        : e.elsoHibas > 0      ? QStringLiteral("A napló sérült, az első hibás sor: %1.").arg(e.elsoHibas)
+                               : QStringLiteral("A napló nem számol el minden adattal.");
     QJsonObject o{{QStringLiteral("ep"), e.ep}, {QStringLiteral("sorok"), e.sorok}, {QStringLiteral("ellenorzott_fej"), NaploFejSzoveg(e.fej)},
-                  {QStringLiteral("ismert_fejek"), int(e.fejek.size())}};
-    if (!e.ep) o.insert(QStringLiteral("elso_hibas"), e.elsoHibas);
+                  {QStringLiteral("ismert_fejek"), int(e.fejek.size())}, {QStringLiteral("elteresek"), e.egyeztetes->elteresek}};
+    if (e.elsoHibas > 0) o.insert(QStringLiteral("elso_hibas"), e.elsoHibas);
+    if (!kezi.empty()) {
+        QJsonArray t;
+        for (const IsmertFej &f : kezi) t.append(NaploFejSzoveg(f.fej));
+        o.insert(QStringLiteral("megadott_fejek"), t);
+    }
     NaploIras(k, {NaploEsemeny::Ellenorzes(), leiras, jsonSzoveg(o)});
     return e;
 }

@@ -58,6 +58,14 @@ inline QString Mentes() { return QStringLiteral("Mentés"); }
 inline QString Visszatoltes() { return QStringLiteral("Visszatöltés"); }
 inline QString Ellenorzes() { return QStringLiteral("Napló ellenőrzése"); }
 inline QString Penztarjelentes() { return QStringLiteral("Pénztárjelentés nyomtatása"); }
+// The first row of a log, with the log's identity, and after it one row for
+// each row the followed tables held then.
+inline QString Indulas() { return QStringLiteral("Napló indítása"); }
+inline QString KezdoAllapot() { return QStringLiteral("Kezdő állapot"); }
+// The schema check found the log's triggers missing or changed and made them anew.
+inline QString Helyreallitas() { return QStringLiteral("A napló követése helyreállítva"); }
+// The database moved here from the other engine, its log with it.
+inline QString Athelyezes() { return QStringLiteral("Áthelyezés"); }
 } // namespace NaploEsemeny
 
 // The events the program may write itself (`NaploIras`, the view NAPLO_UJ);
@@ -109,12 +117,36 @@ QString NaploHashSzamitas(const QString &elozo, const NaploSor &s);
 // The tables whose rows the log follows.
 const QStringList &NaploKovetettTablak(bool rendszer);
 
+// What the schema check found of the log and what it did.
+struct NaploJavitas {
+    enum Allapot {
+        Rendben,       // in place (or only its mark set)
+        Letrehozva,    // a new log, its first rows the state of the data
+        Frissitve,     // an older program's, or of tables the check itself rebuilt
+        Helyreallitva, // triggers missing, switched off or changed behind the program: made anew, a row says so
+    } allapot = Rendben;
+    bool hianyzott = false; // the log's table was gone from a database that had one
+    QStringList hibak;      // what was wrong, when repaired
+};
 // Makes the table, the view the program writes through and the triggers when
 // they are missing or not this program's, in one transaction (or the
-// caller's). On the server the log belongs to a role of its own that signs in
+// caller's). A new log begins with a row "Napló indítása" (the log's
+// identity) and one "Kezdő állapot" row for each row the followed tables
+// hold. On the server the log belongs to a role of its own that signs in
 // nowhere; the triggers write through its functions, and the login gets
-// reading only. Throws on a database error.
-void NaploEllenorzes(Kapcsolat &k, bool rendszer);
+// reading only. `tablakValtoztak`: the caller has just changed the followed
+// tables (an upgrade, a table made anew), so their triggers are expected to
+// differ. Throws on a database error.
+NaploJavitas NaploEllenorzes(Kapcsolat &k, bool rendszer, bool tablakValtoztak = false);
+// The followed tables' columns as they stand (names, types, widths), to tell
+// whether a step of the schema check changed them.
+QString NaploTablaAllapot(Kapcsolat &k, bool rendszer);
+// The warning a missing log or a repair deserves; empty when neither.
+QString NaploJavitasSzoveg(const NaploJavitas &j, const QString &adatbazis);
+// The log's identity (given at its first row; empty for a log older than that).
+QString NaploAzonosito(Kapcsolat &k);
+// Forgets that the database had a log: its tables are all gone, it starts anew.
+void NaploJelTorles(Kapcsolat &k);
 // Whether everything of the log is in place as this program makes it.
 bool NaploNaprakesz(Kapcsolat &k, bool rendszer);
 
@@ -176,7 +208,13 @@ inline QString NaploFejKulcs() { return QStringLiteral("Napló fej"); }
 // A head the check compares with: where it comes from, in words, and its value.
 struct IsmertFej {
     QString forras;
-    NaploFej fej;
+    NaploFej fej;         // a head typed in may give the hash's beginning only
+    enum Fajta { Naplo, InfoFajl, Gep, Kezi } fajta = Naplo; // recorded by the log, a backup's file, this computer, typed from paper
+    // Not compared: a restore replaced the chain beyond its point after this
+    // head had been made ("a napló 41. sorában feljegyzett visszatöltés óta ...").
+    QString visszavonva;
+    // For a head that disagrees: a restore it may be older than.
+    QString megjegyzes;
 };
 
 // Heads kept on this computer (the user's settings) per database, the last ones
@@ -192,14 +230,48 @@ std::optional<InfoFajlFej> NaploFejInfoFajlbol(const QString &griFajl);
 
 // Every head known for the database of `k`: those the log itself recorded
 // (printed cash reports, backups, restores), the information files of those
-// backups and of the backups in `mentesMappa`, and those kept on this computer.
-std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa = QString());
+// backups and of the backups in `mentesMappa`, those kept on this computer,
+// and `kezi` (typed in from paper). A head a restore of the log retired (one
+// beyond the restored point that was known when the restore replaced the
+// chain) is marked so; a typed head never is.
+std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa = QString(), const std::vector<IsmertFej> &kezi = {});
+
+// The restore's row, written into the loaded backup `betoltott` (when it has
+// a log) before it takes the place of database `elozo` (null when there is
+// none): the backup's file and its head as its information file gives it,
+// the head the loaded log has, the head the replaced database had, and every
+// head known then beyond the restored point (the information files in
+// `mentesMappak`, this computer's), which belonged to the chain it replaces:
+// retired, kept for the record, no longer compared. Throws on a database error.
+void NaploVisszatoltesIras(Kapcsolat &betoltott, Kapcsolat *elozo, const QString &fajl, const QString &infoFajl,
+                           const QStringList &mentesMappak);
 
 struct NaploFejEredmeny {
     IsmertFej ismert;
     bool megvan = false;  // the log has a row of that number
     bool egyezik = false; // and its hash is the head's
 };
+
+// A record of a followed table whose current state the log cannot account
+// for: none of its rows names it, or its last one tells other values, or tells
+// its deletion; or a record the log holds is gone without its deletion.
+struct NaploElteres {
+    QString tabla;
+    QString kulcs;        // the record's ID, a setting's name
+    qint64 sorszam = 0;   // the last row of the log about it; 0 when none
+    QString ok;
+};
+struct NaploEgyeztetesEredmeny {
+    qint64 elteresek = 0;
+    std::vector<NaploElteres> peldak; // the first ten
+};
+// Every record of the followed tables against the last state the log told of
+// it (a voucher's number and stamp aside, which a renumbering shifts with one
+// row per desk; a company's backup time, which the backup's row tells). Reads
+// in one snapshot. Throws on a database error.
+NaploEgyeztetesEredmeny NaploEgyeztetes(Kapcsolat &k);
+// "bizonylat (ID 12): eltér attól, amit a napló utoljára (a(z) 40. sorban) feljegyzett"
+QString NaploElteresSzoveg(const NaploElteres &e);
 
 struct NaploEllenorzesEredmeny {
     bool ep = true;
@@ -213,6 +285,11 @@ struct NaploEllenorzesEredmeny {
     QString hibaOka;
     std::optional<NaploSor> hibasSor;
     std::vector<NaploFejEredmeny> fejek;
+    // The full check only: the data against the log, a log begun anew because
+    // the one before was gone, and the rows of repairs of its triggers.
+    std::optional<NaploEgyeztetesEredmeny> egyeztetes;
+    bool ujraindult = false;
+    QStringList helyreallitasok;
 };
 
 // Recomputes the chain row by row and compares it with the heads given.
@@ -221,9 +298,11 @@ NaploEllenorzesEredmeny NaploLancEllenorzes(Kapcsolat &k, const std::vector<Isme
 // The outcome in words for the user.
 QString NaploEllenorzesSzoveg(const NaploEllenorzesEredmeny &e);
 
-// "Napló ellenőrzése": the check against every known head, its outcome written
-// into the log as an event of its own. Throws on a database error.
-NaploEllenorzesEredmeny NaploEllenorzesFuttatas(Kapcsolat &k, const QString &mentesMappa = QString());
+// "Napló ellenőrzése": the chain against every known head and the heads typed
+// in (`kezi`), the data against the log; whole only when all of it agrees.
+// Its outcome is written into the log as an event of its own. Throws on a
+// database error.
+NaploEllenorzesEredmeny NaploEllenorzesFuttatas(Kapcsolat &k, const QString &mentesMappa = QString(), const std::vector<IsmertFej> &kezi = {});
 
 // Part of the schema check: when the last event of the log is a restore, the
 // chain is checked against the heads known (the restored backup's among

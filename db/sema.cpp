@@ -57,12 +57,15 @@ bool tranzakcioban(Kapcsolat &k, F munka)
     }
 }
 
-// The change log with its triggers, and its check when the database was just restored.
-bool naploEllenorzes(Kapcsolat &k, const AllapotSor &l, bool rendszer)
+// The change log with its triggers, and its check when the database was just
+// restored. `tablakElotte`: the followed tables as the check found them.
+bool naploEllenorzes(Kapcsolat &k, const AllapotSor &l, bool rendszer, const QString &tablakElotte)
 {
     AllapotIras(l, QStringLiteral("Változásnapló ellenőrzése"));
     try {
-        NaploEllenorzes(k, rendszer);
+        const NaploJavitas j = NaploEllenorzes(k, rendszer, NaploTablaAllapot(k, rendszer) != tablakElotte);
+        // A log gone or not followed: the one who opens the database is told, the log says so too.
+        if (const QString uzenet = NaploJavitasSzoveg(j, k.adatbazis()); !uzenet.isEmpty()) Figyelmeztetes(uzenet);
     } catch (const ZskHiba &e) {
         KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("A változásnapló (NAPLO tábla) elkészítése nem sikerült!\r") + e.szoveg());
@@ -107,6 +110,7 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
     AllapotIras(l, QStringLiteral("Rendszeradatbázis tábláinak ellenőrzése"));
     Homokora h;
     try {
+        const QString tablakElotte = NaploTablaAllapot(k, true);
         if (!TablaLetezik(k, QStringLiteral("CEGEK"))) {
             if (!letrehoz(k, QStringLiteral("CEGEK"), QStringLiteral("CreateTableRendszerCegek"))) return false;
         } else if (!MezoLetezik(k, QStringLiteral("CEGEK"), QStringLiteral("UTOLSOMENTES"))) {
@@ -142,7 +146,7 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
                 return false;
             }
         }
-        if (!naploEllenorzes(k, l, true)) return false;
+        if (!naploEllenorzes(k, l, true, tablakElotte)) return false;
     } catch (const AdatbazisHiba &e) {
         if (e.kapcsolatMegszakadt()) throw;
         Figyelmeztetes(e.szoveg());
@@ -167,6 +171,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
     bool buildFrissites = false;
     int b = 0;
     try {
+        const QString tablakElotte = NaploTablaAllapot(k, false);
         if (!TablaLetezik(k, QStringLiteral("BEALLITASOK")))
             ok = letrehoz(k, QStringLiteral("BEALLITASOK"), QStringLiteral("CreateTableBeallitasok"));
         if (ok) {
@@ -271,7 +276,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
                 ok = false;
             }
         }
-        if (ok) ok = naploEllenorzes(k, l, false);
+        if (ok) ok = naploEllenorzes(k, l, false, tablakElotte);
         if (ok) {
             AllapotIras(l, QStringLiteral("Indexállományok ellenőrzése"));
             ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("IndexekUpgrade")), false);

@@ -11,6 +11,9 @@
 #include "tests/support/teszt.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -253,6 +256,60 @@ TEST_P(CegMentesTeszt, ARestoredLogThatDoesNotVerifyIsNamedAtTheNextOpening)
     uzenetek.torles();
     ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true));
     EXPECT_TRUE(uzenetek.uzenetek.empty());
+}
+
+TEST_P(CegMentesTeszt, AnOlderBackupRestoredRetiresTheHeadsOfTheChainItReplaced)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 30, 1);
+    auto partner = [&](const QString &nev) {
+        kapcsolat(a.adatbazis)->vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', ?)"), {nev});
+    };
+    const QString elso = mentesMappa + QStringLiteral("/1.grm"), masodik = mentesMappa + QStringLiteral("/2.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, elso, false, a.id, true));
+    partner(QStringLiteral("Munka 1"));
+    // A cash report printed meanwhile: its head kept on this computer.
+    NaploFejRogzites(a.adatbazis, QStringLiteral("Pénztárjelentés"), NaploFejLekerdezes(*kapcsolat(a.adatbazis)));
+    partner(QStringLiteral("Munka 2"));
+    ASSERT_TRUE(AdatbazisMentes(*modul, masodik, false, a.id, true));
+    const NaploFej elotte = NaploFejLekerdezes(*kapcsolat(a.adatbazis));
+    const auto elsoFej = NaploFejInfoFajlbol(InfoFajlUt(elso));
+    ASSERT_TRUE(elsoFej);
+
+    ASSERT_TRUE(AdatbazisVisszatoltes(*modul, elso, a, false)) << uzenetek.szovegek().join(u'|').toStdString();
+    // The next start: the check after the restore is quiet, the row of the restore says what it replaced.
+    auto k = kapcsolat(a.adatbazis);
+    ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true));
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    const QJsonObject r = QJsonDocument::fromJson(
+                              k->egyErtek(QStringLiteral("SELECT UTANA FROM NAPLO WHERE ESEMENY = ? ORDER BY SORSZAM DESC LIMIT 1"), {NaploEsemeny::Visszatoltes()})
+                                  .toString()
+                                  .toUtf8())
+                              .object();
+    EXPECT_EQ(r.value(QStringLiteral("elozo_fej")).toString(), NaploFejSzoveg(elotte));
+    EXPECT_EQ(r.value(QStringLiteral("fej")).toString(), NaploFejSzoveg(elsoFej->fej));
+    // Beyond the restored point: the report's head and the second backup's (its file and this computer's note of it).
+    EXPECT_EQ(r.value(QStringLiteral("visszavont")).toArray().size(), 2) << QJsonDocument(r).toJson().toStdString();
+
+    // Work goes on; every check passes, the heads of the chain replaced kept and named, not compared.
+    k->vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Munka 3')"));
+    for (int i = 0; i < 2; ++i) {
+        const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(*k, mentesMappa);
+        EXPECT_TRUE(e.ep) << NaploEllenorzesSzoveg(e).toStdString();
+        int visszavont = 0;
+        for (const NaploFejEredmeny &f : e.fejek) visszavont += !f.ismert.visszavonva.isEmpty();
+        EXPECT_EQ(visszavont, 3) << NaploEllenorzesSzoveg(e).toStdString();
+        EXPECT_TRUE(NaploEllenorzesSzoveg(e).contains(QStringLiteral("Egy visszatöltés óta nem a lánchoz tartozó")));
+    }
+    // A head typed in from the report's paper is never retired.
+    const NaploEllenorzesEredmeny papir = NaploEllenorzesFuttatas(*k, mentesMappa, {{QStringLiteral("Pénztárjelentés (papír)"), elotte, IsmertFej::Kezi}});
+    EXPECT_FALSE(papir.ep);
+    EXPECT_TRUE(NaploEllenorzesSzoveg(papir).contains(QStringLiteral("visszatöltés előttről való"))) << NaploEllenorzesSzoveg(papir).toStdString();
+
+    // A row the restored backup brought, changed afterwards: found.
+    NaplotKezzelIr(*k, QStringLiteral("UPDATE NAPLO SET LEIRAS = 'x' WHERE SORSZAM = 3"));
+    const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(*k, mentesMappa);
+    EXPECT_FALSE(e.ep);
+    EXPECT_EQ(e.elsoHibas, 3);
 }
 
 TEST_P(CegMentesTeszt, RestoringAnotherCompanysBackupAsksNamingIt)

@@ -32,11 +32,14 @@ protected:
         const QString sql = QStringLiteral("SELECT %1 FROM NAPLO WHERE SORSZAM = ?").arg(QString::fromLatin1(oszlop));
         return QJsonDocument::fromJson(c().egyErtek(sql, {sorszam}).toString().toUtf8()).object();
     }
+    // The chain whole, and every record as the log last told it: nothing changed past it.
     void epLanc()
     {
         const NaploEllenorzesEredmeny e = NaploLancEllenorzes(c(), {});
         EXPECT_TRUE(e.ep) << NaploEllenorzesSzoveg(e).toStdString();
         EXPECT_EQ(e.sorok, sorok());
+        const NaploEgyeztetesEredmeny egy = NaploEgyeztetes(c());
+        EXPECT_EQ(egy.elteresek, 0) << (egy.peldak.empty() ? std::string() : NaploElteresSzoveg(egy.peldak[0]).toStdString());
     }
 };
 ZSK_MINDKET_MOTORON(CegNaplo);

@@ -52,8 +52,11 @@ Tartalom tartalom(const KapcsolatAdatok &a)
         Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("teszt_tartalom"));
         EXPECT_TRUE(k.kapcsolodas(a, nev)) << nev.toStdString();
         for (const QString &tabla : k.tablak()) {
-            // The yearly totals are keyed by three columns.
-            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + (tabla == u"PENZMOZGAS_EVOSSZEG" ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 1")));
+            // The yearly totals are keyed by three columns; the log's rows of the moves themselves stand apart.
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla)
+                                       + (tabla == u"PENZMOZGAS_EVOSSZEG" ? QStringLiteral(" ORDER BY 1, 2, 3")
+                                          : tabla == u"NAPLO"            ? QStringLiteral(" WHERE ESEMENY <> 'Áthelyezés' ORDER BY 1")
+                                                                         : QStringLiteral(" ORDER BY 1")));
             QStringList &sorok = t[nev + u'.' + tabla];
             while (q.next()) {
                 QStringList s;
@@ -65,8 +68,10 @@ Tartalom tartalom(const KapcsolatAdatok &a)
     return t;
 }
 
-// The head of the change log of every database of an installation, each chain checked row by row.
-std::map<QString, NaploFej> naploFejek(const KapcsolatAdatok &a)
+// The head of the change log of every database of an installation before the
+// rows of the moves at its end, each chain checked row by row; `athelyezesek`
+// of those rows must end it, the last naming the engines it went between.
+std::map<QString, NaploFej> naploFejek(const KapcsolatAdatok &a, int athelyezesek = 0, const QString &irany = QString())
 {
     std::map<QString, NaploFej> r;
     QStringList nevek;
@@ -80,7 +85,16 @@ std::map<QString, NaploFej> naploFejek(const KapcsolatAdatok &a)
         EXPECT_TRUE(k.kapcsolodas(a, nev)) << nev.toStdString();
         const NaploEllenorzesEredmeny e = NaploLancEllenorzes(k, {});
         EXPECT_TRUE(e.ep) << nev.toStdString() << ": " << NaploEllenorzesSzoveg(e).toStdString();
-        r[nev] = e.fej;
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ESEMENY, LEIRAS FROM NAPLO WHERE SORSZAM > ? ORDER BY SORSZAM"), {e.fej.sorszam - athelyezesek});
+        for (int i = 0; i < athelyezesek; ++i) {
+            EXPECT_TRUE(q.next()) << nev.toStdString();
+            EXPECT_EQ(q.value(0).toString(), NaploEsemeny::Athelyezes()) << nev.toStdString();
+            if (i == athelyezesek - 1) {
+                EXPECT_TRUE(q.value(1).toString().startsWith(irany)) << q.value(1).toString().toStdString();
+            }
+        }
+        r[nev] = {e.fej.sorszam - athelyezesek,
+                  k.egyErtek(QStringLiteral("SELECT HASH FROM NAPLO WHERE SORSZAM = ?"), {e.fej.sorszam - athelyezesek}).toString()};
     }
     return r;
 }
@@ -200,8 +214,8 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     EXPECT_EQ(e.adatbazisok.first(), RendszerAdatbazisNev());
     EXPECT_EQ(tartalom(pg()), eredeti);
     EXPECT_EQ(tartalom(forras), eredeti);
-    // Every change log arrived whole: the target's rows verify and end in the source's head.
-    EXPECT_EQ(naploFejek(pg()), fejek);
+    // Every change log arrived whole: the target's rows verify, go through the source's head, and the move is their next row.
+    EXPECT_EQ(naploFejek(pg(), 1, QStringLiteral("SQLite → PostgreSQL")), fejek);
     EXPECT_EQ(pgAdatbazisok(), 4) << "no temporary database stays";
     // Progress names every database and table.
     EXPECT_TRUE(std::any_of(lepesek.begin(), lepesek.end(), [](const AthelyezesAllapot &a) {
@@ -212,11 +226,11 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     e = TelepitesAthelyezes(pg(), vissza, false);
     ASSERT_TRUE(e.sikerult) << e.hiba.toStdString();
     EXPECT_EQ(tartalom(vissza), eredeti);
-    EXPECT_EQ(naploFejek(vissza), fejek);
+    EXPECT_EQ(naploFejek(vissza, 2, QStringLiteral("PostgreSQL → SQLite")), fejek);
     for (const QString &f : fajlok(vissza.adatmappa)) EXPECT_TRUE(f.endsWith(QStringLiteral(".zskdb"))) << f.toStdString();
 
     // The program opens the moved databases as its own, and new keys follow the source's counter.
-    for (const KapcsolatAdatok &a : {pg(), vissza}) {
+    for (const auto &[a, athelyezesek] : {std::pair{pg(), 1}, std::pair{vissza, 2}}) {
         for (const auto &[db, kulcs] : utolsoKulcs) {
             AdatModul m;
             m.adatok = a;
@@ -227,10 +241,10 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
                                          {QDate(2024, 1, 2)}),
                       kulcs + 1)
                 << MotorNev(a.szerver.motor).toStdString() << " " << db.toStdString();
-            // The moved log goes on: the new voucher's row follows the source's head.
+            // The moved log goes on: the new voucher's row follows the source's head and the rows of the moves.
             const NaploEllenorzesEredmeny n = NaploLancEllenorzes(m.ceges(), {{QStringLiteral("a forrás"), fejek.at(db)}});
             EXPECT_TRUE(n.ep) << NaploEllenorzesSzoveg(n).toStdString();
-            EXPECT_EQ(n.fej.sorszam, fejek.at(db).sorszam + 1);
+            EXPECT_EQ(n.fej.sorszam, fejek.at(db).sorszam + athelyezesek + 1);
         }
     }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();

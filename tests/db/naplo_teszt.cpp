@@ -1,6 +1,7 @@
 // The change log on both engines: the canonical hash, the rows the triggers
 // write with who and where, a chain changed behind the program's back found
 // with the row that breaks, and on the server what a program role may do.
+#include "db/beallitasok.h"
 #include "db/naplo.h"
 #include "db/sema.h"
 #include "tests/support/teszt.h"
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -242,6 +244,169 @@ TEST_P(Naplo, TheCheckIsLoggedAndHeadsComeFromTheLogAndThisComputer)
     ASSERT_EQ(sorok(), elotte + 1);
     EXPECT_EQ(sor(elotte + 1).esemeny, NaploEsemeny::Ellenorzes());
     EXPECT_TRUE(NaploNaprakesz(c(), false));
+}
+
+TEST_P(Naplo, ANewLogBeginsWithItsIdentityAndTheStateOfTheData)
+{
+    // The desk and the titles the new company got came before the log's triggers: the log begins with them.
+    const NaploSor elso = sor(1);
+    EXPECT_EQ(elso.esemeny, NaploEsemeny::Indulas());
+    EXPECT_EQ(elso.tabla, QStringLiteral("NAPLO"));
+    const QJsonObject o = QJsonDocument::fromJson(elso.utana.toUtf8()).object();
+    EXPECT_FALSE(QUuid::fromString(o.value(QStringLiteral("azonosito")).toString()).isNull()) << elso.utana.toStdString();
+    EXPECT_FALSE(o.value(QStringLiteral("hianyzott")).toBool());
+    EXPECT_EQ(NaploAzonosito(c()), o.value(QStringLiteral("azonosito")).toString());
+    // One row for each row of every followed table, right after the first.
+    const QJsonObject tablak = o.value(QStringLiteral("kezdo_allapot")).toObject();
+    EXPECT_EQ(tablak.keys().size(), NaploKovetettTablak(false).size());
+    qint64 adatSorok = 0;
+    for (const QString &t : tablak.keys()) {
+        const qint64 n = tablak.value(t).toInteger();
+        EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE ESEMENY = ? AND TABLA = ?"), {NaploEsemeny::KezdoAllapot(), t}).toLongLong(), n)
+            << t.toStdString();
+        adatSorok += n;
+    }
+    EXPECT_GT(tablak.value(QStringLiteral("JOGCIM")).toInteger(), 0);
+    EXPECT_EQ(tablak.value(QStringLiteral("PENZTARAK")).toInteger(), 1);
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT max(SORSZAM) FROM NAPLO WHERE ESEMENY = ?"), {NaploEsemeny::KezdoAllapot()}).toLongLong(), adatSorok + 1);
+    // Each told as its trigger tells a change: the desk's state before its first change is its starting state, byte for byte.
+    const qint64 desk = c().egyErtek(QStringLiteral("SELECT min(ID) FROM PENZTARAK")).toLongLong();
+    const QString kezdo =
+        c().egyErtek(QStringLiteral("SELECT UTANA FROM NAPLO WHERE ESEMENY = ? AND TABLA = 'PENZTARAK' AND AZONOSITO = ?"), {NaploEsemeny::KezdoAllapot(), desk})
+            .toString();
+    c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET MEGNEVEZES = 'Kassza', BUILDNO = BUILDNO + 1 WHERE ID = ?"), {desk});
+    EXPECT_EQ(sor(NaploFejLekerdezes(c()).sorszam).elotte, kezdo);
+    EXPECT_TRUE(NaploLancEllenorzes(c(), {}).ep);
+}
+
+TEST_P(Naplo, ATriggerGoneBehindTheProgramIsMadeAnewWithARowAndAWarning)
+{
+    // What the owner of the tables can do to them without touching the log itself.
+    const QStringList esetek = motor() == Motor::Sqlite
+        ? QStringList{QStringLiteral("DROP TRIGGER TR_NAPLO_UGYFEL_MOD")}
+        : QStringList{QStringLiteral("DROP TRIGGER tr_naplo ON UGYFEL"), QStringLiteral("ALTER TABLE UGYFEL DISABLE TRIGGER tr_naplo"),
+                      QStringLiteral("DROP TRIGGER tr_naplo ON UGYFEL; CREATE TRIGGER tr_naplo AFTER INSERT ON UGYFEL FOR EACH ROW "
+                                     "EXECUTE FUNCTION naplo_valtozas()")};
+    partnerek(1);
+    for (const QString &eset : esetek) {
+        c().koteg(eset);
+        c().vegrehajtas(QStringLiteral("UPDATE UGYFEL SET MEGNEVEZES = MEGNEVEZES || 'x', BUILDNO = BUILDNO + 1"));
+        uzenetek.torles();
+        ASSERT_TRUE(CegesTablakEllenorzese(c(), {}, true)) << eset.toStdString();
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << eset.toStdString() << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("változásnaplójának követése hiányos volt")));
+        const NaploSor s = sor(NaploFejLekerdezes(c()).sorszam);
+        EXPECT_EQ(s.esemeny, NaploEsemeny::Helyreallitas()) << eset.toStdString();
+        EXPECT_TRUE(s.leiras.contains(motor() == Motor::Sqlite ? QStringLiteral("TR_NAPLO_UGYFEL_MOD") : QStringLiteral("tr_naplo (UGYFEL)")))
+            << s.leiras.toStdString();
+        // Made anew: the next opening finds nothing to say.
+        EXPECT_TRUE(NaploNaprakesz(c(), false));
+        uzenetek.torles();
+        ASSERT_TRUE(CegesTablakEllenorzese(c(), {}, true));
+        EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    // The check names the repairs, and the partners changed meanwhile.
+    const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(c());
+    EXPECT_FALSE(e.ep);
+    EXPECT_EQ(e.helyreallitasok.size(), esetek.size());
+    EXPECT_EQ(e.egyeztetes->elteresek, 1);
+}
+
+TEST_P(Naplo, ALogGoneFromTheDatabaseStartsAnewAndSaysSo)
+{
+    partnerek(3);
+    const QString regi = NaploAzonosito(c());
+    // Gone with whatever pointed at it, as someone holding the file or the owner's password could leave it.
+    if (motor() == Motor::Sqlite) {
+        QStringList triggerek;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'TR_NAPLO_%'"));
+        while (q.next()) triggerek << q.value(0).toString();
+        q = QSqlQuery();
+        for (const QString &t : triggerek) c().koteg(QStringLiteral("DROP TRIGGER ") + t);
+        c().koteg(QStringLiteral("DROP VIEW NAPLO_UJ"));
+    }
+    if (motor() == Motor::Sqlite) {
+        kezzel(QStringLiteral("DROP TABLE NAPLO"));
+    } else {
+        c().koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
+        c().koteg(QStringLiteral("DROP TABLE NAPLO CASCADE"));
+        c().koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+        for (const QString &t : NaploKovetettTablak(false)) c().koteg(QStringLiteral("DROP TRIGGER IF EXISTS tr_naplo ON ") + t);
+    }
+    c().vegrehajtas(QStringLiteral("UPDATE UGYFEL SET MEGNEVEZES = MEGNEVEZES || ' átírva', BUILDNO = BUILDNO + 1"));
+    uzenetek.torles();
+    ASSERT_TRUE(CegesTablakEllenorzese(c(), {}, true));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("változásnaplója (NAPLO tábla) hiányzott")));
+    const NaploSor elso = sor(1);
+    EXPECT_EQ(elso.esemeny, NaploEsemeny::Indulas());
+    EXPECT_TRUE(QJsonDocument::fromJson(elso.utana.toUtf8()).object().value(QStringLiteral("hianyzott")).toBool());
+    EXPECT_NE(NaploAzonosito(c()), regi);
+    // The new log accounts for the data as they are now, but every check says what was lost.
+    const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(c());
+    EXPECT_FALSE(e.ep);
+    EXPECT_EQ(e.egyeztetes->elteresek, 0);
+    EXPECT_TRUE(NaploEllenorzesSzoveg(e).contains(QStringLiteral("a korábbi napló hiányzott"))) << NaploEllenorzesSzoveg(e).toStdString();
+}
+
+TEST_P(Naplo, TheCheckFindsWhatChangedWithoutARowOfTheLog)
+{
+    partnerek(3);
+    ASSERT_TRUE(BeallitasMentes(c(), QStringLiteral("Lista 1.sor"), QStringLiteral("Próba Kft.")));
+    NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(c());
+    ASSERT_TRUE(e.ep) << NaploEllenorzesSzoveg(e).toStdString();
+    ASSERT_TRUE(e.egyeztetes.has_value());
+    EXPECT_TRUE(NaploEllenorzesSzoveg(e).contains(QStringLiteral("Az adatok mostani állapota egyezik a naplóval.")));
+
+    // The owner of the tables writes past the log's triggers and puts them back as they were: the schema check sees nothing.
+    auto naploNelkul = [&](const QString &tabla, const QString &sql, const QVariantList &ertekek = {}) {
+        if (motor() == Motor::Sqlite) {
+            QStringList triggerek;
+            QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?"), {tabla});
+            QStringList nevek;
+            while (q.next()) {
+                nevek << q.value(0).toString();
+                triggerek << q.value(1).toString();
+            }
+            q = QSqlQuery();
+            for (const QString &n : nevek) c().koteg(QStringLiteral("DROP TRIGGER ") + n);
+            c().vegrehajtas(sql, ertekek);
+            for (const QString &t : triggerek) c().koteg(t);
+        } else {
+            c().koteg(QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER tr_naplo").arg(tabla));
+            c().vegrehajtas(sql, ertekek);
+            c().koteg(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER tr_naplo").arg(tabla));
+        }
+    };
+    const qint64 modositott = c().egyErtek(QStringLiteral("SELECT min(ID) FROM UGYFEL")).toLongLong();
+    const qint64 torolt = c().egyErtek(QStringLiteral("SELECT max(ID) FROM UGYFEL")).toLongLong();
+    naploNelkul(QStringLiteral("UGYFEL"), QStringLiteral("UPDATE UGYFEL SET MEGNEVEZES = 'Hamis név' WHERE ID = ?"), {modositott});
+    naploNelkul(QStringLiteral("UGYFEL"), QStringLiteral("DELETE FROM UGYFEL WHERE ID = ?"), {torolt});
+    naploNelkul(QStringLiteral("UGYFEL"), QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Csempészett')"));
+    naploNelkul(QStringLiteral("BEALLITASOK"), QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'Más Kft.' WHERE CIM = 'Lista 1.sor'"));
+    const qint64 uj = c().egyErtek(QStringLiteral("SELECT max(ID) FROM UGYFEL")).toLongLong();
+    EXPECT_TRUE(NaploNaprakesz(c(), false));
+    EXPECT_TRUE(NaploLancEllenorzes(c(), {}).ep);
+
+    e = NaploEllenorzesFuttatas(c());
+    EXPECT_FALSE(e.ep);
+    EXPECT_EQ(e.elsoHibas, 0);
+    ASSERT_TRUE(e.egyeztetes.has_value());
+    EXPECT_EQ(e.egyeztetes->elteresek, 4);
+    QStringList talalt;
+    for (const NaploElteres &p : e.egyeztetes->peldak) talalt << p.tabla + u' ' + p.kulcs;
+    talalt.sort();
+    QStringList vart{QStringLiteral("BEALLITASOK Lista 1.sor"), QStringLiteral("UGYFEL %1").arg(modositott), QStringLiteral("UGYFEL %1").arg(torolt),
+                     QStringLiteral("UGYFEL %1").arg(uj)};
+    vart.sort();
+    EXPECT_EQ(talalt, vart);
+    const QString szoveg = NaploEllenorzesSzoveg(e);
+    for (const QString &resz : {QStringLiteral("partner (ID %1): eltér attól, amit a napló utoljára").arg(modositott),
+                                QStringLiteral("partner (ID %1): a naplóban nincs sora").arg(uj),
+                                QStringLiteral("partner (ID %1): a napló szerint megvan").arg(torolt), QStringLiteral("beállítás („Lista 1.sor”)")})
+        EXPECT_TRUE(szoveg.contains(resz)) << resz.toStdString() << '\n' << szoveg.toStdString();
+    // The check's own row says so.
+    EXPECT_EQ(sor(NaploFejLekerdezes(c()).sorszam).leiras, QStringLiteral("A napló nem számol el minden adattal."));
 }
 
 TEST_P(Naplo, TheProgramWritesOnlyItsOwnEventsDirectly)

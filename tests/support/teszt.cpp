@@ -52,9 +52,18 @@ void pgTakaritas(const KapcsolatAdatok &a)
 void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &ertekek)
 {
     if (k.motor() == Motor::Sqlite) {
+        // The guards go for the statement and come back as they were, as whoever holds the file would leave them.
+        QStringList orok;
+        {
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                                      "AND name IN ('TR_NAPLO_VEDELEM_MOD', 'TR_NAPLO_VEDELEM_TORLES')"));
+            while (q.next()) orok << q.value(0).toString();
+        }
         k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS TR_NAPLO_VEDELEM_MOD"));
         k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS TR_NAPLO_VEDELEM_TORLES"));
         k.vegrehajtas(sql, ertekek);
+        if (k.tablaLetezik(QStringLiteral("NAPLO")))
+            for (const QString &o : orok) k.koteg(o);
         return;
     }
     Tranzakcio t(k);
