@@ -4,6 +4,7 @@
 #include "db/hiba.h"
 #include "db/kapcsolat.h"
 #include "db/munkamenet.h"
+#include "db/uzenet.h"
 #include "reports/excel.h"
 #include "reports/idoszak.h"
 #include "reports/listanyomtatas.h"
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -229,11 +231,46 @@ bool TNaploForm::szuresAblak() { return m_szuresForm->exec() == QDialog::Accepte
 
 void TNaploForm::szuresTorles() { m_szuresForm->SzuresTorlese(); }
 
+TNaploFejekForm::TNaploFejekForm(QWidget *szulo) : AlapDialog(QStringLiteral("Napló ellenőrzése"), SugoTema(Sugo::Naplo), szulo)
+{
+    setObjectName(QStringLiteral("NaploFejekForm"));
+    auto *l = new QVBoxLayout(torzs());
+    l->setContentsMargins(14, 10, 14, 10);
+    auto *felirat = new QLabel(QStringLiteral("A kinyomtatott pénztárjelentések alján álló napló fejek (nem kötelező), soronként egy: a sor "
+                                              "száma és a hash legalább %1 jegye, például:  1234: 9f86d081884c7d65\n"
+                                              "A papíron álló fejet az sem tudja megváltoztatni, aki az adatbázishoz és a program "
+                                              "fájljaihoz hozzáfér. Üresen hagyva a program a feljegyzett fejekkel veti össze a naplót.")
+                                   .arg(NaploNyomtatottHashHossz()),
+                               torzs());
+    felirat->setWordWrap(true);
+    l->addWidget(felirat);
+    m_mezo = new QPlainTextEdit(torzs());
+    m_mezo->setObjectName(QStringLiteral("FejekMezo"));
+    m_mezo->setTabChangesFocus(true);
+    l->addWidget(m_mezo, 1);
+    resize(620, 300);
+    m_mezo->setFocus();
+}
+
+void TNaploFejekForm::rendben()
+{
+    QString hiba;
+    if (!NaploKeziFejek(m_mezo->toPlainText(), m_fejek, &hiba)) {
+        Figyelmeztetes(hiba);
+        m_mezo->setFocus();
+        return;
+    }
+    accept();
+}
+
 void TNaploForm::ellenorzes()
 {
+    TNaploFejekForm fejek(this);
+    if (fejek.exec() != QDialog::Accepted) return;
     // The backups of the folder last used are compared too.
     NaploEllenorzesUzenettel(kapcsolat(), HelyiBeallitas(QStringLiteral("Mentés path")),
-                             m_sz.rendszer ? QStringLiteral("A rendszer naplójának ellenőrzése") : QStringLiteral("A cég naplójának ellenőrzése"));
+                             m_sz.rendszer ? QStringLiteral("A rendszer naplójának ellenőrzése") : QStringLiteral("A cég naplójának ellenőrzése"),
+                             fejek.fejek());
     // The check is a row of the log now.
     frissites();
 }

@@ -9,6 +9,7 @@
 #include "settings/ablakkeret.h"
 
 class QListWidget;
+class QPlainTextEdit;
 class QGroupBox;
 class QRadioButton;
 class QTableWidget;
@@ -49,6 +50,22 @@ private:
     bool m_listakKeszek = false;
 };
 
+// Before "Napló ellenőrzése": heads typed in from printed cash reports (none
+// is needed); F10 checks, Esc leaves without a check.
+class TNaploFejekForm : public AlapDialog {
+    Q_OBJECT
+public:
+    explicit TNaploFejekForm(QWidget *szulo = nullptr);
+    const std::vector<IsmertFej> &fejek() const { return m_fejek; }
+
+protected:
+    void rendben() override;
+
+private:
+    QPlainTextEdit *m_mezo;
+    std::vector<IsmertFej> m_fejek;
+};
+
 class TNaploForm : public KimutatasAblak {
     Q_OBJECT
 public:
@@ -58,8 +75,9 @@ public:
     NaploSzures &szuresAllapot() { return m_sz; }
     const NaploLista &naplo() const { return m_lista; }
     TNaploSzuresForm *szuresForm() const { return m_szuresForm; }
-    // "Napló ellenőrzése": the chain of the log shown checked against every
-    // head known, the outcome told; the check itself becomes a row of the log.
+    // "Napló ellenőrzése": heads from paper asked for, then the chain of the
+    // log shown checked against them and every head known, and its data
+    // against its rows, the outcome told; the check itself becomes a row of the log.
     void ellenorzes();
     // The printout as the list shows it.
     ListaLeiras nyomtatasLeiras() const;

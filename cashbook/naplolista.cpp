@@ -262,11 +262,11 @@ QString NaploLista::cim() const
         + QStringLiteral(" (%1 sor)").arg(m_sorok.size());
 }
 
-bool NaploEllenorzesUzenettel(Kapcsolat &k, const QString &mentesMappa, const QString &cim)
+bool NaploEllenorzesUzenettel(Kapcsolat &k, const QString &mentesMappa, const QString &cim, const std::vector<IsmertFej> &kezi)
 {
     NaploEllenorzesEredmeny e;
     try {
-        e = NaploEllenorzesFuttatas(k, mentesMappa);
+        e = NaploEllenorzesFuttatas(k, mentesMappa, kezi);
     } catch (const ZskHiba &h) {
         KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("A napló ellenőrzése nem sikerült!\r") + h.szoveg(), cim);

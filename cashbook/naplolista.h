@@ -69,8 +69,8 @@ private:
 
 // "Napló ellenőrzése" with its outcome told (information when whole, a
 // warning naming the first broken row otherwise); `mentesMappa` holds backups
-// to compare with too. True when the log is whole.
-bool NaploEllenorzesUzenettel(Kapcsolat &k, const QString &mentesMappa, const QString &cim);
+// to compare with too, `kezi` heads typed in from paper. True when the log is whole.
+bool NaploEllenorzesUzenettel(Kapcsolat &k, const QString &mentesMappa, const QString &cim, const std::vector<IsmertFej> &kezi = {});
 
 // The rows of one voucher, oldest first.
 std::vector<NaploSor> BizonylatTortenet(Kapcsolat &ceges, qint64 id);

@@ -984,7 +984,8 @@ public:
             for (NaploFejEredmeny &f : m_e.fejek)
                 if (f.ismert.fej.sorszam == sorszam) {
                     f.megvan = true;
-                    f.egyezik = f.ismert.fej.hash.compare(h, Qt::CaseInsensitive) == 0;
+                    // A head typed in from paper may give the hash's beginning only.
+                    f.egyezik = !f.ismert.fej.hash.isEmpty() && h.startsWith(f.ismert.fej.hash, Qt::CaseInsensitive);
                 }
         }
         const bool kell = m_teljesKell;
@@ -1433,6 +1434,40 @@ std::optional<NaploFej> NaploFejOlvasas(const QString &szoveg)
     const auto m = re.match(szoveg);
     if (!m.hasMatch()) return std::nullopt;
     return NaploFej{m.captured(1).toLongLong(), m.captured(2).toLower()};
+}
+
+bool NaploKeziFejek(const QString &szoveg, std::vector<IsmertFej> &fejek, QString *hiba)
+{
+    static const QRegularExpression elotag(QStringLiteral("^\\s*változásnapló\\s*:"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d[\\d .\\x{00A0}\\x{202F}]*?)\\s*(?:\\.?\\s*sor\\s*[:,;]?|\\s*[:,;])\\s*"
+                                                      "([0-9A-Fa-f][0-9A-Fa-f \\x{00A0}\\x{202F}]*?)\\s*…?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ures(QStringLiteral("[\\s.\\x{00A0}\\x{202F}]"));
+    std::vector<IsmertFej> r;
+    const QStringList sorok = szoveg.split(u'\n');
+    for (qsizetype i = 0; i < sorok.size(); ++i) {
+        QString sor = sorok[i].trimmed();
+        if (sor.isEmpty()) continue;
+        sor.remove(elotag);
+        const auto m = re.match(sor);
+        const QString szam = m.captured(1).remove(ures);
+        const QString hash = m.captured(2).remove(ures).toLower();
+        bool ok = false;
+        const qint64 n = szam.toLongLong(&ok);
+        if (!m.hasMatch() || !ok || n <= 0 || hash.size() < NaploNyomtatottHashHossz() || hash.size() > 64) {
+            if (hiba)
+                *hiba = QStringLiteral("A(z) %1. sor nem olvasható napló fejként: „%2”\r\rEgy fej a napló sorának száma és a hash legalább %3 "
+                                       "jegye, ahogy a pénztárjelentésen áll, például: 1234: 9f86d081884c7d65")
+                            .arg(i + 1)
+                            .arg(sorok[i].trimmed())
+                            .arg(NaploNyomtatottHashHossz());
+            return false;
+        }
+        r.push_back({QStringLiteral("Kézzel megadott fej (%1. sor, %2…)").arg(n).arg(hash.left(NaploNyomtatottHashHossz())), {n, hash},
+                     IsmertFej::Kezi, {}, {}});
+    }
+    fejek = std::move(r);
+    return true;
 }
 
 void NaploFejRogzites(const QString &adatbazis, const QString &forras, const NaploFej &f)

@@ -205,6 +205,14 @@ std::optional<NaploFej> NaploFejOlvasas(const QString &szoveg);
 // The key of the head in a backup's information file (section "Mentés információ").
 inline QString NaploFejKulcs() { return QStringLiteral("Napló fej"); }
 
+// Heads typed in from printed cash reports, one a line: the row's number and
+// at least the hash's first NaploNyomtatottHashHossz() digits, as the paper
+// shows them ("Változásnapló: 1 234. sor, 9f86d081…", "1234: 9f86d081884c7d65");
+// spaces inside the number and the hash are left out, empty lines skipped.
+// False with the line and the reason in `hiba`.
+struct IsmertFej;
+bool NaploKeziFejek(const QString &szoveg, std::vector<IsmertFej> &fejek, QString *hiba);
+
 // A head the check compares with: where it comes from, in words, and its value.
 struct IsmertFej {
     QString forras;

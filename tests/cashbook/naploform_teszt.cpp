@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,8 +199,11 @@ TEST_P(NaploAblak, TheLogWindowFiltersPrintsExportsAndChecks)
     EXPECT_TRUE(munkalap.contains(QStringLiteral("MASIK-GEP")));
     EXPECT_TRUE(munkalap.contains(BizonylatTortenet(c(), id).back().hash)) << munkalap.toStdString();
 
-    // Alt+E: the check of a whole log, then of one rewritten behind the program's back.
+    // Alt+E: the check of a whole log, then of one rewritten behind the program's back; no head typed in.
+    const auto fejNelkul = [] { ModalisAblakban(QStringLiteral("NaploFejekForm"), [](QWidget *d) { QTest::keyClick(d, Qt::Key_F10); }); };
     uzenetek.torles();
+    fejNelkul();
+    ASSERT_TRUE(Aktivalas(&f));
     QTest::keyClick(f.lista(), Qt::Key_E, Qt::AltModifier);
     ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
     EXPECT_EQ(uzenetek.uzenetek[0].tipus, Uzenet::Tajekoztatas);
@@ -207,6 +211,8 @@ TEST_P(NaploAblak, TheLogWindowFiltersPrintsExportsAndChecks)
     EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.startsWith(QStringLiteral("A napló ép.")));
     NaplotKezzelIr(c(), QStringLiteral("UPDATE NAPLO SET UTANA = '{}' WHERE SORSZAM = 3"));
     uzenetek.torles();
+    fejNelkul();
+    ASSERT_TRUE(Aktivalas(&f));
     QTest::keyClick(f.lista(), Qt::Key_E, Qt::AltModifier);
     ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
     EXPECT_EQ(uzenetek.uzenetek[0].tipus, Uzenet::Figyelmeztetes);
@@ -221,6 +227,61 @@ TEST_P(NaploAblak, TheLogWindowFiltersPrintsExportsAndChecks)
         EXPECT_TRUE(d->findChild<QListWidget *>(QStringLiteral("EsemenyekLista"))->findItems(QStringLiteral("Sikertelen bejelentkezés"), Qt::MatchExactly).size() == 1);
         QTest::keyClick(d, Qt::Key_F10);
     });
+    ASSERT_TRUE(Aktivalas(&f));
     QTest::keyClick(f.lista(), Qt::Key_F4);
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("A rendszer változásnaplója")));
+}
+
+TEST_P(NaploAblak, TheCheckComparesHeadsTypedFromThePrintedReport)
+{
+    TNaploForm f(*mm);
+    f.frissites();
+    mutat(f);
+    const NaploFej fej = NaploFejLekerdezes(c());
+    // As the paper shows it: thousands grouped, the hash cut after its first digits.
+    const QString papir = QStringLiteral("Változásnapló: %1. sor, %2…").arg(QLocale(QLocale::Hungarian).toString(fej.sorszam), fej.hash.left(20));
+    QString rossz = fej.hash.left(16);
+    rossz[15] = rossz[15] == u'0' ? u'1' : u'0';
+    const struct {
+        QString gepelt;
+        bool ep;
+    } esetek[] = {{papir, true}, {QStringLiteral("%1: %2").arg(fej.sorszam).arg(rossz), false}};
+    for (const auto &e : esetek) {
+        uzenetek.torles();
+        ASSERT_TRUE(Aktivalas(&f));
+        bool latta = false;
+        ModalisAblakban(QStringLiteral("NaploFejekForm"), [&](QWidget *d) {
+            latta = true;
+            auto *mezo = d->findChild<QPlainTextEdit *>(QStringLiteral("FejekMezo"));
+            ASSERT_NE(mezo, nullptr);
+            ASSERT_TRUE(mezo->hasFocus());
+            // A line that names no head is refused where it was typed.
+            QTest::keyClicks(mezo, QStringLiteral("12 abc"));
+            QTest::keyClick(d, Qt::Key_F10);
+            EXPECT_TRUE(d->isVisible());
+            ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+            EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.startsWith(QStringLiteral("A(z) 1. sor nem olvasható napló fejként: „12 abc”")));
+            uzenetek.torles();
+            mezo->clear();
+            Gepeles(mezo, e.gepelt);
+            QTest::keyClick(d, Qt::Key_F10);
+        });
+        QTest::keyClick(f.lista(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_TRUE(latta);
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        const QString szoveg = uzenetek.uzenetek[0].szoveg;
+        EXPECT_EQ(uzenetek.uzenetek[0].tipus, e.ep ? Uzenet::Tajekoztatas : Uzenet::Figyelmeztetes) << szoveg.toStdString();
+        if (!e.ep) {
+            EXPECT_TRUE(szoveg.contains(QStringLiteral("Kézzel megadott fej (%1. sor").arg(fej.sorszam))) << szoveg.toStdString();
+            EXPECT_TRUE(szoveg.contains(QStringLiteral("legkésőbb a(z)"))) << szoveg.toStdString();
+        }
+    }
+    // Esc: no check at all.
+    uzenetek.torles();
+    const qint64 sorok = NaploFejLekerdezes(c()).sorszam;
+    ASSERT_TRUE(Aktivalas(&f));
+    ModalisAblakban(QStringLiteral("NaploFejekForm"), [](QWidget *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    QTest::keyClick(f.lista(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    EXPECT_EQ(NaploFejLekerdezes(c()).sorszam, sorok);
 }
