@@ -205,7 +205,7 @@ QList<ListaOszlop> NaploOszlopok()
         {QStringLiteral("PENZTAR"), QStringLiteral("Pénztár"), 16, Qt::AlignLeft, QString(), true, true},
         {QStringLiteral("AZONOSITO"), QStringLiteral("Azonosító"), 8, Qt::AlignRight, QString()},
         {QStringLiteral("VALTOZAS"), QStringLiteral("Változás"), 70, Qt::AlignLeft, QString(), true, true},
-        {QStringLiteral("HASH"), QStringLiteral("Hash"), 64, Qt::AlignLeft, QString()},
+        {QStringLiteral("HASH"), QStringLiteral("Hash"), 64, Qt::AlignLeft, QString(), true, false, true},
     };
 }
 

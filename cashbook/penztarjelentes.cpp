@@ -486,7 +486,7 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
     o->vonal({bal, y}, {bal, dobozAlja}, 0.2);
     o->vonal({jobb, y}, {jobb, dobozAlja}, 0.2);
     // The change log's head: a later rewriting of the log does not match it.
-    if (!naploFej.isEmpty()) o->szoveg({bal, dobozAlja + 1.0, szel, hKis}, naploFej, kisBetu);
+    if (!naploFej.isEmpty()) o->szoveg({bal, dobozAlja + 1.0, szel, hKis}, naploFej, KodBetu(kisBetu));
 
     const int lapok = int(oldalak.size());
     for (int i = 0; i < lapok; ++i) {

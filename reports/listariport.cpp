@@ -171,6 +171,7 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
         else if (opciok.satirozas && sorSzamlalo % 2 == 0) o->kitoltes(sorHely, satir);
         QFont betuSor = sorBetu;
         if (lista.athuzva(s)) betuSor.setStrikeOut(true);
+        const QFont kodSor = KodBetu(betuSor);
         auto cellak = [&](const QVariantList &sor) {
             for (size_t i = 0; i < xs.size(); ++i) {
                 const int c = lathato[int(i)];
@@ -178,7 +179,8 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
                 const QString t = CellaSzoveg(c < sor.size() ? sor[c] : QVariant(), osz.formatum);
                 if (t.isEmpty()) continue;
                 const QRectF r(xs[i] + kCellaBelso, y, ws[i] - 2 * kCellaBelso, sorMag);
-                o->szoveg(r, Rovidites(betuSor, t, r.width()), betuSor, igazitasJelzo(osz.igazitas));
+                const QFont &b = osz.kod ? kodSor : betuSor;
+                o->szoveg(r, Rovidites(b, t, r.width()), b, igazitasJelzo(osz.igazitas));
             }
             y += sorMag;
         };
@@ -210,8 +212,9 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
         lap.vonal({bal, also - labMag + 0.5}, {jobb, also - labMag + 0.5}, 0.2);
         lap.szoveg({bal, also - labMag + 1.0, szel, labMag - 1.0}, OldalSzamSzoveg(i + 1, db), kisBetu,
                    Qt::AlignRight | Qt::AlignVCenter);
+        // The foot may carry a code (the change log's head).
         if (!labSzoveg.isEmpty())
-            lap.szoveg({bal, also - labMag + 1.0, szel * 0.7, labMag - 1.0}, Rovidites(kisBetu, labSzoveg, szel * 0.7), kisBetu,
+            lap.szoveg({bal, also - labMag + 1.0, szel * 0.7, labMag - 1.0}, Rovidites(KodBetu(kisBetu), labSzoveg, szel * 0.7), KodBetu(kisBetu),
                        Qt::AlignLeft | Qt::AlignVCenter);
     }
     return oldalak;

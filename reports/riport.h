@@ -82,6 +82,9 @@ QStringList Tordeles(const QFont &betu, const QString &s, qreal szelesseg);
 // `betu` made smaller, half a point at a time down to `minPont`, until `s`
 // fits `szelesseg` on one line; `minPont` when even that does not fit.
 QFont IllesztettBetu(const QFont &betu, const QString &s, qreal szelesseg, qreal minPont);
+// `betu` for a code read sign by sign (a hash): no two of its letters are
+// drawn joined as one ("ff"), so the paper and the file's text give it back as it is.
+QFont KodBetu(QFont betu);
 // Dash and gap of a line style, mm; {0, 0} for a solid line.
 QPair<qreal, qreal> Szaggatas(Qt::PenStyle stilus);
 
