@@ -503,13 +503,13 @@ QString JelentesNaploFejSzoveg(const NaploFej &f)
     return QStringLiteral("Változásnapló: %1. sor, %2").arg(SzamSzoveg(Penz::egeszbol(f.sorszam), 0), f.hash);
 }
 
-void JelentesNyomtatasNaplozas(Kapcsolat &k, const PenztarJelentes &j, const NaploFej &f)
+void JelentesNyomtatasNaplozas(Kapcsolat &k, const PenztarJelentes &j, const NaploFej &f, const QString &hogyan)
 {
     const QString azonosito = JelentesAzonosito(j.adat().tol, j.adat().ig);
-    const QString leiras = JelentesCim(j.napi()) + u' ' + azonosito + QStringLiteral(", ") + j.penztar().megnevezes;
+    const QString leiras = JelentesCim(j.napi()) + u' ' + azonosito + QStringLiteral(", ") + j.penztar().megnevezes + QStringLiteral(" (") + hogyan + u')';
     NaploFejRogzites(k.adatbazis(), leiras, f);
     const QJsonObject o{{QStringLiteral("fej"), NaploFejSzoveg(f)}, {QStringLiteral("azonosito"), azonosito},
-                        {QStringLiteral("penztarid"), j.penztar().id}};
+                        {QStringLiteral("penztarid"), j.penztar().id}, {QStringLiteral("kimenet"), hogyan}};
     NaploIras(k, {NaploEsemeny::Penztarjelentes(), leiras, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)),
                   QStringLiteral("PENZTARAK"), j.penztar().id, j.penztar().id});
 }

@@ -165,8 +165,9 @@ QString JelentesDokumentumNev(const PenztarJelentes &j);
 struct NaploFej;
 // "Változásnapló: 1 234. sor, 9f86d0…": the head as the report prints it.
 QString JelentesNaploFejSzoveg(const NaploFej &f);
-// A report printed with the head `f`: its event in the company's log, and the
-// head kept on this computer, for the check of the log later.
-void JelentesNyomtatasNaplozas(Kapcsolat &k, const PenztarJelentes &j, const NaploFej &f);
+// A report printed or saved as PDF (`hogyan`: "nyomtatás", "PDF fájl: ...")
+// with the head `f`: its event in the company's log, and the head kept on
+// this computer, for the check of the log later.
+void JelentesNyomtatasNaplozas(Kapcsolat &k, const PenztarJelentes &j, const NaploFej &f, const QString &hogyan);
 
 } // namespace zsk

@@ -317,10 +317,10 @@ void TPenztarjelentesForm::rendben()
     r.naploFej = JelentesNaploFejSzoveg(fej);
     BetutipusBeallitas(r);
     r.beallitas.dokumentumNev = JelentesDokumentumNev(*m_j);
+    // Every copy that leaves the program, on paper or in a PDF file, is in the log with the head it shows.
+    r.kiadva = [this, fej](const QString &hogyan) { JelentesNyomtatasNaplozas(m_m.ceges(), *m_j, fej, hogyan); };
     // Printed: the window has done its work; otherwise it stays for another try.
-    if (!RiportElokep(r)) return;
-    JelentesNyomtatasNaplozas(m_m.ceges(), *m_j, fej);
-    accept();
+    if (RiportElokep(r)) accept();
 }
 
 bool TPenztarjelentesForm::eventFilter(QObject *o, QEvent *e)

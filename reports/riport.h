@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <functional>
 #include <QPair>
 #include <QRectF>
 #include <QString>
@@ -107,6 +108,9 @@ public:
 
     NyomtatoBeallitas beallitas;
     QString betutipus = PalatinoNev();
+    // Called each time the report leaves the program: printed ("nyomtatás") or
+    // written into a PDF file ("PDF fájl: " and the file's path).
+    std::function<void(const QString &)> kiadva;
     // Set by the font rule: "FontName" when the report uses another font than designed.
     QMap<QString, QString> parameterek;
 };

@@ -200,7 +200,10 @@ TEST_P(ZarasAblak, CountingTurnsTheFooterGreenAndPrints)
         static_cast<TPreviewForm &>(d).pdfKeszites();
         return int(QDialog::Rejected);
     });
-    modalis.dialogusKezelok.push_back([](QDialog &) { return int(QDialog::Accepted); });
+    modalis.dialogusKezelok.push_back([](QDialog &d) {
+        static_cast<TPreviewForm &>(d).nyomtatas();
+        return d.result();
+    });
     uzenetek.torles();
     uzenetek.valaszok = {false};
     const NaploFej fej = NaploFejLekerdezes(c());
@@ -209,22 +212,29 @@ TEST_P(ZarasAblak, CountingTurnsTheFooterGreenAndPrints)
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Szeretné most megnyitni a PDF dokumentumot?")});
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(f.result(), QDialog::Accepted);
-    // The report carries the change log's head; nothing printed, nothing logged.
+    // The report carries the change log's head; the file left the program as a printed copy does: logged.
     if (const QString t = PdfSzoveg(pdf2); !t.isEmpty()) {
         EXPECT_TRUE(t.contains(QStringLiteral("Változásnapló: %1. sor").arg(fej.sorszam))) << t.toStdString();
         EXPECT_TRUE(t.contains(fej.hash)) << t.toStdString();
     }
-    EXPECT_EQ(NaploFejLekerdezes(c()), fej);
+    const NaploFej pdfUtan = NaploFejLekerdezes(c());
+    EXPECT_EQ(pdfUtan.sorszam, fej.sorszam + 1);
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString(), NaploEsemeny::Penztarjelentes());
+    EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString().endsWith(
+        QStringLiteral("(PDF fájl: %1)").arg(QDir::toNativeSeparators(pdf2))));
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(uzenetek.szovegek().size(), 1);
     EXPECT_EQ(modalis.dialogusok, (QStringList{QStringLiteral("PreviewForm"), QStringLiteral("PreviewForm")}));
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_FALSE(f.isVisible());
-    // Printed: the head printed is a head the log's check knows, here and on this computer.
+    // Printed: the head printed is a head the log's check knows, here and on this computer, for the file and the paper.
+    // The paper was made after the file's row, so it shows the head with that row.
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString(), NaploEsemeny::Penztarjelentes());
+    EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString().endsWith(QStringLiteral("(nyomtatás)")));
     const std::vector<IsmertFej> ismert = NaploIsmertFejek(c());
-    ASSERT_EQ(ismert.size(), 2u);
-    for (const IsmertFej &i : ismert) EXPECT_EQ(i.fej, fej) << i.forras.toStdString();
+    ASSERT_EQ(ismert.size(), 4u);
+    EXPECT_EQ(std::count_if(ismert.begin(), ismert.end(), [&](const IsmertFej &i) { return i.fej == fej; }), 2);
+    EXPECT_EQ(std::count_if(ismert.begin(), ismert.end(), [&](const IsmertFej &i) { return i.fej == pdfUtan; }), 2);
 }
 
 TEST_P(ZarasAblak, AutomaticFillAndADeskWithoutDenominations)
