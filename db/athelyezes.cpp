@@ -838,17 +838,17 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev, 
     // The copy verified: the move itself is the target log's next row, its chain going on from the source's head.
     try {
         const NaploFej fej = NaploFejLekerdezes(cel);
-        NaploIras(cel, {NaploEsemeny::Athelyezes(),
-                        QStringLiteral("%1 → %2; a forrás: %3, %4; a napló feje ekkor: %5. sor")
-                            .arg(MotorMegnevezes(kr.forras.szerver.motor), MotorMegnevezes(kr.cel.szerver.motor), kr.forras.szerver.szoveg, nev)
-                            .arg(fej.sorszam),
-                        QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("forras_motor"), MotorMegnevezes(kr.forras.szerver.motor)},
-                                                                    {QStringLiteral("cel_motor"), MotorMegnevezes(kr.cel.szerver.motor)},
-                                                                    {QStringLiteral("forras_szerver"), kr.forras.szerver.szoveg},
-                                                                    {QStringLiteral("forras_adatbazis"), nev},
-                                                                    {QStringLiteral("fej"), NaploFejSzoveg(fej)}})
-                                              .toJson(QJsonDocument::Compact)),
-                        QStringLiteral("NAPLO")});
+        NaploSajatIras(cel, {NaploEsemeny::Athelyezes(),
+                            QStringLiteral("%1 → %2; a forrás: %3, %4; a napló feje ekkor: %5. sor")
+                                .arg(MotorMegnevezes(kr.forras.szerver.motor), MotorMegnevezes(kr.cel.szerver.motor), kr.forras.szerver.szoveg, nev)
+                                .arg(fej.sorszam),
+                            QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("forras_motor"), MotorMegnevezes(kr.forras.szerver.motor)},
+                                                                        {QStringLiteral("cel_motor"), MotorMegnevezes(kr.cel.szerver.motor)},
+                                                                        {QStringLiteral("forras_szerver"), kr.forras.szerver.szoveg},
+                                                                        {QStringLiteral("forras_adatbazis"), nev},
+                                                                        {QStringLiteral("fej"), NaploFejSzoveg(fej)}})
+                                                  .toJson(QJsonDocument::Compact)),
+                            QStringLiteral("NAPLO")});
     } catch (const ZskHiba &e) {
         KapcsolatVesztesTovabb();
         throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) változásnaplójába az áthelyezés nem írható be: %2").arg(nev, e.szoveg()));

@@ -494,7 +494,7 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
 // view, functions, triggers): a database whose objects carry an older one is
 // brought up to date without a word, one whose objects are missing or differ
 // while they carry this one was changed behind the program.
-const QString kVerzio = QStringLiteral("zsk napló 3");
+const QString kVerzio = QStringLiteral("zsk napló 4");
 
 QString idezett(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
@@ -652,7 +652,10 @@ bool pgTulajdonRendben(Kapcsolat &k)
                       "AND coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('naplo_uj')), '') = ? "
                       "AND (SELECT count(*) FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND left(p.proname, 6) = 'naplo_' "
                       "     AND pg_get_userbyid(p.proowner) = ?) = ? "
-                      "AND has_table_privilege('naplo', 'SELECT') AND has_table_privilege('naplo_uj', 'INSERT')"),
+                      "AND has_table_privilege('naplo', 'SELECT') AND has_table_privilege('naplo_uj', 'INSERT') "
+                      // Nobody else calls the log's functions or hangs a trigger of his own on them.
+                      "AND NOT EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND left(p.proname, 6) = 'naplo_' "
+                      "                AND p.proname NOT IN ('naplo_hash', 'naplo_mezo') AND has_function_privilege('public', p.oid, 'EXECUTE'))"),
                   {NaploTulajdonos(), NaploTulajdonos(), NaploTulajdonos(), kPgFuggvenyek})
         .toBool();
 }
@@ -1160,9 +1163,8 @@ int NaploKornyezetGeneracio() { return kornyezet().generacio.load(); }
 
 const QStringList &NaploKozvetlenEsemenyek()
 {
-    static const QStringList r{NaploEsemeny::SikertelenBejelentkezes(), NaploEsemeny::Mentes(),          NaploEsemeny::Visszatoltes(),
-                               NaploEsemeny::Ellenorzes(),              NaploEsemeny::Penztarjelentes(), NaploEsemeny::Atsorszamozas(),
-                               NaploEsemeny::Helyreallitas(),           NaploEsemeny::Athelyezes()};
+    static const QStringList r{NaploEsemeny::SikertelenBejelentkezes(), NaploEsemeny::Mentes(), NaploEsemeny::Ellenorzes(),
+                               NaploEsemeny::Penztarjelentes()};
     return r;
 }
 
@@ -1290,9 +1292,9 @@ NaploJavitas NaploEllenorzes(Kapcsolat &k, bool rendszer, bool tablakValtoztak)
     if (j.allapot == NaploJavitas::Letrehozva) kezdoAllapotIras(k, rendszer, j.hianyzott);
     if (pg) NaploJogokBeallitasa(k, QStringLiteral("CURRENT_USER"));
     if (j.allapot == NaploJavitas::Helyreallitva)
-        NaploIras(k, {NaploEsemeny::Helyreallitas(), QStringLiteral("A napló követése hiányos volt, a program helyreállította: ") + j.hibak.join(QStringLiteral("; "))
-                          + QStringLiteral(". Ami közben változott, arról a naplóban nincs sor."),
-                      jsonSzoveg(QJsonObject{{QStringLiteral("hibak"), QJsonArray::fromStringList(j.hibak)}}), QStringLiteral("NAPLO")});
+        NaploSajatIras(k, {NaploEsemeny::Helyreallitas(), QStringLiteral("A napló követése hiányos volt, a program helyreállította: ") + j.hibak.join(QStringLiteral("; "))
+                              + QStringLiteral(". Ami közben változott, arról a naplóban nincs sor."),
+                          jsonSzoveg(QJsonObject{{QStringLiteral("hibak"), QJsonArray::fromStringList(j.hibak)}}), QStringLiteral("NAPLO")});
     jelBeallitas(k, true);
     t.jovahagyas();
     return j;
@@ -1351,6 +1353,20 @@ void NaploIras(Kapcsolat &k, const NaploBejegyzes &b)
                   {b.esemeny, b.tabla, b.azonosito, b.penztarId, b.leiras, QString(), b.utana});
 }
 
+void NaploSajatIras(Kapcsolat &k, const NaploBejegyzes &b)
+{
+    const QVariantList ertekek{b.esemeny, b.tabla, b.azonosito, b.penztarId, b.leiras, QString(), b.utana};
+    if (k.motor() == Motor::Sqlite) {
+        k.egyErtek(QStringLiteral("SELECT NAPLO_IR(?, ?, ?, ?, ?, ?, ?)"), ertekek);
+        return;
+    }
+    Tranzakcio t(k);
+    k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
+    k.egyErtek(QStringLiteral("SELECT naplo_iras(?, ?, CAST(? AS bigint), CAST(? AS integer), ?, ?, ?)::text"), ertekek);
+    k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+    t.jovahagyas();
+}
+
 NaploAtsorszamozas::NaploAtsorszamozas(Kapcsolat &k) : m_k(k)
 {
     if (k.motor() != Motor::Sqlite) return;
@@ -1402,9 +1418,9 @@ void NaploAtsorszamozas::lezaras()
                                     {QStringLiteral("regi_ig"), t.regiIg}, {QStringLiteral("eltolas_min"), t.eltolasMin},
                                     {QStringLiteral("eltolas_max"), t.eltolasMax}});
         }
-        NaploIras(m_k, {NaploEsemeny::Atsorszamozas(), leiras.join(QStringLiteral("; ")),
-                        jsonSzoveg(QJsonObject{{QStringLiteral("penztarid"), penztar}, {QStringLiteral("evek"), tomb}}),
-                        QStringLiteral("PENZMOZGASOK"), 0, int(penztar)});
+        NaploSajatIras(m_k, {NaploEsemeny::Atsorszamozas(), leiras.join(QStringLiteral("; ")),
+                            jsonSzoveg(QJsonObject{{QStringLiteral("penztarid"), penztar}, {QStringLiteral("evek"), tomb}}),
+                            QStringLiteral("PENZMOZGASOK"), 0, int(penztar)});
     }
 }
 
@@ -1615,7 +1631,7 @@ void NaploVisszatoltesIras(Kapcsolat &betoltott, Kapcsolat *elozo, const QString
         if (!visszavont.isEmpty()) leiras += QStringLiteral("; %1 korábbi fej visszavonva").arg(visszavont.size());
     }
     if (info) leiras += QStringLiteral("; a mentés feje: ") + rovid(info->fej);
-    NaploIras(betoltott, {NaploEsemeny::Visszatoltes(), leiras, jsonSzoveg(o), QStringLiteral("NAPLO")});
+    NaploSajatIras(betoltott, {NaploEsemeny::Visszatoltes(), leiras, jsonSzoveg(o), QStringLiteral("NAPLO")});
 }
 
 NaploEllenorzesEredmeny NaploLancEllenorzes(Kapcsolat &k, const std::vector<IsmertFej> &fejek)

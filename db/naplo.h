@@ -68,9 +68,11 @@ inline QString Helyreallitas() { return QStringLiteral("A napló követése hely
 inline QString Athelyezes() { return QStringLiteral("Áthelyezés"); }
 } // namespace NaploEsemeny
 
-// The events the program may write itself (`NaploIras`, the view NAPLO_UJ);
-// the view refuses every other, so a change of the data is told by the
-// triggers alone.
+// The events any login that works with the data may write (`NaploIras`, the
+// view NAPLO_UJ); the view refuses every other, so a change of the data is told
+// by the triggers alone, and the log's upkeep by `NaploSajatIras` alone. A head
+// such a row names ("fej", "ellenorzott_fej" in its details) must be a row of
+// this log.
 const QStringList &NaploKozvetlenEsemenyek();
 
 // Every event name the log of a company or of the system database can hold, in
@@ -169,6 +171,11 @@ struct NaploBejegyzes {
     int penztarId = 0;
 };
 void NaploIras(Kapcsolat &k, const NaploBejegyzes &b);
+// A row of the log's own upkeep (a restore, a repair of its triggers, a move,
+// a renumbering's summary on the embedded engine), written past the view: on
+// the server as the log's own role, so only a login that administers that role
+// (the installation's owner) can; the view takes none of these events.
+void NaploSajatIras(Kapcsolat &k, const NaploBejegyzes &b);
 
 // Around statements that change voucher numbers only: the vouchers shifted do
 // not get a row each, the renumbering gets one per desk, with the years, the

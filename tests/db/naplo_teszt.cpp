@@ -285,8 +285,9 @@ TEST_P(Naplo, ATriggerGoneBehindTheProgramIsMadeAnewWithARowAndAWarning)
     const QStringList esetek = motor() == Motor::Sqlite
         ? QStringList{QStringLiteral("DROP TRIGGER TR_NAPLO_UGYFEL_MOD")}
         : QStringList{QStringLiteral("DROP TRIGGER tr_naplo ON UGYFEL"), QStringLiteral("ALTER TABLE UGYFEL DISABLE TRIGGER tr_naplo"),
-                      QStringLiteral("DROP TRIGGER tr_naplo ON UGYFEL; CREATE TRIGGER tr_naplo AFTER INSERT ON UGYFEL FOR EACH ROW "
-                                     "EXECUTE FUNCTION naplo_valtozas()")};
+                      QStringLiteral("CREATE OR REPLACE FUNCTION semmi() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NULL; END $$; "
+                                     "DROP TRIGGER tr_naplo ON UGYFEL; CREATE TRIGGER tr_naplo AFTER INSERT OR UPDATE OR DELETE ON UGYFEL "
+                                     "FOR EACH ROW EXECUTE FUNCTION semmi()")};
     partnerek(1);
     for (const QString &eset : esetek) {
         c().koteg(eset);
@@ -413,13 +414,46 @@ TEST_P(Naplo, TheProgramWritesOnlyItsOwnEventsDirectly)
 {
     // What a voucher, a desk, a user or a right went through only the triggers tell.
     const qint64 elotte = sorok();
+    // The log's upkeep (restores, repairs, moves, renumberings) is no event of the view either.
     for (const QString &e : {QStringLiteral("Bizonylat módosítása"), QStringLiteral("Felhasználó létrehozása"), QStringLiteral("Jogosultság tiltása"),
-                             QStringLiteral("mentés"), QString()})
+                             QStringLiteral("mentés"), QString(), NaploEsemeny::Visszatoltes(), NaploEsemeny::Helyreallitas(),
+                             NaploEsemeny::Athelyezes(), NaploEsemeny::Atsorszamozas(), NaploEsemeny::Indulas()})
         EXPECT_THROW(NaploIras(c(), {e, QStringLiteral("hamis"), QStringLiteral("{\"id\":1}"), QStringLiteral("PENZMOZGASOK"), 1, 1}), AdatbazisHiba)
             << e.toStdString();
     EXPECT_EQ(sorok(), elotte);
     for (const QString &e : NaploKozvetlenEsemenyek()) NaploIras(c(), {e, QStringLiteral("próba")});
     EXPECT_EQ(sorok(), elotte + qint64(NaploKozvetlenEsemenyek().size()));
+
+    // A head a row names must be a row of this log: a made-up one never reaches the check.
+    const NaploFej fej = NaploFejLekerdezes(c());
+    QString masHash = fej.hash;
+    masHash[0] = masHash[0] == u'0' ? u'1' : u'0';
+    const struct {
+        const char *kulcs;
+        QString ertek;
+        bool jo;
+    } esetek[] = {
+        {"fej", NaploFejSzoveg(fej), true},
+        {"ellenorzott_fej", NaploFejSzoveg(fej), true},
+        {"fej", NaploFejSzoveg({0, NaploKezdoHash()}), true},
+        {"fej", QString(), true},
+        {"fej", NaploFejSzoveg({fej.sorszam, masHash}), false},
+        {"ellenorzott_fej", NaploFejSzoveg({fej.sorszam, masHash}), false},
+        {"fej", NaploFejSzoveg({fej.sorszam + 5, fej.hash}), false},
+        {"fej", QStringLiteral("%1:%2").arg(fej.sorszam).arg(fej.hash.toUpper()), false},
+        {"fej", QStringLiteral("hamis"), false},
+    };
+    for (const QString &e : NaploKozvetlenEsemenyek()) {
+        for (const auto &eset : esetek) {
+            const QString utana = QString::fromUtf8(QJsonDocument(QJsonObject{{QLatin1String(eset.kulcs), eset.ertek}}).toJson(QJsonDocument::Compact));
+            if (eset.jo) {
+                EXPECT_NO_THROW(NaploIras(c(), {e, QStringLiteral("próba"), utana})) << e.toStdString() << ' ' << utana.toStdString();
+            } else {
+                EXPECT_THROW(NaploIras(c(), {e, QStringLiteral("hamis"), utana}), AdatbazisHiba) << e.toStdString() << ' ' << utana.toStdString();
+            }
+        }
+        EXPECT_THROW(NaploIras(c(), {e, QStringLiteral("hamis"), QStringLiteral("{\"fej\":")}), AdatbazisHiba) << e.toStdString();
+    }
     EXPECT_TRUE(NaploLancEllenorzes(c(), {}).ep);
 }
 
@@ -449,6 +483,16 @@ TEST_P(Naplo, AProgramRoleWritesThroughTheLogButCannotRewriteIt)
             EXPECT_FALSE(iro.probal(QString::fromLatin1(sql))) << sql;
         // What it may write goes through the log's own functions.
         NaploIras(iro, {NaploEsemeny::Mentes(), QStringLiteral("próba")});
+        // Rows looking like the program's it cannot make: not the log's upkeep, nor through a
+        // trigger of its own on a table of the same name, nor by calling the log's functions.
+        const qint64 sorokElotte = iro.egyErtek(QStringLiteral("SELECT max(SORSZAM) FROM NAPLO")).toLongLong();
+        EXPECT_THROW(NaploSajatIras(iro, {NaploEsemeny::Visszatoltes(), QStringLiteral("hamis")}), AdatbazisHiba);
+        EXPECT_FALSE(iro.probal(QStringLiteral("SELECT naplo_iras('Bizonylat törlése', 'PENZMOZGASOK', 1, 1, '', '', '')")));
+        EXPECT_TRUE(iro.probal(QStringLiteral("CREATE TEMP TABLE penzmozgasok (id bigint, penztarid integer)")));
+        EXPECT_FALSE(iro.probal(QStringLiteral("CREATE TRIGGER tr_hamis AFTER INSERT ON pg_temp.penzmozgasok FOR EACH ROW "
+                                               "EXECUTE FUNCTION public.naplo_valtozas()")));
+        iro.probal(QStringLiteral("INSERT INTO pg_temp.penzmozgasok VALUES (1, 1)"));
+        EXPECT_EQ(iro.egyErtek(QStringLiteral("SELECT max(SORSZAM) FROM NAPLO")).toLongLong(), sorokElotte);
         iro.bontas();
     }
     EXPECT_TRUE(NaploLancEllenorzes(c(), {}).ep);

@@ -69,6 +69,10 @@ DECLARE
     penztar integer := 0;
     leiras text := '';
 BEGIN
+    -- The program's own tables only: a table of the same name elsewhere (a temporary one) tells nothing.
+    IF TG_TABLE_SCHEMA <> 'public' THEN
+        RAISE EXCEPTION 'A változásnapló csak a program saját tábláit követi.';
+    END IF;
     IF TG_OP <> 'INSERT' THEN regi := to_jsonb(OLD); END IF;
     IF TG_OP <> 'DELETE' THEN uj := to_jsonb(NEW); END IF;
     sor := coalesce(uj, regi);
@@ -142,6 +146,9 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     p record;
 BEGIN
+    IF TG_TABLE_SCHEMA <> 'public' THEN
+        RAISE EXCEPTION 'A változásnapló csak a program saját tábláit követi.';
+    END IF;
     -- The vouchers of a statement whose numbers alone changed: one row per desk.
     FOR p IN
         SELECT x.PENZTARID AS penztarid,
@@ -169,6 +176,9 @@ GO
 CREATE OR REPLACE FUNCTION naplo_urites() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
 BEGIN
+    IF TG_TABLE_SCHEMA <> 'public' THEN
+        RAISE EXCEPTION 'A változásnapló csak a program saját tábláit követi.';
+    END IF;
     PERFORM naplo_iras('Tábla kiürítése', upper(TG_TABLE_NAME), 0, 0, '', '', '');
     RETURN NULL;
 END
@@ -176,10 +186,32 @@ $$
 GO
 CREATE OR REPLACE FUNCTION naplo_uj_iras() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    u jsonb;
+    f text;
 BEGIN
-    -- The program's own events only: what changed in the data only the triggers tell.
+    -- The program's own events only: what changed in the data only the triggers
+    -- tell, and the log's upkeep (restores, repairs, moves) only its own role writes.
     IF NOT (coalesce(NEW.ESEMENY, '') COLLATE "C" = ANY (ARRAY[{{KOZVETLEN_ESEMENYEK}}]::text[])) THEN
         RAISE EXCEPTION 'A naplóba ez az esemény közvetlenül nem írható: %', coalesce(NEW.ESEMENY, '');
+    END IF;
+    -- A head the row names (a backup's, a printed report's, a check's) is a
+    -- row of this log: nobody brings a head of his own making before the check.
+    IF coalesce(NEW.UTANA, '') <> '' THEN
+        BEGIN
+            u := NEW.UTANA::jsonb;
+        EXCEPTION WHEN others THEN
+            RAISE EXCEPTION 'A napló sorának részletei nem olvashatók.';
+        END;
+        IF jsonb_typeof(u) = 'object' THEN
+            FOREACH f IN ARRAY ARRAY[u ->> 'fej', u ->> 'ellenorzott_fej'] LOOP
+                IF coalesce(f, '') <> '' AND NOT (f = '0:' || repeat('0', 64)
+                        OR (f ~ '^[1-9][0-9]{0,17}:[0-9a-f]{64}$'
+                            AND EXISTS (SELECT 1 FROM NAPLO n WHERE n.SORSZAM = split_part(f, ':', 1)::bigint AND n.HASH = split_part(f, ':', 2)))) THEN
+                    RAISE EXCEPTION 'A napló sora olyan fejet nevez meg, amely nem ennek a naplónak egy sora: %', f;
+                END IF;
+            END LOOP;
+        END IF;
     END IF;
     PERFORM naplo_iras(NEW.ESEMENY, coalesce(NEW.TABLA, ''), coalesce(NEW.AZONOSITO, 0), coalesce(NEW.PENZTARID, 0),
                        coalesce(NEW.LEIRAS, ''), coalesce(NEW.ELOTTE, ''), coalesce(NEW.UTANA, ''));
@@ -226,7 +258,20 @@ ALTER FUNCTION naplo_vedelem() OWNER TO zsk_naplo
 GO
 ALTER VIEW NAPLO_UJ OWNER TO zsk_naplo
 GO
+-- Only the log's own role calls its writing functions or hangs a trigger on
+-- them; the triggers the program made fire for every role that may write the
+-- tables. The hash alone is everybody's to compute.
 REVOKE ALL ON FUNCTION naplo_iras(text, text, bigint, integer, text, text, text) FROM PUBLIC
+GO
+REVOKE ALL ON FUNCTION naplo_valtozas() FROM PUBLIC
+GO
+REVOKE ALL ON FUNCTION naplo_sorszamvaltozas() FROM PUBLIC
+GO
+REVOKE ALL ON FUNCTION naplo_urites() FROM PUBLIC
+GO
+REVOKE ALL ON FUNCTION naplo_uj_iras() FROM PUBLIC
+GO
+REVOKE ALL ON FUNCTION naplo_vedelem() FROM PUBLIC
 GO
 COMMENT ON TABLE NAPLO IS '{{VERZIO}}'
 GO
