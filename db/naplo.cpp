@@ -662,6 +662,34 @@ bool pgTulajdonRendben(Kapcsolat &k)
 
 QString pgVerzio(Kapcsolat &k) { return k.egyErtek(QStringLiteral("SELECT coalesce(obj_description(to_regclass('naplo'), 'pg_class'), '')")).toString(); }
 
+// What the login lacks to make the log's own role and act as it for the
+// setting up, in words with the statements the server's owner runs; empty
+// when nothing. The role is made once per server and handed to the logins
+// that set up the log.
+QString pgSzerepJogHiany(Kapcsolat &k)
+{
+    QSqlQuery q = k.lekerdezes(QStringLiteral(
+        "SELECT r.rolname, r.rolsuper, r.rolcreaterole, to_regrole('zsk_naplo') IS NOT NULL, "
+        "       to_regrole('zsk_naplo') IS NOT NULL AND pg_has_role(current_user, 'zsk_naplo', 'MEMBER WITH ADMIN OPTION'), "
+        "       current_setting('server_version_num')::integer "
+        "FROM pg_roles r WHERE r.rolname = current_user"));
+    if (!q.next()) return QString();
+    const QString nev = q.value(0).toString();
+    const bool szuper = q.value(1).toBool(), szerepkezelo = q.value(2).toBool(), van = q.value(3).toBool(), kezeli = q.value(4).toBool();
+    // Before version 16 managing roles included every role not a superuser's; since then only those one administers.
+    if (szuper || kezeli || (szerepkezelo && (!van || q.value(5).toInt() < 160000))) return QString();
+    const QString azonosito = u'"' + QString(nev).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    QString t = QStringLiteral("A(z) „%1” kiszolgálói bejelentkezésnek nincs joga a változásnapló saját szerepkörét (%2) %3, ezért a(z) „%4” "
+                               "adatbázis változásnaplója nem készíthető el, és az adatbázis nem nyitható meg.\r\r"
+                               "A kiszolgáló tulajdonosa egy superuser bejelentkezéssel (például a psql programban) adja meg a jogot:\r")
+                    .arg(nev, NaploTulajdonos(), van ? QStringLiteral("kezelni") : QStringLiteral("létrehozni"), k.adatbazis());
+    if (!van) t += QStringLiteral("    CREATE ROLE %1 NOLOGIN;\r").arg(NaploTulajdonos());
+    t += QStringLiteral("    GRANT %1 TO %2 WITH ADMIN OPTION;\r").arg(NaploTulajdonos(), azonosito);
+    if (!van) t += QStringLiteral("vagy adja meg a bejelentkezésnek a szerepkörök kezelését:\r    ALTER ROLE %1 CREATEROLE;\r").arg(azonosito);
+    t += QStringLiteral("\rEzután indítsa újra a programot!");
+    return t;
+}
+
 bool pgNaprakesz(Kapcsolat &k, bool rendszer)
 {
     // The questions about the view fail on a missing one: only ask them when it is there.
@@ -1287,8 +1315,22 @@ NaploJavitas NaploEllenorzes(Kapcsolat &k, bool rendszer, bool tablakValtoztak)
         else if (!j.hibak.isEmpty()) j.allapot = tablakValtoztak ? NaploJavitas::Frissitve : NaploJavitas::Helyreallitva;
         if (j.allapot != NaploJavitas::Helyreallitva) j.hibak.clear();
     }
-    if (pg) pgTelepites(k, rendszer);
-    else sqliteTelepites(k, rendszer);
+    if (pg) {
+        // A login of an older installation may create databases only: what it lacks is told, not the server's own words.
+        if (const QString hiany = pgSzerepJogHiany(k); !hiany.isEmpty()) throw ZskHiba(hiany);
+        try {
+            pgTelepites(k, rendszer);
+        } catch (const AdatbazisHiba &e) {
+            if (e.kapcsolatMegszakadt() || e.kod() != 42501) throw;
+            throw ZskHiba(QStringLiteral("A(z) „%1” kiszolgálói bejelentkezésnek nincs joga a(z) „%2” adatbázis változásnaplójának elkészítéséhez. "
+                                         "A kiszolgáló tulajdonosa tegye a bejelentkezést az adatbázis tulajdonosává (ALTER DATABASE … OWNER TO), "
+                                         "és adja meg neki a CREATEROLE jogot.\rRészletek: %3")
+                              .arg(k.egyErtek(QStringLiteral("SELECT current_user")).toString(), k.adatbazis(),
+                                   e.szoveg().section(u'\n', 0, 0).trimmed()));
+        }
+    } else {
+        sqliteTelepites(k, rendszer);
+    }
     if (j.allapot == NaploJavitas::Letrehozva) kezdoAllapotIras(k, rendszer, j.hianyzott);
     if (pg) NaploJogokBeallitasa(k, QStringLiteral("CURRENT_USER"));
     if (j.allapot == NaploJavitas::Helyreallitva)

@@ -509,6 +509,54 @@ TEST_P(Naplo, AProgramRoleWritesThroughTheLogButCannotRewriteIt)
     EXPECT_TRUE(sz.probal(QStringLiteral("DROP ROLE %1").arg(szerep)));
 }
 
+TEST_P(Naplo, AnOlderInstallationsLoginThatMayOnlyCreateDatabasesIsToldWhatToAskFor)
+{
+    if (motor() != Motor::Postgres) GTEST_SKIP() << "roles are the server's";
+    const QString login = QStringLiteral("zsk_teszt_regi");
+    const QString nev = QStringLiteral("zs_kasszak_regi_telepites");
+    Kapcsolat &sz = modul->szerver();
+    ASSERT_TRUE(sz.kapcsolodas(adatok(), QStringLiteral("postgres")));
+    KapcsolatAdatok a = adatok();
+    a.felhasznalo = login;
+    a.jelszo = QStringLiteral("regi_pw");
+    auto takaritas = [&] {
+        sz.probal(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(login));
+        sz.probal(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nev));
+        sz.probal(QStringLiteral("DROP ROLE IF EXISTS %1").arg(login));
+    };
+    takaritas();
+    // As the program before the log asked for: the right to create databases, nothing more.
+    sz.koteg(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD 'regi_pw'").arg(login));
+    {
+        Kapcsolat regi(KapcsolatSzerep::Szerver, QStringLiteral("zsk_regi_szerver"));
+        ASSERT_TRUE(regi.kapcsolodas(a, QStringLiteral("postgres")));
+        regi.koteg(QStringLiteral("CREATE DATABASE %1").arg(nev));
+    }
+    {
+        Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_regi_ceg"));
+        ASSERT_TRUE(k.kapcsolodas(a, nev));
+        uzenetek.torles();
+        EXPECT_FALSE(CegesTablakEllenorzese(k, {}, true));
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        const QString t = uzenetek.uzenetek[0].szoveg;
+        for (const QString &resz : {QStringLiteral("„zsk_teszt_regi” kiszolgálói bejelentkezésnek nincs joga a változásnapló saját szerepkörét (zsk_naplo)"),
+                                    QStringLiteral("GRANT zsk_naplo TO \"zsk_teszt_regi\" WITH ADMIN OPTION;"), QStringLiteral("„zs_kasszak_regi_telepites”")})
+            EXPECT_TRUE(t.contains(resz)) << resz.toStdString() << '\n' << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("permission denied"))) << t.toStdString();
+        EXPECT_FALSE(k.tablaLetezik(QStringLiteral("NAPLO")));
+    }
+    // Granted as the message says, the same login sets the log up.
+    sz.koteg(QStringLiteral("GRANT zsk_naplo TO %1 WITH ADMIN OPTION").arg(login));
+    {
+        Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_regi_ceg"));
+        ASSERT_TRUE(k.kapcsolodas(a, nev));
+        uzenetek.torles();
+        EXPECT_TRUE(CegesTablakEllenorzese(k, {}, true)) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_TRUE(NaploNaprakesz(k, false));
+    }
+    takaritas();
+}
+
 namespace {
 // A clock that moves on at every reading.
 class LepoOra : public Ora {
