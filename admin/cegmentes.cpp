@@ -85,18 +85,21 @@ void naplomeretEllenorzes(AdatModul &m, const QString &adatbazis)
     k.bontas();
 }
 
-// The head of a database's change log, read before its backup begins: every
-// row up to it is in the backup. Empty when the database has no log yet.
-QString naploFejMentesElott(const KapcsolatAdatok &a, const QString &adatbazis, bool csendes)
+// The head of a database's change log and the log's identity, read before
+// its backup begins: every row up to the head is in the backup. Left empty
+// when the database has no log yet.
+void naploFejMentesElott(const KapcsolatAdatok &a, const QString &adatbazis, bool csendes, MentesInfo &i)
 {
     Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("mentes_naplo")));
-    if (!k.kapcsolodas(a, adatbazis)) return QString();
+    if (!k.kapcsolodas(a, adatbazis)) return;
     try {
-        if (!k.tablaLetezik(QStringLiteral("NAPLO"))) return QString();
-        return NaploFejSzoveg(NaploFejLekerdezes(k));
+        if (!k.tablaLetezik(QStringLiteral("NAPLO"))) return;
+        i.naploFej = NaploFejSzoveg(NaploFejLekerdezes(k));
+        i.naploAzonosito = NaploAzonosito(k);
     } catch (const AdatbazisHiba &) {
         if (!csendes) KapcsolatVesztesTovabb();
-        return QString();
+        i.naploFej.clear();
+        i.naploAzonosito.clear();
     }
 }
 
@@ -111,11 +114,10 @@ QString naploFajlok(const QString &fajl, const QString &fej)
 void mentesNaplozasa(const KapcsolatAdatok &a, const QString &adatbazis, const QString &fajl, const QString &fej, bool csendes)
 {
     if (fej.isEmpty()) return;
-    if (const auto f = NaploFejOlvasas(fej))
-        NaploFejRogzites(adatbazis, QStringLiteral("Mentés (%1)").arg(QDir::toNativeSeparators(fajl)), *f);
     Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("mentes_naplo")));
     if (!k.kapcsolodas(a, adatbazis)) return;
     try {
+        if (const auto f = NaploFejOlvasas(fej)) NaploFejRogzites(k, QStringLiteral("Mentés (%1)").arg(QDir::toNativeSeparators(fajl)), *f);
         NaploIras(k, {NaploEsemeny::Mentes(), QDir::toNativeSeparators(fajl), naploFajlok(fajl, fej)});
     } catch (const AdatbazisHiba &) {
         // The backup is made; its row in the log is a record of it, not a condition.
@@ -180,7 +182,7 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
     i.cegFajlok = cegFajlok;
     i.masterVerzio = MotorVerzio(rk);
     i.dbVerzio = AdatbazisVerzio(rk, adatbazis);
-    i.naploFej = naploFejMentesElott(m.adatok, adatbazis, csendes);
+    naploFejMentesElott(m.adatok, adatbazis, csendes, i);
 
     // The information file takes its name after the backup, so it never describes a backup that failed.
     const QString infoUt = InfoFajlUt(fajl);
@@ -283,6 +285,7 @@ QByteArray MentesInfoSzoveg(const MentesInfo &i)
     sor(QStringLiteral("Mentés dátuma"), i.datum);
     sor(QStringLiteral("Ellenőrzőösszeg"), i.ellenorzoOsszeg);
     if (!i.naploFej.isEmpty()) sor(NaploFejKulcs(), i.naploFej);
+    if (!i.naploAzonosito.isEmpty()) sor(NaploAzonositoKulcs(), i.naploAzonosito);
     // Written after the company list in the original order of writing; an INI
     // file keeps a key in its own section, so it stands at the section's end.
     if (i.rendszer) sor(QStringLiteral("Cégek száma"), QString::number(i.cegFajlok.size()));

@@ -507,7 +507,7 @@ void JelentesNyomtatasNaplozas(Kapcsolat &k, const PenztarJelentes &j, const Nap
 {
     const QString azonosito = JelentesAzonosito(j.adat().tol, j.adat().ig);
     const QString leiras = JelentesCim(j.napi()) + u' ' + azonosito + QStringLiteral(", ") + j.penztar().megnevezes + QStringLiteral(" (") + hogyan + u')';
-    NaploFejRogzites(k.adatbazis(), leiras, f);
+    NaploFejRogzites(k, leiras, f);
     const QJsonObject o{{QStringLiteral("fej"), NaploFejSzoveg(f)}, {QStringLiteral("azonosito"), azonosito},
                         {QStringLiteral("penztarid"), j.penztar().id}, {QStringLiteral("kimenet"), hogyan}};
     NaploIras(k, {NaploEsemeny::Penztarjelentes(), leiras, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)),

@@ -1468,8 +1468,7 @@ void NaploAtsorszamozas::lezaras()
 
 QString NaploAzonosito(Kapcsolat &k)
 {
-    const QVariant v = k.egyErtek(QStringLiteral("SELECT UTANA FROM NAPLO WHERE SORSZAM = 1 AND ESEMENY = ?"), {NaploEsemeny::Indulas()});
-    return v.isValid() ? jsonOlvasas(v.toString()).value(QStringLiteral("azonosito")).toString() : QString();
+    return k.egyErtek(QStringLiteral("SELECT HASH FROM NAPLO WHERE SORSZAM = 1")).toString();
 }
 
 void NaploJelTorles(Kapcsolat &k) { jelBeallitas(k, false); }
@@ -1528,18 +1527,26 @@ bool NaploKeziFejek(const QString &szoveg, std::vector<IsmertFej> &fejek, QStrin
     return true;
 }
 
-void NaploFejRogzites(const QString &adatbazis, const QString &forras, const NaploFej &f)
+// The key of a log's heads on this computer: the database's name, and the log's identity when it has one.
+QString fejKulcs(Kapcsolat &k)
 {
-    QJsonArray tomb = QJsonDocument::fromJson(RegOlvasas(Hatokor::Felhasznalo, fejSzakasz(), adatbazis).toUtf8()).array();
-    tomb.append(QJsonObject{{QStringLiteral("forras"), forras}, {QStringLiteral("fej"), NaploFejSzoveg(f)}});
-    while (tomb.size() > kRogzitettFejek) tomb.removeFirst();
-    RegIras(Hatokor::Felhasznalo, fejSzakasz(), adatbazis, QString::fromUtf8(QJsonDocument(tomb).toJson(QJsonDocument::Compact)));
+    const QString azonosito = k.tablaLetezik(QStringLiteral("NAPLO")) ? NaploAzonosito(k) : QString();
+    return azonosito.isEmpty() ? k.adatbazis() : k.adatbazis() + u' ' + azonosito;
 }
 
-std::vector<IsmertFej> NaploRogzitettFejek(const QString &adatbazis)
+void NaploFejRogzites(Kapcsolat &k, const QString &forras, const NaploFej &f)
+{
+    const QString kulcs = fejKulcs(k);
+    QJsonArray tomb = QJsonDocument::fromJson(RegOlvasas(Hatokor::Felhasznalo, fejSzakasz(), kulcs).toUtf8()).array();
+    tomb.append(QJsonObject{{QStringLiteral("forras"), forras}, {QStringLiteral("fej"), NaploFejSzoveg(f)}});
+    while (tomb.size() > kRogzitettFejek) tomb.removeFirst();
+    RegIras(Hatokor::Felhasznalo, fejSzakasz(), kulcs, QString::fromUtf8(QJsonDocument(tomb).toJson(QJsonDocument::Compact)));
+}
+
+std::vector<IsmertFej> NaploRogzitettFejek(Kapcsolat &k)
 {
     std::vector<IsmertFej> r;
-    const QJsonArray tomb = QJsonDocument::fromJson(RegOlvasas(Hatokor::Felhasznalo, fejSzakasz(), adatbazis).toUtf8()).array();
+    const QJsonArray tomb = QJsonDocument::fromJson(RegOlvasas(Hatokor::Felhasznalo, fejSzakasz(), fejKulcs(k)).toUtf8()).array();
     for (const QJsonValue &v : tomb) {
         const QJsonObject o = v.toObject();
         if (const auto f = NaploFejOlvasas(o.value(QStringLiteral("fej")).toString()))
@@ -1569,6 +1576,8 @@ std::optional<InfoFajlFej> NaploFejInfoFajlbol(const QString &griFajl)
         const QString kulcs = s.left(p).trimmed();
         if (kulcs.compare(QStringLiteral("Adatbázis eredeti neve"), Qt::CaseInsensitive) == 0 && r.adatbazis.isEmpty()) {
             r.adatbazis = s.mid(p + 1).trimmed();
+        } else if (kulcs.compare(NaploAzonositoKulcs(), Qt::CaseInsensitive) == 0 && r.azonosito.isEmpty()) {
+            r.azonosito = s.mid(p + 1).trimmed().toLower();
         } else if (kulcs.compare(NaploFejKulcs(), Qt::CaseInsensitive) == 0 && !van) {
             if (const auto fej = NaploFejOlvasas(s.mid(p + 1))) {
                 r.fej = *fej;
@@ -1584,6 +1593,7 @@ std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa
 {
     std::vector<IsmertFej> r;
     std::set<QString> latott;
+    const QString azonosito = NaploAzonosito(k);
     auto hozzaad = [&](const QString &forras, const NaploFej &f, IsmertFej::Fajta fajta) {
         if (latott.insert(forras + u'\n' + NaploFejSzoveg(f)).second) r.push_back({forras, f, fajta, {}, {}});
     };
@@ -1592,7 +1602,7 @@ std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa
         const QString ut = QFileInfo(gri).absoluteFilePath();
         if (!fajlok.insert(ut).second) return;
         const auto i = NaploFejInfoFajlbol(ut);
-        if (i && i->adatbazis.compare(k.adatbazis(), Qt::CaseInsensitive) == 0)
+        if (i && i->adatbazis.compare(k.adatbazis(), Qt::CaseInsensitive) == 0 && (i->azonosito.isEmpty() || i->azonosito == azonosito))
             hozzaad(QStringLiteral("A mentés információs fájlja (%1)").arg(QDir::toNativeSeparators(ut)), i->fej, IsmertFej::InfoFajl);
     };
     // The restores of this chain: the point each restored, and the heads beyond it it retired.
@@ -1626,7 +1636,7 @@ std::vector<IsmertFej> NaploIsmertFejek(Kapcsolat &k, const QString &mentesMappa
         const QDir d(mentesMappa);
         for (const QString &f : d.entryList({QStringLiteral("*.gri"), QStringLiteral("*._gri")}, QDir::Files)) infoFajl(d.filePath(f));
     }
-    for (const IsmertFej &f : NaploRogzitettFejek(k.adatbazis())) hozzaad(f.forras, f.fej, IsmertFej::Gep);
+    for (const IsmertFej &f : NaploRogzitettFejek(k)) hozzaad(f.forras, f.fej, IsmertFej::Gep);
     for (IsmertFej f : kezi) {
         f.fajta = IsmertFej::Kezi;
         r.push_back(f);

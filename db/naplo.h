@@ -145,7 +145,9 @@ NaploJavitas NaploEllenorzes(Kapcsolat &k, bool rendszer, bool tablakValtoztak =
 QString NaploTablaAllapot(Kapcsolat &k, bool rendszer);
 // The warning a missing log or a repair deserves; empty when neither.
 QString NaploJavitasSzoveg(const NaploJavitas &j, const QString &adatbazis);
-// The log's identity (given at its first row; empty for a log older than that).
+// The log's identity: the hash of its first row, which for a log of this
+// program carries an identity drawn at random, so no two logs share it; a
+// restore of an older backup keeps it. Empty for a log without rows.
 QString NaploAzonosito(Kapcsolat &k);
 // Forgets that the database had a log: its tables are all gone, it starts anew.
 void NaploJelTorles(Kapcsolat &k);
@@ -232,20 +234,27 @@ struct IsmertFej {
     QString megjegyzes;
 };
 
-// Heads kept on this computer (the user's settings) per database, the last ones
-// of printed cash reports and backups.
-void NaploFejRogzites(const QString &adatbazis, const QString &forras, const NaploFej &f);
-std::vector<IsmertFej> NaploRogzitettFejek(const QString &adatbazis);
-// The head and the database named in a backup's information file.
+// Heads kept on this computer (the user's settings) per log, keyed by the
+// database's name and the log's identity, so a database of the same name
+// elsewhere or made anew shares none: the last ones of printed cash reports
+// and backups.
+void NaploFejRogzites(Kapcsolat &k, const QString &forras, const NaploFej &f);
+std::vector<IsmertFej> NaploRogzitettFejek(Kapcsolat &k);
+// The key of the log's identity in a backup's information file.
+inline QString NaploAzonositoKulcs() { return QStringLiteral("Napló azonosító"); }
+// The head, the database and the log's identity (empty in an older file) named
+// in a backup's information file.
 struct InfoFajlFej {
     QString adatbazis;
     NaploFej fej;
+    QString azonosito;
 };
 std::optional<InfoFajlFej> NaploFejInfoFajlbol(const QString &griFajl);
 
 // Every head known for the database of `k`: those the log itself recorded
 // (printed cash reports, backups, restores), the information files of those
-// backups and of the backups in `mentesMappa`, those kept on this computer,
+// backups and of the backups in `mentesMappa` (of this database's name and,
+// when the file tells it, of this log's identity), those kept on this computer,
 // and `kezi` (typed in from paper). A head a restore of the log retired (one
 // beyond the restored point that was known when the restore replaced the
 // chain) is marked so; a typed head never is.

@@ -174,7 +174,7 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     EXPECT_EQ(kulcsok, (QStringList{QStringLiteral("[Mentés információ]"), QStringLiteral("Program típus"), QStringLiteral("Program neve"),
                                     QStringLiteral("Program verzió"), QStringLiteral("Mentett cég neve"), QStringLiteral("Adatbázis eredeti neve"),
                                     QStringLiteral("Adatbázis motor"), QStringLiteral("Mentés dátuma"), QStringLiteral("Ellenőrzőösszeg"),
-                                    QStringLiteral("Napló fej"), QStringLiteral("[SQL Version]"),
+                                    QStringLiteral("Napló fej"), QStringLiteral("Napló azonosító"), QStringLiteral("[SQL Version]"),
                                     QStringLiteral("Master db version"), QStringLiteral("DB version")}));
     const auto info = MentesInfoOlvasas(InfoFajlUt(fajl));
     ASSERT_TRUE(info);
@@ -268,7 +268,7 @@ TEST_P(CegMentesTeszt, AnOlderBackupRestoredRetiresTheHeadsOfTheChainItReplaced)
     ASSERT_TRUE(AdatbazisMentes(*modul, elso, false, a.id, true));
     partner(QStringLiteral("Munka 1"));
     // A cash report printed meanwhile: its head kept on this computer.
-    NaploFejRogzites(a.adatbazis, QStringLiteral("Pénztárjelentés"), NaploFejLekerdezes(*kapcsolat(a.adatbazis)));
+    NaploFejRogzites(*kapcsolat(a.adatbazis), QStringLiteral("Pénztárjelentés"), NaploFejLekerdezes(*kapcsolat(a.adatbazis)));
     partner(QStringLiteral("Munka 2"));
     ASSERT_TRUE(AdatbazisMentes(*modul, masodik, false, a.id, true));
     const NaploFej elotte = NaploFejLekerdezes(*kapcsolat(a.adatbazis));

@@ -1,11 +1,13 @@
 // The change log on both engines: the canonical hash, the rows the triggers
 // write with who and where, a chain changed behind the program's back found
 // with the row that breaks, and on the server what a program role may do.
+#include "db/adatbazis.h"
 #include "db/beallitasok.h"
 #include "db/naplo.h"
 #include "db/sema.h"
 #include "tests/support/teszt.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -232,7 +234,7 @@ TEST_P(Naplo, TheCheckIsLoggedAndHeadsComeFromTheLogAndThisComputer)
 {
     partnerek(2);
     const NaploFej f = NaploFejLekerdezes(c());
-    NaploFejRogzites(c().adatbazis(), QStringLiteral("Pénztárjelentés 2024-3-7-N1"), f);
+    NaploFejRogzites(c(), QStringLiteral("Pénztárjelentés 2024-3-7-N1"), f);
     NaploIras(c(), {NaploEsemeny::Mentes(), QStringLiteral("x.grm"),
                     QStringLiteral("{\"fej\":\"%1\",\"info\":\"%2\"}").arg(NaploFejSzoveg(f), ut(QStringLiteral("nincs.gri")))});
     const std::vector<IsmertFej> fejek = NaploIsmertFejek(c());
@@ -246,6 +248,35 @@ TEST_P(Naplo, TheCheckIsLoggedAndHeadsComeFromTheLogAndThisComputer)
     EXPECT_TRUE(NaploNaprakesz(c(), false));
 }
 
+TEST_P(Naplo, HeadsOfAnotherLogOfTheSameNameAreNotCompared)
+{
+    partnerek(2);
+    const NaploFej regi = NaploFejLekerdezes(c());
+    const QString regiAzonosito = NaploAzonosito(c());
+    NaploFejRogzites(c(), QStringLiteral("Pénztárjelentés"), regi);
+    // A backup's information file of that log, and one of a program that named no log's identity.
+    auto info = [&](const QString &fajl, const QString &azonosito) {
+        QFile f(ut(fajl));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QString t = QStringLiteral("[Mentés információ]\nAdatbázis eredeti neve=%1\n%2=%3\n").arg(c().adatbazis(), NaploFejKulcs(), NaploFejSzoveg(regi));
+        if (!azonosito.isEmpty()) t += NaploAzonositoKulcs() + u'=' + azonosito + u'\n';
+        f.write(t.toUtf8());
+    };
+    info(QStringLiteral("regi.gri"), regiAzonosito);
+    ASSERT_EQ(NaploIsmertFejek(c(), m_dir->path()).size(), 2u);
+
+    // The database made anew under the same name (here or in another installation): its log is another one.
+    ASSERT_TRUE(OsszesTablaTorlese(c()));
+    ASSERT_TRUE(CegesTablakEllenorzese(c(), {}, true));
+    partnerek(1);
+    EXPECT_NE(NaploAzonosito(c()), regiAzonosito);
+    EXPECT_TRUE(NaploIsmertFejek(c(), m_dir->path()).empty());
+    EXPECT_TRUE(NaploEllenorzesFuttatas(c(), m_dir->path()).ep);
+    // A file that names no identity is taken by the database's name, as before.
+    info(QStringLiteral("nevtelen.gri"), QString());
+    EXPECT_EQ(NaploIsmertFejek(c(), m_dir->path()).size(), 1u);
+}
+
 TEST_P(Naplo, ANewLogBeginsWithItsIdentityAndTheStateOfTheData)
 {
     // The desk and the titles the new company got came before the log's triggers: the log begins with them.
@@ -255,7 +286,8 @@ TEST_P(Naplo, ANewLogBeginsWithItsIdentityAndTheStateOfTheData)
     const QJsonObject o = QJsonDocument::fromJson(elso.utana.toUtf8()).object();
     EXPECT_FALSE(QUuid::fromString(o.value(QStringLiteral("azonosito")).toString()).isNull()) << elso.utana.toStdString();
     EXPECT_FALSE(o.value(QStringLiteral("hianyzott")).toBool());
-    EXPECT_EQ(NaploAzonosito(c()), o.value(QStringLiteral("azonosito")).toString());
+    // The log is known by its first row, which that random identity makes its own.
+    EXPECT_EQ(NaploAzonosito(c()), elso.hash);
     // One row for each row of every followed table, right after the first.
     const QJsonObject tablak = o.value(QStringLiteral("kezdo_allapot")).toObject();
     EXPECT_EQ(tablak.keys().size(), NaploKovetettTablak(false).size());
