@@ -10,10 +10,12 @@
 #include "reports/elokep.h"
 #include "reports/listanyomtatas.h"
 #include "tests/reports/modalis_rogzito.h"
+#include "tests/reports/segito.h"
 #include "tests/support/ablakok.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -159,19 +161,26 @@ TEST_P(NaploAblak, TheLogWindowFiltersPrintsExportsAndChecks)
     EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("SzurtFelirat"))->isVisible());
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("A cég változásnaplója (2 sor)")));
 
-    // F9: the printout in the list's columns with the filter's description.
+    // F9: the printout in the list's columns with the filter's description, and from the preview a PDF file.
     ModalisRogzito rog;
     QStringList lapok;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("naplo.pdf"));
+    rog.fajlnevek = {pdf};
+    uzenetek.valaszok = {false};
     rog.dialogusKezelok.push_back([](QDialog &d) {
         static_cast<TListaNyomtOpcioForm &>(d).rendben();
         return d.result();
     });
     rog.dialogusKezelok.push_back([&lapok](QDialog &d) {
-        for (const RiportOldal &o : static_cast<TPreviewForm &>(d).oldalak()) lapok << o.szovegek();
+        auto &elokep = static_cast<TPreviewForm &>(d);
+        for (const RiportOldal &o : elokep.oldalak()) lapok << o.szovegek();
+        elokep.pdfKeszites();
         return int(QDialog::Rejected);
     });
     QTest::keyClick(f.lista(), Qt::Key_F9);
     ASSERT_TRUE(Aktivalas(&f));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Szeretné most megnyitni a PDF dokumentumot?")});
     const QString nyomtatott = lapok.join(u'|');
     const char *fejlec = GetParam() == Motor::Sqlite ? "Sorszám|Időpont|Felhasználó|Munkaállomás|Esemény|Pénztár|Változás|Hash"
                                                      : "Sorszám|Időpont|Felhasználó|Szerepkör|Munkaállomás|Esemény|Pénztár|Változás|Hash";
@@ -184,9 +193,16 @@ TEST_P(NaploAblak, TheLogWindowFiltersPrintsExportsAndChecks)
     const NaploFej fej = NaploFejLekerdezes(c());
     EXPECT_TRUE(nyomtatott.contains(QStringLiteral("A napló feje a nyomtatáskor: %1. sor, %2").arg(fej.sorszam).arg(fej.hash)))
         << nyomtatott.toStdString();
+    // The file holds what the preview showed, every hash as it is.
+    if (const QString t = PdfSzoveg(pdf); !t.isEmpty()) {
+        EXPECT_TRUE(t.contains(QStringLiteral("A napló feje a nyomtatáskor: %1. sor, %2").arg(fej.sorszam).arg(fej.hash))) << t.toStdString();
+        EXPECT_TRUE(t.contains(modositas.hash.left(16))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("MASIK-GEP"))) << t.toStdString();
+    } else {
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    }
 
     // Alt+X: the rows as shown, hashes included.
-    QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("naplo.xlsx"));
     rog.fajlnevek = {xlsx};
     uzenetek.valaszok = {false};
