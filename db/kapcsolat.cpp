@@ -375,15 +375,21 @@ QString EgyediKapcsolatNev(const QString &mire)
 Pillanatkep::Pillanatkep(Kapcsolat &k) : m_k(k)
 {
     if (k.tranzakcioban()) return;
-    if (k.motor() == Motor::Sqlite) {
-        k.koteg(QStringLiteral("BEGIN"));
-        m_nyitva = true;
+    const bool sqlite = k.motor() == Motor::Sqlite;
+    k.koteg(sqlite ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    m_nyitva = true;
+    try {
         // The snapshot is taken by the first read.
-        k.egyErtek(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } else {
-        k.koteg(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-        m_nyitva = true;
-        k.egyErtek(QStringLiteral("SELECT 1"));
+        k.egyErtek(sqlite ? QStringLiteral("SELECT count(*) FROM sqlite_master") : QStringLiteral("SELECT 1"));
+    } catch (...) {
+        // A constructor that fails runs no destructor: the read transaction ends
+        // here, or the connection would stay inside it after the loss is mended.
+        try {
+            k.koteg(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            // A lost connection ended it already.
+        }
+        throw;
     }
 }
 

@@ -442,7 +442,11 @@ std::vector<Muvelet> Megszakitas::bizonylatMuveletek()
          },
          [](Megszakitas &t) { return QStringList{t.bizonylatok(), t.naplo()}; }},
         {"change log check",
-         [](Megszakitas &t) { t.haromBizonylat(); },
+         // A log that accounts for the data, or the check would rightly warn.
+         [](Megszakitas &t) {
+             t.haromBizonylat();
+             NaploUjrakezdes(t.c(), false);
+         },
          [](Megszakitas &t) { NaploEllenorzesUzenettel(t.c(), QString(), QStringLiteral("A cég naplójának ellenőrzése")); },
          [](Megszakitas &t) { return QStringList{t.naplo()}; }},
     };

@@ -1,5 +1,6 @@
 #include "teszt.h"
 
+#include "db/naplo.h"
 #include "db/sema.h"
 
 #include <QDir>
@@ -75,6 +76,19 @@ void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &erteke
     k.koteg(QStringLiteral("RESET ROLE"));
     k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
     t.jovahagyas();
+}
+
+void NaploUjrakezdes(Kapcsolat &k, bool rendszer)
+{
+    if (k.motor() == Motor::Sqlite) {
+        k.koteg(QStringLiteral("DROP TABLE NAPLO"));
+    } else {
+        k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
+        k.koteg(QStringLiteral("DROP TABLE NAPLO CASCADE"));
+        k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+    }
+    NaploJelTorles(k);
+    NaploEllenorzes(k, rendszer);
 }
 
 bool PgBeallitva() { return !qEnvironmentVariableIsEmpty("ZSK_TESZT_PG_HOST"); }

@@ -71,6 +71,9 @@ extern QApplication *(*alkalmazasKeszito)(int &argc, char **argv);
 // Runs `sql` on the change log the way someone holding the database file or
 // the owner's password could: past the guards that keep its rows as written.
 void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &ertekek = {});
+// The change log dropped and begun anew for the data as they stand, as a new
+// database's first log: it accounts for every row again, its history is gone.
+void NaploUjrakezdes(Kapcsolat &k, bool rendszer);
 
 // Whether the server engine is configured for this test run (ZSK_TESZT_PG_*).
 bool PgBeallitva();
