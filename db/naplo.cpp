@@ -145,6 +145,9 @@ struct Tartomany {
     qint64 eltolasMin = 0, eltolasMax = 0;
 };
 
+// "3." for one number, "1–30." for a range.
+QString szamokSzoveg(qint64 tol, qint64 ig) { return tol == ig ? QStringLiteral("%1.").arg(tol) : QStringLiteral("%1–%2.").arg(tol).arg(ig); }
+
 // "+1", "-3", and for moves of different lengths "-1…+1".
 QString eltolasSzoveg(qint64 min, qint64 max)
 {
@@ -494,7 +497,7 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
 // view, functions, triggers): a database whose objects carry an older one is
 // brought up to date without a word, one whose objects are missing or differ
 // while they carry this one was changed behind the program.
-const QString kVerzio = QStringLiteral("zsk napló 4");
+const QString kVerzio = QStringLiteral("zsk napló 5");
 
 QString idezett(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
@@ -1447,14 +1450,10 @@ void NaploAtsorszamozas::lezaras()
         QStringList leiras;
         QJsonArray tomb;
         for (const auto &[ev, t] : evek) {
-            leiras << QStringLiteral("%1. év: %2 bizonylat, %3–%4. → %5–%6. sorszám (%7)")
+            leiras << QStringLiteral("%1. év: %2 bizonylat, %3 → %4 sorszám (%5)")
                           .arg(ev)
                           .arg(t.darab)
-                          .arg(t.regiTol)
-                          .arg(t.regiIg)
-                          .arg(t.tol)
-                          .arg(t.ig)
-                          .arg(eltolasSzoveg(t.eltolasMin, t.eltolasMax));
+                          .arg(szamokSzoveg(t.regiTol, t.regiIg), szamokSzoveg(t.tol, t.ig), eltolasSzoveg(t.eltolasMin, t.eltolasMax));
             tomb.append(QJsonObject{{QStringLiteral("ev"), ev}, {QStringLiteral("tol"), t.tol}, {QStringLiteral("ig"), t.ig},
                                     {QStringLiteral("darab"), t.darab}, {QStringLiteral("regi_tol"), t.regiTol},
                                     {QStringLiteral("regi_ig"), t.regiIg}, {QStringLiteral("eltolas_min"), t.eltolasMin},

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace zsk;
@@ -117,6 +118,14 @@ TEST_P(CegNaplo, ARenumberingIsOneRowHoweverManyItShifts)
     // Two numbers exchanged: one moved up, one down.
     const QString csere = c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO WHERE SORSZAM = ?"), {n + 1}).toString();
     EXPECT_TRUE(csere.contains(QStringLiteral(" 2 bizonylat, ")) && csere.endsWith(QStringLiteral("sorszám (-1…+1)"))) << csere.toStdString();
+
+    // One voucher shifted: its number, not a range of one.
+    n = sorok();
+    bizonylat(p, "B", QDate(2024, 4, 27), 10);
+    const QString egy = c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO WHERE SORSZAM = ?"), {n + 2}).toString();
+    const auto m = QRegularExpression(QStringLiteral("^2024\\. év: 1 bizonylat, (\\d+)\\. → (\\d+)\\. sorszám \\(\\+1\\)$")).match(egy);
+    ASSERT_TRUE(m.hasMatch()) << egy.toStdString();
+    EXPECT_EQ(m.captured(2).toInt(), m.captured(1).toInt() + 1);
     epLanc();
 }
 

@@ -152,7 +152,9 @@ BEGIN
     -- The vouchers of a statement whose numbers alone changed: one row per desk.
     FOR p IN
         SELECT x.PENZTARID AS penztarid,
-               string_agg(format('%s. év: %s bizonylat, %s–%s. → %s–%s. sorszám (%s)', x.ev, x.darab, x.regi_tol, x.regi_ig, x.tol, x.ig,
+               string_agg(format('%s. év: %s bizonylat, %s → %s sorszám (%s)', x.ev, x.darab,
+                                 x.regi_tol || CASE WHEN x.regi_tol = x.regi_ig THEN '.' ELSE '–' || x.regi_ig || '.' END,
+                                 x.tol || CASE WHEN x.tol = x.ig THEN '.' ELSE '–' || x.ig || '.' END,
                                  CASE WHEN x.emin > 0 THEN '+' ELSE '' END || x.emin
                                  || CASE WHEN x.emin = x.emax THEN '' ELSE '…' || CASE WHEN x.emax > 0 THEN '+' ELSE '' END || x.emax END),
                           '; ' ORDER BY x.ev) AS leiras,
