@@ -1698,7 +1698,11 @@ QString NaploEllenorzesSzoveg(const NaploEllenorzesEredmeny &e)
     if (e.ep) {
         t = QStringLiteral("A napló ép.") + nl + nl;
     } else {
-        t = QStringLiteral("A napló sérült!") + nl + nl;
+        // The chain broken, the log begun anew, or only data changed past a whole chain: each its own heading.
+        t = (e.elsoHibas > 0 ? QStringLiteral("A napló sérült!")
+             : e.ujraindult  ? QStringLiteral("A napló hiányos!")
+                             : QStringLiteral("A napló nem számol el minden adattal!"))
+            + nl + nl;
         if (e.elsoHibas > 0) {
             // A head that disagrees with a chain whole in itself tells where the rewriting began at the latest, not where it began.
             t += e.fejSzerint ? QStringLiteral("A sorok hash-láncolata önmagában ép, de egy ismert fej nem egyezik vele.") + nl

@@ -379,6 +379,7 @@ TEST_P(Naplo, ALogGoneFromTheDatabaseStartsAnewAndSaysSo)
     const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(c());
     EXPECT_FALSE(e.ep);
     EXPECT_EQ(e.egyeztetes->elteresek, 0);
+    EXPECT_TRUE(NaploEllenorzesSzoveg(e).startsWith(QStringLiteral("A napló hiányos!"))) << NaploEllenorzesSzoveg(e).toStdString();
     EXPECT_TRUE(NaploEllenorzesSzoveg(e).contains(QStringLiteral("a korábbi napló hiányzott"))) << NaploEllenorzesSzoveg(e).toStdString();
 }
 
@@ -434,6 +435,8 @@ TEST_P(Naplo, TheCheckFindsWhatChangedWithoutARowOfTheLog)
     vart.sort();
     EXPECT_EQ(talalt, vart);
     const QString szoveg = NaploEllenorzesSzoveg(e);
+    // The chain is whole: what is wrong is the data, and the heading says so.
+    EXPECT_TRUE(szoveg.startsWith(QStringLiteral("A napló nem számol el minden adattal!"))) << szoveg.toStdString();
     for (const QString &resz : {QStringLiteral("partner (ID %1): eltér attól, amit a napló utoljára").arg(modositott),
                                 QStringLiteral("partner (ID %1): a naplóban nincs sora").arg(uj),
                                 QStringLiteral("partner (ID %1): a napló szerint megvan").arg(torolt), QStringLiteral("beállítás („Lista 1.sor”)")})
