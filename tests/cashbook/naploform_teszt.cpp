@@ -216,23 +216,19 @@ TEST_P(NaploAblak, TheLogWindowFiltersPrintsExportsAndChecks)
     EXPECT_TRUE(munkalap.contains(BizonylatTortenet(c(), id).back().hash)) << munkalap.toStdString();
 
     // Alt+E: the check of a whole log, then of one rewritten behind the program's back; no head typed in.
-    const auto fejNelkul = [] { ModalisAblakban(QStringLiteral("NaploFejekForm"), [](QWidget *d) { QTest::keyClick(d, Qt::Key_F10); }); };
-    uzenetek.torles();
-    fejNelkul();
-    ASSERT_TRUE(Aktivalas(&f));
-    QTest::keyClick(f.lista(), Qt::Key_E, Qt::AltModifier);
-    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
-    EXPECT_EQ(uzenetek.uzenetek[0].tipus, Uzenet::Tajekoztatas);
-    EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("A cég naplójának ellenőrzése"));
-    EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.startsWith(QStringLiteral("A napló ép.")));
+    const auto ellenorzes = [&](Uzenet::Tipus tipus, const QString &resz) {
+        uzenetek.torles();
+        ModalisAblakban(QStringLiteral("NaploFejekForm"), [](QWidget *d) { QTest::keyClick(d, Qt::Key_F10); });
+        ASSERT_TRUE(Aktivalas(&f));
+        QTest::keyClick(f.lista(), Qt::Key_E, Qt::AltModifier);
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+        EXPECT_EQ(uzenetek.uzenetek[0].tipus, tipus);
+        EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("A cég naplójának ellenőrzése"));
+        EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(resz)) << uzenetek.uzenetek[0].szoveg.toStdString();
+    };
+    ellenorzes(Uzenet::Tajekoztatas, QStringLiteral("A napló ép."));
     NaplotKezzelIr(c(), QStringLiteral("UPDATE NAPLO SET UTANA = '{}' WHERE SORSZAM = 3"));
-    uzenetek.torles();
-    fejNelkul();
-    ASSERT_TRUE(Aktivalas(&f));
-    QTest::keyClick(f.lista(), Qt::Key_E, Qt::AltModifier);
-    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
-    EXPECT_EQ(uzenetek.uzenetek[0].tipus, Uzenet::Figyelmeztetes);
-    EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("Az első hibás sor: 3."))) << uzenetek.uzenetek[0].szoveg.toStdString();
+    ellenorzes(Uzenet::Figyelmeztetes, QStringLiteral("Az első hibás sor: 3."));
 
     // The system's log: the filter switches the lists with it.
     ModalisAblakban(QStringLiteral("NaploSzuresForm"), [](QWidget *d) {
