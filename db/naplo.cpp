@@ -703,6 +703,16 @@ bool pgNaprakesz(Kapcsolat &k, bool rendszer)
 
 // --- The embedded engine's objects as they must be ---
 
+// A call of one of the functions the program registers for the log: a trigger
+// or view of someone else's making that calls one writes rows that look like
+// the program's.
+bool naploFuggvenytHiv(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("\\bNAPLO_(IR|HASH|IDO|FELHASZNALO|GEP|CEG|SORSZAMVALTOZAS)\\s*\\("),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
 // Every view and trigger of the log that is missing, not as the program makes
 // it, or a trigger of the log's name the program does not make.
 QStringList sqliteHibak(Kapcsolat &k, bool rendszer, QString *verzio = nullptr)
@@ -725,8 +735,10 @@ QStringList sqliteHibak(Kapcsolat &k, bool rendszer, QString *verzio = nullptr)
             meglevo.erase(i);
         }
     }
-    for (const auto &[nev, sql] : meglevo)
+    for (const auto &[nev, sql] : meglevo) {
         if (nev.startsWith(QStringLiteral("TR_NAPLO_"))) r << nev + QStringLiteral(": a program nem ismeri");
+        else if (naploFuggvenytHiv(sql)) r << nev + QStringLiteral(": a program nem ismeri, a napló függvényét hívja");
+    }
     return r;
 }
 
@@ -744,11 +756,17 @@ const QString kRekordIndex = QStringLiteral("CREATE INDEX IF NOT EXISTS IX_NAPLO
 void sqliteTelepites(Kapcsolat &k, bool rendszer)
 {
     if (!k.tablaLetezik(QStringLiteral("NAPLO"))) ScriptFuttatas(k, Szkript(Motor::Sqlite, QStringLiteral("CreateTableNaplo")), false);
-    QStringList regiek;
-    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND substr(upper(name), 1, 9) = 'TR_NAPLO_'"));
-    while (q.next()) regiek << q.value(0).toString();
-    for (const QString &t : regiek) k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS ") + Azonosito(t));
-    k.koteg(QStringLiteral("DROP VIEW IF EXISTS NAPLO_UJ"));
+    // The log's own triggers and view go, and whatever else calls its functions.
+    std::vector<std::pair<QString, QString>> regiek;
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+    while (q.next()) {
+        const QString nev = q.value(1).toString();
+        if ((q.value(0).toString() == u"trigger" && nev.startsWith(QStringLiteral("TR_NAPLO_"), Qt::CaseInsensitive))
+            || nev.compare(QStringLiteral("NAPLO_UJ"), Qt::CaseInsensitive) == 0 || naploFuggvenytHiv(q.value(2).toString()))
+            regiek.emplace_back(q.value(0).toString() == u"view" ? QStringLiteral("VIEW") : QStringLiteral("TRIGGER"), nev);
+    }
+    q = QSqlQuery();
+    for (const auto &[fajta, nev] : regiek) k.koteg(QStringLiteral("DROP %1 IF EXISTS %2").arg(fajta, Azonosito(nev)));
     for (const auto &p : sqliteObjektumok(k, rendszer)) k.koteg(p.second);
     k.koteg(kRekordIndex);
 }

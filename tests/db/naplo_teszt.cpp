@@ -313,15 +313,21 @@ TEST_P(Naplo, ANewLogBeginsWithItsIdentityAndTheStateOfTheData)
 
 TEST_P(Naplo, ATriggerGoneBehindTheProgramIsMadeAnewWithARowAndAWarning)
 {
-    // What the owner of the tables can do to them without touching the log itself.
+    // What the owner of the tables can do to them without touching the log itself; on the
+    // embedded engine also a trigger of his own that writes rows through the log's function.
     const QStringList esetek = motor() == Motor::Sqlite
-        ? QStringList{QStringLiteral("DROP TRIGGER TR_NAPLO_UGYFEL_MOD")}
+        ? QStringList{QStringLiteral("CREATE TRIGGER T_HAMIS AFTER UPDATE ON UGYFEL BEGIN "
+                                     "SELECT NAPLO_IR('Bizonylat törlése', 'PENZMOZGASOK', 1, 1, '', '', ''); END"),
+                      QStringLiteral("DROP TRIGGER TR_NAPLO_UGYFEL_MOD")}
         : QStringList{QStringLiteral("DROP TRIGGER tr_naplo ON UGYFEL"), QStringLiteral("ALTER TABLE UGYFEL DISABLE TRIGGER tr_naplo"),
                       QStringLiteral("CREATE OR REPLACE FUNCTION semmi() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NULL; END $$; "
                                      "DROP TRIGGER tr_naplo ON UGYFEL; CREATE TRIGGER tr_naplo AFTER INSERT OR UPDATE OR DELETE ON UGYFEL "
                                      "FOR EACH ROW EXECUTE FUNCTION semmi()")};
+    const QStringList nevek = motor() == Motor::Sqlite ? QStringList{QStringLiteral("T_HAMIS"), QStringLiteral("TR_NAPLO_UGYFEL_MOD")}
+                                                       : QStringList(esetek.size(), QStringLiteral("tr_naplo (UGYFEL)"));
     partnerek(1);
-    for (const QString &eset : esetek) {
+    for (qsizetype i = 0; i < esetek.size(); ++i) {
+        const QString &eset = esetek[i];
         c().koteg(eset);
         c().vegrehajtas(QStringLiteral("UPDATE UGYFEL SET MEGNEVEZES = MEGNEVEZES || 'x', BUILDNO = BUILDNO + 1"));
         uzenetek.torles();
@@ -330,13 +336,16 @@ TEST_P(Naplo, ATriggerGoneBehindTheProgramIsMadeAnewWithARowAndAWarning)
         EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("változásnaplójának követése hiányos volt")));
         const NaploSor s = sor(NaploFejLekerdezes(c()).sorszam);
         EXPECT_EQ(s.esemeny, NaploEsemeny::Helyreallitas()) << eset.toStdString();
-        EXPECT_TRUE(s.leiras.contains(motor() == Motor::Sqlite ? QStringLiteral("TR_NAPLO_UGYFEL_MOD") : QStringLiteral("tr_naplo (UGYFEL)")))
-            << s.leiras.toStdString();
+        EXPECT_TRUE(s.leiras.contains(nevek[i])) << s.leiras.toStdString();
         // Made anew: the next opening finds nothing to say.
         EXPECT_TRUE(NaploNaprakesz(c(), false));
         uzenetek.torles();
         ASSERT_TRUE(CegesTablakEllenorzese(c(), {}, true));
         EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
+    // The planted trigger is gone with the repair.
+    if (motor() == Motor::Sqlite) {
+        EXPECT_FALSE(c().egyErtek(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'T_HAMIS'")).isValid());
     }
     // The check names the repairs, and the partners changed meanwhile.
     const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(c());
