@@ -2,6 +2,7 @@
 
 #include "db/adatbazis.h"
 #include "db/beallitasok.h"
+#include "kiszolgalojogok.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,20 @@ KapcsolatAdatok AthelyezesCelAdatok(const KapcsolatAdatok &forras, const Athelye
     return a;
 }
 
+QString AthelyezesSzerepkorElotag()
+{
+    return RegOlvasas(Hatokor::Gep, QString(), Telepites::SzerepkorElotag(), Telepites::SzerepkorElotagAlap()).trimmed();
+}
+
 void AdatforrasAtallitas(const AthelyezesCel &cel, const KapcsolatAdatok &hasznalt)
 {
     RegIras(Hatokor::Gep, QString(), Telepites::Adatforras(), cel.szerver.trimmed().toUpper());
+    if (hasznalt.szerver.motor == Motor::Postgres) {
+        // On the server every user signs in with a role of their own: no password stays on this computer.
+        SzerepkorosGepBeallitas(AthelyezesSzerepkorElotag());
+        return;
+    }
+    RegIras(Hatokor::Gep, QString(), Telepites::Szerepkorok(), QStringLiteral("0"));
     RegIras(Hatokor::Gep, QString(), Telepites::SqlUser(), hasznalt.felhasznalo);
     RegIras(Hatokor::Gep, QString(), Telepites::SqlPass(), cel.jelszo);
     if (!cel.adatmappa.trimmed().isEmpty())
@@ -108,7 +120,12 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
         else if (a == u"--atallitas") atallitas = true;
         else if (a.endsWith(QStringLiteral("-jelszo")) || a == u"-P" || a.startsWith(QStringLiteral("-P"))) {
             // A password on the command line is visible to every user of the computer.
-            hiba << QStringLiteral("A jelszót nem lehet a parancssorban megadni; használja a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl kapcsolót!\n");
+            const QString cel = QStringLiteral("a cél jelszavához a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl");
+            const QString forras = QStringLiteral("a forrás jelszavához a --forras-jelszo-valtozo vagy a --forras-jelszo-fajl");
+            const QString mit = a.startsWith(QStringLiteral("--cel")) ? cel
+                              : a.startsWith(QStringLiteral("--forras")) ? forras
+                                                                          : cel + QStringLiteral(", ") + forras;
+            hiba << QStringLiteral("A jelszót nem lehet a parancssorban megadni; használja %1 kapcsolót!\n").arg(mit);
             return 2;
         } else if (ertekes.contains(a)) {
             if (!vanErtek) {
@@ -184,13 +201,20 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
         if (kulcs != utolso) ki << s << u'\n';
         utolso = kulcs;
         ki.flush();
-    });
+    }, AthelyezesSzerepkorElotag());
     if (!e.sikerult) {
         hiba << e.hiba << u'\n';
+        if (e.hianyzoJelszo == AthelyezesEredmeny::Oldal::Cel)
+            hiba << QStringLiteral("A cél jelszavát a ZSK_CEL_JELSZO környezeti változóban adhatja meg, vagy a --cel-jelszo-valtozo VALTOZO, "
+                                   "illetve a --cel-jelszo-fajl FAJL kapcsolóval.\n");
+        else if (e.hianyzoJelszo == AthelyezesEredmeny::Oldal::Forras)
+            hiba << QStringLiteral("A forrás jelszavát a --forras-jelszo-valtozo VALTOZO vagy a --forras-jelszo-fajl FAJL kapcsolóval adhatja meg "
+                                   "(ezek nélkül a gép SQLPASS beállítása érvényes).\n");
         hiba.flush();
         return e.foglalt.isEmpty() || csere ? 1 : 3;
     }
     ki << QStringLiteral("Az áthelyezés sikeres: %1\n").arg(e.adatbazisok.join(QStringLiteral(", ")));
+    if (celAdatok.szerver.motor == Motor::Postgres) ki << MunkaallomasTeendok(AthelyezesSzerepkorElotag(), e.szerepkorok).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << u'\n';
     if (atallitas) {
         if (celAdatok.szerver.motor == Motor::Sqlite && cel.adatmappa.trimmed().isEmpty()) cel.adatmappa = celAdatok.adatmappa;
         AdatforrasAtallitas(cel, celAdatok);

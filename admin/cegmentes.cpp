@@ -1,7 +1,9 @@
 #include "cegmentes.h"
+#include "db/kapcsolatnev.h"
+#include "db/szerepkorok.h"
+#include "kiszolgalojogok.h"
 
 #include "db/beallitasok.h"
-#include "db/kapcsolatnev.h"
 #include "db/naplo.h"
 #include "db/ora.h"
 #include "db/sema.h"
@@ -12,11 +14,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVersionNumber>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace zsk {
@@ -29,6 +34,13 @@ const QString kSqlVersion = QStringLiteral("SQL Version");
 const QString kProgramNeve = QStringLiteral("ORBIVANTEX Zsebkassza Standard");
 
 QString r(const char *s) { return QString::fromUtf8(s); }
+
+// The last line of a failure message: what was actually found.
+QString reszletek(const QString &reszlet)
+{
+    const QString s = reszlet.trimmed();
+    return s.isEmpty() ? QString() : QStringLiteral("\r\rRészletek: ") + s;
+}
 
 QString infoHianyzik(const QString &i)
 {
@@ -128,15 +140,23 @@ void mentesNaplozasa(const KapcsolatAdatok &a, const QString &adatbazis, const Q
 // The restore's event, written into the loaded backup before it takes the
 // place of database `cel`: the schema check that opens it next checks its log
 // (a backup from before the log has none yet). The heads of the chain it
-// replaces are read from `cel` as it is now. False with the cause in `reszlet`.
-bool visszatoltesNaplozasa(const KapcsolatAdatok &a, const BetoltottMentes &betoltott, const QString &fajl, const QString &cel, QString *reszlet)
+// replaces are read from `cel` as it is now, on a session that has left the
+// server (through `szerver`) before the swap looks for others on `cel`. False
+// with the cause in `reszlet`.
+bool visszatoltesNaplozasa(Kapcsolat &szerver, const KapcsolatAdatok &a, const BetoltottMentes &betoltott, const QString &fajl, const QString &cel,
+                           QString *reszlet)
 {
     Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_naplo")));
     if (!k.kapcsolodas(a, betoltott.nev(), reszlet)) return false;
+    qint64 elozoMunkamenet = 0;
+    const auto vege = qScopeGuard([&] {
+        if (elozoMunkamenet) KapcsolatokBontasa(szerver, QList<qint64>{elozoMunkamenet});
+    });
     try {
         Kapcsolat elozo(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_elozo")));
         // An embedded database without its file, or a server without it: nothing replaced.
         const bool van = (a.szerver.motor == Motor::Postgres || QFileInfo::exists(AdatbazisFajl(a.adatmappa, cel))) && elozo.kapcsolodas(a, cel);
+        if (van) elozoMunkamenet = MunkamenetAzonosito(elozo);
         QStringList mappak{QFileInfo(fajl).absolutePath()};
         if (const QString m = HelyiBeallitas(QStringLiteral("Mentés path")); !m.isEmpty() && QFileInfo(m).absoluteFilePath() != mappak.first()) mappak << m;
         NaploVisszatoltesIras(k, van ? &elozo : nullptr, fajl, InfoFajlUt(fajl), mappak);
@@ -149,6 +169,92 @@ bool visszatoltesNaplozasa(const KapcsolatAdatok &a, const BetoltottMentes &beto
     }
     return true;
 }
+
+// Other workstations on the databases a restore replaces, on the server: the
+// restore would end their sessions, and what they were typing would be lost.
+// The first look names them in a question and remembers the sessions agreed
+// to; the look just before the swap asks again only about newcomers, then ends
+// them all. A No stops the restore with nothing changed, as the embedded
+// engine stops it where it cannot see the other programs.
+class MasokKilepese {
+public:
+    MasokKilepese(AdatModul &m, Kapcsolat &szerver) : m_sz(szerver)
+    {
+        for (Kapcsolat *k : {&m.rendszer(), &m.ceges()}) {
+            try {
+                if (const qint64 pid = MunkamenetAzonosito(*k)) m_sajat.push_back({k, pid});
+            } catch (const ZskHiba &) {
+                KapcsolatVesztesTovabb();
+            }
+        }
+        try {
+            if (m.rendszer().nyitva()) {
+                QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT ADATBAZIS, CEGNEV FROM CEGEK"));
+                while (q.next()) {
+                    m_jelenlegiek << q.value(0).toString();
+                    m_cegnevek[m_jelenlegiek.last().toCaseFolded()] = q.value(1).toString();
+                }
+            }
+        } catch (const ZskHiba &) {
+            // The names only make the question clearer; the databases' own names stand in.
+            KapcsolatVesztesTovabb();
+        }
+    }
+    // The databases of the companies listed now.
+    const QStringList &jelenlegiek() const { return m_jelenlegiek; }
+    // True when nobody else is on `nevek`, or the administrator agreed to end them.
+    bool kerdes(const QStringList &nevek) { return nezes(nevek, false); }
+    // The same just before the swap, ending the sessions agreed to.
+    bool bontas(const QStringList &nevek) { return nezes(nevek, true); }
+
+private:
+    QString leiras(const MasikKapcsolat &k) const
+    {
+        const auto c = m_cegnevek.find(k.adatbazis.toCaseFolded());
+        const QString mit = k.adatbazis == RendszerAdatbazisNev() ? QStringLiteral("a rendszeradatbázis")
+                          : c != m_cegnevek.end()                  ? c->second
+                                                                     : k.adatbazis;
+        QString ki = k.felhasznalo + QStringLiteral(" felhasználó, ") + (k.cim.isEmpty() ? QStringLiteral("ismeretlen címről") : k.cim);
+        if (!k.program.isEmpty()) ki += QStringLiteral(" (") + k.program + u')';
+        return QStringLiteral("- ") + ki + QStringLiteral(": ") + mit;
+    }
+    bool nezes(const QStringList &nevek, bool bont)
+    {
+        QList<qint64> sajat;
+        for (const auto &[k, pid] : m_sajat) sajat << pid;
+        const std::vector<MasikKapcsolat> masok = MasikKapcsolatok(m_sz, nevek, sajat);
+        const bool uj = std::any_of(masok.begin(), masok.end(), [&](const MasikKapcsolat &k) { return !m_jovahagyott.count(k.pid); });
+        if (uj) {
+            QStringList sorok;
+            for (const MasikKapcsolat &k : masok) sorok << leiras(k);
+            if (!Kerdes(QStringLiteral("A visszatölteni kívánt adatokat más munkaállomáson is használják. A visszatöltés bontaná ezeket a kapcsolatokat:")
+                            + QStringLiteral("\r\r") + sorok.join(u'\r') + QStringLiteral("\r\r")
+                            + QStringLiteral("A bontott munkaállomásokon a még el nem mentett munka elvész!") + QStringLiteral("\r\r")
+                            + QStringLiteral("Bontja a kapcsolatokat, és folytatja a visszatöltést?"),
+                        QStringLiteral("Figyelem"), false)) {
+                Figyelmeztetes(QStringLiteral("A visszatöltés nem történt meg, a jelenlegi adatok változatlanok maradtak.") + u'\r'
+                               + QStringLiteral("Lépjenek ki a programból a többi munkaállomáson, majd indítsa el újra a visszatöltést!"));
+                return false;
+            }
+            for (const MasikKapcsolat &k : masok) m_jovahagyott.insert(k.pid);
+        }
+        if (bont) {
+            // This program's own sessions closed for the swap may not have left the server yet.
+            QList<qint64> pidek;
+            for (const auto &[k, pid] : m_sajat)
+                if (!k->nyitva()) pidek << pid;
+            for (const MasikKapcsolat &k : masok) pidek << k.pid;
+            KapcsolatokBontasa(m_sz, pidek);
+        }
+        return true;
+    }
+
+    Kapcsolat &m_sz;
+    std::vector<std::pair<Kapcsolat *, qint64>> m_sajat;   // this program's connections and their sessions at the first look
+    std::set<qint64> m_jovahagyott;
+    std::map<QString, QString> m_cegnevek;
+    QStringList m_jelenlegiek;
+};
 
 // `kozzetetelElott` runs once the backup and its information file are complete,
 // just before they take their names; false from it stops the backup.
@@ -205,13 +311,19 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
         infoHibas = !info.iras(MentesInfoSzoveg(i)) || !info.lezaras();
         return !infoHibas && (!kozzetetelElott || kozzetetelElott());
     };
-    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, nullptr, infoElokeszites)) {
+    QString reszlet;
+    if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, &reszlet, infoElokeszites)) {
         if (infoHibas) return infoHiba();
         if (!csendes) {
+            // A server that went away during pg_dump took this program's sessions
+            // with it: the connection is lost, which the program-wide handler
+            // tells and recovers; the statement throws that loss.
+            if (m.adatok.szerver.motor == Motor::Postgres) rk.egyErtek(QStringLiteral("SELECT 1"));
             const QString eleje = rendszer ? QStringLiteral("A rendszerállomány mentése során hiba lépett fel, a mentés nem sikerült!")
                                            : QStringLiteral("A ") + ceg.cegnev + QStringLiteral(" adatainak mentése során hiba lépett fel, a mentés nem sikerült!");
             Figyelmeztetes(eleje + QStringLiteral("\r\r") + QStringLiteral("Lehetséges okok:") + u'\r'
-                           + QStringLiteral("- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni"));
+                           + QStringLiteral("- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni")
+                           + reszletek(reszlet));
         }
         return false;
     }
@@ -475,8 +587,7 @@ QString VisszatoltesHibaSzoveg(const QString &fajl, const QString &mentesVerzio,
         + QStringLiteral("- a mentésállomány megsérült");
     if (!verzioSor.isEmpty()) t += u'\r' + verzioSor;
     // What was actually found, after the possible causes.
-    if (!reszlet.isEmpty()) t += QStringLiteral("\r\rRészletek: ") + reszlet;
-    return t;
+    return t + reszletek(reszlet);
 }
 
 bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel, bool hasznalatban)
@@ -487,21 +598,34 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
     Kapcsolat &sz = m.szerver();
     if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
     const QString szerverVerzio = MotorVerzio(sz);
+    MasokKilepese masok(m, sz);
+    if (!masok.kerdes({terv->adatbazis})) {
+        sz.bontas();
+        return false;
+    }
     BetoltottMentes betoltott;
     QString reszlet;
     bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott, &reszlet)
-        && visszatoltesNaplozasa(m.adatok, betoltott, fajl, terv->adatbazis, &reszlet);
+        && visszatoltesNaplozasa(sz, m.adatok, betoltott, fajl, terv->adatbazis, &reszlet);
+    bool elutasitva = false;
     if (ok) {
         // The company in use lets go of its database only for the swap itself.
         if (hasznalatban) m.ceges().bontas();
-        std::vector<CsereTetel> tetelek{{terv->adatbazis, &betoltott, hasznalatban}};
-        ok = AdatbazisCsere(sz, tetelek, &reszlet);
+        elutasitva = !masok.bontas({terv->adatbazis});
+        std::vector<CsereTetel> tetelek{{terv->adatbazis, &betoltott}};
+        ok = !elutasitva && AdatbazisCsere(sz, tetelek, &reszlet);
         if (!ok && hasznalatban) m.ceges().ujrakapcsolodas();
     }
     // Nothing half-made stays behind while the message waits for the user.
     betoltott.eldobas();
     sz.bontas();
-    if (!ok) Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, terv->info.masterVerzio, szerverVerzio, reszlet));
+    if (!ok && !elutasitva) Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, terv->info.masterVerzio, szerverVerzio, reszlet));
+    if (ok && m.szerepkorModban()) {
+        // A restored database comes without the server's privileges: the users reach it again only through them.
+        Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_jogok")));
+        if (SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, false, terv->adatbazis))
+            CegesJogokFrissitese(k, m.szerepkorok.elotag, cel.id, true);
+    }
     return ok;
 }
 
@@ -534,6 +658,17 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     Kapcsolat &sz = m.szerver();
     if (!SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master"))) return false;
     const QString szerverVerzio = MotorVerzio(sz);
+    MasokKilepese masok(m, sz);
+    {
+        QStringList nevek = masok.jelenlegiek();
+        nevek << RendszerAdatbazisNev();
+        for (const auto &c : cegek)
+            if (!nevek.contains(c.second.adatbazis, Qt::CaseInsensitive)) nevek << c.second.adatbazis;
+        if (!masok.kerdes(nevek)) {
+            sz.bontas();
+            return false;
+        }
+    }
     BetoltottMentes rendszerDb;
     std::vector<BetoltottMentes> betoltottak(cegek.size());
     QString reszlet;
@@ -552,13 +687,13 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     // Everything is loaded under temporary names first; the current data stay untouched meanwhile.
     AllapotIras(l, QStringLiteral("Rendszeradatbázis visszatöltése"));
     if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb, &reszlet)
-        || !visszatoltesNaplozasa(m.adatok, rendszerDb, grs, RendszerAdatbazisNev(), &reszlet))
+        || !visszatoltesNaplozasa(sz, m.adatok, rendszerDb, grs, RendszerAdatbazisNev(), &reszlet))
         return hiba(grs, rendszerTerv->info.masterVerzio);
     AllapotIras(l, QStringLiteral("Cégadatok visszatöltése..."));
     for (size_t n = 0; n < cegek.size(); ++n) {
         if (folyamat) folyamat(int(n), int(cegek.size()));
         if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n], &reszlet)
-            || !visszatoltesNaplozasa(m.adatok, betoltottak[n], cegek[n].first, cegek[n].second.adatbazis, &reszlet))
+            || !visszatoltesNaplozasa(sz, m.adatok, betoltottak[n], cegek[n].first, cegek[n].second.adatbazis, &reszlet))
             return hiba(cegek[n].first, cegek[n].second.info.masterVerzio);
     }
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));
@@ -580,10 +715,19 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
     }
     m.ceges().bontas();
     m.rendszer().bontas();
-    std::vector<CsereTetel> tetelek{{RendszerAdatbazisNev(), &rendszerDb, true}};
-    for (size_t n = 0; n < cegek.size(); ++n) tetelek.push_back({cegek[n].second.adatbazis, &betoltottak[n], true});
+    std::vector<CsereTetel> tetelek{{RendszerAdatbazisNev(), &rendszerDb}};
+    for (size_t n = 0; n < cegek.size(); ++n) tetelek.push_back({cegek[n].second.adatbazis, &betoltottak[n]});
     for (const QString &j : jelenlegi)
-        if (ErvenyesAdatbazisNev(j) && !celok.count(j.toCaseFolded())) tetelek.push_back({j, nullptr, true});
+        if (ErvenyesAdatbazisNev(j) && !celok.count(j.toCaseFolded())) tetelek.push_back({j, nullptr});
+    QStringList nevek;
+    for (const CsereTetel &t : tetelek) nevek << t.adatbazis;
+    if (!masok.bontas(nevek)) {
+        m.rendszer().ujrakapcsolodas();
+        m.ceges().ujrakapcsolodas();
+        eldobas();
+        sz.bontas();
+        return false;
+    }
     AllapotIras(l, QStringLiteral("Rendszeradatbázis eltávolítása"));
     if (!AdatbazisCsere(sz, tetelek, &reszlet)) {
         m.rendszer().ujrakapcsolodas();
@@ -591,6 +735,12 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
         return hiba(grs, rendszerTerv->info.masterVerzio);
     }
     sz.bontas();
+    if (m.szerepkorModban()) {
+        // The accounts of the backup get their roles, the databases the server's privileges.
+        AllapotIras(l, QStringLiteral("Kiszolgálói jogosultságok beállítása"));
+        const KiszolgaloiJogokEredmeny j = SzerepkorokFrissitese(m);
+        if (!j.ok) Figyelmeztetes(j.uzenet);
+    }
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "db/uzenet.h"
 #include "masterdata/letolto.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -138,21 +137,50 @@ QStringList FrissitesListaSorai(const QByteArray &tartalom, bool csonka)
     return sorok;
 }
 
-std::optional<QByteArray> FrissitesListaLetoltes(Letolto &l, const QString &cim, bool *csonka)
+QStringList MegnyitandoLinkek(std::vector<Rendszeruzenet> &uzenetek)
 {
-    // The helper writes into a private folder of this run and only its success counts.
-    const LetoltesEredmeny e = l.letoltes(cim, QStringLiteral("!fajlinfo.txt"));
-    if (!e.ok()) return std::nullopt;
-    QByteArray b = e.tartalom;
-    const bool tobb = b.size() > FrissitesListaMaxMeret;
-    if (tobb) b.truncate(FrissitesListaMaxMeret);
-    if (csonka) *csonka = tobb;
-    return b;
+    QStringList linkek;
+    for (Rendszeruzenet &u : uzenetek) {
+        if (!u.link.isEmpty() && !linkek.contains(u.link) && linkek.size() < FrissitesLinkMax) linkek << u.link;
+        u.megnyilik = !u.link.isEmpty() && linkek.contains(u.link);
+    }
+    return linkek;
 }
 
-FrissitesKornyezet::FrissitesKornyezet()
-    : bongeszo([](const QUrl &u) { return QDesktopServices::openUrl(u); }), programBuild(ProgramBuild())
+QString RendszeruzenetSzoveg(const Rendszeruzenet &u)
 {
+    if (u.link.isEmpty()) return u.szoveg;
+    if (u.megnyilik) return u.szoveg + QStringLiteral("\r\rAz üzenet elolvasása után a program fel fogja navigálni erre az oldalra:\r") + u.link;
+    return u.szoveg + QStringLiteral("\r\rEzt az oldalt a program nem nyitja meg, a linkre kattintva nyithatja meg:\r") + u.link;
+}
+
+QString RendszeruzenetLinkTajekoztatas(const std::vector<Rendszeruzenet> &uzenetek)
+{
+    QStringList linkek;
+    qsizetype megnyilo = 0;
+    for (const Rendszeruzenet &u : uzenetek)
+        if (!u.link.isEmpty() && !linkek.contains(u.link)) {
+            linkek << u.link;
+            if (u.megnyilik) ++megnyilo;
+        }
+    if (megnyilo == linkek.size()) return {};
+    return QStringLiteral("Az üzenetek %1 különböző oldalra hivatkoznak. Az üzenetek elolvasása után a program ezek közül az első %2 "
+                          "oldalt nyitja meg, a többit az üzenetnél lévő linkre kattintva nyithatja meg.")
+        .arg(linkek.size())
+        .arg(megnyilo);
+}
+
+bool LinkekMegnyitasa(const std::function<bool(const QUrl &)> &bongeszo, const QStringList &linkek)
+{
+    // A browser that does not start will not start for the next link either.
+    for (qsizetype i = 0; i < linkek.size(); ++i)
+        if (!(bongeszo && bongeszo(QUrl(linkek[i])))) {
+            Figyelmeztetes(QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
+                                          "Látogassa meg az alábbi linket:\r")
+                           + linkek.mid(i).join(u'\r'));
+            return false;
+        }
+    return true;
 }
 
 void LetoltoOldalMegnyitas(Munkamenet &m, const FrissitesKornyezet &k)
@@ -165,25 +193,54 @@ void LetoltoOldalMegnyitas(Munkamenet &m, const FrissitesKornyezet &k)
                    + m.modul.weboldal);
 }
 
+namespace {
+
+// The new messages shown together; those the user does not want again are
+// marked read, then the first few distinct links open in the browser.
+void UzenetekMegjelenitese(const FrissitesKornyezet &k, std::vector<Rendszeruzenet> uj)
+{
+    const QStringList linkek = MegnyitandoLinkek(uj);
+    const std::vector<bool> ujra = k.uzenetAblak ? k.uzenetAblak(uj, k.bongeszo) : std::vector<bool>(uj.size(), true);
+    std::vector<std::pair<QString, QString>> olvasottak;
+    for (size_t i = 0; i < uj.size() && i < ujra.size(); ++i)
+        if (!ujra[i]) olvasottak.emplace_back(olvasottKulcs(uj[i].szam), QStringLiteral("1"));
+    // All the marks in one write of the settings.
+    RegIrasok(Hatokor::Felhasznalo, sajatSzakasz(), olvasottak);
+    LinkekMegnyitasa(k.bongeszo, linkek);
+}
+
+} // namespace
+
 bool FrissitesKeresese(Munkamenet &m, const FrissitesKornyezet &k, bool automata, bool frissitesek, bool uzenetek)
 {
     Homokora h;
-    bool sikeres = false;
     const QString cim = FrissitesListaCim();
     std::optional<QByteArray> tartalom;
     bool csonka = false;
     if (!cim.isEmpty()) {
-        if (k.letolto) {
-            tartalom = FrissitesListaLetoltes(*k.letolto, cim, &csonka);
-        } else {
-            NetkapoLetolto netkapo(m.programMappa);
-            tartalom = FrissitesListaLetoltes(netkapo, cim, &csonka);
+        NetkapoLetolto sajat(m.programMappa);
+        sajat.idokorlat = FrissitesIdokorlat;
+        // The wait window is modal: its "Mégse" is the only input that can come.
+        sajat.bemenetVarakozaskor = static_cast<bool>(k.varakozas);
+        Letolto &l = k.letolto ? *k.letolto : sajat;
+        // The helper writes into a private folder of this run and only its success counts.
+        const auto letoltes = [&l, &cim] { return l.letoltes(cim, QStringLiteral("!fajlinfo.txt")); };
+        const LetoltesEredmeny e =
+            k.varakozas ? k.varakozas(l, QStringLiteral("Kapcsolódás (") + FrissitesWebcim() + u')', letoltes) : letoltes();
+        // The user stopped the wait: nothing more to say.
+        if (e.hiba == LetoltesEredmeny::Megszakitva) return false;
+        if (e.ok()) {
+            tartalom = e.tartalom;
+            csonka = tartalom->size() > FrissitesListaMaxMeret;
+            if (csonka) tartalom->truncate(FrissitesListaMaxMeret);
         }
     }
+    bool sikeres = false;
+    bool verzioSor = false;
     if (tartalom) {
         sikeres = true;
-        bool verzioKesz = false;
         QSet<int> mutatott;
+        std::vector<Rendszeruzenet> uj;
         std::optional<bool> navOnline;
         for (const QString &sor : FrissitesListaSorai(*tartalom, csonka)) {
             if (sor.size() > FrissitesSorMaxHossz) continue;
@@ -198,8 +255,8 @@ bool FrissitesKeresese(Munkamenet &m, const FrissitesKornyezet &k, bool automata
             }
             if (s.tipus == FrissitesSor::Verzio && frissitesek) {
                 // The first version line of this program decides; repeats are not asked again.
-                if (verzioKesz) continue;
-                verzioKesz = true;
+                if (verzioSor) continue;
+                verzioSor = true;
                 if (s.build > k.programBuild) {
                     if (Kerdes(QStringLiteral("Figyelem!\r\rAz Internetről már letölthető a program új verziója (verziószám: ") + s.verzio
                                    + QStringLiteral(")!\r\rKívánja most megnyitni a frissítés letöltésére szolgáló weboldalt?"),
@@ -219,25 +276,26 @@ bool FrissitesKeresese(Munkamenet &m, const FrissitesKornyezet &k, bool automata
             if (!UzenetFeltetelek(s.feltetelek, navOnline.value_or(false))) continue;
             if (RegOlvasas(Hatokor::Felhasznalo, sajatSzakasz(), olvasottKulcs(s.szam), QStringLiteral("0")) != u"0") continue;
             mutatott.insert(s.szam);
-            const bool megnyithato = WebCimMegnyithato(s.link);
-            QString szoveg = s.szoveg + QStringLiteral("\r\r");
-            if (megnyithato)
-                szoveg += QStringLiteral("Az üzenet elolvasása után a program fel fogja navigálni erre az oldalra:\r") + s.link
-                          + QStringLiteral("\r\r");
-            szoveg += QStringLiteral("Szeretné, hogy ez az üzenet legközelebb is megjelenjen?");
-            if (!Kerdes(szoveg, QStringLiteral("Rendszerüzenet")))
-                RegIras(Hatokor::Felhasznalo, sajatSzakasz(), olvasottKulcs(s.szam), QStringLiteral("1"));
-            if (megnyithato && !(k.bongeszo && k.bongeszo(QUrl(s.link.trimmed()))))
-                Figyelmeztetes(QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
-                                              "Látogassa meg az alábbi linket:\r")
-                               + s.link);
+            // Only web pages are offered and opened.
+            uj.push_back({s.szam, s.szoveg, WebCimMegnyithato(s.link) ? s.link.trimmed() : QString()});
+        }
+        // The messages read before a faulty line are shown all the same.
+        if (!uj.empty()) UzenetekMegjelenitese(k, std::move(uj));
+    }
+    if (!automata && frissitesek) {
+        const QString oldal = QStringLiteral("\r\rKívánja megnyitni a frissítés letöltésére szolgáló weboldalt?");
+        if (!tartalom) {
+            if (Kerdes(QStringLiteral("Nem sikerült az Interneten keresztül történő kapcsolódás!") + oldal, QStringLiteral("Frissítés")))
+                LetoltoOldalMegnyitas(m, k);
+        } else if (!sikeres || !verzioSor) {
+            // The list came but says nothing readable about this program.
+            if (Kerdes(QStringLiteral("A letöltött frissítési lista nem olvasható, ezért nem állapítható meg, hogy elérhető-e "
+                                      "a program újabb verziója!")
+                           + oldal,
+                       QStringLiteral("Frissítés")))
+                LetoltoOldalMegnyitas(m, k);
         }
     }
-    if (!sikeres && !automata && frissitesek
-        && Kerdes(QStringLiteral("Nem sikerült az Interneten keresztül történő kapcsolódás!\r\r"
-                                 "Kívánja megnyitni a frissítés letöltésére szolgáló weboldalt?"),
-                  QStringLiteral("Frissítés")))
-        LetoltoOldalMegnyitas(m, k);
     return sikeres;
 }
 

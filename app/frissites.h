@@ -5,16 +5,16 @@
 // the version menu and the daily contact of the start-up.
 
 #include "db/munkamenet.h"
+#include "masterdata/letolto.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace zsk {
-
-class Letolto;
 
 // This program's number in the maker's list.
 inline constexpr int ProgramAzonosito = 7;
@@ -69,23 +69,57 @@ bool UzenetFeltetelek(const QString &feltetelek, bool navOnlineFelhasznalo);
 // FrissitesListaMaxSor lines; `csonka`: the last line was cut by the size limit.
 QStringList FrissitesListaSorai(const QByteArray &tartalom, bool csonka = false);
 
-// Fetches the update list through the download helper; the bytes (at most
-// FrissitesListaMaxMeret, `csonka` set when there was more) or nothing when
-// the download failed.
-std::optional<QByteArray> FrissitesListaLetoltes(Letolto &l, const QString &cim, bool *csonka = nullptr);
+// The whole fetch of the update list may take this long at most, seconds. The
+// list is a few kilobytes that a working server sends at once; a server that
+// takes the connection and never answers holds the user no longer than this,
+// and "Mégse" ends the wait at any moment.
+inline constexpr int FrissitesIdokorlat = 10;
+// The links of the messages opened after one check at most; the others stay
+// readable in the message window.
+inline constexpr int FrissitesLinkMax = 3;
 
-// What the check works with; tests put in their own helper and browser.
+// A message of the list that is new to this user.
+struct Rendszeruzenet {
+    int szam = 0;
+    QString szoveg;
+    QString link;            // an http or https address; empty otherwise
+    bool megnyilik = false;  // the program opens the link after the window
+};
+// The links opened after the window: the first FrissitesLinkMax distinct ones.
+// Marks the messages that carry them.
+QStringList MegnyitandoLinkek(std::vector<Rendszeruzenet> &uzenetek);
+// What the message window shows of a message: its text, then its address with
+// what becomes of it: opened by the program, or left to a click in the window.
+QString RendszeruzenetSzoveg(const Rendszeruzenet &u);
+// The line over the messages when some of their pages are left to a click;
+// empty when every page opens.
+QString RendszeruzenetLinkTajekoztatas(const std::vector<Rendszeruzenet> &uzenetek);
+// Opens the pages in order; at the first the browser does not open, one
+// warning names that one and the rest. False then.
+bool LinkekMegnyitasa(const std::function<bool(const QUrl &)> &bongeszo, const QStringList &linkek);
+// The choice under every message.
+inline QString RendszeruzenetKerdes() { return QStringLiteral("Szeretné, hogy ez az üzenet legközelebb is megjelenjen?"); }
+
+// What the check works with; the program's own windows by default, tests put
+// in their own helper, browser and windows.
 struct FrissitesKornyezet {
+    // Fetches the list; the download helper of the program folder when null.
     Letolto *letolto = nullptr;
     // Opens a page in the system's browser; false when that failed.
     std::function<bool(const QUrl &)> bongeszo;
+    // Runs `letoltes` while a wait with "Mégse" is shown; "Mégse" calls
+    // `megszakitas` of the helper. `szoveg` names what is awaited.
+    std::function<LetoltesEredmeny(Letolto &, const QString &szoveg, const std::function<LetoltesEredmeny()> &letoltes)> varakozas;
+    // Shows the new messages together; for each, whether it is to come again.
+    // A link clicked in it opens through `bongeszo`.
+    std::function<std::vector<bool>(const std::vector<Rendszeruzenet> &, const std::function<bool(const QUrl &)> &bongeszo)> uzenetAblak;
     int programBuild;
     FrissitesKornyezet();
 };
 
 // automatic: the daily contact (silent on failure); by hand from the version
 // menu: automata = false, frissitesek = true, uzenetek = false. True when the
-// list was read.
+// list was read. A wait ended with "Mégse" ends the check without a word.
 bool FrissitesKeresese(Munkamenet &m, const FrissitesKornyezet &k, bool automata, bool frissitesek, bool uzenetek);
 // The warning to leave the program first, then the download page in the browser.
 void LetoltoOldalMegnyitas(Munkamenet &m, const FrissitesKornyezet &k);

@@ -24,8 +24,21 @@ struct FutasiAdatok {
     int listaBetumeret = 8;
 };
 
+// Where the parts of the program lie, from the folder of the running program.
+// Installed (the program in <prefix>/bin, its data in <prefix>/share/zsebkassza):
+// the program folder is <prefix>/share/zsebkassza, the helpers lie in
+// <prefix>/lib/zsebkassza. Otherwise, as in the build folder, everything lies
+// beside the program, the download helper in its SSL sub-folder.
+struct ProgramElrendezes {
+    QString programMappa;   // help pages, pictures: the default of "Program útvonala"
+    QString netkapo;        // the download helper
+    QString tablazatolvaso; // the spreadsheet reader
+    bool telepitett = false;
+};
+ProgramElrendezes ElrendezesFutoMappabol(const QString &futoProgramMappa);
+
 // The program folder: the installation value "Program útvonala", else the
-// folder of the running program.
+// one of the layout the program runs from.
 QString ProgramMappa(const QString &futoProgramMappa);
 
 // The windows the start-up opens, so tests can answer in their place.

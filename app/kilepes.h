@@ -3,6 +3,7 @@
 // company into dated files, keeping the newest few, and the reminder of an
 // old backup.
 
+#include "db/beallitasok.h"
 #include "db/munkamenet.h"
 
 #include <QDate>
@@ -18,9 +19,8 @@ inline QString MaxFajlok() { return QStringLiteral("Automatamentés max fájlok"
 inline QString FigyelmeztetesNap() { return QStringLiteral("Mentés figyelmeztetés nap"); } // "7"; 0 or less never
 } // namespace KilepesBeallitas
 
-// The default folder of the automatic backups: "Automatikus mentés" in the
-// user's data location (the program folder is not the user's to write).
-QString AutomataMentesAlapMappa();
+// The folder of the automatic backups: the stored one, else the default
+// (`AutomataMentesAlapMappa`, db/beallitasok.h).
 QString AutomataMentesMappa();
 // "automata_mentés_zs_kasszak_" + the first 50 characters made file-name safe + "_" + the day's digits
 // (+ "_" + `cegId` when given, for a company whose name part an earlier company has too) + ".grm".

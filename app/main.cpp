@@ -15,19 +15,25 @@
 #include "db/adatbazis.h"
 #include "db/beallitasok.h"
 #include "db/ora.h"
+#include "db/szerepkorok.h"
 #include "db/szoveg.h"
 #include "cashbook/zsebkasszaszerkform.h"
 #include "masterdata/arfolyamletoltes.h"
+#include "masterdata/letolto.h"
+#include "masterdata/tablazat.h"
 #include "masterdata/torzsmodform.h"
 #include "reports/elokep.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/beallitaslogika.h"
 #include "settings/varakozo.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QLocale>
 #include <QScreen>
 #include <QSysInfo>
+#include <QTextStream>
 #include <QTranslator>
 
 using namespace zsk;
@@ -59,6 +65,9 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("ORBIVANTEX"));
     QCoreApplication::setApplicationName(QStringLiteral("Zsebkassza"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ORBIVANTEX Zsebkassza Standard"));
+    // The menu entry and its icon: desktops match the windows to them by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.orbivantex.zsebkassza"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/ikon/zsebkassza.svg")));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QTranslator qtForditas;
     QtForditasTelepites(app, qtForditas);
@@ -66,16 +75,32 @@ int main(int argc, char **argv)
     AblakFelulet felulet;
     UzenetFeluletBeallitas(&felulet);
 
+    // The password comes from the environment, never from the command line.
+    const Kapcsolok kapcsolok = KapcsolokErtelmezese(QCoreApplication::arguments().mid(1), KornyezetiJelszoAtvetele());
+    if (kapcsolok.parancssoriJelszo) {
+        const QString uzenet = ParancssoriJelszoUzenet(TitokFajl(Hatokor::Gep));
+        QTextStream(stderr) << uzenet << Qt::endl;
+        Figyelmeztetes(uzenet);
+        return 2;
+    }
+
     auto splash = std::make_unique<TSplashForm>();
     splash->show();
     QCoreApplication::processEvents();
 
+    // The company settings each right guards, also on the server.
+    CegesBeallitasJogokBeallitas(CegesBeallitasokJogai());
     AdatModul modul;
     Munkamenet munkamenet(modul);
     ProgramHibaKezelo hibakezelo(modul);
     hibakezelo.leallitas = [] { QCoreApplication::exit(1); };
     hibakezelo.inditas = true;
     HibakezelesBeallitas(app, hibakezelo);
+
+    // The helpers come with the program, wherever the program folder is set.
+    const ProgramElrendezes elrendezes = ElrendezesFutoMappabol(QCoreApplication::applicationDirPath());
+    NetkapoProgramBeallitas(elrendezes.netkapo);
+    TablazatOlvasoBeallitas(elrendezes.tablazatolvaso);
 
     Inditas inditas(modul, [&splash](const QString &s) { if (splash) splash->uzenet(s); },
                     QCoreApplication::applicationDirPath(), QSysInfo::machineHostName());
@@ -99,7 +124,7 @@ int main(int argc, char **argv)
     CegbelepesEredmeny belepes;
     bool ok = false;
     try {
-        ok = inditas.rendszerElokeszites(KapcsolokErtelmezese(QCoreApplication::arguments().mid(1)));
+        ok = inditas.rendszerElokeszites(kapcsolok);
         if (ok) {
             const QString sugoMappa = inditas.adatok().sugoMappa;
             SugoKezeloBeallitas([sugoMappa](const QString &tema) { SugoAblak(sugoMappa, tema); });

@@ -224,6 +224,10 @@ std::vector<RiportOldal> BizonylatRiport::oldalak() const
     int sav = savok;  // the next band's place on the page
     for (const NyomtatottBizonylat &v : bizonylatok) {
         const int peldany = std::clamp(v.b.bevetel() ? nyomtatas.bevetelPeldany : nyomtatas.kiadasPeldany, 1, 9);
+        // The copies of one voucher go on one sheet: those that do not fit in
+        // the rest of this page start on the next one (more copies than a page
+        // holds start on a page of their own).
+        if (sav > 0 && savok - sav < peldany) sav = savok;
         for (int i = 0; i < peldany; ++i) {
             if (sav == savok) {
                 oldalak.emplace_back();

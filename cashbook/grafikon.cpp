@@ -56,16 +56,18 @@ QString szo(GrafikonLista l)
 
 QString nagyKezdo(const QString &s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }
 
-// Whole forints of an amount column times the voucher's rate, each voucher (or
-// item line) rounded on its own, halves away from zero, the product exact: the
-// same forint the register and the summaries give for that voucher. The server
-// reads the rate as the numeric it was entered as; the embedded engine has the
-// program's own function, since a float product can fall a hair short of a half.
-QString forintKifejezes(const Kapcsolat &k, const QString &osszeg)
+// Whole units of an amount column, each voucher (or item line) rounded on its
+// own, halves away from zero, before anything is summed; converted, the amount
+// times the voucher's rate, the product exact: the same forint the register and
+// the summaries give for that voucher. The server reads the rate as the numeric
+// it was entered as; the embedded engine has the program's own function, since
+// a float product can fall a hair short of a half.
+QString egeszKifejezes(const Kapcsolat &k, const QString &osszeg, bool atvaltva)
 {
     if (k.motor() == Motor::Postgres)
-        return QStringLiteral("ROUND(CAST(") + osszeg + QStringLiteral(" AS numeric) * CAST(sz.ARFOLYAM AS numeric) / 10000)");
-    return QStringLiteral("FORINTERTEK(") + osszeg + QStringLiteral(", sz.ARFOLYAM)");
+        return QStringLiteral("ROUND(CAST(") + osszeg + QStringLiteral(" AS numeric)") +
+               (atvaltva ? QStringLiteral(" * CAST(sz.ARFOLYAM AS numeric)") : QString()) + QStringLiteral(" / 10000)");
+    return QStringLiteral("FORINTERTEK(") + osszeg + (atvaltva ? QStringLiteral(", sz.ARFOLYAM)") : QStringLiteral(", 1)"));
 }
 
 // The condition on item line n of the title, text and number filters, with its values.
@@ -299,7 +301,7 @@ GrafikonAdat GrafikonSzamitas(Kapcsolat &k, const GrafikonKeres &keres)
                     if (!tetelFeltetel(k, sz, n, c, kifErtekek)) continue;
                     const QString o = QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN sz.OSSZEG") + QString::number(n) +
                                       QStringLiteral(" ELSE 0 END");
-                    reszek << (a.atvaltva ? forintKifejezes(k, o) : o);
+                    reszek << egeszKifejezes(k, o, a.atvaltva);
                 }
                 const QString tetelek = u'(' + reszek.join(QStringLiteral(" + ")) + u')';
                 if (keres.lista == GrafikonLista::Forgalom)
@@ -307,8 +309,8 @@ GrafikonAdat GrafikonSzamitas(Kapcsolat &k, const GrafikonKeres &keres)
                 else
                     kif = QStringLiteral("SUM") + tetelek;
             } else {
-                bev = a.atvaltva ? forintKifejezes(k, QStringLiteral("sz.BEVETEL")) : QStringLiteral("sz.BEVETEL");
-                kia = a.atvaltva ? forintKifejezes(k, QStringLiteral("sz.KIADAS")) : QStringLiteral("sz.KIADAS");
+                bev = egeszKifejezes(k, QStringLiteral("sz.BEVETEL"), a.atvaltva);
+                kia = egeszKifejezes(k, QStringLiteral("sz.KIADAS"), a.atvaltva);
                 if (keres.lista == GrafikonLista::Bevetelek) kif = QStringLiteral("SUM(") + bev + u')';
                 else if (keres.lista == GrafikonLista::Kiadasok) kif = QStringLiteral("SUM(") + kia + u')';
                 else kif = QStringLiteral("SUM(") + bev + QStringLiteral(" - ") + kia + u')';
@@ -343,7 +345,7 @@ GrafikonAdat GrafikonSzamitas(Kapcsolat &k, const GrafikonKeres &keres)
         QSqlQuery q = k.lekerdezes(sql, ertekek);
         while (q.next()) {
             const qint64 n = EgeszErtek(q.value(1));
-            hozzaad(DatumErtek(q.value(0)), darab || a.atvaltva ? Penz::egeszbol(n) : Penz::egysegekbol(n));
+            hozzaad(DatumErtek(q.value(0)), Penz::egeszbol(n));
         }
     }
 

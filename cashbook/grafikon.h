@@ -28,7 +28,8 @@ inline bool DarabLista(GrafikonLista l) { return l >= GrafikonLista::BevetelDara
 
 // What the chart reads. From the register `penztarId` is its desk and the
 // amounts stay in its currency; from the main window (no desk) every desk
-// passing the filter counts, converted to forint by the unit rule.
+// passing the filter counts, converted to forint by the unit rule. Either way
+// each voucher (or item line) counts in whole units, rounded on its own.
 struct GrafikonKeres {
     int ev = 0;                       // the chosen year
     int osszehasonlitas = 0;          // earlier years beside it, 0..3
@@ -42,7 +43,7 @@ struct GrafikonKeres {
 struct GrafikonPont {
     int x = 0;
     QString cimke;
-    Penz ertek;                       // counts as whole numbers
+    Penz ertek;                       // whole units; counts as whole numbers
 };
 
 struct GrafikonSorozat {

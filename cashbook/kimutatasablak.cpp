@@ -141,7 +141,9 @@ void KimutatasAblak::felepites(const QString &cim)
 
     auto *test = new QVBoxLayout;
     test->setContentsMargins(12, 8, 12, 8);
+    // The window's own layout has no spacing; these rows keep their captions apart.
     m_felso = new QHBoxLayout;
+    m_felso->setSpacing(6);
     m_felso->addWidget(new QLabel(QStringLiteral("Sorrend:"), this));
     m_sorrend = new QLabel(this);
     m_sorrend->setObjectName(QStringLiteral("SorrendFelirat"));
@@ -152,6 +154,7 @@ void KimutatasAblak::felepites(const QString &cim)
     m_szurtJel = new QLabel(SzurtListaFelirat(), this);
     m_szurtJel->setObjectName(QStringLiteral("SzurtFelirat"));
     m_szurtJel->setProperty(SzinSzerep::Tulajdonsag, QByteArray(SzinSzerep::Figyelem));
+    m_felso->addSpacing(12);
     m_felso->addWidget(m_szurtJel);
     m_szuresKiLink = new QLabel(QStringLiteral("Szűrés kikapcsolása"), this);
     m_szuresKiLink->setObjectName(QStringLiteral("SzuresKiLink"));
@@ -164,6 +167,7 @@ void KimutatasAblak::felepites(const QString &cim)
     test->addLayout(m_felso);
 
     auto *kereso = new QHBoxLayout;
+    kereso->setSpacing(6);
     kereso->addWidget(new QLabel(QStringLiteral("Keresés:"), this));
     m_kereses = new QLineEdit(this);
     m_kereses->setObjectName(QStringLiteral("KeresesEdit"));

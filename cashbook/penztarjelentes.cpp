@@ -328,7 +328,6 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
     const std::array<qreal, 6> ws = {wDatum, wSorszam, wNev, wOsszeg, wOsszeg, wOsszeg};
     const std::array<QString, 6> fejlecek = {QStringLiteral("Dátum"), QStringLiteral("Sorszám"), QStringLiteral("Név / Szöveg"),
                                              QStringLiteral("Bevétel"), QStringLiteral("Kiadás"), QStringLiteral("Egyenleg")};
-    const qreal sorMag = hSor + hKis + 1.0;
     const qreal labMag = hKis + 2.0;
     const qreal torzsAlja = also - labMag;
 
@@ -393,10 +392,6 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
 
     RiportOldal *o = &ujOldal(true);
     for (const JelentesSor &s : a.sorok) {
-        if (y + sorMag > torzsAlja) o = &ujOldal(true);
-        ++sorSzamlalo;
-        if (b.racsozas && sorSzamlalo == 1) o->vonal({bal, y}, {jobb, y}, 0.1, QColor(0x80, 0x80, 0x80));
-        if (b.satirozas && sorSzamlalo % 2 == 0) o->kitoltes({bal, y, szel, sorMag}, satir);
         QFont f = sorBetu, fSz = szovegBetu;
         f.setStrikeOut(s.rontott);
         fSz.setStrikeOut(s.rontott);
@@ -404,15 +399,23 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
         for (const QString &t : s.szoveg)
             if (!t.trimmed().isEmpty()) szovegek << t.trimmed();
         const QString szoveg = s.rontott ? QStringLiteral("RONTOTT TÉTEL") : szovegek.join(QStringLiteral("; "));
+        // The name and the text wrap within their column, and the row grows with them.
+        const qreal wNevBelso = wNev - 2 * kBelso;
+        const QStringList nevSorok = Tordeles(f, s.ugyfelnev, wNevBelso), szovegSorok = Tordeles(fSz, szoveg, wNevBelso);
+        const qreal nevMag = hSor * qreal(nevSorok.size()), mag = nevMag + hKis * qreal(szovegSorok.size()) + 1.0;
+        if (y + mag > torzsAlja) o = &ujOldal(true);
+        ++sorSzamlalo;
+        if (b.racsozas && sorSzamlalo == 1) o->vonal({bal, y}, {jobb, y}, 0.1, QColor(0x80, 0x80, 0x80));
+        if (b.satirozas && sorSzamlalo % 2 == 0) o->kitoltes({bal, y, szel, mag}, satir);
         const int jobbra = Qt::AlignRight | Qt::AlignVCenter, balra = Qt::AlignLeft | Qt::AlignVCenter;
         cella(*o, 0, y, hSor, s.datum.toString(RovidDatumFormatum()), f, balra);
         cella(*o, 1, y, hSor, s.calcSorszam, f, balra);
-        cella(*o, 2, y, hSor, s.ugyfelnev, f, balra);
-        cella(*o, 2, y + hSor, hKis, szoveg, fSz, balra);
+        for (qsizetype i = 0; i < nevSorok.size(); ++i) cella(*o, 2, y + hSor * qreal(i), hSor, nevSorok[i], f, balra);
+        for (qsizetype i = 0; i < szovegSorok.size(); ++i) cella(*o, 2, y + nevMag + hKis * qreal(i), hKis, szovegSorok[i], fSz, balra);
         cella(*o, 3, y, hSor, szam(s.bevetel), f, jobbra);
         cella(*o, 4, y, hSor, szam(s.kiadas), f, jobbra);
         cella(*o, 5, y, hSor, szam(s.egyenleg), f, jobbra);
-        y += sorMag;
+        y += mag;
         vonalAlatt = b.racsozas;
         if (!b.racsozas) continue;
         // Under the last row, when the summary follows on this page, its separator is the guide line.

@@ -8,6 +8,7 @@
 #include "reports/elokep.h"
 #include "reports/modalis.h"
 #include "reports/nyomtatas.h"
+#include "settings/gepeles.h"
 #include "settings/sugotemak.h"
 
 #include <QComboBox>
@@ -98,6 +99,7 @@ TZsebkasszanyomtForm::TZsebkasszanyomtForm(Munkamenet &m, const Regiszter &r, QW
         e->setMaxLength(1);
         // One digit from 1 to 9: the 0 cannot be typed.
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]?")), e));
+        GepelesTippBeallitas(e, QStringLiteral("A példányszám 1 és 9 közötti szám lehet!"));
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 16);
         e->setAlignment(Qt::AlignCenter);
         e->setText(QString::number(ertek));

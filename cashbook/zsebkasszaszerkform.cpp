@@ -5,10 +5,12 @@
 #include "db/ora.h"
 #include "db/szoveg.h"
 #include "settings/datummezo.h"
+#include "settings/gepeles.h"
 #include "settings/mezok.h"
 #include "settings/szinsema.h"
 #include "settings/sugotemak.h"
 
+#include <algorithm>
 #include <vector>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -236,6 +238,10 @@ void TZsebkasszaszerkForm::felepites()
         if (m_nezetGomb->isVisible()) nezetValtas();
     });
     connect(m_nezetGomb, &QPushButton::clicked, this, [this] { nezetValtas(); });
+    // A refused key in a field the sums are made of changes what they can show.
+    GepelesValtozasFigyeles(this, [this](QWidget *mezo) {
+        if (mezo->window() == this) osszegFrissites();
+    });
 
     // Dates and rates remember their value on entering, act on leaving.
     m_datum->installEventFilter(this);
@@ -329,6 +335,8 @@ void TZsebkasszaszerkForm::nezetBeallitas(bool harom)
 
 void TZsebkasszaszerkForm::nezetValtas()
 {
+    // Line 1 travels between the views: never with a field that lost a typed key.
+    if (!gepelesRendben()) return;
     if (m_harom) {
         BizonylatUrlap u = urlapbol();
         if (!m_szerk.egySorosraValtas(u)) return;
@@ -355,6 +363,13 @@ void TZsebkasszaszerkForm::nezetValtas()
 
 void TZsebkasszaszerkForm::osszegFrissites()
 {
+    // While the date, an amount or the rate refuses a key, its field holds a
+    // cut text, not what would be saved: no sum or balance is shown for it.
+    const QWidget *mezok[] = {m_datum, m_osszegE, m_osszeg[0], m_osszeg[1], m_osszeg[2], m_arfolyam};
+    if (std::any_of(std::begin(mezok), std::end(mezok), [](const QWidget *m) { return !GepelesElutasitas(m).isEmpty(); })) {
+        for (QLabel *l : {m_osszesen, m_kerekites, m_kerekitesE, m_forint, m_egyenleg}) l->clear();
+        return;
+    }
     const BizonylatUrlap u = urlapbol();
     const Osszesites o = m_szerk.osszesites(u);
     const Penztar &p = m_szerk.penztar();

@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 namespace zsk {
 
@@ -91,12 +90,7 @@ AdatModul::~AdatModul() = default;
 QString AlapAdatmappa()
 {
     QString d = gepiErtek(Telepites::AdatokUtvonala()).trimmed();
-    if (d.isEmpty()) {
-        d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.local/share");
-        d += QStringLiteral("/ORBIVANTEX/Zsebkassza");
-    }
-    return d;
+    return d.isEmpty() ? FelhasznaloiAdatmappa() : d;
 }
 
 void AdatModul::parameterekBeolvasasa(const QString &szamitogep, const std::optional<QString> &szerverSzoveg,
@@ -113,7 +107,10 @@ void AdatModul::parameterekBeolvasasa(const QString &szamitogep, const std::opti
     if (szerverSzoveg) szerver = szerverSzoveg->trimmed().toUpper();
     adatok.szerver = SzerverNormalizalas(szerver, adatok.szamitogep);
     adatok.adatmappa = AlapAdatmappa();
+    adatok.szerepkor.clear();
     weboldal = gepiErtek(Telepites::Weboldal(), Telepites::WeboldalAlap());
+    szerepkorok.be = gepiErtek(Telepites::Szerepkorok()).trimmed() == u"1";
+    szerepkorok.elotag = gepiErtek(Telepites::SzerepkorElotag(), Telepites::SzerepkorElotagAlap()).trimmed();
 }
 
 QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &s)
@@ -154,7 +151,7 @@ static QString HibaOka(const QString &ok)
     return ok.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n\r\nA hiba oka: ") + ok.trimmed();
 }
 
-static QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok)
+QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok)
 {
     switch (szerep) {
     case KapcsolatSzerep::Szerver: return KapcsolodasiHibaSzoveg(m, m.adatok.szerver.szoveg) + HibaOka(ok);
@@ -191,7 +188,8 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
     bool r = false;
     const std::optional<QString> sqlPass = RegErtek(Hatokor::Gep, QString(), Telepites::SqlPass());
     const QString oldPass = gepiErtek(Telepites::OldSqlPass()).trimmed();
-    if ((sqlPass && !sqlPass->isEmpty()) || !oldPass.isEmpty()) {
+    // A workstation of per-user roles holds no password to probe with: the user's own is in the parameters.
+    if ((sqlPass && !sqlPass->isEmpty()) || !oldPass.isEmpty() || m.szerepkorModban()) {
         r = SzerverKapcsolodas(m, m.szerver(), m.adatok.jelszo, m.adatok.felhasznalo, false, master);
     } else {
         // First start after the installation: find which password the server takes.
@@ -343,6 +341,50 @@ bool KapcsolatokBontasa(Kapcsolat &szerver, const QString &nev)
     }
 }
 
+std::vector<MasikKapcsolat> MasikKapcsolatok(Kapcsolat &szerver, const QStringList &nevek, const QList<qint64> &sajat)
+{
+    std::vector<MasikKapcsolat> r;
+    if (szerver.motor() == Motor::Sqlite) return r;
+    for (const QString &n : nevek) {
+        QSqlQuery q = szerver.lekerdezes(QStringLiteral("SELECT pid, usename, coalesce(host(client_addr), CASE WHEN client_port = -1 THEN 'helyi gép' END), "
+                                                        "application_name FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                                                        "AND backend_type = 'client backend' ORDER BY backend_start"),
+                                         {n});
+        while (q.next()) {
+            const qint64 pid = q.value(0).toLongLong();
+            if (sajat.contains(pid)) continue;
+            r.push_back({pid, n, q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+        }
+    }
+    return r;
+}
+
+bool KapcsolatokBontasa(Kapcsolat &szerver, const QList<qint64> &pidek)
+{
+    if (szerver.motor() == Motor::Sqlite) return true;
+    bool ok = true;
+    for (const qint64 pid : pidek) {
+        try {
+            ok = szerver.egyErtek(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer), 5000) "
+                                                 "OR NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = ?)"),
+                                  {pid, pid})
+                     .toBool()
+                 && ok;
+        } catch (const ZskHiba &) {
+            KapcsolatVesztesTovabb();
+            // A session of another login needs a right this one may lack.
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+qint64 MunkamenetAzonosito(Kapcsolat &k)
+{
+    if (k.motor() != Motor::Postgres || !k.nyitva()) return 0;
+    return k.egyErtek(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+}
+
 QString AdatbazisVerzio(Kapcsolat &szerver, const QString &nev)
 {
     try {
@@ -421,7 +463,7 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         }
         {
             QFile f(fajl);
-            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+            if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly, kAdatFajlJogok)) {
                 if (hiba) *hiba = f.errorString();
                 return false;
             }
@@ -456,7 +498,21 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         if (hiba) *hiba = e.szoveg();
         return false;
     }
-    return ScriptFuttatas(szerver, szkript, false, hiba);
+    // The script's first statement takes from every login of the server what
+    // a new database gives them (connecting, temporary tables); a user's role
+    // that slipped in before it is sent away, so no session of the installation's
+    // users predates the privileges set on the database later.
+    if (!ScriptFuttatas(szerver, szkript, false, hiba)) return false;
+    try {
+        szerver.egyErtek(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                                        "AND usesysid <> (SELECT oid FROM pg_roles WHERE rolname = current_user) AND pg_has_role(usesysid, 'MEMBER')"),
+                         {nev});
+    } catch (const AdatbazisHiba &e) {
+        KapcsolatVesztesTovabb();
+        if (hiba) *hiba = e.szoveg();
+        return false;
+    }
+    return true;
 }
 
 bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)

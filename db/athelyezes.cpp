@@ -1,4 +1,5 @@
 #include "athelyezes.h"
+#include "szerepkorok.h"
 #include "kapcsolatnev.h"
 #include "adatbazis.h"
 #include "mentes.h"
@@ -45,11 +46,18 @@ QString qtNev(const char *mire) { return EgyediKapcsolatNev(QStringLiteral("athe
 // The move's own failure: the text is the user's message.
 class AthelyezesHiba : public ZskHiba {
 public:
-    AthelyezesHiba(const QString &szoveg, const QString &tabla = QString()) : ZskHiba(szoveg), m_tabla(tabla) {}
+    using Oldal = AthelyezesEredmeny::Oldal;
+    AthelyezesHiba(const QString &szoveg, const QString &tabla = QString(), Oldal hianyzoJelszo = Oldal::Nincs)
+        : ZskHiba(szoveg), m_tabla(tabla), m_hianyzoJelszo(hianyzoJelszo) {}
     const QString &tabla() const { return m_tabla; }
+    Oldal hianyzoJelszo() const { return m_hianyzoJelszo; }
 private:
     QString m_tabla;
+    Oldal m_hianyzoJelszo;
 };
+
+// The client library's word for a server that wants a password and got none.
+bool jelszoHianyzik(const QString &motorSzoveg) { return motorSzoveg.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive); }
 
 // The tables each kind of database gets, in the order of the schema check; the
 // indexes of the vouchers come after the rows, which loads them faster.
@@ -247,7 +255,9 @@ QString okSzoveg(const QString &motorSzoveg)
         return false;
     };
     QString ok;
-    if (van({"password authentication failed", "no pg_hba.conf entry", "authentication failed"})
+    if (van({"no password supplied"}))
+        ok = QStringLiteral("a kiszolgáló jelszót kér, de nincs megadva jelszó");
+    else if (van({"password authentication failed", "no pg_hba.conf entry", "authentication failed"})
         || (k.contains(QLatin1String("role")) && k.contains(QLatin1String("does not exist"))))
         ok = QStringLiteral("a kiszolgáló nem fogadta el a bejelentkezést (hibás felhasználónév vagy jelszó)");
     else if (van({"permission denied to create database"}))
@@ -531,15 +541,8 @@ public:
                 sqlite3_bind_double(m_st, i + 1, d);
                 break;
             }
-            case Idopont: {
-                // The form the program itself stores: "T" between day and time, milliseconds.
-                std::string t = v;
-                t[10] = 'T';
-                if (t.size() == 19) t += ".000";
-                else while (t.size() < 23) t.push_back('0');
-                sqlite3_bind_text(m_st, i + 1, t.data(), int(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
+            // A timestamp in the form the program itself stores, "yyyy-MM-dd HH:mm:ss"
+            // (the canonical text), a fraction of a second only where the source had one.
             default:
                 sqlite3_bind_text(m_st, i + 1, v.data(), int(v.size()), SQLITE_STATIC);
             }
@@ -565,7 +568,7 @@ std::vector<Oszlop> oszlopok(Kapcsolat &k, const QString &tabla)
     const QString sql = k.motor() == Motor::Sqlite
         ? QStringLiteral("SELECT upper(name), upper(type) FROM pragma_table_info(?) ORDER BY cid")
         : QStringLiteral("SELECT upper(column_name), upper(data_type) FROM information_schema.columns "
-                         "WHERE table_schema = current_schema() AND table_name = lower(?) ORDER BY ordinal_position");
+                         "WHERE table_schema = 'public' AND table_name = lower(?) ORDER BY ordinal_position");
     QSqlQuery q = k.lekerdezes(sql, {tabla});
     std::vector<Oszlop> r;
     while (q.next()) {
@@ -611,6 +614,8 @@ struct Kornyezet {
     const KapcsolatAdatok &forras;
     const KapcsolatAdatok &cel;
     const AthelyezesJelzo &jelzo;
+    // A server target: the prefix of the roles every user signs in with there.
+    QString szerepkorElotag;
     AthelyezesAllapot allapot;
     // Temporary databases of the target that could not be removed after a failure.
     QStringList maradt;
@@ -929,6 +934,9 @@ bool ugyanaz(const KapcsolatAdatok &a, const KapcsolatAdatok &b)
 QString celKapcsolodasHiba(const KapcsolatAdatok &cel, const QString &ok)
 {
     const QString kis = ok.toLower();
+    if (cel.szerver.motor == Motor::Postgres && jelszoHianyzik(ok))
+        return QStringLiteral("A cél kiszolgáló (%1) jelszót kér a(z) %2 bejelentkezéshez, de a cél jelszava nincs megadva.")
+            .arg(helyLeiras(cel), cel.felhasznalo);
     if (cel.szerver.motor == Motor::Postgres
         && (kis.contains(QStringLiteral("authentication failed")) || kis.contains(QStringLiteral("no pg_hba.conf entry"))
             || (kis.contains(QStringLiteral("role")) && kis.contains(QStringLiteral("does not exist")))))
@@ -949,16 +957,14 @@ QStringList celMunkamenetek(Kapcsolat &celSzerver, const QStringList &nevek)
         for (const QString &n : MasikProgramHasznalja(celSzerver.adatok().adatmappa, nevek)) r << n;
         return r;
     }
+    const std::vector<MasikKapcsolat> masok = MasikKapcsolatok(celSzerver, nevek);
     for (const QString &n : nevek) {
-        QSqlQuery q = celSzerver.lekerdezes(QStringLiteral("SELECT coalesce(host(client_addr), CASE WHEN client_port = -1 THEN 'helyi gép' END, usename) "
-                                                           "FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
-                                                           "AND backend_type = 'client backend'"),
-                                            {n});
         QStringList kik;
         int db = 0;
-        while (q.next()) {
+        for (const MasikKapcsolat &m : masok) {
+            if (m.adatbazis != n) continue;
             ++db;
-            const QString ki = q.value(0).toString();
+            const QString ki = m.cim.isEmpty() ? m.felhasznalo : m.cim;
             if (!ki.isEmpty() && !kik.contains(ki)) kik << ki;
         }
         if (db > 0) r << QStringLiteral("%1: %2 kapcsolat (%3)").arg(n).arg(db).arg(kik.join(QStringLiteral(", ")));
@@ -979,7 +985,9 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
 
     QString hiba;
     Kapcsolat celSzerver(KapcsolatSzerep::Szerver, qtNev("celszerver"));
-    if (!celSzerver.kapcsolodas(kr.cel, QStringLiteral("postgres"), &hiba)) throw AthelyezesHiba(celKapcsolodasHiba(kr.cel, hiba));
+    if (!celSzerver.kapcsolodas(kr.cel, QStringLiteral("postgres"), &hiba))
+        throw AthelyezesHiba(celKapcsolodasHiba(kr.cel, hiba), QString(),
+                             jelszoHianyzik(hiba) ? AthelyezesEredmeny::Oldal::Cel : AthelyezesEredmeny::Oldal::Nincs);
     if (celSzerver.motor() == Motor::Postgres
         && !celSzerver.egyErtek(QStringLiteral("SELECT rolcreatedb OR rolsuper FROM pg_roles WHERE rolname = current_user")).toBool())
         throw AthelyezesHiba(QStringLiteral("A(z) %1 bejelentkezésnek nincs joga adatbázist létrehozni a cél kiszolgálón (%2). "
@@ -988,11 +996,20 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     // The company list is read in the snapshot the system database is copied
     // from: a company added meanwhile is in neither, one in the list is in both.
     Kapcsolat forrasRendszer(KapcsolatSzerep::Rendszer, qtNev("forrasrendszer"));
-    if (!forrasRendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba))
+    if (!forrasRendszer.kapcsolodas(kr.forras, RendszerAdatbazisNev(), &hiba)) {
+        if (kr.forras.szerver.motor == Motor::Postgres && jelszoHianyzik(hiba))
+            throw AthelyezesHiba(QStringLiteral("A forrás kiszolgáló (%1) jelszót kér a(z) %2 bejelentkezéshez, de a forrás jelszava nincs megadva.")
+                                     .arg(helyLeiras(kr.forras), kr.forras.felhasznalo),
+                                 QString(), AthelyezesEredmeny::Oldal::Forras);
         throw AthelyezesHiba(QStringLiteral("A forrás rendszeradatbázisa nem nyitható meg (%1).\r\n%2").arg(helyLeiras(kr.forras), okSzoveg(hiba)));
+    }
     if (forrasRendszer.motor() == Motor::Postgres) forrasRendszer.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
     Pillanatkep rendszerKep(forrasRendszer);
     const QStringList nevek = TelepitesAdatbazisai(forrasRendszer);
+    const bool szerepkorok = celSzerver.motor() == Motor::Postgres && !kr.szerepkorElotag.isEmpty();
+    if (szerepkorok) {
+        if (const QString ok = SzerepkorokAthelyezhetok(celSzerver, forrasRendszer); !ok.isEmpty()) throw AthelyezesHiba(ok);
+    }
 
     for (const QString &n : nevek)
         if (AdatbazisLetezik(celSzerver, n)) e.foglalt << n;
@@ -1046,6 +1063,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     }
 
     CelAdatbazisok keszult(kr.cel, kr.maradt);
+    QHash<QString, QString> ideiglenesNevek;
     kr.allapot.adatbazisokSzama = int(nevek.size());
     for (int i = 0; i < nevek.size(); ++i) {
         kr.allapot.adatbazis = nevek[i];
@@ -1060,14 +1078,30 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
             throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem hozható létre.\r\n%2").arg(nevek[i], okSzoveg(hiba)));
         }
         keszult.uj(ideiglenes);
+        ideiglenesNevek.insert(nevek[i], ideiglenes);
         adatbazisMasolas(kr, nevek[i], ideiglenes, i == 0 ? &forrasRendszer : nullptr);
+    }
+    if (szerepkorok) {
+        // The users' roles and the rights on the server are in place before the databases take their names.
+        kr.allapot.adatbazis.clear();
+        kr.allapot.tabla.clear();
+        kr.allapot.lepes = QStringLiteral("szerepkörök és jogosultságok beállítása");
+        kr.jelzes();
+        try {
+            e.szerepkorok = TelepitesJogainakAlkalmazasa(kr.cel, kr.szerepkorElotag, TelepitesJogMod::Athelyezes, [&](const QString &n) { return ideiglenesNevek.value(n, n); });
+        } catch (const AthelyezesHiba &) {
+            throw;
+        } catch (const ZskHiba &ex) {
+            KapcsolatVesztesTovabb();
+            throw AthelyezesHiba(QStringLiteral("A szerepkörök és jogosultságok beállítása a cél kiszolgálón nem sikerült.\r\n%1").arg(okSzoveg(ex.szoveg())));
+        }
     }
 
     kr.allapot.tabla.clear();
     kr.allapot.lepes = QStringLiteral("átnevezés");
     kr.jelzes();
     std::vector<CsereTetel> tetelek;
-    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)], false});
+    for (int i = 0; i < nevek.size(); ++i) tetelek.push_back({nevek[i], &keszult[size_t(i)]});
     bool hasznalatban = false;
     if (!AdatbazisCsere(celSzerver, tetelek, &hiba, &hasznalatban)) {
         if (hasznalatban) {
@@ -1154,11 +1188,17 @@ QStringList MasikProgramHasznalja(const QString &adatmappa, const QStringList &n
     return r;
 }
 
-AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere, const AthelyezesJelzo &jelzo)
+AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere, const AthelyezesJelzo &jelzo,
+                                       const QString &szerepkorElotag)
 {
     AthelyezesEredmeny e;
-    Kornyezet kr{forras, cel, jelzo, {}, {}};
+    Kornyezet kr{forras, cel, jelzo, szerepkorElotag, {}, {}};
     Homokora h;
+    // The folders of an embedded target that the move makes, the deepest first.
+    QStringList ujMappak;
+    if (cel.szerver.motor == Motor::Sqlite && !cel.adatmappa.trimmed().isEmpty())
+        for (QFileInfo fi(QDir::cleanPath(QFileInfo(cel.adatmappa).absoluteFilePath())); !fi.exists() && !fi.isRoot(); fi = QFileInfo(fi.absolutePath()))
+            ujMappak << fi.absoluteFilePath();
     QString hiba, ok;
     try {
         athelyezes(kr, csere, e);
@@ -1166,6 +1206,7 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
     } catch (const AthelyezesHiba &ex) {
         ok = ex.szoveg();
         e.tabla = ex.tabla();
+        e.hianyzoJelszo = ex.hianyzoJelszo();
     } catch (const ZskHiba &ex) {
         // Every connection here is the move's own: a lost one ends the move, not the program's work.
         const auto *ab = dynamic_cast<const AdatbazisHiba *>(&ex);
@@ -1180,6 +1221,8 @@ AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const Kapc
             + (ab && ab->taroloHiba() ? ex.szoveg() : okSzoveg(ex.szoveg()));
     }
     if (e.sikerult) return e;
+    // A failed move leaves no folder of its own behind; one that holds anything stays.
+    for (const QString &m : std::as_const(ujMappak)) QDir().rmdir(m);
     e.adatbazisok.clear();
     if (e.kapcsolatMegszakadt) {
         QStringList kiszolgalok;

@@ -21,8 +21,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -257,9 +259,19 @@ bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringLi
     env.insert(QStringLiteral("PGPASSFILE"), jelszoFajl.fileName());
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Zsebkassza mentes"));
+    // Everything the tools write comes in UTF-8, whatever the environment asks
+    // for: the server's texts (and the dump itself) through the client encoding,
+    // the tools' own messages in the user's language through a UTF-8 character type.
+    env.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
+    const QString nyelv = env.value(QStringLiteral("LC_ALL"), env.value(QStringLiteral("LC_MESSAGES"), env.value(QStringLiteral("LANG"))));
+    env.remove(QStringLiteral("LC_ALL"));
+    if (!nyelv.isEmpty()) env.insert(QStringLiteral("LC_MESSAGES"), nyelv);
+    env.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
 
     QStringList p{QStringLiteral("--host=") + a.szerver.pgHoszt, QStringLiteral("--port=") + QString::number(a.szerver.pgPort),
                   QStringLiteral("--username=") + a.felhasznalo, QStringLiteral("--no-password")};
+    // The administrator's login works as the installation owner, as the program's own connections do.
+    if (!a.szerepkor.isEmpty()) p << QStringLiteral("--role=") + a.szerepkor;
     p += parameterek;
     QProcess proc;
     proc.setProcessEnvironment(env);
@@ -286,6 +298,35 @@ bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringLi
 
 // --- The embedded engine ---
 
+// Writes all `n` bytes. A write the disk cuts short (full, or at the file size
+// limit) reports no error of its own; the write of the rest then fails with
+// the system's reason, which is what the user is told.
+bool teljesIras(QFile &ki, const char *p, qint64 n, QString *hiba)
+{
+#ifdef Q_OS_UNIX
+    while (n > 0) {
+        const ssize_t irt = ::write(ki.handle(), p, size_t(n));
+        if (irt < 0 && errno == EINTR) continue;
+        if (irt <= 0) {
+            hibaIras(hiba, irt < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("A lemezre nem írható több adat."));
+            return false;
+        }
+        p += irt;
+        n -= irt;
+    }
+    return true;
+#else
+    for (qint64 irt; n > 0; p += irt, n -= irt) {
+        irt = ki.write(p, n);
+        if (irt <= 0) {
+            hibaIras(hiba, ki.errorString());
+            return false;
+        }
+    }
+    return true;
+#endif
+}
+
 // Reads pieces from `olvas` (the bytes read, 0 at the end, -1 on a failure it
 // has described) into the checksum, writing each into `ki` too when given.
 // Two buffers: the checksum of one piece runs beside the write of it and the
@@ -306,9 +347,8 @@ bool atolvasas(const std::function<qint64(char *, qint64)> &olvas, QFile *ki, Os
         const char *p = puffer[i].constData();
         osszegzes = std::async(std::launch::async, [&o, p, n] { o.adat(p, n); });
         if (!ki) continue;
-        if (ki->write(p, n) != n) {
+        if (!teljesIras(*ki, p, n, hiba)) {
             varakozas();
-            hibaIras(hiba, ki->errorString());
             return false;
         }
         kiirasInditas(ki->handle(), irva, n);
@@ -441,7 +481,7 @@ bool fajlMasolas(const QString &forras, const QString &cel, QString *osszeg, QSt
         hibaIras(hiba, be.errorString());
         return false;
     }
-    if (!ki.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    if (!ki.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, kAdatFajlJogok)) {
         hibaIras(hiba, ki.errorString());
         return false;
     }
@@ -656,8 +696,6 @@ QString pgNev(const QString &nev)
 
 bool pgCsere(Kapcsolat &szerver, std::vector<CsereTetel> &tetelek, QString *hiba, bool *hasznalatban)
 {
-    for (const CsereTetel &t : tetelek)
-        if (t.bontas) KapcsolatokBontasa(szerver, t.adatbazis);
     std::vector<QString> felrerakott;
     QString aktualis;
     try {

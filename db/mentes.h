@@ -115,12 +115,11 @@ bool MentesBetoltes(Kapcsolat &szerver, const QString &fajl, const QString &jelz
                     BetoltottMentes &eredmeny, QString *hiba = nullptr);
 
 // One database of a swap: `uj` takes the place of `adatbazis`; without `uj`
-// the database is removed. With `bontas` the other sessions on it are ended
-// first; otherwise a database in use refuses the swap.
+// the database is removed. A database another session has open refuses the
+// swap; the caller ends such sessions first, once the user agreed.
 struct CsereTetel {
     QString adatbazis;
     BetoltottMentes *uj = nullptr;
-    bool bontas = false;
 };
 
 // Swaps the loaded backups in. Either every database changes or none does

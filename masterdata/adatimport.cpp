@@ -205,8 +205,15 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
         auto cella = [&](AdatOszlop o) { return t->cella(r, index[size_t(o)]); };
         // A text of the workbook as it goes into a column of `hossz` characters:
         // line breaks and tabs inside become blanks, blanks around go.
+        // An error value (or a formula without its result), or a number whose
+        // shown form is not known, is a cell that cannot be read as a text.
+        auto olvashatatlan = [&](AdatOszlop o) {
+            const Cella c = cella(o);
+            return c.tipus == Cella::Hiba || !c.mutatott;
+        };
         auto szoveg = [&](AdatOszlop o, int hossz, const char *hosszu) {
-            QString s = MegnevezesTisztitas(cella(o).szoveg);
+            const Cella c = cella(o);
+            QString s = MegnevezesTisztitas(c.tipus == Cella::Hiba || !c.mutatott ? QString() : c.szoveg);
             if (s.size() > hossz) {
                 m_naplo << QStringLiteral("Csonkított cella (%1): %2 betűnél hosszabb %3!").arg(nev(o)).arg(hossz).arg(QString::fromUtf8(hosszu));
                 s = s.left(hossz).trimmed();
@@ -214,7 +221,9 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
             return s;
         };
 
-        if (lekepezve(AdatOszlop::Penznem)) {
+        if (lekepezve(AdatOszlop::Penznem) && olvashatatlan(AdatOszlop::Penznem)) {
+            m_naplo << QStringLiteral("Hibás cella (%1): nem sikerült a pénznem megállapítása!").arg(nev(AdatOszlop::Penznem));
+        } else if (lekepezve(AdatOszlop::Penznem)) {
             const QString p = cella(AdatOszlop::Penznem).szoveg.trimmed();
             const bool egyezik = p.toUpper() == m_penztar.penznem.trimmed().toUpper() || (ForintPenznem(p) && forint);
             if (!egyezik) {
@@ -246,12 +255,15 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
 
         s.ugyfelnev = szoveg(AdatOszlop::Partner, kNevHossz, "név");
         if (s.ugyfelnev.isEmpty()) {
-            m_naplo << QStringLiteral("Hibás cella (%1): hiányzó név!").arg(nev(AdatOszlop::Partner));
+            m_naplo << QStringLiteral("Hibás cella (%1): %2 név!")
+                           .arg(nev(AdatOszlop::Partner), olvashatatlan(AdatOszlop::Partner) ? QStringLiteral("hiányzó/érvénytelen") : QStringLiteral("hiányzó"));
             tarolhato = false;
         }
         s.bizonylatszam = szoveg(AdatOszlop::Bizonylatszam, kBizonylatszamHossz, "bizonylatszám");
         if (s.bizonylatszam.isEmpty()) {
-            m_naplo << QStringLiteral("Hibás cella (%1): hiányzó bizonylatszám!").arg(nev(AdatOszlop::Bizonylatszam));
+            m_naplo << QStringLiteral("Hibás cella (%1): %2 bizonylatszám!")
+                           .arg(nev(AdatOszlop::Bizonylatszam),
+                                olvashatatlan(AdatOszlop::Bizonylatszam) ? QStringLiteral("hiányzó/érvénytelen") : QStringLiteral("hiányzó"));
             tarolhato = false;
         }
 
@@ -280,7 +292,8 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
         if (lekepezve(AdatOszlop::Jogcim)) {
             s.jogcim = szoveg(AdatOszlop::Jogcim, kJogcimHossz, "jogcím");
             if (s.jogcim.isEmpty()) {
-                m_naplo << QStringLiteral("Hibás cella (%1): hiányzó jogcím!").arg(nev(AdatOszlop::Jogcim));
+                m_naplo << QStringLiteral("Hibás cella (%1): %2 jogcím!")
+                               .arg(nev(AdatOszlop::Jogcim), olvashatatlan(AdatOszlop::Jogcim) ? QStringLiteral("hiányzó/érvénytelen") : QStringLiteral("hiányzó"));
                 tarolhato = false;
             }
         }
@@ -450,7 +463,7 @@ int AdatImport::beemeles(const Haladas &haladas)
         torzsBovites(k);
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(hibaUzenet);
         return -1;
     } catch (const TulcsordulasHiba &) {

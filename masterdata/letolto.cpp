@@ -12,9 +12,27 @@
 
 namespace zsk {
 
-NetkapoLetolto::NetkapoLetolto(QString programMappa)
-    : m_program(QDir(programMappa).filePath(QStringLiteral("SSL/netkapo")))
+namespace {
+QString &netkapoProgram()
 {
+    static QString p;
+    return p;
+}
+} // namespace
+
+void NetkapoProgramBeallitas(const QString &program) { netkapoProgram() = program; }
+
+NetkapoLetolto::NetkapoLetolto(QString programMappa)
+    : m_program(netkapoProgram().isEmpty() ? QDir(programMappa).filePath(QStringLiteral("SSL/netkapo")) : netkapoProgram())
+{
+}
+
+void NetkapoLetolto::megszakitas()
+{
+    if (!m_hurok) return;
+    m_megszakitva = true;
+    if (m_folyamat) m_folyamat->kill();
+    m_hurok->quit();
 }
 
 LetoltesEredmeny NetkapoLetolto::letoltes(const QString &cim, const QString &fajlNev, const QString &mappa)
@@ -39,6 +57,10 @@ LetoltesEredmeny NetkapoLetolto::letoltes(const QString &cim, const QString &faj
     if (!ok || kapcs < 1) kapcs = 15;
     int teljes = RegOlvasas(Hatokor::Gep, QString(), QStringLiteral("Letöltés időkorlát"), QStringLiteral("60")).toInt(&ok);
     if (!ok || teljes < 1) teljes = 60;
+    if (idokorlat > 0) {
+        kapcs = std::min(kapcs, idokorlat);
+        teljes = std::min(teljes, idokorlat);
+    }
     args << QStringLiteral("CONNECTTIMEOUT:%1").arg(kapcs) << QStringLiteral("TIMEOUT:%1").arg(teljes);
     args << tovabbiArgumentumok;
     p.setArguments(args);
@@ -52,19 +74,28 @@ LetoltesEredmeny NetkapoLetolto::letoltes(const QString &cim, const QString &faj
     QTimer vedelem;
     vedelem.setSingleShot(true);
     QObject::connect(&vedelem, &QTimer::timeout, &hurok, &QEventLoop::quit);
+    m_megszakitva = false;
     p.start();
     // The windows keep painting while the helper works.
     if (p.state() != QProcess::NotRunning) {
         vedelem.start(std::chrono::seconds(kapcs + teljes + 15));
-        hurok.exec(QEventLoop::ExcludeUserInputEvents);
+        m_folyamat = &p;
+        m_hurok = &hurok;
+        hurok.exec(bemenetVarakozaskor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        m_folyamat = nullptr;
+        m_hurok = nullptr;
     }
-    if (p.state() != QProcess::NotRunning) {
+    // The watchdog or a cancel: a helper ended here counts as no download.
+    const bool leallitott = p.state() != QProcess::NotRunning;
+    if (leallitott) {
         p.kill();
         p.waitForFinished(2000);
-        e.hiba = LetoltesEredmeny::Letoltes;
+    }
+    if (m_megszakitva) {
+        e.hiba = LetoltesEredmeny::Megszakitva;
         return e;
     }
-    if (p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (leallitott || p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         e.hiba = LetoltesEredmeny::Letoltes;
         return e;
     }

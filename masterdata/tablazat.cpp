@@ -23,12 +23,6 @@ namespace zsk {
 
 namespace {
 
-QString szamSzoveg(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15);
-}
-
 // The cells as the reader process printed them.
 class KiirtTablazat final : public Tablazat {
 public:
@@ -120,10 +114,11 @@ bool szamOlvasas(QByteArrayView b, double *v)
 enum class Kimenet { Rendben, Hibas, TulNagy };
 
 // The reader's output is taken only in its exact form: one cell a line, every
-// line ended, four fields, known types, numbers and dates that read, each cell once.
+// line ended, four fields (five for a number, day or time: the text it shows),
+// known types, numbers and dates that read, each cell once.
 Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
 {
-    static const QRegularExpression datumMinta(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
+    static const QRegularExpression datumMinta(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( (\\d{2}):(\\d{2}):(\\d{2}))?$"));
     if (!k.isEmpty() && !k.endsWith('\n')) return Kimenet::Hibas;
     qsizetype eleje = 0;
     // The workbook's own day 0, when it is not 30 December 1899: first line only.
@@ -140,35 +135,54 @@ Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
         const qsizetype veg = k.indexOf('\n', eleje);
         const QByteArrayView sor = QByteArrayView(k).sliced(eleje, veg - eleje);
         eleje = veg + 1;
-        QByteArrayView mezok[4];
+        QByteArrayView mezok[5];
         qsizetype m = 0, p = 0;
-        for (; m < 3; ++m) {
+        for (; m < 4; ++m) {
             const qsizetype tab = sor.indexOf('\t', p);
-            if (tab < 0) return Kimenet::Hibas;
+            if (tab < 0) break;
             mezok[m] = sor.sliced(p, tab - p);
             p = tab + 1;
         }
-        mezok[3] = sor.sliced(p);
-        if (mezok[3].contains('\t')) return Kimenet::Hibas;
+        if (m < 3) return Kimenet::Hibas;
+        mezok[m] = sor.sliced(p);
+        if (mezok[m].contains('\t')) return Kimenet::Hibas;
         int r = 0, o = 0;
         if (!indexOlvasas(mezok[0], MaxSor, &r) || !indexOlvasas(mezok[1], MaxOszlop, &o) || mezok[2].size() != 1) return Kimenet::Hibas;
+        const char tipus = mezok[2][0];
+        // The shown text of a number, day or time; without it the cell has none that can be used.
+        const bool mutatottal = m == 4;
+        if (mutatottal && tipus != 'N' && tipus != 'D' && tipus != 'O') return Kimenet::Hibas;
         Cella c;
-        switch (mezok[2][0]) {
+        if (tipus == 'N' || tipus == 'D' || tipus == 'O') {
+            c.mutatott = mutatottal && szovegOlvasas(mezok[4], &c.szoveg);
+            if (mutatottal && !c.mutatott) return Kimenet::Hibas;
+        }
+        switch (tipus) {
         case 'N':
+        case 'O': // a time of day, in days
             if (!szamOlvasas(mezok[3], &c.szam)) return Kimenet::Hibas;
             c.tipus = Cella::Szam;
-            c.szoveg = szamSzoveg(c.szam);
             break;
         case 'D': {
             const QString ertek = QString::fromLatin1(mezok[3]);
-            if (!datumMinta.match(ertek).hasMatch()) return Kimenet::Hibas;
-            // A day the calendar does not have (Excel's 29 February 1900) stays text.
+            const QRegularExpressionMatch m = datumMinta.match(ertek);
+            if (!m.hasMatch()) return Kimenet::Hibas;
             const QDate d = QDate::fromString(ertek.left(10), Qt::ISODate);
-            c.tipus = d.isValid() ? Cella::Datum : Cella::Szoveg;
-            c.szam = d.isValid() ? NapSzam(d) : 0;
-            c.szoveg = ertek;
+            if (!d.isValid()) return Kimenet::Hibas;
+            if (m.hasCaptured(1) && (m.captured(2).toInt() > 23 || m.captured(3).toInt() > 59 || m.captured(4).toInt() > 59)) return Kimenet::Hibas;
+            c.tipus = Cella::Datum;
+            c.szam = NapSzam(d);
             break;
         }
+        case 'L':
+            if (mezok[3] != "0" && mezok[3] != "1") return Kimenet::Hibas;
+            c.tipus = Cella::Szoveg;
+            c.szoveg = mezok[3] == "1" ? QStringLiteral("IGAZ") : QStringLiteral("HAMIS");
+            break;
+        case 'H':
+            if (!szovegOlvasas(mezok[3], &c.szoveg)) return Kimenet::Hibas;
+            c.tipus = Cella::Hiba;
+            break;
         case 'T':
             if (!szovegOlvasas(mezok[3], &c.szoveg)) return Kimenet::Hibas;
             c.tipus = Cella::Szoveg;
@@ -182,7 +196,14 @@ Kimenet kimenetErtelmezes(const QByteArray &k, KiirtTablazat &t)
 }
 
 QString nemTablazat() { return QStringLiteral("A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"); }
-QString serult() { return QStringLiteral("A táblázat sérült, ezért nem olvasható be!"); }
+// What the user can do with a workbook that a spreadsheet program opens but this reader cannot read whole.
+QString xlsxTanacs()
+{
+    return QStringLiteral("\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), "
+                          "és azt adja meg!");
+}
+QString serult() { return QStringLiteral("A táblázat sérült, ezért nem olvasható be!") + xlsxTanacs(); }
+QString regiFormatum() { return QStringLiteral("A táblázat régi Excel-formátumú (Excel 4.0 vagy korábbi), ezt a program nem tudja beolvasni!") + xlsxTanacs(); }
 QString tulNagy() { return QStringLiteral("A megadott táblázat túl nagy (legfeljebb 64 MB lehet)!"); }
 
 } // namespace
@@ -217,10 +238,15 @@ std::unique_ptr<Tablazat> TablazatOlvasas::futtatas(const QString &ut, QString *
     if (m_hurok) return hibaval(QStringLiteral("A táblázat beolvasása már folyamatban van!"));
     QFile f(ut);
     if (!f.open(QIODevice::ReadOnly)) return hibaval(QStringLiteral("A táblázat nem nyitható meg: ") + f.errorString());
-    if (f.size() == 0) return hibaval(QStringLiteral("A megadott fájl üres!"));
+    if (f.size() == 0)
+        return hibaval(QStringLiteral("A megadott fájl üres!\rEllenőrizze, hogy a táblázat fájlját adta-e meg; ha a táblázatkezelő megnyitja, "
+                                      "mentse el újra Excel-munkafüzetként (.xlsx), és azt adja meg!"));
     if (f.size() > TablazatMaxMeret) return hibaval(tulNagy());
     const QByteArray eleje = f.read(8);
     f.close();
+    // Excel 2.x to 4.0 files begin with their first record.
+    if (eleje.size() >= 4 && eleje[0] == '\x09' && (eleje[1] == '\x00' || eleje[1] == '\x02' || eleje[1] == '\x04') && eleje[3] == '\x00')
+        return hibaval(regiFormatum());
     if (!eleje.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) && !eleje.startsWith("PK\x03\x04")) return hibaval(nemTablazat());
 
     // The spreadsheet libraries are not trusted with outside files in this
@@ -296,10 +322,16 @@ std::unique_ptr<Tablazat> TablazatOlvasas::futtatas(const QString &ut, QString *
     }
     switch (p.exitCode()) {
     case 0: break;
-    case 3: return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!"));
+    case 3:
+        return hibaval(QStringLiteral("A táblázat jelszóval védett, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben "
+                                      "(Excel, LibreOffice) a jelszavával, mentse el jelszó nélkül, és azt adja meg!"));
     case 4: return hibaval(QStringLiteral("A táblázat nem tartalmaz munkalapot!"));
     case 5: return hibaval(nemTablazat());
     case 6: return hibaval(tulNagy());
+    case 7: return hibaval(regiFormatum());
+    case 8:
+        return hibaval(QStringLiteral("A táblázat olyan adatot tartalmaz, amelyet a program nem tud hiánytalanul beolvasni "
+                                      "(például egy képlet szöveges eredményét a fájl nem őrizte meg)!") + xlsxTanacs());
     default: return hibaval(serult());
     }
     auto t = std::make_unique<KiirtTablazat>();

@@ -1,8 +1,9 @@
 #pragma once
 // Reading spreadsheet files: cells of the first worksheet by name (such as C7),
-// from .xls (FreeXL) and .xlsx / .ods (liborcus), recognised by their content.
-// The libraries run in a reader process of their own (tablazatolvaso), with a
-// limit on its processor time and on the time the program waits for it.
+// from .xls, .xlsx and .ods, recognised by their content, each cell as the
+// spreadsheet program shows it. The reading runs in a process of its own
+// (tablazatolvaso), with a limit on its processor time and on the time the
+// program waits for it; a file it cannot read whole is refused whole.
 
 #include <QString>
 #include <memory>
@@ -15,9 +16,17 @@ class QProcess;
 namespace zsk {
 
 struct Cella {
-    enum Tipus { Ures, Szoveg, Szam, Datum } tipus = Ures;
-    QString szoveg;  // the cell as text (numbers without a needless ".0")
-    double szam = 0; // numbers; dates as day numbers since 30 December 1899 (numbers as the workbook counts, see napEltolas)
+    // Hiba: an error value (#DIV/0!...) or a formula the file keeps no result of.
+    enum Tipus { Ures, Szoveg, Szam, Datum, Hiba } tipus = Ures;
+    // The cell as text, as the spreadsheet shows it in Hungarian: a number or
+    // a date by its number format ("000123", "1 234,50 Ft", "15,5%",
+    // "2026. március 2.", "36:00"), IGAZ and HAMIS; the error's code.
+    QString szoveg;
+    double szam = 0; // numbers (a time of day as a part of a day); dates as day numbers since 30 December 1899 (numbers as the workbook counts, see napEltolas)
+    // False for a number or date whose shown form the reader could not tell (a
+    // format in another language or calendar): `szoveg` is empty, and the cell
+    // cannot stand where a text is needed.
+    bool mutatott = true;
 };
 
 class Tablazat {

@@ -125,7 +125,9 @@ bool TorzsImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
             utolsoHaladas = ora.elapsed();
         }
         const QString cella = b.oszlop + QString::number(r);
-        const QString eredeti = tablazat->cella(r, oszlop).szoveg;
+        // An error value (or a formula without its result), or a number whose shown form is not known, reads as no name.
+        const Cella c = tablazat->cella(r, oszlop);
+        const QString eredeti = c.tipus == Cella::Hiba || !c.mutatott ? QString() : c.szoveg;
         QString nev = MegnevezesTisztitas(eredeti);
         if (nev != eredeti && !nev.isEmpty())
             m_naplo << QStringLiteral("Javított cella (%1): a megnevezés széléről a szóközök, belsejéből a sortörések és tabulátorok eltávolítva!")
@@ -177,7 +179,7 @@ int TorzsImport::beemeles(const Haladas &haladas)
         }
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Az adatok beemelése során hiba lépett fel, a művelet megszakítva!"));
         return -1;
     }

@@ -3,6 +3,7 @@
 #include "db/ora.h"
 #include "db/szoveg.h"
 #include "settings/datummezo.h"
+#include "settings/gepeles.h"
 #include "settings/mezok.h"
 
 #include <QCheckBox>
@@ -73,6 +74,7 @@ void TTorzsModForm::penztarPanel(QWidget *p)
     auto *sorsz = new QGroupBox(QStringLiteral("Sorszámozásra vonatkozó beállítások"), p);
     auto *sl = new QGridLayout(sorsz);
     m_elotag = korlatozott(sorsz, QStringLiteral("ElotagEdit"), QStringLiteral("^[A-Za-z0-9]{0,3}$"), 3);
+    GepelesTippBeallitas(m_elotag, QStringLiteral("Az előtag legfeljebb 3 betű vagy számjegy lehet (ékezet nélkül)!"));
     sl->addWidget(new QLabel(QStringLiteral("Sorszám előtt látható általános előtag:"), sorsz), 0, 0);
     sl->addWidget(m_elotag, 0, 1);
     sl->addWidget(new QLabel(QStringLiteral("(max. 3 karakter)"), sorsz), 0, 2);
@@ -138,6 +140,7 @@ void TTorzsModForm::penztarPanel(QWidget *p)
     auto *penz = new QGroupBox(QStringLiteral("Pénznem és címletek"), p);
     auto *pl = new QGridLayout(penz);
     m_penznem = korlatozott(penz, QStringLiteral("PenznemEdit"), QStringLiteral("^[A-Za-z]{0,3}$"), 3);
+    GepelesTippBeallitas(m_penznem, QStringLiteral("A pénznem legfeljebb 3 betű lehet, ékezet nélkül (pl. Ft, EUR, USD)!"));
     m_valto = new QCheckBox(QStringLiteral("Váltópénz kezelése"), penz);
     m_valto->setObjectName(QStringLiteral("ValtopenzCheck"));
     pl->addWidget(new QLabel(QStringLiteral("Pénznem:"), penz), 0, 0);
@@ -145,6 +148,7 @@ void TTorzsModForm::penztarPanel(QWidget *p)
     pl->addWidget(new QLabel(QStringLiteral("(pl. Ft, EUR, USD, stb.)"), penz), 0, 2);
     pl->addWidget(m_valto, 0, 3);
     m_cimletek = korlatozott(penz, QStringLiteral("CimletekEdit"), QStringLiteral("^[0-9,. ]*$"), 255);
+    GepelesTippBeallitas(m_cimletek, QStringLiteral("A címletek felsorolásába csak számjegy, vessző és pont írható, legfeljebb 255 karakter!"));
     pl->addWidget(new QLabel(QStringLiteral("Címletek:"), penz), 1, 0);
     pl->addWidget(m_cimletek, 1, 1, 1, 3);
     pl->addWidget(new QLabel(QStringLiteral("(Sorolja fel a címleteket vesszővel elválasztva! pl.: 1000,500,200)"), penz), 2, 1, 1, 3);

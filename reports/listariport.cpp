@@ -160,32 +160,51 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
 
     RiportOldal *o = &ujOldal();
     while (!szuresKesz || y >= torzsAlja) o = &ujOldal();
+    // A text too wide for its column wraps within it and its row grows; other
+    // values keep their one line.
+    const qreal sorKoz = SorMagassag(sorBetu);
+    using CellaSorok = std::vector<QStringList>;
+    // A code read sign by sign (a hash) is drawn with no letters joined.
+    auto betu = [&](size_t i, const QFont &f) { return lista.oszlopok[lathato[int(i)]].kod ? KodBetu(f) : f; };
+    auto tordeles = [&](const QVariantList &sor, const QFont &sorFont) {
+        CellaSorok r(xs.size());
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const QFont f = betu(i, sorFont);
+            const int c = lathato[int(i)];
+            const QVariant ertek = c < sor.size() ? sor[c] : QVariant();
+            const QString t = CellaSzoveg(ertek, lista.oszlopok[c].formatum);
+            if (t.isEmpty()) continue;
+            const qreal w = ws[i] - 2 * kCellaBelso;
+            r[i] = ertek.typeId() == QMetaType::QString && SzovegSzelesseg(f, t) > w ? Tordeles(f, t, w) : QStringList{Rovidites(f, t, w)};
+        }
+        return r;
+    };
+    auto magassag = [&](const CellaSorok &cs) {
+        qsizetype n = 1;
+        for (const QStringList &l : cs) n = std::max(n, l.size());
+        return sorMag + qreal(n - 1) * sorKoz;
+    };
     const size_t n = lista.sorok.size();
     for (size_t s = 0; s < n; ++s) {
-        const size_t also = lista.alsoSorDarab(s);
-        if (y + sorMag * qreal(1 + also) > torzsAlja) o = &ujOldal();
+        QFont betuSor = sorBetu;
+        if (lista.athuzva(s)) betuSor.setStrikeOut(true);
+        std::vector<CellaSorok> reszek{tordeles(lista.sorok[s], betuSor)};
+        for (size_t a = 0; a < lista.alsoSorDarab(s); ++a) reszek.push_back(tordeles(lista.alsoSorok[s][a], betuSor));
+        qreal teljes = 0;
+        for (const CellaSorok &cs : reszek) teljes += magassag(cs);
+        if (y + teljes > torzsAlja) o = &ujOldal();
         ++sorSzamlalo;
-        const QRectF sorHely(bal, y, szel, sorMag * qreal(1 + also));
+        const QRectF sorHely(bal, y, szel, teljes);
         const QColor sajat = lista.sorSzin(s);
         if (sajat.isValid()) o->kitoltes(sorHely, sajat);
         else if (opciok.satirozas && sorSzamlalo % 2 == 0) o->kitoltes(sorHely, satir);
-        QFont betuSor = sorBetu;
-        if (lista.athuzva(s)) betuSor.setStrikeOut(true);
-        const QFont kodSor = KodBetu(betuSor);
-        auto cellak = [&](const QVariantList &sor) {
-            for (size_t i = 0; i < xs.size(); ++i) {
-                const int c = lathato[int(i)];
-                const ListaOszlop &osz = lista.oszlopok[c];
-                const QString t = CellaSzoveg(c < sor.size() ? sor[c] : QVariant(), osz.formatum);
-                if (t.isEmpty()) continue;
-                const QRectF r(xs[i] + kCellaBelso, y, ws[i] - 2 * kCellaBelso, sorMag);
-                const QFont &b = osz.kod ? kodSor : betuSor;
-                o->szoveg(r, Rovidites(b, t, r.width()), b, igazitasJelzo(osz.igazitas));
-            }
-            y += sorMag;
-        };
-        cellak(lista.sorok[s]);
-        for (size_t a = 0; a < also; ++a) cellak(lista.alsoSorok[s][a]);
+        for (const CellaSorok &cs : reszek) {
+            for (size_t i = 0; i < xs.size(); ++i)
+                for (qsizetype k = 0; k < cs[i].size(); ++k)
+                    o->szoveg({xs[i] + kCellaBelso, y + qreal(k) * sorKoz, ws[i] - 2 * kCellaBelso, sorMag}, cs[i][k], betu(i, betuSor),
+                              igazitasJelzo(lista.oszlopok[lathato[int(i)]].igazitas));
+            y += magassag(cs);
+        }
         if (opciok.racsozas) o->vonal({bal, y}, {jobb, y}, 0.1, QColor(0x80, 0x80, 0x80));
     }
 

@@ -134,16 +134,29 @@ QStringList Tordeles(const QFont &betu, const QString &s, qreal szelesseg)
     QStringList r;
     const QFontMetricsF fm(betu, meroEszkoz());
     const qreal w = mmbolPont(szelesseg);
+    const auto elfer = [&](const QString &t) { return fm.horizontalAdvance(t) <= w; };
     for (const QString &bekezdes : s.split(u'\n')) {
         QString sor;
-        for (const QString &szo : bekezdes.split(u' ')) {
+        for (QString szo : bekezdes.split(u' ')) {
             const QString proba = sor.isEmpty() ? szo : sor + u' ' + szo;
-            if (!sor.isEmpty() && fm.horizontalAdvance(proba) > w) {
-                r << sor;
-                sor = szo;
-            } else {
+            if (sor.isEmpty() ? elfer(szo) || szo.size() < 2 : elfer(proba)) {
                 sor = proba;
+                continue;
             }
+            if (!sor.isEmpty()) r << sor;
+            // A word wider than the line goes on over the next lines, cut where it fills one.
+            while (szo.size() > 1 && !elfer(szo)) {
+                qsizetype also = 1, felso = szo.size() - 1;
+                while (also < felso) {
+                    const qsizetype kozep = (also + felso + 1) / 2;
+                    if (elfer(szo.left(kozep))) also = kozep;
+                    else felso = kozep - 1;
+                }
+                if (also > 1 && szo[also - 1].isHighSurrogate()) --also;
+                r << szo.left(also);
+                szo.remove(0, also);
+            }
+            sor = szo;
         }
         r << sor;
     }

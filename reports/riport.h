@@ -78,7 +78,8 @@ qreal SorMagassag(const QFont &betu);
 qreal AtlagKarakter(const QFont &betu);
 // `s` cut with "…" to fit `szelesseg`; unchanged when it fits.
 QString Rovidites(const QFont &betu, const QString &s, qreal szelesseg);
-// `s` broken into lines of at most `szelesseg` at blanks (and at its own line breaks).
+// `s` broken into lines of at most `szelesseg` at blanks (and at its own line
+// breaks); a word wider than a line is cut where it fills one.
 QStringList Tordeles(const QFont &betu, const QString &s, qreal szelesseg);
 // `betu` made smaller, half a point at a time down to `minPont`, until `s`
 // fits `szelesseg` on one line; `minPont` when even that does not fit.

@@ -13,12 +13,13 @@ case "$cel" in
       -o build-fuzz/arfolyamoldal_fuzz $(pkg-config --libs Qt6Core)
     minta=(tests/masterdata/adat/mnb_sorok.htm tests/masterdata/adat/mnb_tomor.htm) ;;
   tablazat)
-    # The libraries ask for more memory on some inputs than the fuzzer allows; the
-    # program's reader process caps it, so out-of-memory reports here are expected.
-    clang++ "${flags[@]}" -isystem /usr/include/liborcus-0.17 -isystem /usr/include/libixion-0.17 -Imasterdata/tablazatolvaso \
-      tests/masterdata/tablazat_fuzz.cpp masterdata/tablazatolvaso/olvaso.cpp \
-      -o build-fuzz/tablazat_fuzz $(pkg-config --libs freexl liborcus-0.17 liborcus-spreadsheet-model-0.17 libixion-0.17)
-    minta=(tests/masterdata/adat/nevek.xls tests/masterdata/adat/nevek.xlsx) ;;
+    # The reader's own parsers (.xls) and liborcus's zip and XML parsers (.xlsx, .ods).
+    # The program's reader process caps its memory, so out-of-memory reports here are expected.
+    clang++ "${flags[@]}" -isystem /usr/include/liborcus-0.17 -Imasterdata/tablazatolvaso \
+      tests/masterdata/tablazat_fuzz.cpp $(ls masterdata/tablazatolvaso/*.cpp | grep -v /main.cpp) \
+      -o build-fuzz/tablazat_fuzz $(pkg-config --libs liborcus-0.17)
+    minta=(tests/masterdata/adat/*.xls tests/masterdata/adat/*.xlsx tests/masterdata/adat/*.ods tests/masterdata/adat/korpusz/*.xls
+           tests/masterdata/adat/korpusz/*.xlsx tests/masterdata/adat/korpusz/*.ods) ;;
   *) echo "unknown target: $cel" >&2; exit 2 ;;
 esac
 mkdir -p "build-fuzz/minta-$cel"

@@ -29,6 +29,7 @@ if ! as_pg "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
   as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
     -c "CREATE ROLE zsk_teszt_korlatozott LOGIN NOCREATEDB PASSWORD 'zsk_teszt_pw'" >/dev/null
   # The default login of the program, owning nothing of the installation; zsk_teszt may drop what it makes.
+  # Both may create roles, as the owner of an installation with a role per user must.
   as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
     -c "CREATE ROLE sa LOGIN CREATEDB CREATEROLE PASSWORD 'zsk_teszt_pw'" -c "GRANT sa TO zsk_teszt" >/dev/null
 fi

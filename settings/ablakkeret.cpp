@@ -1,5 +1,8 @@
 #include "ablakkeret.h"
+#include "gepeles.h"
 #include "szinsema.h"
+
+#include "db/uzenet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
@@ -43,6 +47,45 @@ void AblakBillentyu(QWidget *ablak, const QKeySequence &billentyu, std::function
     auto *s = new QShortcut(billentyu, ablak);
     s->setContext(Qt::WindowShortcut);
     QObject::connect(s, &QShortcut::activated, ablak, std::move(f));
+}
+
+QRect KepernyonTartottHely(const QRect &kliens, const QMargins &keret, const QRect &szabad, const QSize &minimum)
+{
+    QRect r = kliens;
+    const int szelMax = szabad.width() - keret.left() - keret.right();
+    const int magMax = szabad.height() - keret.top() - keret.bottom();
+    r.setWidth(std::max(minimum.width(), std::min(r.width(), szelMax)));
+    r.setHeight(std::max(minimum.height(), std::min(r.height(), magMax)));
+    const QRect kulso = r.marginsAdded(keret);
+    int dx = 0, dy = 0;
+    if (kulso.right() > szabad.right()) dx = szabad.right() - kulso.right();
+    if (kulso.left() + dx < szabad.left()) dx = szabad.left() - kulso.left();
+    if (kulso.bottom() > szabad.bottom()) dy = szabad.bottom() - kulso.bottom();
+    // The title bar wins over the bottom edge.
+    if (kulso.top() + dy < szabad.top()) dy = szabad.top() - kulso.top();
+    return r.translated(dx, dy);
+}
+
+void KepernyonTartas(QWidget *ablak)
+{
+    const QScreen *kepernyo = ablak->screen();
+    if (!kepernyo) return;
+    auto keretje = [](const QWidget *w) {
+        const QRect k = w->frameGeometry(), b = w->geometry();
+        return QMargins(b.left() - k.left(), b.top() - k.top(), k.right() - b.right(), k.bottom() - b.bottom());
+    };
+    QMargins keret = keretje(ablak);
+    if (keret.isNull()) {
+        // Not framed yet: the parent's frame, else that of any window on show.
+        std::vector<const QWidget *> masok;
+        if (ablak->parentWidget()) masok.push_back(ablak->parentWidget()->window());
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            if (w != ablak && w->isVisible()) masok.push_back(w);
+        for (const QWidget *w : masok)
+            if (!(keret = keretje(w)).isNull()) break;
+    }
+    const QRect hely = KepernyonTartottHely(ablak->geometry(), keret, kepernyo->availableGeometry(), ablak->minimumSize());
+    if (hely != ablak->geometry()) ablak->setGeometry(hely);
 }
 
 QFrame *FejlecCsik(QWidget *szulo, int magassag)
@@ -125,9 +168,10 @@ AlapDialog::AlapDialog(const QString &cim, const QString &sugoTema, QWidget *szu
     m_gombsorElrendezes->addWidget(esc);
     fo->addWidget(gombsor);
 
-    connect(m_rendben, &QPushButton::clicked, this, [this] { rendben(); });
+    connect(m_rendben, &QPushButton::clicked, this, [this] { rendbenKerelem(); });
     connect(m_megse, &QPushButton::clicked, this, &QDialog::reject);
     enterNavigacioBeallitas(false);
+    GepelesOrTelepites();
 }
 
 void AlapDialog::cimBeallitas(const QString &cim)
@@ -139,6 +183,7 @@ void AlapDialog::cimBeallitas(const QString &cim)
 void AlapDialog::enterNavigacioBeallitas(bool be)
 {
     m_enterNavigacio = be;
+    setProperty("zskEnterNavigacio", be);
     m_rendben->setAutoDefault(false);
     m_megse->setAutoDefault(false);
     m_rendben->setDefault(!be);
@@ -151,7 +196,11 @@ void AlapDialog::showEvent(QShowEvent *e)
     for (QWidget *w : findChildren<QWidget *>())
         if (w->focusPolicy() & Qt::TabFocus) w->installEventFilter(this);
     SzinekBeallitasa(this);
+    // The colours' style sheets change the sizes: the window takes its final
+    // size before it is placed, and is placed wholly on the screen.
+    if (layout()) layout()->activate();
     QDialog::showEvent(e);
+    KepernyonTartas(this);
 }
 
 bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> &tovabb)
@@ -171,6 +220,23 @@ bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> 
     return true;
 }
 
+bool EnterNavigacioBekapcsolva(const QWidget *w) { return w && w->window()->property("zskEnterNavigacio").toBool(); }
+
+bool AlapDialog::gepelesRendben()
+{
+    QWidget *m = ElutasitoMezo(this);
+    if (!m) return true;
+    Figyelmeztetes(ElutasitoMezoUzenet(m));
+    m->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void AlapDialog::rendbenKerelem()
+{
+    // A field that lost a typed key is never saved as it stands.
+    if (gepelesRendben()) rendben();
+}
+
 bool AlapDialog::eventFilter(QObject *o, QEvent *e)
 {
     if (m_enterNavigacio)
@@ -183,6 +249,7 @@ void AlapDialog::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_F10:
+        if (!gepelesRendben()) return;
         m_rendben->setFocus();
         rendben();
         return;

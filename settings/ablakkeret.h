@@ -5,6 +5,8 @@
 // user asked for it.
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 #include <functional>
 
 class QAction;
@@ -33,6 +35,8 @@ inline QString NemElerhetoTipp() { return QStringLiteral("Ez a funkció a progra
 // included), runs `tovabb`, the window's move to the next control; multi-line
 // texts keep their Enter. True when the event was taken.
 bool EnterNavigacioBillentyu(QWidget *w, QEvent *e, const std::function<void()> &tovabb);
+// Whether Enter moves on in the window of `w` (the window frame's setting).
+bool EnterNavigacioBekapcsolva(const QWidget *w);
 
 // Shows `billentyu` beside a menu item; the key itself is handled by the window
 // (the item's own shortcut works only while its menu is open).
@@ -40,6 +44,15 @@ void MenuBillentyu(QAction *a, const QKeySequence &billentyu);
 
 // A key of window `ablak` anywhere in it, running `f`.
 void AblakBillentyu(QWidget *ablak, const QKeySequence &billentyu, std::function<void()> f);
+
+// Where a window of client area `kliens` with frame `keret` goes so that all
+// of it, title bar included, lies within `szabad` (a screen's free area): no
+// larger than that area (down to `minimum`), moved in where it sticks out; a
+// window taller than the area keeps its title bar on it.
+QRect KepernyonTartottHely(const QRect &kliens, const QMargins &keret, const QRect &szabad, const QSize &minimum = {});
+// Moves and sizes window `ablak` so: its frame, until the window manager has
+// drawn it, is taken to be that of a window already shown.
+void KepernyonTartas(QWidget *ablak);
 
 // The coloured stripe under the header band, `magassag` pixels high.
 QFrame *FejlecCsik(QWidget *szulo, int magassag = 4);
@@ -59,6 +72,9 @@ public:
     // With Enter navigation on, Enter in a field moves the focus on and the OK
     // button is not the default; off, Enter presses OK.
     void enterNavigacioBeallitas(bool be);
+    // True when no field of the window refuses keys; otherwise shows the refusing
+    // field's message, puts the focus there and gives false (settings/gepeles.h).
+    bool gepelesRendben();
 
 protected:
     // F10 / "&Rendben": the subclass checks and saves; accept() when done.
@@ -68,6 +84,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void rendbenKerelem();
+
     QString m_sugoTema;
     QLabel *m_cim;
     QWidget *m_torzs;

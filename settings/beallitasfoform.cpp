@@ -201,7 +201,7 @@ QLineEdit *TBeallitasFoForm::szovegMezo(const QString &kulcs, QWidget *szulo)
 {
     auto *e = new QLineEdit(szulo);
     e->setObjectName(kulcs);
-    for (const BeallitasKulcs &b : BeallitasKulcsok(m_m.programMappa))
+    for (const BeallitasKulcs &b : BeallitasKulcsok())
         if (b.kulcs == kulcs && b.hossz > 0) e->setMaxLength(b.hossz);
     e->setMinimumWidth(e->maxLength() > 40 ? 360 : 220);
     return e;
@@ -688,7 +688,7 @@ BeallitasErtekek TBeallitasFoForm::panelErtekek() const
 {
     BeallitasErtekek r;
     if (!m_aktualis) return r;
-    for (const BeallitasKulcs &b : KategoriaKulcsai(*m_aktualis, m_m.programMappa)) {
+    for (const BeallitasKulcs &b : KategoriaKulcsai(*m_aktualis)) {
         QString v = b.alap;
         if (b.kulcs == navigalasKulcs()) {
             v = m_enterNavigal->isChecked() ? QStringLiteral("Enter") : QStringLiteral("Tab");

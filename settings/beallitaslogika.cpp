@@ -7,7 +7,7 @@
 #include "db/munkamenet.h"
 #include "db/uzenet.h"
 
-#include <QDir>
+#include <QRegularExpression>
 
 namespace zsk {
 
@@ -54,6 +54,13 @@ BeallitasKulcs szin(K k, Szin sz)
     return {};
 }
 
+BeallitasKulcs szam(K k, const QString &szakasz, const char *kulcs, const QString &alap, int hossz)
+{
+    BeallitasKulcs b = sajat(k, szakasz, kulcs, alap, hossz);
+    b.szamjegyek = true;
+    return b;
+}
+
 bool szinKulcs(const BeallitasKulcs &k) { return !k.ceges && k.szakasz == Szakasz::Szinek(); }
 
 } // namespace
@@ -75,12 +82,7 @@ QString BeallitasokSugoTema() { return SugoTema(Sugo::Beallitasok); }
 
 const KategoriaAdat &KategoriaAdatai(BeallitasKategoria k) { return BeallitasKategoriak()[size_t(k)]; }
 
-QString AutomataMentesAlapUtvonal(const QString &programMappa)
-{
-    return QDir(programMappa).filePath(QStringLiteral("Automatikus mentés"));
-}
-
-std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa)
+std::vector<BeallitasKulcs> BeallitasKulcsok()
 {
     const QString b = Szakasz::Beallitasok();
     return {
@@ -113,7 +115,7 @@ std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa)
         sajat(K::Kezeles, b, "Mentés figyelmeztetés nap", QStringLiteral("7")),
         sajat(K::Kezeles, b, "Automatamentés programból", QStringLiteral("1")),
         sajat(K::Kezeles, b, "Automatamentés max fájlok", QStringLiteral("5")),
-        sajat(K::Kezeles, b, "Automatamentés útvonal", AutomataMentesAlapUtvonal(programMappa)),
+        sajat(K::Kezeles, b, "Automatamentés útvonal", AutomataMentesAlapMappa()),
         sajat(K::Kezeles, b, "Dátum felajánlás", QStringLiteral("Aktuális")),
         sajat(K::Kezeles, b, "Figyelmeztetés eltérő tárgyév esetén", QStringLiteral("1")),
         sajat(K::Kezeles, b, "3 soros rögzítés", QStringLiteral("0")),
@@ -129,8 +131,8 @@ std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa)
         sajat(K::Nyomtato, b, "Tálca", QStringLiteral("Default")),
         sajat(K::Nyomtato, b, "PDF AutoEmbedFonts", QStringLiteral("1")),
         sajat(K::Nyomtato, b, "Duplex", QStringLiteral("0")),
-        sajat(K::Nyomtato, b, "Margó felső", QStringLiteral("8"), 2),
-        sajat(K::Nyomtato, b, "Margó alsó", QStringLiteral("8"), 2),
+        szam(K::Nyomtato, b, "Margó felső", QStringLiteral("8"), 2),
+        szam(K::Nyomtato, b, "Margó alsó", QStringLiteral("8"), 2),
 
         szin(K::Szinek, Szin::Ablak),
         szin(K::Szinek, Szin::Ablakfej),
@@ -140,7 +142,7 @@ std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa)
         szin(K::Szinek, Szin::Gombsor),
         szin(K::Szinek, Szin::Gomb),
         szin(K::Szinek, Szin::Figyelemszin),
-        sajat(K::Szinek, b, "Táblázat betűméret", QStringLiteral("8"), 2),
+        szam(K::Szinek, b, "Táblázat betűméret", QStringLiteral("8"), 2),
         szin(K::Szinek, Szin::ZsebkasszaFigyelmeztetes),
         szin(K::Szinek, Szin::ZsebkasszaZaras),
         szin(K::Szinek, Szin::ZsebkasszaRontott),
@@ -148,11 +150,24 @@ std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa)
     };
 }
 
-std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k, const QString &programMappa)
+std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k)
 {
     std::vector<BeallitasKulcs> r;
-    for (BeallitasKulcs &b : BeallitasKulcsok(programMappa))
+    for (BeallitasKulcs &b : BeallitasKulcsok())
         if (b.kategoria == k) r.push_back(std::move(b));
+    return r;
+}
+
+std::vector<std::pair<QString, QStringList>> CegesBeallitasokJogai()
+{
+    std::vector<std::pair<QString, QStringList>> r;
+    for (const KategoriaAdat &k : BeallitasKategoriak()) {
+        if (!k.ceges) continue;
+        QStringList kulcsok;
+        for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria))
+            if (b.ceges) kulcsok << b.kulcs;
+        r.emplace_back(k.jog, kulcsok);
+    }
     return r;
 }
 
@@ -296,7 +311,7 @@ QString SzamMezoErtek(const QString &szoveg)
 BeallitasErtekek KategoriaBetoltes(Munkamenet &m, BeallitasKategoria k)
 {
     BeallitasErtekek r;
-    for (const BeallitasKulcs &b : KategoriaKulcsai(k, m.programMappa)) {
+    for (const BeallitasKulcs &b : KategoriaKulcsai(k)) {
         QString v = b.ceges ? BeallitasOlvasas(m.ceges(), b.kulcs, b.alap)
                             : RegOlvasas(Hatokor::Felhasznalo, b.szakasz, b.kulcs, b.alap);
         if (szinKulcs(b)) {
@@ -304,6 +319,10 @@ BeallitasErtekek KategoriaBetoltes(Munkamenet &m, BeallitasKategoria k)
             bool ok = false;
             const uint n = v.trimmed().toUInt(&ok);
             v = ok ? QString::number(n & 0xFFFFFF) : b.alap;
+        } else if (b.szamjegyek) {
+            static const QRegularExpression szamjegyek(QStringLiteral("^[0-9]+$"));
+            const QString t = v.trimmed();
+            v = t.size() <= b.hossz && szamjegyek.match(t).hasMatch() ? t : b.alap;
         }
         r.insert(b.kulcs, v);
     }
@@ -341,7 +360,7 @@ BeallitasMentesEredmeny KategoriaMentes(Munkamenet &m, BeallitasKategoria k, Bea
         break;
     }
 
-    const std::vector<BeallitasKulcs> kulcsok = KategoriaKulcsai(k, m.programMappa);
+    const std::vector<BeallitasKulcs> kulcsok = KategoriaKulcsai(k);
     std::vector<std::pair<QString, QString>> cegesErtekek;
     for (const BeallitasKulcs &b : kulcsok)
         if (b.ceges) cegesErtekek.emplace_back(b.kulcs, e.value(b.kulcs, b.alap));

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace zsk {
@@ -36,14 +37,17 @@ struct BeallitasKulcs {
     QString szakasz;   // per-user section; empty for company keys
     QString alap;      // default when nothing is stored
     int hossz = 0;     // longest text a field takes; 0: no text field
+    bool szamjegyek = false; // a number field: digits only, at most `hossz` of them
 };
 // Every key the window edits, in the order of the panels. The default of
-// "Automatamentés útvonal" depends on the program folder.
-std::vector<BeallitasKulcs> BeallitasKulcsok(const QString &programMappa);
-std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k, const QString &programMappa);
+// "Automatamentés útvonal" is the one the backup at exit uses
+// (`AutomataMentesAlapMappa`).
+std::vector<BeallitasKulcs> BeallitasKulcsok();
+std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k);
 
-// programmappa + "/Automatikus mentés".
-QString AutomataMentesAlapUtvonal(const QString &programMappa);
+// The company keys by the right of their category (the keys the right guards
+// on the server, db/szerepkorok.h).
+std::vector<std::pair<QString, QStringList>> CegesBeallitasokJogai();
 
 // A drop-down: what it shows, what is stored for each line, and the line an
 // unknown stored value selects.
@@ -90,7 +94,9 @@ QString SzamMezoErtek(const QString &szoveg);
 // The values of a category: key -> stored text.
 using BeallitasErtekek = QMap<QString, QString>;
 
-// Reads the keys of a category from their stores, defaults where nothing is stored.
+// Reads the keys of a category from their stores, defaults where nothing is
+// stored. A number field whose stored value is not a number it could hold
+// ("-5", "abc", "123" for two digits) shows its default, never a part of it.
 // Company keys need the company connection of `m`; errors go on to the caller.
 BeallitasErtekek KategoriaBetoltes(Munkamenet &m, BeallitasKategoria k);
 

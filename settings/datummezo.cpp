@@ -1,4 +1,5 @@
 #include "datummezo.h"
+#include "gepeles.h"
 
 #include "db/ora.h"
 #include "db/szoveg.h"
@@ -94,15 +95,21 @@ DatumErtelmezes DatumSzovegbol(const QString &szoveg, const QDate &ma)
 // Lets through only what can become a date while it is typed; whether the text
 // is accepted (Acceptable) or not yet (Intermediate) decides when the field
 // reports its end of editing.
-class DatumErvenyesito : public QValidator {
+class DatumErvenyesito : public IndokoloErvenyesito {
 public:
-    explicit DatumErvenyesito(DatumEdit *mezo) : QValidator(mezo), m_mezo(mezo) {}
+    explicit DatumErvenyesito(DatumEdit *mezo) : IndokoloErvenyesito(mezo), m_mezo(mezo) {}
     State validate(QString &be, int &) const override
     {
         if (be.size() > kMaxHossz) return Invalid;
         for (QChar c : be)
             if (!megengedett(c)) return Invalid;
         return m_mezo->elfogadhato(be) ? Acceptable : Intermediate;
+    }
+    QString indok(const QString &szoveg) const override
+    {
+        for (QChar c : szoveg)
+            if (!megengedett(c)) return QStringLiteral("A dátumba csak számjegy és elválasztójel (. - / vagy szóköz) írható!");
+        return QStringLiteral("A dátum legfeljebb %1 karakter lehet (például ").arg(kMaxHossz) + formazott(ora().ma()) + QStringLiteral(")!");
     }
 
 private:
@@ -111,6 +118,7 @@ private:
 
 DatumEdit::DatumEdit(QWidget *szulo) : QLineEdit(szulo)
 {
+    GepelesOrTelepites();
     setMaxLength(kMaxHossz);
     setValidator(new DatumErvenyesito(this));
     QAction *gomb = addAction(naptarIkon(), QLineEdit::TrailingPosition);
@@ -310,14 +318,18 @@ void DatumEdit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
     jeloles();
-    // Typing replaces the whole date, whichever way the field was reached.
-    if (e->reason() != Qt::MouseFocusReason) selectAll();
+    // Typing replaces the whole date, whichever way the field was reached;
+    // back from a moment outside the window, typing goes on where it was.
+    const bool vissza = std::exchange(m_ablakonKivul, false) && e->reason() == Qt::ActiveWindowFocusReason;
+    if (e->reason() != Qt::MouseFocusReason && !vissza) selectAll();
 }
 
 void DatumEdit::focusOutEvent(QFocusEvent *e)
 {
     const Qt::FocusReason ok = e->reason();
-    const bool elhagyva = ok != Qt::PopupFocusReason && ok != Qt::ActiveWindowFocusReason;
+    m_ablakonKivul = ok == Qt::ActiveWindowFocusReason;
+    // A field that refused a key keeps its text as it stands until that is dealt with.
+    const bool elhagyva = ok != Qt::PopupFocusReason && ok != Qt::ActiveWindowFocusReason && GepelesElutasitas(this).isEmpty();
     if (elhagyva && elfogadhato(text())) megjelenites();
     QLineEdit::focusOutEvent(e);
     jeloles();

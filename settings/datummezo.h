@@ -2,7 +2,8 @@
 // The date field of every screen. It takes a date as a bookkeeper types it,
 // shows it as "yyyy.MM.dd.", opens a calendar on demand (its button, Alt+Down
 // or F4), and refuses an impossible or out-of-range date with its own message
-// instead of turning it into another day.
+// instead of turning it into another day. A key that can make no date (a
+// letter, a fifteenth character) is refused where it is typed (settings/gepeles.h).
 
 #include <QDate>
 #include <QLineEdit>
@@ -83,6 +84,7 @@ private:
     QWidget *m_felugro = nullptr;
     QCalendarWidget *m_naptar = nullptr;
     bool m_hibasJel = false;
+    bool m_ablakonKivul = false; // the focus left with the window's activation only
 };
 
 } // namespace zsk

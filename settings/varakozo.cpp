@@ -11,6 +11,34 @@
 
 namespace zsk {
 
+// The message surface in use while the window lives: each message or question
+// goes to the earlier surface once the window is out of the way.
+class TVarakozoForm::Felulet : public UzenetFelulet {
+public:
+    explicit Felulet(TVarakozoForm *ablak) : m_ablak(ablak), m_elozo(&uzenetFelulet()) { UzenetFeluletBeallitas(this); }
+    ~Felulet() override
+    {
+        if (&uzenetFelulet() == this) UzenetFeluletBeallitas(m_elozo);
+    }
+    void figyelmeztetes(const QString &s, const QString &c) override { elrejtes().figyelmeztetes(s, c); }
+    void tajekoztatas(const QString &s, const QString &c) override { elrejtes().tajekoztatas(s, c); }
+    void hibauzenet(const QString &s, const QString &c) override { elrejtes().hibauzenet(s, c); }
+    bool kerdes(const QString &s, const QString &c, bool igen) override { return elrejtes().kerdes(s, c, igen); }
+    void homokora(bool be) override { m_elozo->homokora(be); }
+    void frissites() override { m_elozo->frissites(); }
+
+private:
+    UzenetFelulet &elrejtes()
+    {
+        if (m_ablak->isVisible()) m_ablak->hide();
+        return *m_elozo;
+    }
+    TVarakozoForm *m_ablak;
+    UzenetFelulet *m_elozo;
+};
+
+TVarakozoForm::~TVarakozoForm() = default;
+
 TVarakozoForm::TVarakozoForm(QWidget *szulo)
     : QWidget(szulo, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -31,6 +59,7 @@ TVarakozoForm::TVarakozoForm(QWidget *szulo)
     setStyleSheet(QStringLiteral("#VarakozoForm { border: 1px solid #8090b0; }"));
     SzinekBeallitasa(this);
     if (const QScreen *s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    m_felulet = std::make_unique<Felulet>(this);
 }
 
 AllapotSor TVarakozoForm::allapotSor()

@@ -3,11 +3,13 @@
 #include "admin/athelyezesform.h"
 #include "admin/cegszerkeszto.h"
 #include "db/beallitasok.h"
+#include "db/jelszo.h"
 #include "db/sema.h"
 #include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -34,6 +36,10 @@ protected:
             CegAdatok c{0, QString::fromUtf8(n), QString(), 0};
             ASSERT_TRUE(sz.mentes(c, {}));
         }
+        // On the server the administrator signs in with a password only.
+        m.rendszer().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, SZERVERJELSZO = ? WHERE ID = 1"),
+                                 {JelszoTarolt(kAdminJelszo), SzerverJelszoKivonat(kAdminJelszo)});
+        TesztFiok(m.rendszer(), QStringLiteral("kata"), QStringLiteral("Kiss Kata"), QStringLiteral("Kata-jelszó1"));
         szerverSzoveg = qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432"));
     }
     void TearDown() override
@@ -47,6 +53,13 @@ protected:
         EXPECT_TRUE(k.kapcsolodas(adatok(), QStringLiteral("postgres")));
         return k.egyErtek(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE 'zs\\_kasszak\\_%'")).toInt();
     }
+    // The target's system database opens with the role of `login`.
+    bool szerepkorralBelep(const QString &login, const QString &jelszo)
+    {
+        Kapcsolat k(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_szerepkor"));
+        return k.kapcsolodas(SzerepkorosAdatok(adatok(), szerepkorElotag(), login, jelszo), RendszerAdatbazisNev());
+    }
+    static inline const QString kAdminJelszo = QStringLiteral("Admin#3");
     KapcsolatAdatok forras;
     QString szerverSzoveg;
 };
@@ -72,6 +85,19 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     EXPECT_FALSE(f.findChild<QLineEdit *>(QStringLiteral("AdatmappaEdit"))->isEnabled());
     EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("CelCimke"))->text().contains(QStringLiteral("PostgreSQL")));
     Gepeles(felh, adatok().felhasznalo);
+
+    // No password typed: the server asks for one, and the message says where it goes.
+    uzenetek.valaszok = {true};
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 2u);
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("jelszót kér a(z) %1 bejelentkezéshez, de a cél jelszava nincs megadva")
+                                                         .arg(adatok().felhasznalo)))
+        << uzenetek.uzenetek[1].szoveg.toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.endsWith(QStringLiteral("Írja be a cél jelszavát a Jelszó: mezőbe!")));
+    EXPECT_FALSE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("nem érhető el")));
+    EXPECT_TRUE(jelszo->hasFocus());
+    uzenetek.torles();
+
     Gepeles(jelszo, QStringLiteral("rossz"));
     EXPECT_EQ(jelszo->echoMode(), QLineEdit::Password);
 
@@ -96,10 +122,17 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     EXPECT_TRUE(f.atallitva());
     EXPECT_EQ(pgAdatbazisok(), 4);
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), szerverSzoveg.toUpper());
-    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlUser()), QStringLiteral("sa"));
-    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlPass()), adatok().jelszo);
-    // The password is kept only in the owner's secret file.
-    EXPECT_FALSE(QFile(BeallitasFajl(Hatokor::Gep)).open(QIODevice::ReadOnly) && QFile(BeallitasFajl(Hatokor::Gep)).readAll().contains(adatok().jelszo.toUtf8()));
+    // On the server every user signs in with a role of their own: no password stays on this computer.
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Szerepkorok()), QStringLiteral("1"));
+    EXPECT_FALSE(RegErtek(Hatokor::Gep, QString(), Telepites::SqlPass()).has_value());
+    for (const QString &fajl : {BeallitasFajl(Hatokor::Gep), TitokFajl(Hatokor::Gep)}) {
+        QFile f(fajl);
+        EXPECT_FALSE(f.open(QIODevice::ReadOnly) && f.readAll().contains(adatok().jelszo.toUtf8())) << fajl.toStdString();
+    }
+    // The move made the roles: each account signs in with its own password, and only with that.
+    EXPECT_TRUE(szerepkorralBelep(QStringLiteral("Rendszergazda"), kAdminJelszo));
+    EXPECT_TRUE(szerepkorralBelep(QStringLiteral("KATA"), QStringLiteral("Kata-jelszó1")));
+    EXPECT_FALSE(szerepkorralBelep(QStringLiteral("kata"), kAdminJelszo));
 
     // Once more: the target holds the installation; answering "Nem" leaves it, with no second box to say so.
     TAthelyezesForm g(forras, false);
@@ -191,9 +224,10 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     // Wrong usage: a password in the clear, a file others can read, nothing named.
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     const struct { QStringList argumentumok; const char *uzenet; } rossz[] = {
-        {{QStringLiteral("--cel-jelszo"), QStringLiteral("titok")}, "parancssorban"},
+        {{QStringLiteral("--cel-jelszo"), QStringLiteral("titok")}, "parancssorban megadni; használja a cél jelszavához a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl kapcsolót!"},
         {{QStringLiteral("--cel-jelszo=titok")}, "parancssorban"},
-        {{QStringLiteral("-Ptitok")}, "parancssorban"},
+        {{QStringLiteral("--forras-jelszo"), QStringLiteral("titok")}, "használja a forrás jelszavához a --forras-jelszo-valtozo vagy a --forras-jelszo-fajl kapcsolót!"},
+        {{QStringLiteral("-Ptitok")}, "a --cel-jelszo-valtozo vagy a --cel-jelszo-fajl, a forrás jelszavához a --forras-jelszo-valtozo"},
         {{QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}, "más felhasználók is olvashatják"},
         {{QStringLiteral("--cel-jelszo-valtozo"), QStringLiteral("ZSK_NINCS_ILYEN_VALTOZO")}, "nincs beállítva"},
         {{QStringLiteral("--ismeretlen")}, "Ismeretlen kapcsoló"},
@@ -207,7 +241,26 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     }
     EXPECT_EQ(pgAdatbazisok(), 0);
 
+    // No password at all: the target's server asks for one; the message says so and how to give it.
+    qunsetenv("ZSK_CEL_JELSZO");
+    EXPECT_EQ(futtatas({}), 1);
+    EXPECT_TRUE(hibak.contains(QStringLiteral("jelszót kér")) && hibak.contains(QStringLiteral("ZSK_CEL_JELSZO"))
+                && hibak.contains(QStringLiteral("--cel-jelszo-fajl FAJL")))
+        << hibak.toStdString();
+    EXPECT_FALSE(hibak.contains(QStringLiteral("nem érhető el"))) << hibak.toStdString();
+
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        // Without the administrator's password in the server's form nobody could manage the target: refused at once.
+        AdatModul m;
+        m.adatok = forras;
+        ASSERT_TRUE(AdatbazisMegnyitas(m, m.rendszer(), RendszerAdatbazisNev()));
+        m.rendszer().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZERVERJELSZO = NULL WHERE ID = 1"));
+        EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 1);
+        EXPECT_TRUE(hibak.contains(QStringLiteral("jelszót a Rendszergazda fióknak"))) << hibak.toStdString();
+        EXPECT_EQ(pgAdatbazisok(), 0);
+        m.rendszer().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZERVERJELSZO = ? WHERE ID = 1"), {SzerverJelszoKivonat(kAdminJelszo)});
+    }
     EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 0) << hibak.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("PENZMOZGASOK – ellenőrzés"))) << kimenet.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("(1/4) – épségellenőrzés")) && !kimenet.contains(QStringLiteral("(0/"))) << kimenet.toStdString();
@@ -222,6 +275,14 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     qunsetenv("ZSK_CEL_JELSZO");
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), szerverSzoveg.toUpper());
     EXPECT_EQ(pgAdatbazisok(), 4);
+
+    // Back from the server with no password for it: the source's switches are named.
+    RegIras(Hatokor::Gep, QString(), Telepites::SqlPass(), QString());
+    EXPECT_EQ(futtatas({QStringLiteral("--cel"), QString(), QStringLiteral("--cel-adatmappa"), ut(QStringLiteral("vissza"))}), 1);
+    EXPECT_TRUE(hibak.contains(QStringLiteral("A forrás kiszolgáló")) && hibak.contains(QStringLiteral("jelszót kér"))
+                && hibak.contains(QStringLiteral("--forras-jelszo-fajl FAJL")))
+        << hibak.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ut(QStringLiteral("vissza")))) << "the folder the failed move made is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kiszolgalo, AthelyezesAblakTeszt, ::testing::Values(Motor::Postgres), MotorNevado());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -97,6 +98,33 @@ TEST_P(CegekFormTeszt, AthelyezesAltH)
     EXPECT_EQ(hivas, 2);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(f->ujrainditas());
+}
+
+// Alt+J, only on a server: the step to a role per user asks first, and refuses while the administrator has no password.
+TEST_P(CegekFormTeszt, KiszolgaloiJogokAltJ)
+{
+    auto f = ablak();
+    ASSERT_TRUE(Aktivalas(f.get()));
+    const bool kiszolgalo = motor() == Motor::Postgres;
+    EXPECT_EQ(f->findChild<QPushButton *>(QStringLiteral("KiszolgaloiJogokGomb")) != nullptr, kiszolgalo);
+    uzenetek.valaszok = {false};
+    QTest::keyClick(f.get(), Qt::Key_J, Qt::AltModifier);
+    if (!kiszolgalo) {
+        EXPECT_TRUE(uzenetek.uzenetek.empty());
+        return;
+    }
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    EXPECT_EQ(uzenetek.uzenetek[0].tipus, Uzenet::Kerdes);
+    EXPECT_FALSE(uzenetek.uzenetek[0].igenAlap);
+    uzenetek.torles();
+    uzenetek.valaszok = {true};
+    QTest::keyClick(f.get(), Qt::Key_J, Qt::AltModifier);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(uzenetek.uzenetek[1].tipus, Uzenet::Figyelmeztetes);
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("adjon jelszót a Rendszergazda fióknak")));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->ujrainditas());
+    EXPECT_FALSE(modul->rendszer().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE starts_with(rolname, ?)"), {szerepkorElotag()}).isValid());
 }
 
 ZSK_MINDKET_MOTORON(CegekFormTeszt);
@@ -226,4 +254,40 @@ TEST_P(CegekFormTeszt, WithOneCompanyTheBackupIsTheWholeInstallation)
     EXPECT_EQ(uzenetek.szovegek().last(), QStringLiteral("A mentés sikeresen befejeződött!"));
     QStringList fajlok = QDir(mappa).entryList(QDir::Files);
     EXPECT_EQ(fajlok.size(), 4) << fajlok.join(u'|').toStdString();
+}
+
+// A failing installation backup: the progress window is gone before each
+// message, and the list is usable again afterwards.
+TEST_P(CegekFormTeszt, FailedInstallationBackupClosesTheProgressWindowFirst)
+{
+    auto f = ablak();
+    QFile fal(ut(QStringLiteral("fal")));
+    ASSERT_TRUE(fal.open(QIODevice::WriteOnly));
+    fal.close();
+    const auto folyamatLathato = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("VarakozoForm") && w->isVisible()) return true;
+        return false;
+    };
+    std::vector<bool> latszott;
+    bool latszottKozben = false;
+    uzenetek.megjelenes = [&](const Uzenet &u) {
+        if (u.tipus != Uzenet::Kerdes) latszott.push_back(folyamatLathato());
+    };
+    menuValaszok = {1};
+    uzenetek.valaszok = {true};
+    fajlValaszok = {ut(QStringLiteral("fal/") + RendszerMentesJavasoltNev())};
+    // The window shows while the companies are backed up.
+    QTimer figyelo;
+    QObject::connect(&figyelo, &QTimer::timeout, [&] { latszottKozben = latszottKozben || folyamatLathato(); });
+    figyelo.start(0);
+    QTest::keyClick(f.get(), Qt::Key_M, Qt::AltModifier);
+    figyelo.stop();
+    uzenetek.megjelenes = nullptr;
+    ASSERT_EQ(latszott.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(latszottKozben);
+    EXPECT_EQ(latszott, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(uzenetek.szovegek().last().startsWith(QStringLiteral("A felmerült hiba miatt a mentési folyamat meg lett szakítva!")));
+    EXPECT_FALSE(folyamatLathato());
+    EXPECT_TRUE(f->isEnabled());
 }

@@ -21,7 +21,9 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <sys/resource.h>
 
@@ -418,16 +420,26 @@ TEST_P(CegMentesTeszt, BadBackupsAreRefusedBeforeAnythingChanges)
         EXPECT_EQ(adatbazisok(), dbElotte);
     }
 
-    // Another connection open on the company: refused, the data stay.
+    // Another connection open on the company: refused, the data stay. The
+    // server names it and asks first; the embedded engine cannot see it.
     {
         auto masik = kapcsolat(a.adatbazis);
         ASSERT_EQ(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 2);
         uzenetek.torles();
+        if (motor() == Motor::Postgres) uzenetek.valaszok = {false};
         EXPECT_FALSE(AdatbazisVisszatoltes(*modul, jo, a, false));
-        ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
-        EXPECT_EQ(uzenetek.uzenetek[0].szoveg,
-                  VisszatoltesHibaSzoveg(jo, QStringLiteral("SQLite 3.40.1"), QStringLiteral("SQLite 3.40.1"),
-                                         QStringLiteral("Az adatbázist más is használja: ") + a.adatbazis));
+        if (motor() == Motor::Postgres) {
+            ASSERT_EQ(uzenetek.uzenetek.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+            EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(adatok().felhasznalo + QStringLiteral(" felhasználó, 127.0.0.1")))
+                << uzenetek.uzenetek[0].szoveg.toStdString();
+            EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.startsWith(QStringLiteral("A visszatöltés nem történt meg")));
+            EXPECT_EQ(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZTARAK")).toInt(), 2) << "not cut off";
+        } else {
+            ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+            EXPECT_EQ(uzenetek.uzenetek[0].szoveg,
+                      VisszatoltesHibaSzoveg(jo, QStringLiteral("SQLite 3.40.1"), QStringLiteral("SQLite 3.40.1"),
+                                             QStringLiteral("Az adatbázist más is használja: ") + a.adatbazis));
+        }
     }
     EXPECT_TRUE(tartalomDb(a.adatbazis) == jelenlegi);
     EXPECT_EQ(adatbazisok(), dbElotte);
@@ -445,7 +457,9 @@ TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Hiba történt a mentés információs fájl (") + InfoFajlUt(rossz)
                                                + QStringLiteral(") létrehozása közben!\rEllenőrizze, hogy valóban van-e írási jogosultsága a megadott könyvtárban!")});
 
-    // A full disk: files may not grow beyond a few kilobytes while the backup runs.
+    // A full disk: no file may grow beyond half of the backup while it runs.
+    // The write that reaches the limit is cut short without an error; only the
+    // write of the rest says why.
     const QString fajl = mentesMappa + QStringLiteral("/a.grm");
     ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
     const QByteArray regi = [&] { QFile f(fajl); f.open(QIODevice::ReadOnly); return f.readAll(); }();
@@ -455,15 +469,26 @@ TEST_P(CegMentesTeszt, AFolderThatCannotTakeTheBackupLeavesNothingBehind)
     getrlimit(RLIMIT_FSIZE, &eredeti);
     auto regiJelzes = std::signal(SIGXFSZ, SIG_IGN);
     rlimit kicsi = eredeti;
-    kicsi.rlim_cur = 16 * 1024;
+    kicsi.rlim_cur = rlim_t(regi.size() / 2);
     setrlimit(RLIMIT_FSIZE, &kicsi);
     const bool ok = AdatbazisMentes(*modul, fajl, false, a.id, false);
     setrlimit(RLIMIT_FSIZE, &eredeti);
     std::signal(SIGXFSZ, regiJelzes);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(uzenetek.szovegek(),
-              QStringList{QStringLiteral("A Alfa adatainak mentése során hiba lépett fel, a mentés nem sikerült!\r\rLehetséges okok:\r"
-                                         "- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni")});
+    // The possible causes, then what the engine actually said.
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    const QStringList sorok = uzenetek.uzenetek[0].szoveg.split(QStringLiteral("\r\r"));
+    ASSERT_EQ(sorok.size(), 3) << uzenetek.uzenetek[0].szoveg.toStdString();
+    EXPECT_EQ(sorok[0] + QStringLiteral("\r\r") + sorok[1],
+              QStringLiteral("A Alfa adatainak mentése során hiba lépett fel, a mentés nem sikerült!\r\rLehetséges okok:\r"
+                             "- korlátozott jogosultságú rendszermappákba (pl. Program Files, Programfájlok mappák) nem lehet mentést készíteni"));
+    // The system's own reason, on the embedded engine as the whole detail.
+    const QString oka = QString::fromLocal8Bit(std::strerror(EFBIG));
+    if (motor() == Motor::Postgres) {
+        EXPECT_TRUE(sorok[2].startsWith(QStringLiteral("Részletek: pg_dump")) && sorok[2].endsWith(oka)) << sorok[2].toStdString();
+    } else {
+        EXPECT_EQ(sorok[2], QStringLiteral("Részletek: ") + oka);
+    }
     // The earlier backup of that name is untouched and nothing temporary remains.
     EXPECT_EQ(fajlok(mentesMappa), elotte);
     QFile f(fajl);
@@ -523,6 +548,46 @@ TEST_P(CegMentesTeszt, ABackupKeepsItsNameUntilItsInformationFileIsReady)
     EXPECT_EQ(f.readAll(), regi);
 }
 
+// The server going away while pg_dump works takes the program's own sessions
+// too: that is the connection lost, for the program-wide handler to recover,
+// not a failed backup of its own with the list of possible causes.
+TEST_P(CegMentesTeszt, ServerGoneDuringTheBackupIsTheConnectionLost)
+{
+    if (motor() != Motor::Postgres) GTEST_SKIP() << "the embedded engine has no server to lose";
+    const CegSor a = ceg(QStringLiteral("Alfa"), 50, 1);
+    // pg_dump waits for this lock until the sessions end.
+    auto zar = kapcsolat(a.adatbazis);
+    zar->koteg(QStringLiteral("BEGIN; LOCK TABLE PENZMOZGASOK IN ACCESS EXCLUSIVE MODE"));
+    Kapcsolat vago(KapcsolatSzerep::Szerver, QStringLiteral("zsk_teszt_vago"));
+    ASSERT_TRUE(vago.kapcsolodas(adatok(), QStringLiteral("master")));
+    const qint64 zarolo = MunkamenetAzonosito(*zar);
+    struct Vago : UzenetRogzito {
+        std::function<void()> vagas;
+        void frissites() override
+        {
+            if (auto v = std::exchange(vagas, nullptr)) v();
+        }
+    } felulet;
+    felulet.vagas = [&] {
+        vago.lekerdezes(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE usename = current_user "
+                                       "AND pid <> pg_backend_pid() AND pid <> ?"),
+                        {zarolo});
+    };
+    UzenetFeluletBeallitas(&felulet);
+    const QString fajl = mentesMappa + QStringLiteral("/a.grm");
+    bool elveszett = false;
+    try {
+        AdatbazisMentes(*modul, fajl, false, a.id, false);
+    } catch (const AdatbazisHiba &e) {
+        elveszett = e.kapcsolatMegszakadt();
+    }
+    UzenetFeluletBeallitas(&uzenetek);
+    EXPECT_FALSE(felulet.vagas);
+    EXPECT_TRUE(elveszett);
+    EXPECT_TRUE(felulet.uzenetek.empty()) << felulet.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(fajlok(mentesMappa), QStringList());
+}
+
 TEST_P(CegMentesTeszt, InstallationRoundTripWithThreeCompanies)
 {
     std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 120, 1), ceg(QStringLiteral("Béta"), 80, 2), ceg(QStringLiteral("Gamma/Delta"), 40, 3)};
@@ -571,6 +636,8 @@ TEST_P(CegMentesTeszt, InstallationRoundTripWithThreeCompanies)
         for (QString &v : vart) v += QStringLiteral(".zskdb");
     vart.sort();
     EXPECT_EQ(adatbazisok(), vart) << negyedik.adatbazis.toStdString();
+    // The restored files are this account's alone.
+    if (motor() == Motor::Sqlite) SajatFajlok(modul->adatok.adatmappa);
 }
 
 TEST_P(CegMentesTeszt, AnInstallationBackupBrokenOffNeverLooksComplete)
@@ -681,4 +748,79 @@ TEST_P(CegMentesTeszt, BadInstallationBackupsDropNothing)
         for (const CegSor &c : cegek) EXPECT_TRUE(tartalomDb(c.adatbazis) == elotte[c.adatbazis]);
         EXPECT_EQ(adatbazisok(), dbElotte);
     }
+}
+
+// The server's tools speak UTF-8 whatever encoding the environment asks for: a
+// failed restore's details keep their accents. The check below passes in the
+// company's own database and fails in the restore's temporary one.
+TEST_P(CegMentesTeszt, ServerToolDetailsKeepTheirAccents)
+{
+    if (motor() != Motor::Postgres) GTEST_SKIP() << "the server's client programs";
+    const CegSor a = ceg(QStringLiteral("Ügyfél Kft."), 5, 1);
+    kapcsolat(a.adatbazis)->koteg(QStringLiteral(
+        "CREATE FUNCTION eredeti_helyen() RETURNS boolean LANGUAGE sql STABLE AS $$ SELECT current_database() NOT LIKE 'zs\\_kasszak\\_\\_%' $$;"
+        "CREATE TABLE \"ügyfélnapló\" (\"érték\" integer CHECK (eredeti_helyen()));"
+        "INSERT INTO \"ügyfélnapló\" VALUES (1)"));
+    struct Kornyezet {
+        Kornyezet() { qputenv("PGCLIENTENCODING", "LATIN2"); }
+        ~Kornyezet() { qunsetenv("PGCLIENTENCODING"); }
+    } latin2;
+    const QString fajl = mentesMappa + QStringLiteral("/ugyfel.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
+    uzenetek.torles();
+    EXPECT_FALSE(AdatbazisVisszatoltes(*modul, fajl, a, false));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    const QString u = uzenetek.uzenetek[0].szoveg;
+    EXPECT_TRUE(u.contains(QStringLiteral("\r\rRészletek: ")) && u.contains(QStringLiteral("\"ügyfélnapló\""))) << u.toStdString();
+    EXPECT_FALSE(u.contains(QChar::ReplacementCharacter)) << u.toStdString();
+}
+
+// An installation restore while another workstation has a company open: the
+// server names that workstation's connection and ends it only on Yes; a No,
+// like the embedded engine (which cannot see it), leaves everything as it was.
+TEST_P(CegMentesTeszt, InstallationRestoreAsksBeforeEndingAnotherWorkstation)
+{
+    const std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 40, 1), ceg(QStringLiteral("Béta"), 40, 2)};
+    auto ora = std::make_unique<TesztOra>();
+    OraBeallitas(ora.get());
+    const QString grs = mentesMappa + u'/' + RendszerMentesJavasoltNev();
+    ASSERT_TRUE(RendszerMentes(*modul, grs, cegek)) << uzenetek.szovegek().join(u'|').toStdString();
+    kapcsolat(cegek[1].adatbazis)->vegrehajtas(QStringLiteral("DELETE FROM PENZMOZGASOK"));
+    const Tartalom utana = tartalomDb(cegek[1].adatbazis);
+    cegNyitas(*modul, cegek[0].adatbazis, false);
+
+    // The other workstation works in Béta.
+    auto masik = kapcsolat(cegek[1].adatbazis);
+    uzenetek.torles();
+    if (motor() == Motor::Postgres) uzenetek.valaszok = {false};
+    EXPECT_FALSE(RendszerVisszatoltes(*modul, grs));
+    if (motor() == Motor::Postgres) {
+        ASSERT_EQ(uzenetek.uzenetek.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+        const Uzenet &k = uzenetek.uzenetek[0];
+        EXPECT_EQ(k.tipus, Uzenet::Kerdes);
+        EXPECT_FALSE(k.igenAlap);
+        EXPECT_TRUE(k.szoveg.contains(QStringLiteral("- ") + adatok().felhasznalo + QStringLiteral(" felhasználó, 127.0.0.1 (Zsebkassza TESZTGEP): Béta")))
+            << k.szoveg.toStdString();
+        EXPECT_FALSE(k.szoveg.contains(QStringLiteral(": Alfa"))) << "the program's own connection is not another's";
+        EXPECT_EQ(uzenetek.uzenetek[1].szoveg, QStringLiteral("A visszatöltés nem történt meg, a jelenlegi adatok változatlanok maradtak.\r"
+                                                             "Lépjenek ki a programból a többi munkaállomáson, majd indítsa el újra a visszatöltést!"));
+    } else {
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.endsWith(QStringLiteral("Részletek: Az adatbázist más is használja: ") + cegek[1].adatbazis))
+            << uzenetek.uzenetek[0].szoveg.toStdString();
+    }
+    // Nothing changed, the other workstation goes on, this one too.
+    EXPECT_EQ(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")).toInt(), 0);
+    EXPECT_TRUE(modul->rendszer().nyitva());
+    EXPECT_TRUE(modul->ceges().nyitva());
+    EXPECT_TRUE(tartalomDb(cegek[1].adatbazis) == utana);
+    if (motor() != Motor::Postgres) return;
+
+    // Yes: that connection ends and the restore goes through.
+    uzenetek.torles();
+    uzenetek.valaszok = {true};
+    ASSERT_TRUE(RendszerVisszatoltes(*modul, grs)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(uzenetek.uzenetek.size(), 1u);
+    EXPECT_THROW(masik->egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")), AdatbazisHiba);
+    EXPECT_EQ(tartalomDb(cegek[1].adatbazis).at(QStringLiteral("PENZMOZGASOK")).size(), 40);
 }

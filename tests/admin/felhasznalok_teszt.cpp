@@ -384,3 +384,52 @@ TEST_P(Felhasznalok, EditorPlaceholderCannotMixWithATypedPassword)
     EXPECT_EQ(g.exec(), QDialog::Rejected);
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Ezt a felhasználói fiókot egy másik felhasználó törölte a rendszerből!")});
 }
+
+// The first account beside an administrator without a password: the question,
+// and on Yes the administrator's own editor, where only the password is typed.
+// Later accounts, or an administrator with a password, ask nothing.
+TEST_P(Felhasznalok, FirstOtherAccountOffersTheAdministratorsPassword)
+{
+    r().vegrehajtas(QStringLiteral("DELETE FROM FELHASZNALOK WHERE ID = ?"), {kiss});
+    Munkamenet m(*modul);
+    m.be.felhasznaloId = 1;
+    m.be.teljesNev = QStringLiteral("Rendszergazda");
+    TFelhasznalokForm f(m);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    bool megnyilt = false;
+    uzenetek.valaszok = {true};
+    ModalisAblakban(QStringLiteral("FelhasznalokModForm"), [&](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Új felhasználói fiók rögzítése"));
+        QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("LoginEdit")), QStringLiteral("elso"));
+        Gepeles(d->findChild<QLineEdit *>(QStringLiteral("TeljesNevEdit")), QStringLiteral("Első Pénztáros"));
+        QTest::keyClick(d, Qt::Key_F10);
+        // Then the administrator's own editor.
+        ModalisAblakban(QStringLiteral("FelhasznalokModForm"), [&](QWidget *rg) {
+            megnyilt = true;
+            EXPECT_EQ(rg->windowTitle(), QStringLiteral("Felhasználói fiók módosítása"));
+            EXPECT_FALSE(rg->findChild<QLineEdit *>(QStringLiteral("LoginEdit"))->isEnabled());
+            EXPECT_EQ(rg->findChild<QLineEdit *>(QStringLiteral("LoginEdit"))->text(), QStringLiteral("Rendszergazda"));
+            QTest::keyClicks(rg->findChild<QLineEdit *>(QStringLiteral("JelszoEdit")), QStringLiteral("rg-titok"));
+            QTest::keyClicks(rg->findChild<QLineEdit *>(QStringLiteral("JelszoIsmetEdit")), QStringLiteral("rg-titok"));
+            QTest::keyClick(rg, Qt::Key_F10);
+        });
+    });
+    QTest::keyClick(f.lista(), Qt::Key_Insert);
+    ASSERT_TRUE(Aktivalas(&f));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(uzenetek.uzenetek[0].szoveg, RendszergazdaJelszoKerdes());
+    EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("Kérdés"));
+    EXPECT_TRUE(megnyilt);
+    EXPECT_TRUE(belep(QStringLiteral("Rendszergazda"), QStringLiteral("rg-titok")));
+    EXPECT_FALSE(belep(QStringLiteral("Rendszergazda"), QString()));
+
+    // The rule: the first active account beside the administrator, whose password is empty.
+    const int elso = FiokEllenorzes(r(), QStringLiteral("elso"), QString())->id;
+    EXPECT_FALSE(RendszergazdaJelszoNelkul(r(), elso));   // the administrator has one now
+    r().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = '' WHERE ID = 1"));
+    EXPECT_TRUE(RendszergazdaJelszoNelkul(r(), elso));    // a retired account does not count
+    EXPECT_FALSE(RendszergazdaJelszoNelkul(r(), 1));
+    const int masodik = ujFiok(QStringLiteral("masodik"), QStringLiteral("Második"));
+    EXPECT_FALSE(RendszergazdaJelszoNelkul(r(), masodik));
+}

@@ -2,15 +2,28 @@
 // then the whole check through the real download helper against a local web
 // server on both engines, with the outside input at its worst.
 #include "app/frissites.h"
+#include "app/frissitesablak.h"
+#include "app/splash.h"
 #include "db/beallitasok.h"
 #include "masterdata/letolto.h"
 #include "tests/support/teszt.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -132,6 +145,25 @@ protected:
             megnyitott << u.toString();
             return bongeszoMukodik;
         };
+        k.varakozas = [this](Letolto &, const QString &szoveg, const std::function<LetoltesEredmeny()> &letoltes) {
+            varakozasok << szoveg;
+            return letoltes();
+        };
+        // The message window: what it showed, and the scripted choices (to come again) in order.
+        k.uzenetAblak = [this](const std::vector<Rendszeruzenet> &uj, const std::function<bool(const QUrl &)> &) {
+            ablakok.push_back(uj);
+            std::vector<bool> r;
+            for (size_t i = 0; i < uj.size(); ++i) r.push_back(ujra.isEmpty() ? true : ujra.takeFirst());
+            return r;
+        };
+    }
+    // The texts of the messages of the last window.
+    QStringList ablakSzovegek() const
+    {
+        QStringList r;
+        if (!ablakok.empty())
+            for (const Rendszeruzenet &u : ablakok.back()) r << RendszeruzenetSzoveg(u);
+        return r;
     }
     bool futtat(bool automata, bool frissitesek, bool uzenetek) { return FrissitesKeresese(*mm, k, automata, frissitesek, uzenetek); }
     QString olvasott(int n)
@@ -146,6 +178,9 @@ protected:
     QString webcim;
     QStringList megnyitott;
     bool bongeszoMukodik = true;
+    QStringList varakozasok;
+    std::vector<std::vector<Rendszeruzenet>> ablakok;
+    QList<bool> ujra;
 };
 ZSK_MINDKET_MOTORON(Frissitesek);
 
@@ -191,37 +226,80 @@ TEST_P(Frissitesek, MessagesForThisBuild)
                     "SYSMSG:7|1400-1500||12||Ugyanaz a szám még egyszer|\n"
                     "SYSMSG:5|1400-1500||14||Másik program|\n"
                     "SYSMSG:7|1457-1600||15||Újabb verzióknak|\n";
-    const QString kerdes = QStringLiteral("\r\rSzeretné, hogy ez az üzenet legközelebb is megjelenjen?");
-    uzenetek.valaszok = {true, false};
+    // Both new messages in one window; the first is to come again, the second not.
+    ujra = {true, false};
     EXPECT_TRUE(futtat(true, false, true));
-    ASSERT_EQ(uzenetek.szovegek(), (QStringList{QStringLiteral("Fontos jogszabályváltozás!") + kerdes, kerdes}));
-    EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("Rendszerüzenet"));
-    // Yes keeps the message coming; No marks it read for this user.
+    ASSERT_EQ(ablakok.size(), 1u);
+    EXPECT_EQ(ablakSzovegek(), (QStringList{QStringLiteral("Fontos jogszabályváltozás!"), QString()}));
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    EXPECT_EQ(varakozasok, QStringList{QStringLiteral("Kapcsolódás (") + webcim + u')'});
     EXPECT_EQ(olvasott(12), QStringLiteral("0"));
     EXPECT_EQ(olvasott(13), QStringLiteral("1"));
 
-    uzenetek.torles();
-    uzenetek.valaszok = {false};
+    ujra = {false};
     futtat(true, false, true);
-    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Fontos jogszabályváltozás!") + kerdes});
+    EXPECT_EQ(ablakSzovegek(), QStringList{QStringLiteral("Fontos jogszabályváltozás!")});
     EXPECT_EQ(olvasott(12), QStringLiteral("1"));
-    uzenetek.torles();
+    // Nothing new: no window.
     futtat(true, false, true);
-    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    EXPECT_EQ(ablakok.size(), 2u);
 
     // Build 1501 is past the range of both.
     RegIras(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Olvasott uzenet_12"), QStringLiteral("0"));
     k.programBuild = 1501;
-    uzenetek.valaszok = {true};
     futtat(true, false, true);
-    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Újabb verzióknak") + kerdes});
-    uzenetek.torles();
+    EXPECT_EQ(ablakSzovegek(), QStringList{QStringLiteral("Újabb verzióknak")});
 
     // With messages off a manual check reads the version lines only.
     k.programBuild = 1456;
+    ablakok.clear();
     szerver.oldal = "SYSMSG:7|1400-1500||20||Nem jelenik meg|\n7|3.0.0.1456\n";
     futtat(false, true, false);
+    EXPECT_TRUE(ablakok.empty());
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Jelenleg Ön a program legfrissebb verzióját használja!")});
+}
+
+TEST_P(Frissitesek, ManyMessagesInOneWindow)
+{
+    // A thousand messages, every one with a link to the same few pages: one
+    // window, and each page opened once, the first FrissitesLinkMax only.
+    QByteArray lista;
+    for (int i = 1; i <= 1000; ++i)
+        lista += "SYSMSG:7|1-9999||" + QByteArray::number(i) + "|https://a.example.hu/" + QByteArray::number(i % 5) + "|Üzenet "
+               + QByteArray::number(i) + "|\n";
+    szerver.oldal = lista;
+    for (int i = 0; i < 1000; ++i) ujra << (i % 2 == 0);
+    futtat(true, true, true);
+    ASSERT_EQ(ablakok.size(), 1u);
+    ASSERT_EQ(ablakok[0].size(), 1000u);
+    EXPECT_EQ(ablakok[0][999].szoveg, QStringLiteral("Üzenet 1000"));
+    EXPECT_EQ(RendszeruzenetSzoveg(ablakok[0][0]), QStringLiteral("Üzenet 1\r\rAz üzenet elolvasása után a program fel fogja navigálni erre "
+                                                                   "az oldalra:\rhttps://a.example.hu/1"));
+    // The window promises only the pages that open; it says so, and the others are left to a click.
+    EXPECT_TRUE(ablakok[0][5].megnyilik);  // a.example.hu/1 again
+    EXPECT_EQ(RendszeruzenetSzoveg(ablakok[0][3]), QStringLiteral("Üzenet 4\r\rEzt az oldalt a program nem nyitja meg, a linkre kattintva "
+                                                                   "nyithatja meg:\rhttps://a.example.hu/4"));
+    EXPECT_EQ(RendszeruzenetLinkTajekoztatas(ablakok[0]),
+              QStringLiteral("Az üzenetek 5 különböző oldalra hivatkoznak. Az üzenetek elolvasása után a program ezek közül az első 3 oldalt "
+                             "nyitja meg, a többit az üzenetnél lévő linkre kattintva nyithatja meg."));
+    EXPECT_EQ(std::count_if(ablakok[0].begin(), ablakok[0].end(), [](const Rendszeruzenet &u) { return u.megnyilik; }), 600);
+    EXPECT_EQ(megnyitott, (QStringList{QStringLiteral("https://a.example.hu/1"), QStringLiteral("https://a.example.hu/2"),
+                                       QStringLiteral("https://a.example.hu/3")}));
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    EXPECT_EQ(olvasott(1), QStringLiteral("0"));
+    EXPECT_EQ(olvasott(2), QStringLiteral("1"));
+    EXPECT_EQ(olvasott(1000), QStringLiteral("1"));
+
+    // The odd ones come again; a browser that does not start is tried once, and one warning names the pages.
+    bongeszoMukodik = false;
+    megnyitott.clear();
+    futtat(true, true, true);
+    ASSERT_EQ(ablakok.size(), 2u);
+    EXPECT_EQ(ablakok[1].size(), 500u);
+    EXPECT_EQ(megnyitott, QStringList{QStringLiteral("https://a.example.hu/1")});
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
+                                                              "Látogassa meg az alábbi linket:\rhttps://a.example.hu/1\r"
+                                                              "https://a.example.hu/3\rhttps://a.example.hu/0")});
 }
 
 TEST_P(Frissitesek, ConditionsAndLinks)
@@ -229,22 +307,18 @@ TEST_P(Frissitesek, ConditionsAndLinks)
     szerver.oldal = "SYSMSG:7|1-9999|NAVBEKOT_1|30|https://nav.example.hu/a|Bekötött|\n"
                     "SYSMSG:7|1-9999|NAVBEKOT_0|31|file:///etc/passwd|Nincs bekötve|\n"
                     "SYSMSG:7|1-9999|NAVBEKOT_1 MAS|32||Ismeretlen feltétel|\n";
-    uzenetek.valaszok = {true};
     futtat(true, false, true);
     // No NAV online user: the second one; its link is not a web page, so it is neither offered nor opened.
-    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nincs bekötve\r\rSzeretné, hogy ez az üzenet legközelebb is megjelenjen?")});
+    EXPECT_EQ(ablakSzovegek(), QStringList{QStringLiteral("Nincs bekötve")});
     EXPECT_TRUE(megnyitott.isEmpty());
 
     ASSERT_TRUE(BeallitasMentes(c(), QStringLiteral("NAVONLINE-USER"), QStringLiteral("felhasznalo1")));
-    uzenetek.torles();
-    uzenetek.valaszok = {true};
     bongeszoMukodik = false;
     futtat(true, false, true);
-    ASSERT_EQ(uzenetek.szovegek().size(), 2);
-    EXPECT_EQ(uzenetek.szovegek()[0], QStringLiteral("Bekötött\r\rAz üzenet elolvasása után a program fel fogja navigálni erre az oldalra:\r"
-                                                     "https://nav.example.hu/a\r\rSzeretné, hogy ez az üzenet legközelebb is megjelenjen?"));
-    EXPECT_EQ(uzenetek.szovegek()[1], QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
-                                                     "Látogassa meg az alábbi linket:\rhttps://nav.example.hu/a"));
+    EXPECT_EQ(ablakSzovegek(), QStringList{QStringLiteral("Bekötött\r\rAz üzenet elolvasása után a program fel fogja navigálni erre "
+                                                          "az oldalra:\rhttps://nav.example.hu/a")});
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
+                                                              "Látogassa meg az alábbi linket:\rhttps://nav.example.hu/a")});
     EXPECT_EQ(megnyitott, QStringList{QStringLiteral("https://nav.example.hu/a")});
 }
 
@@ -285,6 +359,20 @@ TEST_P(Frissitesek, OutsideInputAtItsWorst)
     szerver.oldal = "7|3.0.0.abc\n7|3.0.0.1456\n";
     EXPECT_TRUE(futtat(false, true, false));
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Jelenleg Ön a program legfrissebb verzióját használja!")});
+    uzenetek.torles();
+
+    // By hand, a list that says nothing readable about this program says so, and offers the download page.
+    const QString olvashatatlan = QStringLiteral("A letöltött frissítési lista nem olvasható, ezért nem állapítható meg, hogy elérhető-e a "
+                                                 "program újabb verziója!\r\rKívánja megnyitni a frissítés letöltésére szolgáló weboldalt?");
+    for (const QByteArray &b : {rossz[0], rossz[2], szemet, rossz[6]}) {
+        szerver.oldal = b;
+        uzenetek.valaszok = {false};
+        futtat(false, true, false);
+        ASSERT_EQ(uzenetek.szovegek(), QStringList{olvashatatlan});
+        EXPECT_EQ(uzenetek.uzenetek[0].cim, QStringLiteral("Frissítés"));
+        uzenetek.torles();
+    }
+    EXPECT_TRUE(megnyitott.isEmpty());
 }
 
 TEST_P(Frissitesek, NoListArrives)
@@ -303,6 +391,72 @@ TEST_P(Frissitesek, NoListArrives)
     const auto elotte = szerver.keresek.size();
     EXPECT_FALSE(futtat(true, true, true));
     EXPECT_EQ(szerver.keresek.size(), elotte);
+}
+
+namespace {
+
+// Takes every connection and never answers.
+class NemValaszoSzerver : public QTcpServer {
+public:
+    int kapcsolatok = 0;
+    NemValaszoSzerver()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                ++kapcsolatok;
+                connect(s, &QTcpSocket::readyRead, s, [s] { s->readAll(); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+};
+
+} // namespace
+
+TEST_P(Frissitesek, ServerThatNeverAnswers)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the wait does not touch the database";
+    NemValaszoSzerver hallgato;
+    ASSERT_TRUE(hallgato.isListening());
+    RegIras(Hatokor::Gep, QString(), FrissitesTelepites::Webcim(), QStringLiteral("http://127.0.0.1:%1").arg(hallgato.serverPort()));
+    // The program's own helper and wait window, as the version menu runs them.
+    k.letolto = nullptr;
+    k.varakozas = FrissitesVarakozas;
+    int utemek = 0;
+    QTimer utem;
+    QObject::connect(&utem, &QTimer::timeout, [&utemek] { ++utemek; });
+    utem.start(50);
+
+    // Esc in the wait window ("Mégse"): the check ends at once, without a word.
+    QString varakozoSzoveg;
+    QTimer::singleShot(700, [&varakozoSzoveg] {
+        if (auto *v = qobject_cast<TFrissitesVarakozoForm *>(QApplication::activeModalWidget())) {
+            varakozoSzoveg = v->szoveg();
+            QTest::keyClick(v, Qt::Key_Escape);
+        }
+    });
+    QElapsedTimer ido;
+    ido.start();
+    EXPECT_FALSE(futtat(false, true, false));
+    EXPECT_LT(ido.elapsed(), 5000);
+    EXPECT_EQ(varakozoSzoveg, QStringLiteral("Kapcsolódás (http://127.0.0.1:%1)").arg(hallgato.serverPort()));
+    // The program went on running while it waited.
+    EXPECT_GE(utemek, 8);
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+    EXPECT_EQ(hallgato.kapcsolatok, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Left alone, the wait ends at the check's own limit, far below the downloads' minute;
+    // by hand the connection is said to have failed.
+    RegIras(Hatokor::Gep, QString(), QStringLiteral("Letöltés időkorlát"), QStringLiteral("60"));
+    uzenetek.valaszok = {false};
+    ido.restart();
+    EXPECT_FALSE(futtat(false, true, false));
+    EXPECT_GE(ido.elapsed(), (FrissitesIdokorlat - 1) * 1000);
+    EXPECT_LT(ido.elapsed(), (FrissitesIdokorlat + 5) * 1000);
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Nem sikerült az Interneten keresztül történő kapcsolódás!\r\r"
+                                                              "Kívánja megnyitni a frissítés letöltésére szolgáló weboldalt?")});
 }
 
 TEST_P(Frissitesek, DailyContactOncePerDay)
@@ -354,4 +508,178 @@ TEST_F(AlapTeszt, VersionMenuSwitches)
     EXPECT_TRUE(sz[2].startsWith(QStringLiteral("Frissítések automatikus keresése kikapcsolva!\r")));
     EXPECT_TRUE(sz[3].startsWith(QStringLiteral("Távoli rendszerüzenetek engedélyezve!\r")));
     for (const Uzenet &u : uzenetek.uzenetek) EXPECT_EQ(u.cim, QStringLiteral("Információ"));
+}
+
+// A thousand messages, one a 4 000-character line without a blank, in one
+// window that fits the screen, scrolls, and sets every choice at once.
+TEST_F(AlapTeszt, MessageWindowFitsTheScreen)
+{
+    std::vector<Rendszeruzenet> uj;
+    for (int i = 1; i <= 1000; ++i) uj.push_back({i, QStringLiteral("Üzenet %1").arg(i), {}});
+    uj[1].szoveg = QString(4000, u'x');
+    uj[2].szoveg = QStringLiteral("Fontos jogszabályváltozás lép életbe. ").repeated(100);
+    uj[3].link = QStringLiteral("https://a.example.hu/") + QString(3000, u'a');
+    TRendszeruzenetekForm f(uj);
+    f.show();
+    QCoreApplication::processEvents();
+    const QRect kepernyo = f.screen()->availableGeometry();
+    EXPECT_TRUE(kepernyo.contains(f.geometry())) << f.geometry().width() << 'x' << f.geometry().height();
+    auto *gorgeto = f.findChild<QScrollArea *>(QStringLiteral("UzenetekGorgeto"));
+    ASSERT_NE(gorgeto, nullptr);
+    EXPECT_GT(gorgeto->verticalScrollBar()->maximum(), 0);
+    const QList<QLabel *> szovegek = gorgeto->findChildren<QLabel *>(QStringLiteral("UzenetSzoveg"));
+    ASSERT_EQ(szovegek.size(), 1000);
+    const int sor = szovegek[0]->fontMetrics().lineSpacing();
+    for (int i : {1, 2, 3}) {
+        SCOPED_TRACE(i);
+        // Wrapped within the list: no wider than what shows, as tall as its lines.
+        EXPECT_LE(szovegek[i]->geometry().right(), gorgeto->viewport()->width());
+        EXPECT_GT(szovegek[i]->height(), 10 * sor);
+    }
+    ASSERT_EQ(f.valasztok().size(), 1000u);
+    f.findChild<QPushButton *>(QStringLiteral("InverzGomb"))->click();
+    f.valasztok()[5]->setChecked(true);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    const std::vector<bool> ujra = f.ujra();
+    EXPECT_EQ(std::count(ujra.begin(), ujra.end(), true), 1);
+    EXPECT_TRUE(ujra[5]);
+}
+
+// Links past the ones the program opens are live in the window: the outside
+// text around them stays text, a click opens the message's own address, and a
+// browser that does not start says so. When every page opens nothing is added.
+TEST_F(AlapTeszt, LinksLeftToTheUserAreLiveInTheWindow)
+{
+    std::vector<Rendszeruzenet> uj;
+    for (int i = 1; i <= 5; ++i) uj.push_back({i, QStringLiteral("Üzenet %1").arg(i), QStringLiteral("https://a.example.hu/%1").arg(i)});
+    uj.push_back({6, QStringLiteral("<b>Vastag</b> & <a href=\"file:///etc/passwd\">x</a>"), QStringLiteral("https://a.example.hu/6?a=1&b=2")});
+    uj.push_back({7, QStringLiteral("Link nélkül"), {}});
+    EXPECT_EQ(MegnyitandoLinkek(uj), (QStringList{QStringLiteral("https://a.example.hu/1"), QStringLiteral("https://a.example.hu/2"),
+                                                 QStringLiteral("https://a.example.hu/3")}));
+    QStringList megnyitott;
+    bool mukodik = true;
+    const auto bongeszo = [&](const QUrl &u) {
+        megnyitott << u.toString();
+        return mukodik;
+    };
+    QString tajekoztatas;
+    QList<Qt::TextFormat> formak;
+    QString hatodik;
+    QTimer::singleShot(0, [&] {
+        auto *f = qobject_cast<TRendszeruzenetekForm *>(QApplication::activeModalWidget());
+        if (!f) return;
+        if (auto *t = f->findChild<QLabel *>(QStringLiteral("LinkTajekoztatas"))) tajekoztatas = t->text();
+        const QList<QLabel *> szovegek = f->findChildren<QLabel *>(QStringLiteral("UzenetSzoveg"));
+        for (QLabel *l : szovegek) formak << l->textFormat();
+        if (szovegek.size() == 7) {
+            hatodik = szovegek[5]->text();
+            Q_EMIT szovegek[3]->linkActivated(QStringLiteral("https://mas.example.hu/"));
+            mukodik = false;
+            Q_EMIT szovegek[5]->linkActivated(QStringLiteral("https://mas.example.hu/"));
+        }
+        f->accept();
+    });
+    RendszeruzenetekMegjelenitese(uj, bongeszo);
+    EXPECT_EQ(tajekoztatas, RendszeruzenetLinkTajekoztatas(uj));
+    EXPECT_TRUE(tajekoztatas.startsWith(QStringLiteral("Az üzenetek 6 különböző oldalra hivatkoznak.")));
+    EXPECT_EQ(formak, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText, Qt::PlainText, Qt::RichText, Qt::RichText, Qt::RichText,
+                                             Qt::PlainText}));
+    EXPECT_TRUE(hatodik.contains(QStringLiteral("&lt;b&gt;Vastag&lt;/b&gt; &amp; &lt;a href=&quot;file:")));
+    EXPECT_TRUE(hatodik.contains(QStringLiteral("<a href=\"https://a.example.hu/6?a=1&amp;b=2\">")));
+    EXPECT_EQ(hatodik.count(QStringLiteral("<a ")), 1);
+    // Whatever the label reports, the message's own address opens.
+    EXPECT_EQ(megnyitott, (QStringList{QStringLiteral("https://a.example.hu/4"), QStringLiteral("https://a.example.hu/6?a=1&b=2")}));
+    EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Az internet böngésző alkalmazás automatikus megnyitása nem sikerült!\r"
+                                                              "Látogassa meg az alábbi linket:\rhttps://a.example.hu/6?a=1&b=2")});
+
+    uj.resize(3);
+    MegnyitandoLinkek(uj);
+    EXPECT_TRUE(RendszeruzenetLinkTajekoztatas(uj).isEmpty());
+    TRendszeruzenetekForm f(uj);
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("LinkTajekoztatas")), nullptr);
+}
+
+namespace {
+
+// A download that takes `ms` unless "Mégse" ends it.
+class LassuLetolto : public Letolto {
+public:
+    QEventLoop hurok;
+    bool megszakitva = false;
+    LetoltesEredmeny letoltes(const QString &, const QString &, const QString &) override { return {}; }
+    void megszakitas() override
+    {
+        megszakitva = true;
+        hurok.quit();
+    }
+    LetoltesEredmeny var(int ms)
+    {
+        QTimer::singleShot(ms, &hurok, &QEventLoop::quit);
+        hurok.exec();
+        LetoltesEredmeny e;
+        if (megszakitva) e.hiba = LetoltesEredmeny::Megszakitva;
+        return e;
+    }
+};
+
+// Counts the showings of the wait window.
+class VarakozoFigyelo : public QObject {
+public:
+    int mutatva = 0;
+    VarakozoFigyelo() { qApp->installEventFilter(this); }
+    ~VarakozoFigyelo() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<TFrissitesVarakozoForm *>(o)) ++mutatva;
+        return false;
+    }
+};
+
+} // namespace
+
+// A quick answer shows no wait window; a slow one shows it after the delay,
+// under the splash so that stays readable. Until it shows no input reaches the
+// windows, as under it afterwards; then Esc ends the wait.
+TEST_F(AlapTeszt, TheWaitWindowShowsOnlyForASlowAnswer)
+{
+    VarakozoFigyelo figyelo;
+    LassuLetolto gyors;
+    EXPECT_TRUE(FrissitesVarakozas(gyors, QStringLiteral("Kapcsolódás"), [&gyors] { return gyors.var(100); }).ok());
+    EXPECT_EQ(figyelo.mutatva, 0);
+
+    TSplashForm splash;
+    splash.show();
+    QLineEdit masik;
+    masik.show();
+    QCoreApplication::processEvents();
+    LassuLetolto lassu;
+    QRect hely;
+    QString gepelt = QStringLiteral("-");
+    QTimer::singleShot(FrissitesVarakozasKesleltetes / 3, [&masik] {
+        masik.setFocus();
+        QTest::keyClicks(&masik, QStringLiteral("abc"));
+        QTest::mouseDClick(&masik, Qt::LeftButton);
+    });
+    QTimer::singleShot(FrissitesVarakozasKesleltetes + 400, [&] {
+        gepelt = masik.text();
+        if (auto *v = qobject_cast<TFrissitesVarakozoForm *>(QApplication::activeModalWidget())) {
+            hely = v->frameGeometry();
+            QTest::keyClick(v, Qt::Key_Escape);
+        }
+    });
+    QElapsedTimer ido;
+    ido.start();
+    const LetoltesEredmeny e = FrissitesVarakozas(lassu, QStringLiteral("Kapcsolódás"), [&lassu] { return lassu.var(20000); });
+    EXPECT_EQ(e.hiba, LetoltesEredmeny::Megszakitva);
+    EXPECT_LT(ido.elapsed(), 5000);
+    EXPECT_EQ(figyelo.mutatva, 1);
+    EXPECT_EQ(gepelt, QString());
+    ASSERT_FALSE(hely.isEmpty());
+    EXPECT_FALSE(hely.intersects(splash.frameGeometry())) << hely.y() << ' ' << splash.frameGeometry().bottom();
+    EXPECT_GT(hely.top(), splash.frameGeometry().bottom());
+    EXPECT_TRUE(splash.screen()->availableGeometry().contains(hely));
+    // Afterwards the program takes input again.
+    QTest::keyClicks(&masik, QStringLiteral("x"));
+    EXPECT_EQ(masik.text(), QStringLiteral("x"));
 }

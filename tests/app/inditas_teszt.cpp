@@ -17,15 +17,38 @@ using namespace zsk::teszt;
 TEST(Kapcsolok, EachArgumentOnItsOwn)
 {
     const Kapcsolok k = KapcsolokErtelmezese({QStringLiteral("-reset"), QStringLiteral("-Ujohn"), QStringLiteral("-S pc1\\inst "),
-                                              QStringLiteral("-Pa b"), QStringLiteral("valami"), QStringLiteral("-x")});
+                                              QStringLiteral("valami"), QStringLiteral("-x")},
+                                             QStringLiteral("a b"));
     EXPECT_TRUE(k.reset);
     EXPECT_EQ(k.felhasznalo, QStringLiteral("john"));
     EXPECT_EQ(k.jelszo, QStringLiteral("a b"));
+    EXPECT_FALSE(k.parancssoriJelszo);
     EXPECT_EQ(k.szerver, QStringLiteral("PC1\\INST"));
     const Kapcsolok u = KapcsolokErtelmezese({QStringLiteral("-RESETX"), QStringLiteral("-u"), QStringLiteral("-Uma")});
     EXPECT_TRUE(u.reset);
     EXPECT_EQ(u.felhasznalo, QStringLiteral("ma")); // the last one wins
     EXPECT_FALSE(KapcsolokErtelmezese({QStringLiteral("reset")}).reset);
+}
+
+// A password on the command line is refused, empty or in any letter case,
+// and never taken; the environment's goes out of the environment once read.
+TEST(Kapcsolok, PasswordOnlyFromTheEnvironment)
+{
+    for (const QString &p : {QStringLiteral("-Ptitok"), QStringLiteral("-p"), QStringLiteral("-P")}) {
+        const Kapcsolok k = KapcsolokErtelmezese({QStringLiteral("-Sdb\\5432"), p}, QStringLiteral("kornyezet"));
+        EXPECT_TRUE(k.parancssoriJelszo) << p.toStdString();
+        EXPECT_EQ(k.jelszo, QStringLiteral("kornyezet"));
+    }
+    const QString u = ParancssoriJelszoUzenet(QStringLiteral("/etc/xdg/ORBIVANTEX/KasszaKonyv.titok.conf"));
+    EXPECT_TRUE(u.contains(QStringLiteral("ZSK_SQLPASS"))) << u.toStdString();
+    EXPECT_TRUE(u.contains(QStringLiteral("/etc/xdg/ORBIVANTEX/KasszaKonyv.titok.conf"))) << u.toStdString();
+
+    qputenv(kJelszoValtozo, "pa,ss; 1");
+    EXPECT_EQ(KornyezetiJelszoAtvetele(), QStringLiteral("pa,ss; 1"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet(kJelszoValtozo));
+    EXPECT_EQ(KornyezetiJelszoAtvetele(), std::nullopt);
+    qputenv(kJelszoValtozo, "");
+    EXPECT_EQ(KornyezetiJelszoAtvetele(), QString());
 }
 
 TEST(Kepernyo, ResolutionDensityAndDateFormatChecks)

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -197,6 +198,48 @@ TEST_P(BizonylatListaTeszt, RatesFiltersAndThePrintout)
     }
 }
 
+TEST_P(BizonylatListaTeszt, ALongPartnerNameWrapsWithinItsColumn)
+{
+    const QString nev = QStringLiteral("Nagyon Hosszú Nevű Kereskedelmi és Szolgáltató Korlátolt Felelősségű T");
+    ASSERT_EQ(nev.size(), 70);
+    c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET UGYFELNEV = ? WHERE ID = ?"), {nev, ketTetel});
+    Regiszter r(c(), ft);
+    ASSERT_TRUE(r.epites(RegiszterSzures{}, [](int) {}));
+    for (const bool reszletes : {false, true}) {
+        SCOPED_TRACE(reszletes);
+        ListaRiport lista(ListaLeiras{}, Tajolas::Fekvo);
+        BizonylatListaBeallitas b;
+        b.reszletes = reszletes;
+        BizonylatListaElokeszites(lista, r, b, c());
+        const std::vector<RiportOldal> lapok = lista.oldalak();
+        ASSERT_EQ(lapok.size(), 1u);
+        SzovegekHelyukon(lapok[0]);
+        // The name read down its column, whole; the item lines of the voucher stay under it.
+        QStringList oszlop;
+        qreal bal = -1, nevAlja = 0, tetelTeteje = 1e9;
+        for (const RiportElem &e : lapok[0].elemek)
+            if (e.fajta == RiportElem::Szoveg && e.szoveg == QStringLiteral("Partner neve")) bal = e.hely.left();
+        for (const RiportElem &e : lapok[0].elemek) {
+            if (e.fajta != RiportElem::Szoveg) continue;
+            if (qFuzzyCompare(e.hely.left(), bal) && nev.contains(e.szoveg)) {
+                oszlop << e.szoveg;
+                nevAlja = std::max(nevAlja, e.hely.center().y());
+            }
+            if (e.szoveg == QStringLiteral("Jogcím 2")) tetelTeteje = e.hely.center().y();
+        }
+        EXPECT_EQ(oszlop.join(u' '), nev);
+        EXPECT_GT(oszlop.size(), 1);
+        if (reszletes) {
+            EXPECT_GT(tetelTeteje, nevAlja);
+        }
+        if (const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA"); !mappa.isEmpty()) {
+            const QString f = mappa + QStringLiteral("/lista_hosszu_partner_%1_").arg(reszletes) + MotorNev(motor());
+            ASSERT_TRUE(PdfIras(lapok, lista.tajolas(), f + QStringLiteral(".pdf"), true, QString()));
+            PdfKep(f + QStringLiteral(".pdf"), 1, 110, mappa).save(f + QStringLiteral(".png"));
+        }
+    }
+}
+
 TEST_P(BizonylatListaTeszt, PrintScreenStoresItsChoices)
 {
     Regiszter r(c(), ft);
@@ -223,11 +266,12 @@ TEST_P(BizonylatListaTeszt, PrintScreenStoresItsChoices)
     Kep(f, QStringLiteral("bizonylatlistanyomt_") + MotorNev(motor()));
 
     ModalisRogzito modalis;
-    ListaRiport *latott = nullptr;
+    // The report lives only while the window prints: what it holds is read here.
+    std::optional<bool> racsozas;
     QStringList szovegek;
     modalis.dialogusKezelok.push_back([&](QDialog &d) {
         auto &e = static_cast<TPreviewForm &>(d);
-        latott = dynamic_cast<ListaRiport *>(e.riport());
+        if (const auto *latott = dynamic_cast<ListaRiport *>(e.riport())) racsozas = latott->opciok.racsozas;
         for (const RiportOldal &o : e.oldalak()) szovegek += o.szovegek();
         if (const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA"); !mappa.isEmpty()) {
             const QString fajl = mappa + QStringLiteral("/lista_forint_") + MotorNev(motor()) + QStringLiteral(".pdf");
@@ -237,8 +281,8 @@ TEST_P(BizonylatListaTeszt, PrintScreenStoresItsChoices)
         return int(QDialog::Rejected);
     });
     QTest::keyClick(&f, Qt::Key_F10);
-    ASSERT_NE(latott, nullptr);
-    EXPECT_TRUE(latott->opciok.racsozas);
+    ASSERT_TRUE(racsozas.has_value());
+    EXPECT_TRUE(*racsozas);
     EXPECT_TRUE(szovegek.contains(QStringLiteral("Ker.")));
     EXPECT_TRUE(f.isVisible());  // not printed: the screen stays for another attempt
     auto ertek = [](const char *kulcs) {

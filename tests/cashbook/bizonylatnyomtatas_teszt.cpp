@@ -7,11 +7,13 @@
 #include "cashbook/regiszter.h"
 #include "db/beallitasok.h"
 #include "penztarkozos.h"
+#include "settings/gepeles.h"
 #include "reports/elokep.h"
 #include "reports/nyomtatas.h"
 #include "settings/szinsema.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "tests/reports/segito.h"
+#include "tests/support/ablakok.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -159,7 +161,7 @@ TEST_P(BizonylatNyomtatasTeszt, CopiesBandsAndPaper)
             EXPECT_TRUE(e.hely.top() >= 4.5 && e.hely.bottom() <= 297 - 4.5) << e.szoveg.toStdString();
         }
 
-    // Two expense copies fill two thirds of it; a receipt after them starts in the third band.
+    // Two expense copies fill two thirds of it.
     r = riport({kia});
     lapok = r->oldalak();
     ASSERT_EQ(lapok.size(), 1u);
@@ -193,6 +195,54 @@ TEST_P(BizonylatNyomtatasTeszt, CopiesBandsAndPaper)
     EXPECT_EQ(BizonylatNyomtatasBeallitas::betoltes(c()).papir, Papir::A5);
     EXPECT_EQ(PeldanySzam(QStringLiteral("0"), 3), 3);
     EXPECT_EQ(PeldanySzam(QStringLiteral(" 7"), 3), 7);
+}
+
+// Printing every listed voucher three to a page: the copies of one voucher
+// stay on one sheet; more copies than a sheet holds start on a sheet of their own.
+TEST_P(BizonylatNyomtatasTeszt, CopiesOfOneVoucherStayOnOneSheet)
+{
+    struct Eset {
+        const char *bevetel, *kiadas;  // copies
+        const char *tipusok;           // the vouchers in list order
+        const char *lapok;             // each band by voucher (a, b, ...), "." empty, "|" between sheets
+    };
+    const Eset esetek[] = {
+        {"3", "2", "KB", "aa.|bbb"},
+        {"3", "2", "KK", "aa.|bb."},
+        {"3", "2", "BKK", "aaa|bb.|cc."},
+        {"1", "2", "BKB", "abb|c.."},
+        {"2", "1", "BKB", "aab|cc."},
+        {"1", "1", "BBBB", "abc|d.."},
+        {"5", "2", "KB", "aa.|bbb|bb."},
+        {"5", "2", "B", "aaa|aa."},
+    };
+    const qreal szel = 210.0 - 14.0;
+    for (const Eset &e : esetek) {
+        SCOPED_TRACE(std::string(e.bevetel) + "/" + e.kiadas + " " + e.tipusok);
+        beallit("Zsebkassza bevételi példány", e.bevetel);
+        beallit("Zsebkassza kiadási példány", e.kiadas);
+        QList<qint64> idk;
+        for (const char *t = e.tipusok; *t; ++t) idk << ment(*t == 'B' ? kerekitett() : kiadas(ft, 500, 1));
+        const auto r = riport(idk);
+        ASSERT_EQ(r->savokOldalankent(), 3);
+        QStringList szamok, lapok;
+        for (const RiportOldal &o : r->oldalak()) {
+            QString lap;
+            for (int sav = 0; sav < 3; ++sav) {
+                QString szam;
+                for (const QString &t : savSzovegek(o, {7, sav * 99.0, szel, 99}))
+                    if (t.startsWith(QStringLiteral("No. "))) szam = t;
+                if (szam.isEmpty()) {
+                    lap += u'.';
+                    continue;
+                }
+                if (!szamok.contains(szam)) szamok << szam;
+                lap += QChar(char16_t(u'a' + szamok.indexOf(szam)));
+            }
+            lapok << lap;
+        }
+        EXPECT_EQ(lapok.join(u'|'), QString::fromLatin1(e.lapok));
+    }
 }
 
 TEST_P(BizonylatNyomtatasTeszt, ReceiptTextsInOrderWithTheirColours)
@@ -410,7 +460,9 @@ TEST_P(BizonylatNyomtatasTeszt, PrintScreenByKeyboard)
     EXPECT_EQ(lap->currentText(), QStringLiteral("A4"));
     EXPECT_EQ(bev->text(), QStringLiteral("3"));
     EXPECT_EQ(kia->text(), QStringLiteral("2"));
-    // A5 by the arrow key; the 0 cannot be typed, an emptied field becomes 1.
+    // The open list of the paper keeps Esc and Enter to itself.
+    EXPECT_EQ(LenyilokBillentyuvel(&f), 1);
+    // A5 by the arrow key; the 0 is refused where it is typed, an emptied field becomes 1.
     lap->setFocus();
     QTest::keyClick(lap, Qt::Key_Down);
     EXPECT_EQ(lap->currentText(), QStringLiteral("A5"));
@@ -418,6 +470,8 @@ TEST_P(BizonylatNyomtatasTeszt, PrintScreenByKeyboard)
     bev->selectAll();
     QTest::keyClicks(bev, QStringLiteral("0"));
     EXPECT_EQ(bev->text(), QStringLiteral("3"));
+    EXPECT_EQ(GepelesElutasitas(bev), QStringLiteral("A példányszám 1 és 9 közötti szám lehet!"));
+    QTest::keyClick(bev, Qt::Key_Escape);
     QTest::keyClicks(bev, QStringLiteral("4"));
     EXPECT_EQ(bev->text(), QStringLiteral("4"));
     kia->setFocus();

@@ -6,66 +6,24 @@
 #include "db/beallitasok.h"
 #include "db/ora.h"
 #include "db/rekord.h"
-#include "penztarkozos.h"
+#include "bizonylatrogzites.h"
 #include "reports/elokep.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "settings/datummezo.h"
+#include "settings/gepeles.h"
 #include "settings/mezok.h"
+#include "tests/support/ablakok.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTest>
 
 using namespace zsk;
 using namespace zsk::teszt;
 
-class Bizonylatrogzites : public PenztarTeszt {
-protected:
-    void SetUp() override
-    {
-        PenztarTeszt::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        OraBeallitas(&ora);
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.teljesNev = QStringLiteral("Rendszergazda");
-        mm->be.login = QStringLiteral("Rendszergazda");
-        mm->be.cegId = 1;
-        foPenztar = c().egyErtek(QStringLiteral("SELECT ID FROM PENZTARAK WHERE MEGNEVEZES = 'Főpénztár'")).toInt();
-        valaszt(foPenztar);
-        // The desk has an opening balance, so no hint about it.
-        c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET NYITOEGYENLEG = ?, NYITOEGYENLEGBASE = ?"),
-                        {qint64(Penz::egeszbol(10000).egysegek()), qint64(Penz::egeszbol(10000).egysegek())});
-        // Saving offers the print; the tests of the offer turn it back on.
-        nyomtatasKerdes(false);
-    }
-    void nyomtatasKerdes(bool be)
-    {
-        RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Bizonylatnyomtatás kérdés"), be ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    void valaszt(int id)
-    {
-        const auto p = PenztarOlvasas(c(), id);
-        mm->be.penztarId = id;
-        mm->be.penztarNev = p->megnevezes;
-        mm->be.penznem = p->penznem;
-        mm->be.tizedesek = p->tizedesek;
-    }
-    BizonylatUrlap kitoltott(qint64 osszeg)
-    {
-        BizonylatUrlap u;
-        u.datum = ora.ma();
-        u.ugyfel = QStringLiteral("Kovács Béla");
-        u.sorok[0] = {QStringLiteral("SZ-1"), QStringLiteral("Egyéb kp. bevét"), QString(), Penz::egeszbol(osszeg)};
-        return u;
-    }
-    TesztOra ora;
-    std::unique_ptr<Munkamenet> mm;
-    int foPenztar = 0;
-};
 ZSK_MINDKET_MOTORON(Bizonylatrogzites);
 
 TEST_P(Bizonylatrogzites, ForintReceiptIsRoundedAndNumbered)
@@ -507,9 +465,9 @@ TEST_P(Bizonylatrogzites, LongAmountsRoundTripThroughTheWindow)
     c().vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES ('EUR', ?, 391.5)"), {ora.ma()});
     const struct { int penztar; const char *gepelt; const char *vart; const char *vartBevetel; } esetek[] = {
         {0, "1234567890", "1234567890", "1234567890"},
-        {0, "123456789012", "12345678901", "12345678900"}, // the twelfth digit is not taken; cash rounding
+        {0, "12345678901", "12345678901", "12345678900"}, // cash rounding
         {eur, "1234567,89", "1234567,89", "1234567,89"},
-        {eur, "12345678,905", "12345678,90", "12345678,90"},
+        {eur, "12345678,90", "12345678,90", "12345678,90"},
     };
     for (const auto &e : esetek) {
         SCOPED_TRACE(e.gepelt);
@@ -560,4 +518,128 @@ TEST_P(Bizonylatrogzites, ClosingWithTheFocusInAFieldIsSafe)
         QTest::keyClicks(w, QStringLiteral("5"));
         f.reset();
     }
+}
+
+// A whole voucher typed at full speed with Tab between the fields, in each of
+// the three lookup modes, a partner picked by its first letters: every field is
+// stored as typed or as the entry picked; an amount that lost a key is refused
+// with its note and nothing is stored.
+TEST_P(Bizonylatrogzites, AWholeVoucherTypedInOneGo)
+{
+    c().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Kovács Péter'), ('M', 'Nagy Éva')"));
+    c().vegrehajtas(QStringLiteral("INSERT INTO SZOVEGTORZS (TIPUS, MEGNEVEZES) VALUES ('M', 'Pénzfelvét bankból')"));
+    const int eur = penztar({.nev = QStringLiteral("Euró"), .penznem = QStringLiteral("EUR"), .nyito = 100, .tizedesek = 2});
+    c().vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES ('EUR', ?, 391.5)"), {QDate(2024, 3, 5)});
+    const QString tizedesjel = QStringLiteral("Tizedesjel nem írható: a pénztár összegei egész számok (0 tizedesjegy)!");
+    const struct {
+        const char *mod;
+        bool euro;
+        const char *gepelt; // from the date to the attachments
+        const char *ugyfel, *jogcim, *szoveg, *osszeg;
+        int melleklet;
+        const char *elutasitas;
+    } esetek[] = {
+        {"AUTO+POPUP", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-001{Tab}Pénzf{Tab}500000{Tab}2", "Kovács Péter", "Kp. felvét bankból",
+         "Pénzfelvét bankból", "500000", 2, nullptr},
+        {"AUTO", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-001{Tab}Pénzf{Tab}500000{Tab}2", "Kovács Péter", "Kp. felvét bankból",
+         "Pénzfelvét bankból", "500000", 2, nullptr},
+        {"AUTO+POPUP", false, "2024.03.05{Tab}Kov{Le}{Tab}Kp{Tab}BA-002{Tab}{Tab}12345{Tab}3", "Nagy Éva", "Kp. felvét bankból", "",
+         "12345", 3, nullptr},
+        {"AUTO+POPUP", true, "2024.03.05{Tab}Kov{Tab}Kp{Tab}E-1{Tab}x{Tab}12,34{Tab}{Tab}4", "Kovács Péter", "Kp. felvét bankból", "x",
+         "12,34", 4, nullptr},
+        // F10 with a lookup's list open takes the entry as Tab would, then saves.
+        {"AUTO+POPUP", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-007{Tab}{Tab}500000{S-Tab}Pénzf", "Kovács Péter", "Kp. felvét bankból",
+         "Pénzfelvét bankból", "500000", 0, nullptr},
+        // Refused: the amount keeps what came before the refused key, nothing after it lands anywhere.
+        {"AUTO+POPUP", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-003{Tab}x{Tab}12345,50{Tab}2", "Kovács Péter", "Kp. felvét bankból", "x",
+         "12345", 0, "tizedesjel"},
+        {"AUTO", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-004{Tab}x{Tab}12345.50{Tab}2", "Kovács Péter", "Kp. felvét bankból", "x",
+         "12345", 0, "tizedesjel"},
+        {"OFF", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-005{Tab}x{Tab}12a3{Tab}2", "Kov", "Kp", "x", "12", 0,
+         "Az összegbe csak számjegy írható!"},
+        {"AUTO+POPUP", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-006{Tab}x{Tab}1234567890123{Tab}2", "Kovács Péter", "Kp. felvét bankból",
+         "x", "12345678901", 0, "Az összeg legfeljebb 11 számjegyű lehet!"},
+        {"AUTO+POPUP", true, "2024.03.05{Tab}Kov{Tab}Kp{Tab}E-2{Tab}x{Tab}12,345{Tab}{Tab}2", "Kovács Péter", "Kp. felvét bankból", "x",
+         "12,34", 0, "Legfeljebb 2 tizedesjegy írható: a pénztár összegei 2 tizedesjegyűek!"},
+        // Last, as what they store becomes master data that the rows above would find.
+        {"OFF", false, "2024.03.05{Tab}Kov{Tab}Kp{Tab}BA-001{Tab}Pénzf{Tab}500000{Tab}2", "Kov", "Kp", "Pénzf", "500000", 2, nullptr},
+        {"OFF", false, "2024.03.05{Tab}Kovács Péter{Tab}Kp{Tab}BA-008{Tab}{Tab}500000{S-Tab}Pénzfe{F4}", "Kovács Péter", "Kp",
+         "Pénzfelvét bankból", "500000", 0, nullptr},
+        {"AUTO+POPUP", false, "2024.03.06{Tab}Partner 3{Tab}Kiadás jc{Tab}K-3{Tab}szoveg 333{Tab}9{Tab}1", "Partner 3", "Kiadás jc",
+         "szoveg 333", "9", 1, nullptr},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(std::string(e.mod) + " " + e.gepelt);
+        RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Törzs keresés módja"), QString::fromLatin1(e.mod));
+        valaszt(e.euro ? eur : foPenztar);
+        TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+        f.show();
+        ASSERT_TRUE(Aktivalas(&f));
+        ASSERT_TRUE(f.findChild<DatumEdit *>(QStringLiteral("DatumEdit"))->hasFocus());
+        uzenetek.torles();
+        const qint64 elotte = RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK"));
+        Billentyuzes(QString::fromUtf8(e.gepelt) + QStringLiteral("{F10}"));
+        const Penz osszeg = *Penz::szovegbol(QString::fromUtf8(e.osszeg));
+        if (!e.elutasitas) {
+            ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+            QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT DATUM, UGYFELNEV, JOGCIM1, BIZONYLATSZAM1, SZOVEG1, OSSZEG1, MELLEKLET "
+                                                        "FROM PENZMOZGASOK WHERE ID = ?"),
+                                         {f.utolsoMentett()});
+            ASSERT_TRUE(q.next());
+            const QString gepelt = QString::fromUtf8(e.gepelt);
+            EXPECT_EQ(DatumErtek(q.value(0)), QDate::fromString(gepelt.left(10), QStringLiteral("yyyy.MM.dd")));
+            EXPECT_EQ(q.value(1).toString(), QString::fromUtf8(e.ugyfel));
+            EXPECT_EQ(q.value(2).toString(), QString::fromUtf8(e.jogcim));
+            EXPECT_EQ(q.value(3).toString(), gepelt.section(QStringLiteral("{Tab}"), 3, 3));
+            EXPECT_EQ(q.value(4).toString(), QString::fromUtf8(e.szoveg));
+            EXPECT_EQ(q.value(5).toLongLong(), osszeg.egysegek());
+            EXPECT_EQ(q.value(6).toInt(), e.melleklet);
+            continue;
+        }
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(RekordokSzama(c(), QStringLiteral("ID"), QStringLiteral("PENZMOZGASOK")), elotte);
+        const QString vart = e.elutasitas == std::string("tizedesjel") ? tizedesjel : QString::fromUtf8(e.elutasitas);
+        ASSERT_EQ(uzenetek.szovegek().size(), 1);
+        EXPECT_TRUE(uzenetek.szovegek()[0].startsWith(vart + u'\r')) << uzenetek.szovegek()[0].toStdString();
+        auto *o = f.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"));
+        EXPECT_TRUE(o->hasFocus());
+        EXPECT_EQ(o->penz(), osszeg);
+        EXPECT_EQ(GepelesElutasitas(o), vart);
+        EXPECT_EQ(f.findChild<TorzsKereso *>(QStringLiteral("UgyfelEdit"))->szoveg(), QString::fromUtf8(e.ugyfel));
+        EXPECT_EQ(f.findChild<TorzsKereso *>(QStringLiteral("Jogcim1Egy"))->szoveg(), QString::fromUtf8(e.jogcim));
+        EXPECT_EQ(f.findChild<QSpinBox *>(QStringLiteral("MellekletEdit"))->value(), 0);
+        uzenetek.valaszok = {true};
+        Billentyuzes(QStringLiteral("{Esc}{Esc}")); // takes note of the refusal, then closes after the question
+        EXPECT_FALSE(f.isVisible());
+    }
+}
+
+// While the amount refuses a key, its kept text is not what would be saved: the
+// balance note and the total show nothing for it, also after leaving the field
+// or F10; once Esc took note of the refusal, they show the amount kept.
+TEST_P(Bizonylatrogzites, TheBalanceNoteWaitsWhileTheAmountRefuses)
+{
+    TZsebkasszaszerkForm f(*mm, {0, 0, QStringLiteral("B")});
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    auto *egyenleg = f.findChild<QLabel *>(QStringLiteral("EgyenlegLabel"));
+    auto *osszesen = f.findChild<QLabel *>(QStringLiteral("OsszesenLabel"));
+    ASSERT_TRUE(egyenleg && osszesen);
+    Billentyuzes(QStringLiteral("2024.03.05{Tab}Kovács{Tab}Kp{Tab}BA-1{Tab}x{Tab}12345,50"));
+    auto *o = f.findChild<PenzEdit *>(QStringLiteral("Osszeg1Egy"));
+    ASSERT_FALSE(GepelesElutasitas(o).isEmpty());
+    EXPECT_EQ(egyenleg->text(), QString());
+    EXPECT_EQ(osszesen->text(), QString());
+    // Left with the mouse, and F10 with its message: still nothing for the cut amount.
+    f.findChild<QLineEdit *>(QStringLiteral("Bizonylatszam1Egy"))->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(egyenleg->text(), QString());
+    o->setFocus();
+    Billentyuzes(QStringLiteral("{F10}"));
+    ASSERT_EQ(uzenetek.szovegek().size(), 1);
+    EXPECT_EQ(egyenleg->text(), QString());
+    EXPECT_EQ(osszesen->text(), QString());
+    Billentyuzes(QStringLiteral("{Esc}"));
+    EXPECT_EQ(egyenleg->text(), QStringLiteral("napi záróegyenleg: ") + OsszegSzoveg(Penz::egeszbol(10000), 0, QStringLiteral("Ft"))
+                                    + QStringLiteral(", befizetés után: ") + OsszegSzoveg(Penz::egeszbol(22345), 0, QStringLiteral("Ft")) + u'.');
+    EXPECT_EQ(osszesen->text(), OsszegSzoveg(Penz::egeszbol(12345), 0, QStringLiteral("Ft")));
 }

@@ -130,7 +130,7 @@ TEST_P(Grafikon, SorozatokEgyszeruSzamitassal)
                 m[x(b, v.datum)] += ft(1);
                 continue;
             }
-            const auto valt = [&](Penz p) { return csak ? p : ForintErtek(p, v.arfolyam); };
+            const auto valt = [&](Penz p) { return csak ? p.kerekitve(0) : ForintErtek(p, v.arfolyam); };
             Penz p;
             if (jogcim.isEmpty()) {
                 p = valt(v.osszesen());
@@ -238,8 +238,8 @@ TEST_P(Grafikon, EgysegUresHonapOsszehasonlitasTetelSzures)
 
 // A foreign voucher counts with the forint value the register shows for it:
 // its own product rounded to whole forints, exact, not the rounded sum of the
-// day; from the register the desk's amounts are summed as they are, as its
-// totals show them.
+// day; from the register each voucher counts in whole units of the desk's
+// currency, rounded on its own before the sum.
 TEST_P(Grafikon, DevizaBizonylatForintErteke)
 {
     desk(QStringLiteral("Házi"), QStringLiteral("Ft"));
@@ -251,7 +251,10 @@ TEST_P(Grafikon, DevizaBizonylatForintErteke)
         {1, {eur(100), eur(100)}, 400.5, false, ft(802)},
         // 20 681 844,5 exactly; a float product gives 20 681 844,4999...
         {2, {eur(7148000)}, 289.3375, false, ft(20681845)},
-        {3, {eur(1050), eur(1050)}, 400.0, true, eur(2100)},
+        // 10,50 + 10,50 EUR: 22 voucher by voucher, 21 from the day's sum;
+        // 3 x 10,49: 30, not 31.
+        {3, {eur(1050), eur(1050)}, 400.0, true, ft(22)},
+        {4, {eur(1049), eur(1049), eur(1049)}, 400.0, true, ft(30)},
     };
     for (const Eset &e : esetek)
         for (const Penz &o : e.osszegek) tetel({eurDesk, 'B', QDate(2024, e.honap, 10), {{QStringLiteral("Előleg"), o}}, e.arfolyam, false});

@@ -166,6 +166,18 @@ TEST_P(OsszegzesAblak, TurnoverFilterSearchSortAndOutputs)
     EXPECT_EQ(olvas(f.lablec(int(FO::SumBevetel))), QStringLiteral("1 200,00 Ft"));
     EXPECT_EQ(olvas(f.lablec(int(FO::SumForgalom))), QStringLiteral("900,00 Ft"));
     if (!kepMappa().isEmpty()) f.grab().save(kepMappa() + QStringLiteral("/forgalom_") + MotorNev(motor()) + QStringLiteral(".png"));
+    // The marker stands clear of the order caption and of the link after it, whichever order is shown.
+    const auto kulonAllnak = [&f] {
+        QCoreApplication::processEvents();
+        const QRect sorrend = f.findChild<QLabel *>(QStringLiteral("SorrendFelirat"))->geometry();
+        const QRect jel = f.findChild<QLabel *>(QStringLiteral("SzurtFelirat"))->geometry();
+        const QRect link = f.findChild<QLabel *>(QStringLiteral("SzuresKiLink"))->geometry();
+        EXPECT_GE(jel.left() - sorrend.right(), 8) << f.findChild<QLabel *>(QStringLiteral("SorrendFelirat"))->text().toStdString();
+        EXPECT_GE(link.left() - jel.right(), 4);
+    };
+    kulonAllnak();
+    f.rendezes(int(FO::SumForgalom), true);
+    kulonAllnak();
 
     // Typing in the list searches the sort column; Esc goes back without closing.
     QApplication::setActiveWindow(&f);

@@ -3,6 +3,7 @@
 // source, the vouchers of a period, and what the printed report says.
 #include "cashbook/penztarjelentes.h"
 #include "penztarkozos.h"
+#include "tests/reports/segito.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -211,6 +212,56 @@ TEST(Jelentes, NoDoubledLines)
                         EXPECT_GE(ys[i] - ys[i - 1], 1.9) << "guide lines " << racs << ", no count " << nelkul << ", rows " << n << ", page " << lap + 1;
                 }
             }
+}
+
+// A long partner name and a long text wrap within the name column, and the
+// row grows with them, shading and all; nothing is cut with "…".
+TEST(Jelentes, LongNamesWrapWithinTheirColumn)
+{
+    const QString hosszuNev = QStringLiteral("Nagyon Hosszú Nevű Kereskedelmi és Szolgáltató Korlátolt Felelősségű T");
+    ASSERT_EQ(hosszuNev.size(), 70);
+    PenztarJelentesAdat a;
+    a.tol = QDate(2024, 3, 1);
+    a.ig = QDate(2024, 3, 31);
+    for (int i = 0; i < 40; ++i) {
+        JelentesSor s;
+        s.datum = a.tol.addDays(i % 31);
+        s.tipus = u'B';
+        s.sorszam = i + 1;
+        s.calcSorszam = QStringLiteral("2024-B%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        s.ugyfelnev = i % 2 ? hosszuNev : QStringLiteral("Kovács");
+        s.szoveg = {QStringLiteral("Irodaszer"), i % 3 == 0 ? QStringLiteral("Nyomtatópapír, tinta, borítékok és egyéb irodai kellékek") : QString(),
+                    QString()};
+        s.rontott = i == 5;
+        s.bevetel = e(100);
+        s.egyenleg = e(100 * (i + 1));
+        a.sorok.push_back(s);
+    }
+    PenztarJelentes j(forintPenztar(), a);
+    PenztarjelentesRiport r(j);
+    r.satirozasSzin = QColor(0xDC, 0xDC, 0xDC);
+    const std::vector<RiportOldal> oldalak = r.oldalak();
+    ASSERT_GE(oldalak.size(), 2u);
+    QString nevek;
+    int sorok = 0;
+    for (const RiportOldal &o : oldalak) {
+        SzovegekHelyukon(o);
+        qreal nevBal = -1;
+        for (const RiportElem &el : o.elemek)
+            if (el.fajta == RiportElem::Szoveg && el.szoveg == QStringLiteral("Név / Szöveg")) nevBal = el.hely.left();
+        for (const RiportElem &el : o.elemek) {
+            if (el.fajta != RiportElem::Szoveg) continue;
+            if (el.szoveg.startsWith(QStringLiteral("2024-B"))) ++sorok;
+            if (qFuzzyCompare(el.hely.left(), nevBal) && !el.betu.italic()) nevek += u' ' + el.szoveg;
+        }
+    }
+    EXPECT_EQ(sorok, 40);
+    EXPECT_EQ(nevek.count(hosszuNev), 20);
+    if (const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA"); !mappa.isEmpty()) {
+        const QString f = mappa + QStringLiteral("/penztarjelentes_hosszu_nev");
+        ASSERT_TRUE(PdfIras(oldalak, r.tajolas(), f + QStringLiteral(".pdf"), true, QString()));
+        PdfKep(f + QStringLiteral(".pdf"), 1, 110, mappa).save(f + QStringLiteral(".png"));
+    }
 }
 
 class JelentesAdat : public PenztarTeszt {};

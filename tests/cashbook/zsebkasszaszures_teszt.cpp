@@ -4,7 +4,9 @@
 #include "db/beallitasok.h"
 #include "db/kapcsolat.h"
 #include "reports/szuresgui.h"
+#include "settings/gepeles.h"
 #include "settings/mezok.h"
+#include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
@@ -90,7 +92,10 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
     EXPECT_TRUE(w<QComboBox>(*f, "ArfolyamAllapot")->isEnabled());
     w<DatumEdit>(*f, "DatumTol")->setDatum(QDate(2024, 2, 1));
     w<DatumEdit>(*f, "DatumIg")->setDatum(QDate(2024, 2, 29));
-    QTest::keyClicks(w<QLineEdit>(*f, "SorszamTol"), QStringLiteral("12a345678"));
+    // A key the field cannot take is refused where it is typed; Esc takes note of it.
+    QTest::keyClicks(w<QLineEdit>(*f, "SorszamTol"), QStringLiteral("12345678"));
+    EXPECT_EQ(GepelesElutasitas(w<QLineEdit>(*f, "SorszamTol")), QStringLiteral("Ebbe a mezőbe legfeljebb 5 karakter írható!"));
+    QTest::keyClick(w<QLineEdit>(*f, "SorszamTol"), Qt::Key_Escape);
     w<QLineEdit>(*f, "SorszamIg")->setText(QStringLiteral("40"));
     w<QComboBox>(*f, "NevMod")->setCurrentIndex(Tartalmazza);
     w<TorzsKereso>(*f, "Nev")->setSzoveg(QStringLiteral("Kovács"));
@@ -106,6 +111,8 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
     auto *kiaTol = w<PenzEdit>(*f, "KiadasTol");
     kiaTol->setFocus();
     QTest::keyClicks(kiaTol, QStringLiteral("10,255"));
+    EXPECT_EQ(GepelesElutasitas(kiaTol), QStringLiteral("Legfeljebb 2 tizedesjegy írható: a pénztár összegei 2 tizedesjegyűek!"));
+    QTest::keyClick(kiaTol, Qt::Key_Escape);
     w<PenzEdit>(*f, "KiadasIg")->setPenz(Penz::egeszbol(500));
     w<QComboBox>(*f, "RontottAllapot")->setCurrentIndex(1);
     w<QComboBox>(*f, "ArfolyamAllapot")->setCurrentIndex(0);
@@ -116,7 +123,7 @@ TEST_P(SzuresAblak, OkWritesEveryFieldAndClearingResetsThem)
 
     EXPECT_EQ(sz.tol, QDate(2024, 2, 1));
     EXPECT_EQ(sz.ig, QDate(2024, 2, 29));
-    EXPECT_EQ(sz.sorszamTol, QStringLiteral("12345")); // digits only, five at most
+    EXPECT_EQ(sz.sorszamTol, QStringLiteral("12345")); // five digits at most
     EXPECT_EQ(sz.sorszamIg, QStringLiteral("40"));
     EXPECT_EQ(sz.nevMod, Tartalmazza);
     EXPECT_EQ(sz.nev, QStringLiteral("Kovács"));
@@ -294,4 +301,110 @@ TEST_P(SzuresAblak, TypedDatesAreTakenAsTyped)
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(sz.tol, QDate(2024, 3, 1));
     EXPECT_FALSE(sz.ig.isValid());
+}
+
+// The filter typed at full speed: a partner and a title picked from their open
+// lists by the first letters, Tab moving on to the next fields, in each lookup mode.
+TEST_P(SzuresAblak, TypedWithTabsThroughTheLookups)
+{
+    c().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Kovács Péter'), ('M', 'Nagy Éva')"));
+    const struct { const char *mod, *nev, *jogcim; } esetek[] = {
+        {"AUTO+POPUP", "Kovács Péter", "Kp. felvét bankból"}, {"AUTO", "Kovács Péter", "Kp. felvét bankból"}, {"OFF", "Kov", "Kp"}};
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.mod);
+        RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Törzs keresés módja"), QString::fromLatin1(e.mod));
+        auto f = ablak();
+        mutat(*f);
+        f->SzuresTorlese();
+        w<TorzsKereso>(*f, "Nev")->setFocus();
+        // Partner, document number mode, document number, title mode, title, text mode, text.
+        Billentyuzes(QStringLiteral("Kov{Tab}{Tab}SZ-1{Tab}{Tab}Kp{Tab}{Tab}posta{F10}"));
+        ASSERT_EQ(f->result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_EQ(sz.nev, QString::fromUtf8(e.nev));
+        EXPECT_EQ(sz.bizonylatszam, QStringLiteral("SZ-1"));
+        EXPECT_EQ(sz.jogcim, QString::fromUtf8(e.jogcim));
+        EXPECT_EQ(sz.szoveg, QStringLiteral("posta"));
+    }
+}
+
+// The mode lists and the state boxes keep Esc and Enter of their open list to
+// themselves, with Enter navigation or without: the filter stays open, unchanged.
+TEST_P(SzuresAblak, ADropDownsListKeepsEscAndEnter)
+{
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter navigation" : "Tab navigation");
+        mm->enterNavigacio = enter;
+        auto f = ablak(QStringLiteral("EUR"), 2);
+        mutat(*f);
+        EXPECT_EQ(LenyilokBillentyuvel(f.get()), 6);
+        EXPECT_NE(f->result(), int(QDialog::Accepted));
+    }
+}
+
+// A refusal ends with its window, also closed with the mouse: the reopened
+// filter shows the kept text without the note and takes keys.
+TEST_P(SzuresAblak, ARefusalEndsWithTheWindow)
+{
+    auto f = ablak();
+    mutat(*f);
+    auto *sorszam = w<QLineEdit>(*f, "SorszamTol");
+    sorszam->setFocus();
+    Billentyuzes(QStringLiteral("1a"));
+    ASSERT_FALSE(GepelesElutasitas(sorszam).isEmpty());
+    QTest::mouseClick(f->megseGomb(), Qt::LeftButton);
+    ASSERT_FALSE(f->isVisible());
+    EXPECT_EQ(ElutasitoMezo(f.get()), nullptr);
+    mutat(*f);
+    EXPECT_EQ(sorszam->text(), QStringLiteral("1"));
+    EXPECT_EQ(GepelesElutasitas(sorszam), QString());
+    for (const QWidget *j : f->findChildren<QWidget *>(QStringLiteral("GepelesJelzes"))) EXPECT_FALSE(j->isVisible());
+    sorszam->setFocus();
+    sorszam->end(false);
+    Billentyuzes(QStringLiteral("2{Tab}3"));
+    EXPECT_EQ(sorszam->text(), QStringLiteral("12"));
+    EXPECT_EQ(w<QLineEdit>(*f, "SorszamIg")->text(), QStringLiteral("3"));
+}
+
+// A letter that begins no entry of a mode list is refused there with its note,
+// and the keys after it land nowhere: the partner typed blind after Tab does
+// not change the mode and lose its letters. Esc takes note; then it goes on.
+TEST_P(SzuresAblak, AModeListRefusesALetterThatBeginsNoEntry)
+{
+    auto f = ablak();
+    mutat(*f);
+    auto *mod = w<QComboBox>(*f, "NevMod");
+    auto *nev = w<TorzsKereso>(*f, "Nev");
+    mod->setCurrentIndex(Pontosan);
+    w<QLineEdit>(*f, "SorszamIg")->setFocus();
+    Billentyuzes(QStringLiteral("{Tab}Kov{Tab}x"));
+    EXPECT_TRUE(mod->hasFocus());
+    EXPECT_EQ(mod->currentIndex(), int(Kezdodik));
+    EXPECT_EQ(GepelesElutasitas(mod), QStringLiteral("A listában nincs „Ko” kezdetű tétel!"));
+    EXPECT_EQ(JelzesHibaja(f.get(), mod), "");
+    kep(*f, QStringLiteral("modlista"));
+    EXPECT_EQ(nev->szoveg(), QString());
+    Billentyuzes(QStringLiteral("{Esc}{Tab}Kovács{F10}"));
+    ASSERT_EQ(f->result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(sz.nevMod, Kezdodik);
+    EXPECT_EQ(sz.nev, QStringLiteral("Kovács"));
+}
+
+// A title longer than its field typed with the lookup's list open: the list
+// closes and the note is seen; the filter has no free room around the field,
+// so the note stands beside the window and covers none of its fields.
+TEST_P(SzuresAblak, TheNoteOfAFullLookupCoversNoField)
+{
+    auto f = ablak();
+    mutat(*f);
+    auto *jogcim = w<TorzsKereso>(*f, "Jogcim");
+    jogcim->setFocus();
+    Billentyuzes(QStringLiteral("Kp"));
+    ASSERT_TRUE(jogcim->view()->isVisible());
+    Billentyuzes(QStringLiteral("abcdefghijklmnopqrstuv{Tab}x"));
+    EXPECT_EQ(GepelesElutasitas(jogcim), QStringLiteral("Ebbe a mezőbe legfeljebb 20 karakter írható!"));
+    EXPECT_FALSE(jogcim->view()->isVisible());
+    EXPECT_EQ(JelzesHibaja(f.get(), jogcim), "");
+    Billentyuzes(QStringLiteral("{Esc}"));
+    EXPECT_EQ(JelzesHibaja(f.get(), jogcim), "no note shown");
+    EXPECT_TRUE(f->isVisible());
 }

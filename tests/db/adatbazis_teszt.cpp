@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,8 +22,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <functional>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -87,6 +91,13 @@ TEST_P(Adatbazis, SystemDatabaseIsCreatedWithTheAdministrator)
               QStringList{QStringLiteral("Rendszergazda//Rendszergazda")});
     EXPECT_GE(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), 128);
     EXPECT_FALSE(modul->szerver().nyitva());
+    if (motor() == Motor::Sqlite) {
+        // The first start makes the data folder and the file for this account alone, its logs too.
+        const QString fajl = AdatbazisFajl(modul->adatok.adatmappa, RendszerAdatbazisNev());
+        EXPECT_TRUE(QFile::exists(fajl + QStringLiteral("-wal")));
+        EXPECT_TRUE(QFile::exists(fajl + QStringLiteral("-shm")));
+        SajatFajlok(modul->adatok.adatmappa);
+    }
 
     // A second start opens the same database and adds nothing.
     const QString elotte = tartalom(r);
@@ -94,6 +105,56 @@ TEST_P(Adatbazis, SystemDatabaseIsCreatedWithTheAdministrator)
     masik.adatok = adatok();
     rendszerNyitas(masik);
     EXPECT_EQ(tartalom(masik.rendszer()), elotte);
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+}
+
+TEST_P(Adatbazis, FilesOfEarlierBuildsBecomeTheOwnersOnOpening)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the embedded engine's folder and files";
+    // Earlier builds left the folder 0755 and the files 0644. A folder the
+    // administrator chose keeps its mode; its files are tightened all the same.
+    const struct { const char *nev; QString mappa; int mappaMod; } esetek[] = {
+        {"default folder", FelhasznaloiAdatmappa(), 0700},
+        {"chosen folder", ut(QStringLiteral("valasztott")), 0755},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.nev);
+        KapcsolatAdatok a = adatok();
+        a.adatmappa = e.mappa;
+        const QString fajl = AdatbazisFajl(a.adatmappa, RendszerAdatbazisNev());
+        const QStringList fajlok{fajl, fajl + QStringLiteral("-wal"), fajl + QStringLiteral("-shm")};
+        const auto regiJogok = [&] {
+            ASSERT_EQ(::chmod(QFile::encodeName(a.adatmappa).constData(), 0755), 0);
+            for (const QString &f : fajlok) {
+                if (QFile::exists(f)) {
+                    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0644), 0);
+                }
+            }
+        };
+        // A start of the program on the folder, and the modes while it runs.
+        const auto inditas = [&](bool ellenorzes) {
+            AdatModul m;
+            m.adatok = a;
+            rendszerNyitas(m);
+            if (!ellenorzes) return;
+            EXPECT_EQ(FajlMod(a.adatmappa), e.mappaMod) << std::oct << FajlMod(a.adatmappa);
+            for (const QString &f : fajlok) EXPECT_EQ(FajlMod(f), 0600) << std::oct << FajlMod(f) << " " << f.toStdString();
+        };
+        inditas(false);
+        // Another workstation keeps the logs open while this one starts.
+        {
+            Kapcsolat masik(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_masik"));
+            ASSERT_TRUE(masik.kapcsolodas(a, RendszerAdatbazisNev()));
+            masik.egyErtek(QStringLiteral("SELECT count(*) FROM CEGEK"));
+            ASSERT_TRUE(QFile::exists(fajlok[1]) && QFile::exists(fajlok[2]));
+            regiJogok();
+            inditas(true);
+        }
+        // Alone: the logs the engine makes anew take the tightened file's mode.
+        ASSERT_FALSE(QFile::exists(fajlok[1]));
+        regiJogok();
+        inditas(true);
+    }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
 }
 
@@ -783,6 +844,46 @@ TEST_P(Adatbazis, FullDiskIsReportedWithTheFileAndNothingIsLost)
     EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM TOLTES")).toInt(), 2);
 }
 
+// The database file and its log made read-only under the running program (an
+// administrator's immutable flag, which binds root as well): the failed commit
+// names the file and that cause rather than a disk error, nothing of the change
+// stays, and once the files are writable again the company takes changes.
+TEST_P(Adatbazis, FileMadeReadOnlyUnderTheProgramIsNamedAsSuch)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the embedded engine's file";
+    if (::geteuid() != 0) GTEST_SKIP() << "the immutable flag needs root";
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'a'"));
+    const auto csakOlvashato = [&](bool be) {
+        QProcess p;
+        p.start(QStringLiteral("chattr"), {be ? QStringLiteral("+i") : QStringLiteral("-i"), c.fajl(), c.fajl() + QStringLiteral("-wal")});
+        return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (!csakOlvashato(true)) GTEST_SKIP() << "the file system takes no immutable flag";
+    struct Visszaallitas {
+        std::function<bool(bool)> f;
+        ~Visszaallitas() { f(false); }
+    } visszaallitas{csakOlvashato};
+    try {
+        Tranzakcio t(c);
+        c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'x'"));
+        t.jovahagyas();
+        ADD_FAILURE() << "the write went through";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.taroloHiba());
+        EXPECT_TRUE(e.szoveg().contains(QDir::toNativeSeparators(c.fajl()))) << e.szoveg().toStdString();
+        EXPECT_TRUE(e.szoveg().contains(QStringLiteral("a fájl vagy a fájlrendszer csak olvasható"))) << e.szoveg().toStdString();
+    }
+    EXPECT_FALSE(c.tranzakcioban());
+
+    ASSERT_TRUE(csakOlvashato(false));
+    ASSERT_TRUE(c.ujrakapcsolodas());
+    EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM BEALLITASOK WHERE ERTEK = 'x'")).toInt(), 0);
+    c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'y'"));
+    EXPECT_GT(c.egyErtek(QStringLiteral("SELECT count(*) FROM BEALLITASOK WHERE ERTEK = 'y'")).toInt(), 0);
+}
+
 // A read of the file that fails half-way through the rows is an error naming
 // the file and the cause, never a shorter list taken for the whole.
 TEST_P(Adatbazis, ReadErrorHalfWayIsAnErrorNotTheEndOfTheRows)
@@ -831,9 +932,10 @@ TEST_P(Adatbazis, DatabaseCutOffBeforeItsSettingsGetsThemAtTheNextOpen)
     };
     const QVariant pid = sz.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
     int utasitas = 0;
-    // The server session ends before the second setting: the database and its first setting are there.
+    // The server session ends before the second setting (after the database, its privileges and the first
+    // setting): the database and its first setting are there.
     Kapcsolat::utasitasElott = [&](Kapcsolat &k, const QString &) {
-        if (&k == &sz && ++utasitas == 3) vago.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+        if (&k == &sz && ++utasitas == 4) vago.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
     };
     try {
         AdatbazisLetrehozas(sz, nev);

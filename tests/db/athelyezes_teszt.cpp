@@ -8,7 +8,9 @@
 #include "tests/support/teszt.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,7 +26,7 @@ namespace {
 using Tartalom = std::map<QString, QStringList>;
 
 // One value as text both engines give alike (a timestamp of the embedded
-// engine carries a "T", the server's a space).
+// engine is its text, with a "T" or a space, with or without milliseconds).
 QString ertekSzoveg(const QVariant &v)
 {
     switch (v.metaType().id()) {
@@ -34,7 +36,10 @@ QString ertekSzoveg(const QVariant &v)
     default: break;
     }
     QString s = v.toString();
-    if (s.size() == 23 && s[10] == u'T' && s[4] == u'-' && s[19] == u'.') s[10] = u' ';
+    if (s.size() >= 19 && (s[10] == u'T' || s[10] == u' ') && s[4] == u'-' && s[13] == u':') {
+        s[10] = u' ';
+        if (s.size() == 19) s += QStringLiteral(".000");
+    }
     return s;
 }
 
@@ -201,6 +206,20 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
 {
     const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
     telepites(forras);
+    // A backup's stamp as the embedded engine writes it.
+    const auto mentesIdeje = [](const KapcsolatAdatok &a) {
+        Kapcsolat r(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_mentes_ideje"));
+        EXPECT_TRUE(r.kapcsolodas(a, RendszerAdatbazisNev()));
+        QStringList s;
+        QSqlQuery q = r.lekerdezes(QStringLiteral("SELECT UTOLSOMENTES FROM CEGEK WHERE UTOLSOMENTES IS NOT NULL ORDER BY ID"));
+        while (q.next()) s << q.value(0).toString();
+        return s;
+    };
+    {
+        Kapcsolat r(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_mentes_ideje"));
+        ASSERT_TRUE(r.kapcsolodas(forras, RendszerAdatbazisNev()));
+        r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET UTOLSOMENTES = '2027-01-04 14:45:07' WHERE CEGNEV = 'Első Kft.'"));
+    }
     const Tartalom eredeti = tartalom(forras);
     // The system tables and the log, and per company seven tables, the log and the yearly totals (made afresh on the target).
     ASSERT_EQ(eredeti.size(), 4u + 3u * 9u);
@@ -228,6 +247,8 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     EXPECT_EQ(tartalom(vissza), eredeti);
     EXPECT_EQ(naploFejek(vissza, 2, QStringLiteral("PostgreSQL → SQLite")), fejek);
     for (const QString &f : fajlok(vissza.adatmappa)) EXPECT_TRUE(f.endsWith(QStringLiteral(".zskdb"))) << f.toStdString();
+    // Back home the stamps read as the engine writes them; a fraction of a second stays where there was one.
+    EXPECT_EQ(mentesIdeje(vissza), (QStringList{QStringLiteral("2027-01-04 14:45:07"), QStringLiteral("2025-01-31 23:59:58.123")}));
 
     // The program opens the moved databases as its own, and new keys follow the source's counter.
     for (const auto &[a, athelyezesek] : {std::pair{pg(), 1}, std::pair{vissza, 2}}) {
@@ -245,6 +266,8 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
             const NaploEllenorzesEredmeny n = NaploLancEllenorzes(m.ceges(), {{QStringLiteral("a forrás"), fejek.at(db)}});
             EXPECT_TRUE(n.ep) << NaploEllenorzesSzoveg(n).toStdString();
             EXPECT_EQ(n.fej.sorszam, fejek.at(db).sorszam + athelyezesek + 1);
+            // Moved back, the files are this account's alone, as a first start makes them.
+            if (a.szerver.motor == Motor::Sqlite) SajatFajlok(a.adatmappa);
         }
     }
     EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
@@ -465,8 +488,29 @@ TEST_P(AthelyezesTeszt, MegszakadtKapcsolat)
     EXPECT_TRUE(e.kapcsolatMegszakadt);
     EXPECT_TRUE(e.hiba.contains(QStringLiteral("megszakadt a kapcsolat a forrás (PostgreSQL"))) << e.hiba.toStdString();
     EXPECT_TRUE(fajlok(cel.adatmappa).isEmpty()) << fajlok(cel.adatmappa).join(u',').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cel.adatmappa)) << "the folder the move made goes with its files";
     Kapcsolat::utasitasElott = nullptr;
     EXPECT_EQ(tartalom(pg()), szerveren);
+}
+
+// A move back that fails takes away the folders it made for the target, never one that was there.
+TEST_P(AthelyezesTeszt, SikertelenVisszahelyezesNemHagyMappat)
+{
+    KapcsolatAdatok jelszoNelkul = pg();
+    jelszoNelkul.jelszo.clear();
+    ASSERT_TRUE(QDir().mkpath(ut(QStringLiteral("hely/meglevo"))));
+    const auto mappak = [&] {
+        QStringList r;
+        QDirIterator it(ut(QStringLiteral("hely")), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) r << QDir(ut(QStringLiteral("hely"))).relativeFilePath(it.next());
+        return r;
+    };
+    for (const char *c : {"hely/uj/cel", "hely/meglevo", "hely/meglevo/uj"}) {
+        const AthelyezesEredmeny e = TelepitesAthelyezes(jelszoNelkul, beagyazott(QString::fromUtf8(c)), false);
+        EXPECT_FALSE(e.sikerult) << c;
+        EXPECT_TRUE(e.hiba.contains(QStringLiteral("jelszót kér"))) << c << ": " << e.hiba.toStdString();
+        EXPECT_EQ(mappak(), QStringList{QStringLiteral("meglevo")}) << c;
+    }
 }
 
 // A company added while the move runs is in neither the company list nor the

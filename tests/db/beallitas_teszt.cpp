@@ -49,6 +49,33 @@ TEST_F(HelyiTarolo, SecretsLiveInAnOwnerOnlyFile)
     EXPECT_TRUE(RegErtek(Hatokor::Gep, QString(), QStringLiteral("SQLPASS")).has_value());
 }
 
+// Many values at once (the read marks of a thousand messages): every one
+// lands, the values already there stay, secrets still go to their own file.
+TEST_F(HelyiTarolo, ManyValuesAtOnce)
+{
+    RegIras(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Rendszeruzenetek engedelyezese"), QStringLiteral("1"));
+    std::vector<std::pair<QString, QString>> ertekek;
+    for (int i = 1; i <= 1000; ++i) ertekek.emplace_back(QStringLiteral("Olvasott uzenet_%1").arg(i), QStringLiteral("1"));
+    ertekek.emplace_back(QStringLiteral("SQLPASS"), QStringLiteral("titok-456"));
+    ertekek.emplace_back(QStringLiteral("Olvasott uzenet_7"), QStringLiteral("0"));  // the later value wins
+    RegIrasok(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), ertekek);
+    for (int i : {1, 500, 1000})
+        EXPECT_EQ(RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Olvasott uzenet_%1").arg(i)),
+                  QStringLiteral("1"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Olvasott uzenet_7")), QStringLiteral("0"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("Rendszeruzenetek engedelyezese")),
+              QStringLiteral("1"));
+    EXPECT_EQ(RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("Rendszeruzenet"), QStringLiteral("SQLPASS")), QStringLiteral("titok-456"));
+    QFile f(BeallitasFajl(Hatokor::Felhasznalo));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("titok-456"));
+    EXPECT_EQ(QFile::permissions(TitokFajl(Hatokor::Felhasznalo)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    // Nothing to write creates nothing.
+    RegIrasok(Hatokor::Gep, QStringLiteral("Rendszeruzenet"), {});
+    EXPECT_FALSE(QFileInfo::exists(BeallitasFajl(Hatokor::Gep)));
+}
+
 // The hand-editing example of the README, read back as the README says it is meant.
 TEST_F(HelyiTarolo, TheReadmeHandEditingExampleReadsAsMeant)
 {

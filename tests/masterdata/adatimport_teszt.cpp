@@ -180,7 +180,9 @@ TEST_P(AdatImportTeszt, EachCellIsCheckedAndLogged)
         {"partner blank", {{"B2", "T\t  "}}, {QStringLiteral("Hibás cella (B2): hiányzó név!"), kihagyva}, {}},
         {"number longer than its field", {{"C2", hosszu23.c_str()}},
          {QStringLiteral("Csonkított cella (C2): 22 betűnél hosszabb bizonylatszám!")}, QStringLiteral("0215 B 1000 Kovács %1 ").arg(QString(22, u's')) + alap},
-        {"number as a number", {{"C2", "N\t12345"}}, {}, QStringLiteral("0215 B 1000 Kovács 12345 ") + alap},
+        {"number as a number, as its format shows it", {{"C2", "N\t123\t000123"}}, {}, QStringLiteral("0215 B 1000 Kovács 000123 ") + alap},
+        {"number whose shown form the reader could not tell", {{"C2", "N\t12345"}},
+         {QStringLiteral("Hibás cella (C2): hiányzó/érvénytelen bizonylatszám!"), kihagyva}, {}},
         {"number missing", {{"C2", nullptr}}, {QStringLiteral("Hibás cella (C2): hiányzó bizonylatszám!"), kihagyva}, {}},
         {"title and text from their columns", {{"E2", "T\tÁrubevétel"}, {"F2", "T\tmárciusi számla"}}, {},
          QStringLiteral("0215 B 1000 Kovács SZ-1 Árubevétel márciusi számla 1 1"), AdatImportMod::Kimeno, false,
@@ -258,7 +260,7 @@ TEST_P(AdatImportTeszt, FilesThatCannotBeReadGetAClearMessage)
          "A táblázat első munkalapja üres!\rA beemelni kívánt adatokat a táblázat első munkalapján kell elhelyezni!"},
         {"first sheet empty (.xlsx)", minta("ures_elso_lap.xlsx"), {}, {},
          "A táblázat első munkalapja üres!\rA beemelni kívánt adatokat a táblázat első munkalapján kell elhelyezni!"},
-        {"reader crashes", minta("szamlak.xls"), QStringLiteral("kill -SEGV $$"), {}, "A táblázat sérült, ezért nem olvasható be!"},
+        {"reader crashes", minta("szamlak.xls"), QStringLiteral("kill -SEGV $$"), {}, "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
         {"reader over its time", minta("szamlak.xls"), QStringLiteral("exec sleep 60"), {60, 1},
          "A táblázat olvasója 1 másodperc alatt sem végzett, ezért a program leállította!"},
         {"reader over its processor time", minta("szamlak.xls"), QStringLiteral("while :; do :; done"), {1, 60},
@@ -301,10 +303,8 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
         EXPECT_EQ(imp.beemeles(), 3);
     }
     // The same invoices saved again, in every format: nothing is stored the second
-    // time, and every row has its line in the log. (The .xls reader sees no
-    // formula; what it cannot read is logged too. The date formula of row 4 is
-    // read from the .ods as from the .xlsx.) The cells after the merged partner
-    // and number keep their columns in each.
+    // time, and every row has its line in the log (the date formula of row 4
+    // too). The cells after the merged partner and number keep their columns in each.
     for (const char *fajl : {"szamlak.xlsx", "szamlak.xls", "szamlak.ods"}) {
         SCOPED_TRACE(fajl);
         AdatImport imp(*mm, AdatImportMod::Kimeno);
@@ -316,7 +316,7 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
             EXPECT_TRUE(std::any_of(imp.naplo().begin(), imp.naplo().end(), [r](const QString &s) {
                 return s.startsWith(QStringLiteral("A táblázat %1. sora ").arg(r));
             })) << r;
-        for (int r = 2; r <= (QByteArray(fajl).endsWith(".xls") ? 3 : 4); ++r)
+        for (int r = 2; r <= 4; ++r)
             EXPECT_TRUE(imp.naplo().contains(QStringLiteral("A táblázat %1. sora kihagyva: már van ilyen tétel rögzítve!").arg(r))) << r;
         for (const QString &s : {naplo[2], naplo[7], naplo[8]}) EXPECT_TRUE(imp.naplo().contains(s)) << s.toStdString();
         EXPECT_EQ(imp.beemeles(), -1);
@@ -335,17 +335,36 @@ TEST_P(AdatImportTeszt, AWorkbookWrittenByASpreadsheetProgramImportsOnceWithItsN
               QString::number(NapSzam(QDate(2024, 2, 20))));
 }
 
+TEST_P(AdatImportTeszt, TheSameInvoicesSavedInEachFormatImportAlike)
+{
+    // korpusz/azonos.* were saved by LibreOffice Calc from azonos.fods: an amount by
+    // formula, an empty title after a full one, an error value, a day typed as
+    // text, a merged partner; its later sheets are not read.
+    const QStringList naplo{
+        QStringLiteral("Hibás cella (E3): hiányzó jogcím!"), QStringLiteral("A táblázat 3. sora hiba miatt kihagyva!"),
+        QStringLiteral("Hibás cella (A4): hiányzó/érvénytelen dátum!"), QStringLiteral("Hibás cella (B4): hiányzó név!"),
+        QStringLiteral("Hibás cella (D4): érvénytelen bruttó összeg!"), QStringLiteral("A táblázat 4. sora hiba miatt kihagyva!"),
+        QStringLiteral("Hibás cella (A5): hiányzó/érvénytelen dátum!"), QStringLiteral("Hibás cella (C5): hiányzó bizonylatszám!"),
+        QStringLiteral("Hibás cella (E5): hiányzó jogcím!"), QStringLiteral("A táblázat 5. sora hiba miatt kihagyva!")};
+    for (const char *fajl : {"azonos.xls", "azonos.xlsx", "azonos.ods"}) {
+        SCOPED_TRACE(fajl);
+        const QString ut = minta("korpusz/") + QString::fromLatin1(fajl);
+        AdatImport imp(*mm, AdatImportMod::Kimeno);
+        ASSERT_TRUE(imp.megnyitas());
+        ASSERT_EQ(imp.fajlEllenorzes(ut), QString());
+        ASSERT_TRUE(imp.beolvasas(beallitas(ut, 2, 5, {{AdatOszlop::Jogcim, "E"}})));
+        EXPECT_EQ(imp.naplo(), naplo);
+        EXPECT_EQ(elonezet(imp), QStringList{QStringLiteral("0115 B 700 Őrült Űrhajó Kft. 00123 Áru kimenő számla kiegyenlítése 1 1")});
+    }
+}
+
 TEST_P(AdatImportTeszt, AWorkbookOfThe1904DateSystemKeepsItsDays)
 {
     // datum1904.* were saved by LibreOffice Calc from datum1904.fods, whose days
     // count from 1 January 1904 (as older Mac Excel's do): a date cell, the same
     // system's day number of 15 February 2024, a date by formula.
-    const std::vector<std::pair<const char *, QStringList>> esetek{
-        {"datum1904.xlsx", {QStringLiteral("2024-01-15"), QStringLiteral("2024-01-20"), QStringLiteral("2024-02-15")}},
-        {"datum1904.ods", {QStringLiteral("2024-01-15"), QStringLiteral("2024-01-20"), QStringLiteral("2024-02-15")}},
-        {"datum1904.xls", {QStringLiteral("2024-01-15"), QStringLiteral("2024-02-15")}},
-    };
-    for (const auto &[fajl, napok] : esetek) {
+    const QStringList napok{QStringLiteral("2024-01-15"), QStringLiteral("2024-01-20"), QStringLiteral("2024-02-15")};
+    for (const char *fajl : {"datum1904.xlsx", "datum1904.ods", "datum1904.xls"}) {
         SCOPED_TRACE(fajl);
         AdatImport imp(*mm, AdatImportMod::Kimeno);
         ASSERT_TRUE(imp.megnyitas());

@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *adat, size_t meret)
         std::fclose(f);
     }
     const int r = tablazatolvaso::Olvasas(ut, semmi);
-    if (r < 0 || r > tablazatolvaso::TulNagy) __builtin_trap();
+    if (r < 0 || r > tablazatolvaso::NemTamogatott) __builtin_trap();
     return 0;
 }

@@ -122,15 +122,16 @@ TEST(Tablazatok, WhatIsNoSpreadsheetIsRefused)
         return f.fileName();
     };
     const struct { QString ut; const char *uzenet; } esetek[] = {
-        {fajl("ures.xls", QByteArray()), "A megadott fájl üres!"},
+        {fajl("ures.xls", QByteArray()), "A megadott fájl üres!\rEllenőrizze, hogy a táblázat fájlját adta-e meg; ha a táblázatkezelő megnyitja, "
+                                          "mentse el újra Excel-munkafüzetként (.xlsx), és azt adja meg!"},
         {fajl("szoveg.xls", "nem táblázat"), "A megadott fájl nem olvasható táblázat (Excel XLS, XLSX vagy OpenDocument ODS)!"},
-        {fajl("serult.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')), "A táblázat sérült, ezért nem olvasható be!"},
+        {fajl("serult.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x')), "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
         {fajl("serult.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(300, '\0')), nullptr},
-        // Found by fuzzing: a small .xlsx that makes the library ask for gigabytes.
+        // Found by fuzzing: a small damaged .xlsx that once made a library ask for gigabytes.
         {minta("nagy_orcus.xlsx"), nullptr},
         {d.filePath(QStringLiteral("nincs.xls")), nullptr},
-        // A file found by fuzzing that breaks the .xls library: its reader process fails, the program goes on.
-        {minta("serult_freexl.xls"), "A táblázat sérült, ezért nem olvasható be!"},
+        // A damaged .xls found by fuzzing.
+        {minta("serult_freexl.xls"), "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
     };
     for (const auto &e : esetek) {
         QString hiba;
@@ -146,14 +147,21 @@ TEST(Tablazatok, ReaderOutputIsTakenOnlyInItsExactForm)
 {
     QTemporaryDir d;
     {
-        HamisOlvaso o(HamisOlvaso::kiiras(d, "1\t2\tT\tKov\\tács\\\\\n2\t0\tN\t-12.5e1\n2\t1\tD\t2024-03-07\n3\t1\tD\t2024-03-07 10:30:00\n"));
+        HamisOlvaso o(HamisOlvaso::kiiras(d, "1\t2\tT\tKov\\tács\\\\\n2\t0\tN\t-12.5e1\n2\t1\tD\t2024-03-07\t2024. március 7.\n"
+                                             "3\t1\tD\t2024-03-07 10:30:00\n3\t2\tN\t123\t000123\n"));
         QString hiba;
         const auto t = Tablazat::Megnyitas(minta("nevek.xlsx"), &hiba);
         ASSERT_TRUE(t) << hiba.toStdString();
         EXPECT_EQ(t->cella(QStringLiteral("C2")).szoveg, QStringLiteral("Kov\tács\\"));
         EXPECT_EQ(t->cella(QStringLiteral("A3")).szam, -125.0);
         EXPECT_EQ(t->cella(QStringLiteral("B3")).tipus, Cella::Datum);
+        EXPECT_EQ(t->cella(QStringLiteral("B3")).szoveg, QStringLiteral("2024. március 7."));
         EXPECT_EQ(int(t->cella(QStringLiteral("B4")).szam), 45358);
+        // A number's shown text when the reader gives it; without it the cell has none to use.
+        EXPECT_EQ(t->cella(QStringLiteral("C4")).szoveg, QStringLiteral("000123"));
+        EXPECT_TRUE(t->cella(QStringLiteral("C4")).mutatott);
+        EXPECT_FALSE(t->cella(QStringLiteral("A3")).mutatott);
+        EXPECT_EQ(t->cella(QStringLiteral("A3")).szoveg, QString());
     }
     const struct {
         QByteArray kimenet;
@@ -163,6 +171,8 @@ TEST(Tablazatok, ReaderOutputIsTakenOnlyInItsExactForm)
         {"0\t2\tT\tcut", 0, nullptr},
         {"0\t2\tT\n", 0, nullptr},
         {"0\t2\tT\tx\ty\n", 0, nullptr},
+        {"0\t2\tN\t1\t1\t1\n", 0, nullptr},
+        {"0\t2\tN\t1\tbad\\q\n", 0, nullptr},
         {"\n", 0, nullptr},
         {"-1\t2\tT\tx\n", 0, nullptr},
         {"+1\t2\tT\tx\n", 0, nullptr},
@@ -180,8 +190,9 @@ TEST(Tablazatok, ReaderOutputIsTakenOnlyInItsExactForm)
         {"0\t2\tT\t\xff\xfe\n", 0, nullptr},
         {"0\t2\tT\ta\n0\t2\tT\tb\n", 0, nullptr},
         // A sound output counts only with the reader's exit code 0.
-        {"0\t2\tT\ta\n", 2, "A táblázat sérült, ezért nem olvasható be!"},
-        {"0\t2\tT\ta\n", 3, "A táblázat jelszóval védett, ezért nem olvasható be!"},
+        {"0\t2\tT\ta\n", 2, "A táblázat sérült, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice), mentse el Excel-munkafüzetként (.xlsx), és azt adja meg!"},
+        {"0\t2\tT\ta\n", 3, "A táblázat jelszóval védett, ezért nem olvasható be!\rNyissa meg a táblázatot egy táblázatkezelőben (Excel, LibreOffice) "
+                             "a jelszavával, mentse el jelszó nélkül, és azt adja meg!"},
     };
     for (const auto &e : esetek) {
         SCOPED_TRACE(e.kimenet.toStdString());
@@ -295,6 +306,26 @@ TEST_P(Nevimport, AnOdsWithMergedCellsGivesTheNamesOfItsColumn)
     for (const auto &s : imp.elonezet()) nevek << s.megnevezes;
     EXPECT_EQ(nevek, (QStringList{QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("Kiss Anna")}));
     EXPECT_TRUE(imp.naplo().isEmpty()) << imp.naplo().join(u'\n').toStdString();
+}
+
+TEST_P(Nevimport, NamesReadAlikeFromEachFormat)
+{
+    // korpusz/azonos.*: the partners of column B, one cell empty, one merged over C.
+    for (const char *fajl : {"azonos.xls", "azonos.xlsx", "azonos.ods"}) {
+        SCOPED_TRACE(fajl);
+        TorzsImport imp(*mm, TorzsTabla::Ugyfel);
+        const QString ut = minta("korpusz/") + QString::fromLatin1(fajl);
+        ASSERT_TRUE(imp.fajlEllenorzes(ut).isEmpty());
+        ASSERT_TRUE(imp.beolvasas({ut, 2, 5, QStringLiteral("B"), 0}));
+        QStringList nevek;
+        for (const auto &s : imp.elonezet()) nevek << s.megnevezes;
+        EXPECT_EQ(nevek, (QStringList{QStringLiteral("Kovács Béla"), QStringLiteral("Őrült Űrhajó Kft."), QStringLiteral("Összevont név és szám")}));
+        EXPECT_EQ(imp.naplo(), (QStringList{QStringLiteral("Hibás cella (B4): hiányzó/érvénytelen megnevezés!"),
+                                            QStringLiteral("A táblázat 4. sora hiba miatt kihagyva!")}));
+        // The error value of column D is no name either.
+        ASSERT_TRUE(imp.beolvasas({ut, 4, 4, QStringLiteral("D"), 0}));
+        EXPECT_TRUE(imp.elonezet().empty());
+    }
 }
 
 TEST_P(Nevimport, WizardByKeyboard)

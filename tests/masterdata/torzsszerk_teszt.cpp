@@ -4,7 +4,9 @@
 #include "db/rekord.h"
 #include "masterdata/torzsmodform.h"
 #include "masterdata/torzsszerk.h"
+#include "settings/gepeles.h"
 #include "settings/mezok.h"
+#include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
@@ -309,4 +311,54 @@ TEST_P(Torzsszerk, DeskWindowByKeyboard)
     QTest::keyClick(&f, Qt::Key_F10);
     ASSERT_EQ(f.result(), QDialog::Accepted) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT TIZEDESEKSZAMA FROM PENZTARAK WHERE ID = ?"), {f.id()}).toInt(), 2);
+}
+
+// The drop-downs of every editor keep Esc and Enter of their open list to
+// themselves, with Enter navigation or without: the editor stays open.
+TEST_P(Torzsszerk, ADropDownsListKeepsEscAndEnter)
+{
+    c().vegrehajtas(QStringLiteral("INSERT INTO PENZTARAK (MEGNEVEZES, PENZNEM) VALUES ('Euró', 'EUR'), ('Dollár', 'USD')"));
+    const std::pair<TorzsTabla, int> esetek[] = {{TorzsTabla::Penztarak, 2}, {TorzsTabla::Arfolyam, 1}, {TorzsTabla::Jogcim, 1}};
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter navigation" : "Tab navigation");
+        mm->enterNavigacio = enter;
+        for (const auto &[tabla, lenyilok] : esetek) {
+            SCOPED_TRACE(TorzsTablaNev(tabla).toStdString());
+            TTorzsModForm f(*mm, {tabla, 0, QStringLiteral("Próba")});
+            ASSERT_TRUE(f.megnyithato());
+            f.show();
+            ASSERT_TRUE(Aktivalas(&f));
+            EXPECT_EQ(LenyilokBillentyuvel(&f), lenyilok);
+            EXPECT_NE(f.result(), int(QDialog::Accepted));
+        }
+    }
+}
+
+// The note of a refused key follows its field when the window's layout changes,
+// and covers no other field.
+TEST_P(Torzsszerk, TheNoteFollowsItsFieldAndCoversNoOther)
+{
+    TTorzsModForm f(*mm, {TorzsTabla::Penztarak, 0, QStringLiteral("Pénztár")});
+    f.show();
+    ASSERT_TRUE(Aktivalas(&f));
+    auto *bev = f.findChild<QLineEdit *>(QStringLiteral("IndBevEdit"));
+    bev->setFocus();
+    bev->selectAll();
+    Billentyuzes(QStringLiteral("12a"));
+    ASSERT_FALSE(GepelesElutasitas(bev).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(JelzesHibaja(&f, bev), "");
+    if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/jelzes1_") + MotorNev(motor()) + QStringLiteral(".png"));
+    // The currency typed into its field, reached with the mouse: the form grows.
+    auto *penznem = f.findChild<QLineEdit *>(QStringLiteral("PenznemEdit"));
+    QTest::mouseClick(penznem, Qt::LeftButton);
+    penznem->selectAll();
+    QTest::keyClicks(penznem, QStringLiteral("EUR"));
+    ASSERT_TRUE(f.findChild<PenzEdit *>(QStringLiteral("NyitoBaseEdit"))->isVisibleTo(&f));
+    ASSERT_FALSE(GepelesElutasitas(bev).isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(JelzesHibaja(&f, bev), "");
+    if (const QByteArray kep = qgetenv("ZSK_KEPERNYOKEPEK"); !kep.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(kep) + QStringLiteral("/jelzes2_") + MotorNev(motor()) + QStringLiteral(".png"));
 }

@@ -8,6 +8,7 @@
 #include "tests/reports/idoszaktabla.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "tests/reports/segito.h"
+#include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
@@ -155,6 +156,8 @@ TEST_F(Ablakok, PrinterDialogMarginsQuestionAndPageRange)
         EXPECT_EQ(nyomtato->itemText(0), QStringLiteral("Alapértelmezett"));
         EXPECT_TRUE(d.findChild<QRadioButton *>(QStringLiteral("AktualisOldal"))->isChecked());
         Kep(d, QStringLiteral("nyomtbeall"));
+        // The open list of a drop-down keeps Esc and Enter to itself.
+        EXPECT_GT(LenyilokBillentyuvel(&d), 0);
 
         auto *peldany = d.findChild<QLineEdit *>(QStringLiteral("Peldanyszam"));
         peldany->setText(QStringLiteral("3"));

@@ -147,7 +147,7 @@ QMap<QString, QString> importalt(const QString &fajl)
     std::fclose(ki);
     for (const QByteArray &sor : szoveg.split('\n')) {
         const QList<QByteArray> m = sor.split('\t');
-        if (m.size() == 4) r.insert(QString::fromUtf8(m[0] + ':' + m[1]), QString::fromUtf8(m[2] + ':' + m[3]));
+        if (m.size() >= 4) r.insert(QString::fromUtf8(m[0] + ':' + m[1]), QString::fromUtf8(m[2] + ':' + m[3]));
     }
     return r;
 }

@@ -293,6 +293,54 @@ TEST_F(RiportPdf, CodesPrintSignBySign)
     EXPECT_TRUE(szoveg.contains(QStringLiteral("aaffbbffcc"))) << szoveg.toStdString();
 }
 
+// A text too wide for its column wraps within it, also a word without a
+// blank, and its row grows (item lines under it move down with it); numbers
+// keep their one line; a grown row is not split by a page break.
+TEST_F(RiportPdf, LongTextsWrapWithinTheirColumnAndTheRowGrows)
+{
+    ListaLeiras l;
+    l.cim = QStringLiteral("Bizonylatok listája");
+    l.oszlopok = {{QStringLiteral("DATUM"), QStringLiteral("Dátum"), 11, Qt::AlignLeft, QStringLiteral("yyyy.mm.dd.")},
+                  {QStringLiteral("UGYFELNEV"), QStringLiteral("Partner neve"), 24},
+                  {QStringLiteral("SZOVEG1"), QStringLiteral("Szöveg"), 18},
+                  {QStringLiteral("BEVETEL"), QStringLiteral("Bevétel"), 12, Qt::AlignRight, PenzFormatum(0)}};
+    const QString hosszuNev = QStringLiteral("Nagyon Hosszú Nevű Kereskedelmi és Szolgáltató Korlátolt Felelősségű T");
+    ASSERT_EQ(hosszuNev.size(), 70);
+    const QString szo = QStringLiteral("Cikkszám:") + QString(60, u'X');
+    for (int i = 0; i < 60; ++i) {
+        const QString nev = i % 3 == 1 ? hosszuNev : QStringLiteral("Kovács Bt.");
+        l.sorok.push_back(QVariantList{QDate(2024, 3, 1 + i % 28), nev, i % 5 == 2 ? szo : QStringLiteral("Áru"),
+                                       QVariant::fromValue(Penz::egeszbol(1000 + i))});
+        l.alsoSorok.push_back({});
+        if (i % 4 == 1) l.alsoSorok.back().push_back(QVariantList{QVariant(), QVariant(), QStringLiteral("második tétel"), QVariant::fromValue(Penz::egeszbol(5))});
+    }
+    ListaRiport r(l);
+    const std::vector<RiportOldal> oldalak = r.oldalak();
+    ASSERT_GE(oldalak.size(), 2u);
+    QStringList nevOszlop;
+    int sorok = 0;
+    for (const RiportOldal &o : oldalak) {
+        SzovegekHelyukon(o);
+        EXPECT_FALSE(kitoltesek(o, kSatir).empty());
+        const auto fej = szovegek(o, QStringLiteral("Partner neve"));
+        ASSERT_EQ(fej.size(), 1u);
+        for (const RiportElem &e : o.elemek) {
+            if (e.fajta != RiportElem::Szoveg) continue;
+            if (qFuzzyCompare(e.hely.left(), fej[0]->hely.left()) && e.szoveg != fej[0]->szoveg) nevOszlop << e.szoveg;
+            if (e.szoveg.startsWith(QStringLiteral("2024.03."))) ++sorok;
+        }
+    }
+    EXPECT_EQ(sorok, 60);
+    // The name column read down: every long name whole, over its lines.
+    EXPECT_EQ(nevOszlop.join(u' ').count(hosszuNev), 20);
+    EXPECT_GT(nevOszlop.size(), 60);
+    if (const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA"); !mappa.isEmpty()) {
+        const QString f = mappa + QStringLiteral("/lista_hosszu_nev");
+        ASSERT_TRUE(PdfIras(oldalak, r.tajolas(), f + QStringLiteral(".pdf"), true, QString()));
+        PdfKep(f + QStringLiteral(".pdf"), 1, 110, mappa).save(f + QStringLiteral(".png"));
+    }
+}
+
 TEST(Formazas, DisplayFormatsOfValues)
 {
     const struct { QVariant ertek; const char *formatum; const char *varhato; } esetek[] = {

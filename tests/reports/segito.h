@@ -2,6 +2,8 @@
 // Looks at the files the print output writes with the poppler tools, and
 // keeps pictures of windows for a person to look at.
 
+#include "reports/riport.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace zsk::teszt {
 
@@ -64,6 +67,41 @@ inline void Kep(QWidget &w, const QString &nev)
 {
     const QString mappa = qEnvironmentVariable("ZSK_KEPEK_MAPPA");
     if (!mappa.isEmpty()) w.grab().save(mappa + u'/' + nev + QStringLiteral(".png"));
+}
+
+// Every text of a page shows whole within its box (nothing cut with "…"), no
+// two texts that share a column share a line, and a shaded band holds the
+// whole of the row that starts in it: a long text wrapped and its row grew.
+inline void SzovegekHelyukon(const RiportOldal &o, const QString &nev = QString())
+{
+    struct Tinta {
+        const RiportElem *e;
+        qreal bal, jobb, kozep;
+    };
+    std::vector<Tinta> t;
+    for (const RiportElem &e : o.elemek) {
+        if (e.fajta != RiportElem::Szoveg || e.szoveg.isEmpty() || e.forgatas != 0 || e.tordeles) continue;
+        const qreal w = SzovegSzelesseg(e.betu, e.szoveg);
+        EXPECT_LE(w, e.hely.width() + 0.01) << nev.toStdString() << ": " << e.szoveg.toStdString();
+        EXPECT_FALSE(e.szoveg.contains(QChar(0x2026))) << nev.toStdString() << ": " << e.szoveg.toStdString();
+        qreal bal = e.hely.left();
+        if (e.igazitas & Qt::AlignRight) bal = e.hely.right() - w;
+        else if (e.igazitas & Qt::AlignHCenter) bal = e.hely.center().x() - w / 2;
+        t.push_back({&e, bal, bal + w, e.hely.center().y()});
+    }
+    for (const RiportElem &sav : o.elemek)
+        if (sav.fajta == RiportElem::Kitoltes)
+            for (const Tinta &e : t)
+                if (e.e->hely.top() > sav.hely.top() - 0.01 && e.e->hely.top() < sav.hely.bottom() - 0.01) {
+                    EXPECT_LE(e.e->hely.bottom(), sav.hely.bottom() + 0.01) << nev.toStdString() << ": " << e.e->szoveg.toStdString();
+                }
+    for (size_t i = 0; i < t.size(); ++i)
+        for (size_t j = i + 1; j < t.size(); ++j) {
+            if (t[i].jobb <= t[j].bal || t[j].jobb <= t[i].bal) continue;
+            const qreal kell = 0.8 * std::min(SorMagassag(t[i].e->betu), SorMagassag(t[j].e->betu));
+            EXPECT_GE(std::abs(t[i].kozep - t[j].kozep), kell)
+                << nev.toStdString() << ": " << t[i].e->szoveg.toStdString() << " / " << t[j].e->szoveg.toStdString();
+        }
 }
 
 } // namespace zsk::teszt

@@ -4,7 +4,9 @@
 #include "db/beallitasok.h"
 #include "db/jogok.h"
 #include "settings/beallitasfoform.h"
+#include "settings/gepeles.h"
 #include "settings/szinsema.h"
+#include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
@@ -131,13 +133,13 @@ protected:
                 return QDir::toNativeSeparators(ut(QStringLiteral("mentesek")));
             }
             billentyu(e, Qt::Key_A, Qt::ControlModifier);
-            if (b.hossz == 2) {
-                QTest::keyClicks(e, QStringLiteral("1x2"));
-                return QStringLiteral("12");
-            }
-            // Longer text than the field takes: the rest is not typed in.
-            QTest::keyClicks(e, QString(b.hossz + 3, u'Á'));
-            return QString(b.hossz, u'Á');
+            // A letter in a number field, or a text longer than the field takes:
+            // the key is refused where it is typed, and Esc takes note of it.
+            if (b.hossz == 2) QTest::keyClicks(e, QStringLiteral("12x"));
+            else Gepeles(e, QString(b.hossz + 3, u'Á'));
+            EXPECT_FALSE(GepelesElutasitas(e).isEmpty()) << b.kulcs.toStdString();
+            QTest::keyClick(e, Qt::Key_Escape);
+            return b.hossz == 2 ? QStringLiteral("12") : QString(b.hossz, u'Á');
         }
         if (auto *c = qobject_cast<QCheckBox *>(w)) {
             billentyu(c, Qt::Key_Space);
@@ -176,7 +178,7 @@ TEST_P(BeallitasAblak, DefaultsOfAFreshCompanyAndUser)
         EXPECT_EQ(f->megseGomb()->text(), QStringLiteral("Mégse"));
         EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("fejlecCim"))->text(), k.felirat);
         const BeallitasErtekek e = f->panelErtekek();
-        const auto kulcsok = KategoriaKulcsai(k.kategoria, mm->programMappa);
+        const auto kulcsok = KategoriaKulcsai(k.kategoria);
         EXPECT_EQ(e.size(), qsizetype(kulcsok.size()));
         for (const BeallitasKulcs &b : kulcsok) EXPECT_EQ(e.value(b.kulcs), b.alap) << b.kulcs.toStdString();
         // Nothing is written by looking.
@@ -188,10 +190,13 @@ TEST_P(BeallitasAblak, DefaultsOfAFreshCompanyAndUser)
     f->kategoriaMegnyitas(BeallitasKategoria::Kezeles);
     EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Automatamentés max fájlok"))->currentText(), QStringLiteral("Utolsó 5 mentés"));
     EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Mentés figyelmeztetés nap"))->currentText(), QStringLiteral("7 naponta"));
+    // The backups' folder is the one the backup at exit uses, in the user's
+    // folders, never the program folder.
     EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Automatamentés útvonal"))->text(),
-              QDir::toNativeSeparators(mm->programMappa + QStringLiteral("/Automatikus mentés")));
+              QDir::toNativeSeparators(AutomataMentesAlapMappa()));
     EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Automatamentés útvonal"))->toolTip(),
-              QDir::toNativeSeparators(mm->programMappa + QStringLiteral("/Automatikus mentés")));
+              QDir::toNativeSeparators(AutomataMentesAlapMappa()));
+    EXPECT_FALSE(AutomataMentesAlapMappa().startsWith(mm->programMappa));
     f->reject();
     f->kategoriaMegnyitas(BeallitasKategoria::Nyomtato);
     EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Nyomtató"))->currentText(), QStringLiteral("Alapértelmezett"));
@@ -214,7 +219,7 @@ TEST_P(BeallitasAblak, EveryKeyRoundTripsThroughTheWindow)
                 EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("Tálca"))->currentText(), QStringLiteral("Upper"));
             }
             const BeallitasErtekek regi = f->panelErtekek();
-            for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria, mm->programMappa)) vart[b.kulcs] = atiras(*f, b, regi.value(b.kulcs));
+            for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria)) vart[b.kulcs] = atiras(*f, b, regi.value(b.kulcs));
             mentes(*f);
             EXPECT_FALSE(f->aktualisKategoria()) << "the panel stays after saving";
         }
@@ -223,7 +228,7 @@ TEST_P(BeallitasAblak, EveryKeyRoundTripsThroughTheWindow)
     // The backup folder's field told how to choose first.
     EXPECT_TRUE(uzenetek.szovegek().contains(QStringLiteral("A hely megváltoztatásához a megnyíló ablakban jelölje ki az automatikus mentések "
                                                             "új helyét, majd kattintson a Megnyitás gombra!")));
-    for (const BeallitasKulcs &b : BeallitasKulcsok(mm->programMappa)) EXPECT_EQ(tarolt(b), vart[b.kulcs]) << b.kulcs.toStdString();
+    for (const BeallitasKulcs &b : BeallitasKulcsok()) EXPECT_EQ(tarolt(b), vart[b.kulcs]) << b.kulcs.toStdString();
     EXPECT_EQ(vart[QStringLiteral("Zsebkassza papírtípus")], QStringLiteral("A5"));
     EXPECT_EQ(vart[QStringLiteral("Nyomtató")], QStringLiteral("Default"));
 
@@ -232,7 +237,7 @@ TEST_P(BeallitasAblak, EveryKeyRoundTripsThroughTheWindow)
     for (const KategoriaAdat &k : BeallitasKategoriak()) {
         ASSERT_TRUE(f->kategoriaMegnyitas(k.kategoria));
         const BeallitasErtekek e = f->panelErtekek();
-        for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria, mm->programMappa)) EXPECT_EQ(e.value(b.kulcs), vart[b.kulcs]) << b.kulcs.toStdString();
+        for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria)) EXPECT_EQ(e.value(b.kulcs), vart[b.kulcs]) << b.kulcs.toStdString();
         f->reject();
     }
     // The colours are in memory at once.
@@ -340,9 +345,17 @@ TEST_P(BeallitasAblak, MarginsAndFontSizeAreChecked)
     margok("60", "40");
     EXPECT_TRUE(uzenetek.uzenetek.empty());
     EXPECT_EQ(HelyiBeallitas(QStringLiteral("Margó alsó")), QStringLiteral("40"));
-    // An emptied field is 0; letters never get in.
+    // An emptied field is 0; a letter is refused where it is typed, and saving
+    // names the field until Esc takes note of it.
     f->kategoriaMegnyitas(BeallitasKategoria::Nyomtato);
+    uzenetek.torles();
     margok("", "x");
+    EXPECT_EQ(f->aktualisKategoria(), BeallitasKategoria::Nyomtato);
+    EXPECT_EQ(GepelesElutasitas(also), QStringLiteral("Ebbe a mezőbe csak számjegy írható!"));
+    ASSERT_EQ(uzenetek.szovegek().size(), 1);
+    EXPECT_TRUE(uzenetek.szovegek()[0].startsWith(QStringLiteral("Ebbe a mezőbe csak számjegy írható!\r")));
+    QTest::keyClick(also, Qt::Key_Escape);
+    mentes(*f);
     EXPECT_EQ(HelyiBeallitas(QStringLiteral("Margó felső")), QStringLiteral("0"));
     EXPECT_EQ(HelyiBeallitas(QStringLiteral("Margó alsó")), QStringLiteral("0"));
 
@@ -365,6 +378,23 @@ TEST_P(BeallitasAblak, MarginsAndFontSizeAreChecked)
         mentes(*f);
         EXPECT_FALSE(f->aktualisKategoria());
         EXPECT_EQ(HelyiBeallitas(QStringLiteral("Táblázat betűméret")), QString::fromLatin1(m));
+    }
+}
+
+// A number field shows a stored value it could not hold as its default, never a part of it.
+TEST_P(BeallitasAblak, StoredValuesThatAreNoNumbersShowTheDefault)
+{
+    const struct { const char *tarolt, *mutatott; } esetek[] = {{"-5", "8"}, {"abc", "8"}, {"123", "8"}, {"1a", "8"}, {" 12 ", "12"}, {"07", "07"}};
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.tarolt);
+        RegIras(Hatokor::Felhasznalo, QStringLiteral("Beállítások"), QStringLiteral("Margó felső"), QString::fromUtf8(e.tarolt));
+        RegIras(Hatokor::Felhasznalo, QStringLiteral("Beállítások"), QStringLiteral("Táblázat betűméret"), QString::fromUtf8(e.tarolt));
+        auto f = ablak();
+        ASSERT_TRUE(f->kategoriaMegnyitas(BeallitasKategoria::Nyomtato));
+        EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Margó felső"))->text(), QString::fromUtf8(e.mutatott));
+        f->reject();
+        ASSERT_TRUE(f->kategoriaMegnyitas(BeallitasKategoria::Szinek));
+        EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Táblázat betűméret"))->text(), QString::fromUtf8(e.mutatott));
     }
 }
 
@@ -467,4 +497,24 @@ TEST_P(BeallitasAblak, CompanyValuesAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(BeallitasOlvasas(c(), QStringLiteral("CEG_ORSZAG"), QStringLiteral("<nincs>")), QStringLiteral("<nincs>"));
     EXPECT_TRUE(BeallitasokMentese(c(), {ertekek[0]}));
     EXPECT_EQ(BeallitasOlvasas(c(), QStringLiteral("ceg_orszag")), QStringLiteral("Ausztria"));
+}
+
+// The open list of a drop-down keeps Esc and Enter to itself, with Enter
+// navigation or without: the panel stays open and "&Mentés" is not pressed.
+TEST_P(BeallitasAblak, ADropDownsListKeepsEscAndEnter)
+{
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter navigation" : "Tab navigation");
+        mm->enterNavigacio = enter;
+        auto f = ablak();
+        int probalt = 0;
+        for (const KategoriaAdat &k : BeallitasKategoriak()) {
+            SCOPED_TRACE(k.felirat.toStdString());
+            ASSERT_TRUE(f->kategoriaMegnyitas(k.kategoria));
+            probalt += LenyilokBillentyuvel(f.get(), [&] { return f->aktualisKategoria() == k.kategoria; });
+            f->reject();
+        }
+        EXPECT_GT(probalt, 5);
+        EXPECT_TRUE(uzenetek.szovegek().isEmpty()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
 }

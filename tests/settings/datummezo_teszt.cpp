@@ -75,7 +75,6 @@ TEST_F(DatumMezo, TypedFormsGiveTheirDayOrTheirRefusal)
         {"10.", {2026, 5, 10}, nullptr},
         {"3", {2026, 5, 3}, nullptr},
         {"14", {2026, 5, 14}, nullptr},
-        {"2026a.05.1x0", {2026, 5, 10}, nullptr}, // letters never reach the field
         {"2026.12.10.", {}, "kesobbi"},
         {"2026.12.20.", {}, "kesobbi"},
         {"31", {}, "kesobbi"},

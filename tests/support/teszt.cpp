@@ -1,9 +1,15 @@
 #include "teszt.h"
 
+#include "db/beallitasok.h"
+#include "db/jelszo.h"
 #include "db/naplo.h"
 #include "db/sema.h"
+#include "db/szerepkorok.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <sys/stat.h>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -46,6 +52,25 @@ void pgTakaritas(const KapcsolatAdatok &a)
             }
         }
     }
+}
+
+// Drops the roles the tests made (prefix "zskt"); the databases holding their privileges go first.
+void pgSzerepkorTakaritas(const KapcsolatAdatok &a)
+{
+    Kapcsolat k(KapcsolatSzerep::Szerver, QStringLiteral("zsk_teszt_szerepkorok"));
+    if (!k.kapcsolodas(a, QStringLiteral("master"))) return;
+    QStringList nevek;
+    {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT rolname FROM pg_roles WHERE starts_with(rolname, 'zskt') ORDER BY rolname"));
+        while (q.next()) nevek << q.value(0).toString();
+    }
+    if (nevek.isEmpty()) return;
+    k.bontas();
+    pgTakaritas(a);
+    if (!k.kapcsolodas(a, QStringLiteral("master"))) return;
+    // A test that failed half-way may have left a role's large objects in the maintenance database.
+    for (const QString &n : nevek) k.probal(QStringLiteral("DROP OWNED BY ") + IdezettAzonosito(n));
+    for (const QString &n : nevek) k.koteg(QStringLiteral("DROP ROLE IF EXISTS ") + IdezettAzonosito(n));
 }
 
 } // namespace
@@ -91,6 +116,20 @@ void NaploUjrakezdes(Kapcsolat &k, bool rendszer)
     NaploEllenorzes(k, rendszer);
 }
 
+int TesztFiok(Kapcsolat &rendszer, const QString &login, const QString &teljesNev, const QString &jelszo)
+{
+    return int(rendszer.beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME, SZERVERJELSZO) VALUES (?, ?, ?, ?)"),
+                                 {login, JelszoTarolt(jelszo), teljesNev, jelszo.isEmpty() ? SqlNull() : QVariant(SzerverJelszoKivonat(jelszo))}));
+}
+
+KapcsolatAdatok SzerepkorosAdatok(KapcsolatAdatok a, const QString &elotag, const QString &login, const QString &jelszo)
+{
+    a.felhasznalo = FelhasznaloSzerepkor(elotag, login);
+    a.jelszo = jelszo;
+    a.szerepkor.clear();
+    return a;
+}
+
 bool PgBeallitva() { return !qEnvironmentVariableIsEmpty("ZSK_TESZT_PG_HOST"); }
 
 QString MotorNev(Motor m) { return m == Motor::Sqlite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"); }
@@ -107,6 +146,21 @@ void AlapTeszt::TearDown()
 {
     UzenetFeluletBeallitas(nullptr);
     OraBeallitas(nullptr);
+}
+
+int FajlMod(const QString &ut)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ut).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+void SajatFajlok(const QString &adatmappa)
+{
+    EXPECT_EQ(FajlMod(adatmappa), 0700) << std::oct << FajlMod(adatmappa) << " " << adatmappa.toStdString();
+    const QStringList f = QDir(adatmappa).entryList({QStringLiteral("*.zskdb*")}, QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(f.isEmpty()) << adatmappa.toStdString();
+    for (const QString &n : f) EXPECT_EQ(FajlMod(QDir(adatmappa).filePath(n)), 0600) << std::oct << FajlMod(QDir(adatmappa).filePath(n)) << " " << n.toStdString();
 }
 
 KapcsolatAdatok MotorTeszt::adatok() const
@@ -133,14 +187,22 @@ void MotorTeszt::SetUp()
     ASSERT_TRUE(m_dir->isValid());
     helyiTaroloBeallitas(*m_dir);
     UzenetFeluletBeallitas(&uzenetek);
-    if (motor() == Motor::Postgres) pgTakaritas(adatok());
+    m_elotag = QStringLiteral("zskt");
+    for (int i = 0; i < 6; ++i) m_elotag += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+    RegIras(Hatokor::Gep, QString(), Telepites::SzerepkorElotag(), m_elotag);
+    if (motor() == Motor::Postgres) {
+        pgTakaritas(adatok());
+        pgSzerepkorTakaritas(adatok());
+    }
     modul = std::make_unique<AdatModul>();
     modul->adatok = adatok();
+    modul->szerepkorok.elotag = m_elotag;
 }
 
 void MotorTeszt::TearDown()
 {
     modul.reset();
+    if (motor() == Motor::Postgres && PgBeallitva()) pgSzerepkorTakaritas(adatok());
     UzenetFeluletBeallitas(nullptr);
     OraBeallitas(nullptr);
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,12 +28,12 @@ struct Uzenet {
 
 class UzenetRogzito : public UzenetFelulet {
 public:
-    void figyelmeztetes(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Figyelmeztetes, s, c}); }
-    void tajekoztatas(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Tajekoztatas, s, c}); }
-    void hibauzenet(const QString &s, const QString &c) override { uzenetek.push_back({Uzenet::Hiba, s, c}); }
+    void figyelmeztetes(const QString &s, const QString &c) override { rogzites({Uzenet::Figyelmeztetes, s, c}); }
+    void tajekoztatas(const QString &s, const QString &c) override { rogzites({Uzenet::Tajekoztatas, s, c}); }
+    void hibauzenet(const QString &s, const QString &c) override { rogzites({Uzenet::Hiba, s, c}); }
     bool kerdes(const QString &s, const QString &c, bool igen) override
     {
-        uzenetek.push_back({Uzenet::Kerdes, s, c, igen});
+        rogzites({Uzenet::Kerdes, s, c, igen});
         if (valaszok.empty()) {
             ADD_FAILURE() << "Unexpected question: " << s.toStdString();
             return igen;
@@ -55,6 +56,15 @@ public:
     std::vector<Uzenet> uzenetek;
     std::deque<bool> valaszok;
     int homokoraSzint = 0;
+    // Called as each message appears, for what the screen shows at that moment.
+    std::function<void(const Uzenet &)> megjelenes;
+
+private:
+    void rogzites(const Uzenet &u)
+    {
+        uzenetek.push_back(u);
+        if (megjelenes) megjelenes(u);
+    }
 };
 
 // A clock the test sets.
@@ -78,6 +88,12 @@ void NaploUjrakezdes(Kapcsolat &k, bool rendszer);
 // Whether the server engine is configured for this test run (ZSK_TESZT_PG_*).
 bool PgBeallitva();
 QString MotorNev(Motor m);
+
+// The permission bits of a file or folder (0644...), -1 when it is missing.
+int FajlMod(const QString &ut);
+// The embedded data folder 0700, each database file there and its -wal and
+// -shm files 0600; a failure per file that is not.
+void SajatFajlok(const QString &adatmappa);
 
 // Fresh local store and message surface; no database.
 class AlapTeszt : public ::testing::Test {
@@ -103,11 +119,21 @@ protected:
     void rendszerNyitas(AdatModul &m);
     // Creates, opens and checks a company database on the company connection of `m`.
     void cegNyitas(AdatModul &m, const QString &nev = QStringLiteral("zs_kasszak_Teszt"), bool feltoltes = true);
+    // The role prefix of this test ("zskt" + six letters), also the machine-wide
+    // setting: server roles belong to the whole cluster, so the roles any test
+    // makes carry a prefix of its own and go with the test.
+    const QString &szerepkorElotag() const { return m_elotag; }
 
     UzenetRogzito uzenetek;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AdatModul> modul;
+    QString m_elotag;
 };
+
+// An account with both stored forms of its password; its ID.
+int TesztFiok(Kapcsolat &rendszer, const QString &login, const QString &teljesNev, const QString &jelszo);
+// The connection parameters of `a` signing in as the role of `login`.
+KapcsolatAdatok SzerepkorosAdatok(KapcsolatAdatok a, const QString &elotag, const QString &login, const QString &jelszo);
 
 // A checked system database and company database, and the administrator
 // signed in to company 1 (`mm`).
