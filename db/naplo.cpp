@@ -385,13 +385,16 @@ QString jsonSzoveg(const QJsonObject &o)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
+// The password's forms: the program's hash and the server's verifier.
+bool jelszoMezo(const QString &m) { return m == u"PASSWORD" || m == u"SZERVERJELSZO"; }
+
 // The columns of `tabla` as a JSON object of the row `r` ("OLD"/"NEW"), keys
-// in lower case as the server writes them; the password's hash never.
+// in lower case as the server writes them; the password's forms never.
 QString jsonObjektum(const QStringList &mezok, const QString &r)
 {
     QStringList p;
     for (const QString &m : mezok) {
-        if (m == u"PASSWORD") continue;
+        if (jelszoMezo(m)) continue;
         p << u'\'' + m.toLower() + QStringLiteral("', ") + r + u'.' + Azonosito(m);
     }
     return QStringLiteral("json_object(") + p.join(QStringLiteral(", ")) + u')';
@@ -479,9 +482,10 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
         // The time of the last backup: the backup's own row tells it.
         felt = QStringLiteral("\nWHEN NOT %1").arg(valtozatlan(mezok, {QStringLiteral("UTOLSOMENTES"), QStringLiteral("BUILDNO")}));
     } else if (tabla == u"FELHASZNALOK") {
-        utana = QStringLiteral("CASE WHEN OLD.PASSWORD IS NOT NEW.PASSWORD COLLATE BINARY THEN json_insert(%1, '$.jelszo', 'módosítva') "
-                               "ELSE %1 END")
-                    .arg(uj);
+        QStringList jelszo;
+        for (const QString &m : mezok)
+            if (jelszoMezo(m)) jelszo << QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(m);
+        utana = QStringLiteral("CASE WHEN %2 THEN json_insert(%1, '$.jelszo', 'módosítva') ELSE %1 END").arg(uj, jelszo.join(QStringLiteral(" OR ")));
     }
     const QString mod = QStringLiteral("TR_NAPLO_%1_MOD").arg(tabla);
     r.emplace_back(mod, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE%2 ON %3%4\n").arg(mod, oszlopai, tabla, felt)
@@ -497,7 +501,7 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
 // view, functions, triggers): a database whose objects carry an older one is
 // brought up to date without a word, one whose objects are missing or differ
 // while they carry this one was changed behind the program.
-const QString kVerzio = QStringLiteral("zsk napló 5");
+const QString kVerzio = QStringLiteral("zsk napló 6");
 
 QString idezett(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
@@ -804,7 +808,8 @@ SorKifejezesek sorKifejezesek(Kapcsolat &k, const QString &tabla, const QString 
     const QString p = tabla == u"PENZMOZGASOK" ? r + QStringLiteral(".penztarid") : tabla == u"PENZTARAK" ? r + QStringLiteral(".id") : QStringLiteral("0");
     return {tabla == u"BEALLITASOK" ? QStringLiteral("0::bigint") : r + QStringLiteral(".id::bigint"), p + QStringLiteral("::integer"),
             tabla == u"BEALLITASOK" ? r + QStringLiteral(".cim::text") : QStringLiteral("''::text"),
-            tabla == u"FELHASZNALOK" ? QStringLiteral("(to_jsonb(%1) - 'password')::text").arg(r) : QStringLiteral("row_to_json(%1)::text").arg(r)};
+            tabla == u"FELHASZNALOK" ? QStringLiteral("(to_jsonb(%1) - 'password' - 'szerverjelszo')::text").arg(r)
+                                     : QStringLiteral("row_to_json(%1)::text").arg(r)};
 }
 
 // The first row of a new log, then the rows that were there before it, each as
@@ -849,12 +854,12 @@ void kezdoAllapotIras(Kapcsolat &k, bool rendszer, bool hianyzott)
 
 // The columns a change is logged without: a voucher's number and stamp shift
 // with a renumbering that gets one row per desk, a company's backup time is
-// told by the backup's own row; the password's hash is never in the log.
+// told by the backup's own row; the password's forms are never in the log.
 QStringList kihagyottKulcsok(const QString &tabla)
 {
     if (tabla == u"PENZMOZGASOK") return {QStringLiteral("sorszam"), QStringLiteral("buildno")};
     if (tabla == u"CEGEK") return {QStringLiteral("utolsomentes"), QStringLiteral("buildno")};
-    if (tabla == u"FELHASZNALOK") return {QStringLiteral("jelszo"), QStringLiteral("password")};
+    if (tabla == u"FELHASZNALOK") return {QStringLiteral("jelszo"), QStringLiteral("password"), QStringLiteral("szerverjelszo")};
     return {};
 }
 

@@ -3,6 +3,7 @@
 // with the row that breaks, and on the server what a program role may do.
 #include "db/adatbazis.h"
 #include "db/beallitasok.h"
+#include "db/jelszo.h"
 #include "db/naplo.h"
 #include "db/sema.h"
 #include "tests/support/teszt.h"
@@ -159,6 +160,34 @@ TEST_P(Naplo, TriggersWriteEveryChangeWithWhoAndWhere)
     EXPECT_TRUE(e.ep) << e.hibaOka.toStdString();
     EXPECT_EQ(e.fej, NaploFejLekerdezes(c()));
     EXPECT_EQ(e.sorok, sorok());
+}
+
+// A password changes in the system's log as a fact only: neither of its
+// stored forms (the program's hash, the server's verifier) is there, and a
+// change of either is told.
+TEST_P(Naplo, APasswordChangeIsLoggedWithoutItsForms)
+{
+    rendszerNyitas(*modul);
+    Kapcsolat &r = modul->rendszer();
+    const int id = TesztFiok(r, QStringLiteral("kata"), QStringLiteral("Kiss Kata"), QStringLiteral("Első-jelszó1"));
+    const qint64 elotte = r.egyErtek(QStringLiteral("SELECT max(SORSZAM) FROM NAPLO")).toLongLong();
+    const QString uj = QStringLiteral("Második-jelszó2");
+    r.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, SZERVERJELSZO = ?, BUILDNO = BUILDNO + 1 WHERE ID = ?"),
+                  {JelszoTarolt(uj), SzerverJelszoKivonat(uj), id});
+    r.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZERVERJELSZO = ? WHERE ID = ?"), {SzerverJelszoKivonat(uj), id});
+    QSqlQuery q = r.lekerdezes(QStringLiteral("SELECT ESEMENY, UTANA FROM NAPLO WHERE SORSZAM > ? ORDER BY SORSZAM"), {elotte});
+    int sorok = 0;
+    while (q.next()) {
+        ++sorok;
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("Felhasználó módosítása"));
+        EXPECT_EQ(QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object().value(QStringLiteral("jelszo")).toString(), QStringLiteral("módosítva"));
+    }
+    EXPECT_EQ(sorok, 2);
+    EXPECT_EQ(r.egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE TABLA = 'FELHASZNALOK'")).toLongLong(), 4) << "the administrator's row, Kata's, two changes";
+    EXPECT_EQ(r.egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE ELOTTE || UTANA LIKE '%argon2%' OR ELOTTE || UTANA LIKE '%SCRAM-SHA-256%'"))
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(NaploEgyeztetes(r).elteresek, 0);
 }
 
 TEST_P(Naplo, ARowChangedBehindTheProgramIsNamed)

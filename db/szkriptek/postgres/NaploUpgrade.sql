@@ -91,11 +91,12 @@ BEGIN
         END IF;
     END IF;
     IF tabla = 'FELHASZNALOK' THEN
-        -- The password's hash is nobody's to read; only that it changed.
-        IF regi IS NOT NULL THEN elotte := (regi - 'password')::text; END IF;
+        -- The password's forms (the program's hash, the server's verifier) are nobody's to read; only that it changed.
+        IF regi IS NOT NULL THEN elotte := (regi - 'password' - 'szerverjelszo')::text; END IF;
         IF uj IS NOT NULL THEN
-            utana := (uj - 'password'
-                      || CASE WHEN regi IS NOT NULL AND regi ->> 'password' IS DISTINCT FROM uj ->> 'password'
+            utana := (uj - 'password' - 'szerverjelszo'
+                      || CASE WHEN regi IS NOT NULL AND (regi ->> 'password' IS DISTINCT FROM uj ->> 'password'
+                                                         OR regi ->> 'szerverjelszo' IS DISTINCT FROM uj ->> 'szerverjelszo')
                               THEN jsonb_build_object('jelszo', 'módosítva') ELSE '{}'::jsonb END)::text;
         END IF;
     ELSE
