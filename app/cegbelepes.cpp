@@ -2,6 +2,7 @@
 
 #include "db/beallitasok.h"
 #include "db/jogok.h"
+#include "db/naplo.h"
 #include "db/ora.h"
 #include "db/rekord.h"
 #include "db/sema.h"
@@ -102,6 +103,12 @@ bool CegesAdatbazisNaprakesz(Kapcsolat &ceges)
     if (b < ProgramBuild()) {
         Figyelmeztetes(QStringLiteral("Ennek a cégnek az adatbázisát a program új változatához előbb a Rendszergazdának kell megnyitnia, "
                                       "ezért a belépés most nem lehetséges!\rKérem, értesítse a Rendszergazdát!"));
+        return false;
+    }
+    // Nobody works past the log: what is missing of it only the administrator's entry makes.
+    if (!NaploNaprakesz(ceges, false)) {
+        Figyelmeztetes(QStringLiteral("Ennek a cégnek a változásnaplója nincs rendben, ezért a belépés most nem lehetséges! "
+                                      "A Rendszergazda a cégbe belépve helyreállítja.\rKérem, értesítse a Rendszergazdát!"));
         return false;
     }
     return true;

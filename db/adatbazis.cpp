@@ -413,8 +413,8 @@ bool OsszesTablaTorlese(Kapcsolat &k)
     try {
         Tranzakcio t(k);
         // The server's change log belongs to a role of its own: the login acts as it for the drop alone.
-        const bool naplo = k.motor() == Motor::Postgres && k.tablaLetezik(QStringLiteral("NAPLO"));
-        if (naplo) k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
+        const QString naplo = k.motor() == Motor::Postgres && k.tablaLetezik(QStringLiteral("NAPLO")) ? NaploTulajdonos() : QString();
+        if (!naplo.isEmpty()) k.koteg(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(naplo));
         const QString vege = k.motor() == Motor::Postgres ? QStringLiteral(" CASCADE") : QString();
         // The views over the tables go first: the embedded engine keeps a view whose table is gone.
         if (k.motor() == Motor::Sqlite) {
@@ -424,7 +424,7 @@ bool OsszesTablaTorlese(Kapcsolat &k)
             for (const QString &n : nezetek) k.koteg(QStringLiteral("DROP VIEW ") + Azonosito(n));
         }
         for (const QString &tabla : k.tablak()) k.koteg(QStringLiteral("DROP TABLE ") + Azonosito(tabla) + vege);
-        if (naplo) k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+        if (!naplo.isEmpty()) k.koteg(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(naplo));
         // Nothing of the database is left: a log made for it later is its first.
         NaploJelTorles(k);
         t.jovahagyas();

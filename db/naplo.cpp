@@ -1,7 +1,9 @@
 #include "naplo.h"
+#include "adatbazis.h"
 #include "beallitasok.h"
 #include "kapcsolat.h"
 #include "ora.h"
+#include "szerepkorok.h"
 #include "szkriptek.h"
 #include "szoveg.h"
 #include "uzenet.h"
@@ -501,7 +503,7 @@ std::vector<std::pair<QString, QString>> sqliteTriggerek(Kapcsolat &k, const QSt
 // view, functions, triggers): a database whose objects carry an older one is
 // brought up to date without a word, one whose objects are missing or differ
 // while they carry this one was changed behind the program.
-const QString kVerzio = QStringLiteral("zsk napló 6");
+const QString kVerzio = QStringLiteral("zsk napló 7");
 
 QString idezett(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
@@ -511,8 +513,13 @@ QStringList naploSzkript(Motor m, const QString &nev)
     QStringList esemenyek;
     for (const QString &e : NaploKozvetlenEsemenyek()) esemenyek << idezett(e);
     QStringList r = Szkript(m, nev);
+    const QString szerep = m == Motor::Postgres ? NaploTulajdonos() : QString();
     for (QString &s : r)
-        s.replace(QStringLiteral("{{KOZVETLEN_ESEMENYEK}}"), esemenyek.join(QStringLiteral(", "))).replace(QStringLiteral("{{VERZIO}}"), kVerzio);
+        s.replace(QStringLiteral("{{KOZVETLEN_ESEMENYEK}}"), esemenyek.join(QStringLiteral(", ")))
+            // What a user who is not the administrator writes herself.
+            .replace(QStringLiteral("{{FELHASZNALOI_ESEMENYEK}}"), idezett(NaploEsemeny::Penztarjelentes()))
+            .replace(QStringLiteral("{{VERZIO}}"), kVerzio)
+            .replace(QStringLiteral("{{NAPLO}}"), szerep);
     return r;
 }
 
@@ -648,11 +655,14 @@ QStringList pgTriggerHibak(Kapcsolat &k, bool rendszer)
     return r;
 }
 
-constexpr int kPgFuggvenyek = 8;
+constexpr int kPgFuggvenyek = 9;
 
-// The objects of the log that belong to its own role, its version and the grants of the login.
+// The objects of the log that belong to its own role, its version, and what
+// the session may do with it: read it, write events, read its head (the
+// owner's grants, or a user's through her company's rights).
 bool pgTulajdonRendben(Kapcsolat &k)
 {
+    const QString szerep = NaploTulajdonos();
     return k
         .egyErtek(QStringLiteral(
                       "SELECT coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = to_regclass('naplo')), '') = ? "
@@ -660,10 +670,11 @@ bool pgTulajdonRendben(Kapcsolat &k)
                       "AND (SELECT count(*) FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND left(p.proname, 6) = 'naplo_' "
                       "     AND pg_get_userbyid(p.proowner) = ?) = ? "
                       "AND has_table_privilege('naplo', 'SELECT') AND has_table_privilege('naplo_uj', 'INSERT') "
+                      "AND has_function_privilege('naplo_fej()', 'EXECUTE') "
                       // Nobody else calls the log's functions or hangs a trigger of his own on them.
                       "AND NOT EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND left(p.proname, 6) = 'naplo_' "
-                      "                AND p.proname NOT IN ('naplo_hash', 'naplo_mezo') AND has_function_privilege('public', p.oid, 'EXECUTE'))"),
-                  {NaploTulajdonos(), NaploTulajdonos(), NaploTulajdonos(), kPgFuggvenyek})
+                      "                AND has_function_privilege('public', p.oid, 'EXECUTE'))"),
+                  {szerep, szerep, szerep, kPgFuggvenyek})
         .toBool();
 }
 
@@ -675,11 +686,12 @@ QString pgVerzio(Kapcsolat &k) { return k.egyErtek(QStringLiteral("SELECT coales
 // that set up the log.
 QString pgSzerepJogHiany(Kapcsolat &k)
 {
+    const QString szerep = NaploTulajdonos();
     QSqlQuery q = k.lekerdezes(QStringLiteral(
-        "SELECT r.rolname, r.rolsuper, r.rolcreaterole, to_regrole('zsk_naplo') IS NOT NULL, "
-        "       to_regrole('zsk_naplo') IS NOT NULL AND pg_has_role(current_user, 'zsk_naplo', 'MEMBER WITH ADMIN OPTION'), "
+        "SELECT r.rolname, r.rolsuper, r.rolcreaterole, to_regrole(?) IS NOT NULL, "
+        "       to_regrole(?) IS NOT NULL AND pg_has_role(current_user, ?, 'MEMBER WITH ADMIN OPTION'), "
         "       current_setting('server_version_num')::integer "
-        "FROM pg_roles r WHERE r.rolname = current_user"));
+        "FROM pg_roles r WHERE r.rolname = current_user"), {szerep, szerep, szerep});
     if (!q.next()) return QString();
     const QString nev = q.value(0).toString();
     const bool szuper = q.value(1).toBool(), szerepkezelo = q.value(2).toBool(), van = q.value(3).toBool(), kezeli = q.value(4).toBool();
@@ -689,9 +701,9 @@ QString pgSzerepJogHiany(Kapcsolat &k)
     QString t = QStringLiteral("A(z) „%1” kiszolgálói bejelentkezésnek nincs joga a változásnapló saját szerepkörét (%2) %3, ezért a(z) „%4” "
                                "adatbázis változásnaplója nem készíthető el, és az adatbázis nem nyitható meg.\r\r"
                                "A kiszolgáló tulajdonosa egy superuser bejelentkezéssel (például a psql programban) adja meg a jogot:\r")
-                    .arg(nev, NaploTulajdonos(), van ? QStringLiteral("kezelni") : QStringLiteral("létrehozni"), k.adatbazis());
-    if (!van) t += QStringLiteral("    CREATE ROLE %1 NOLOGIN;\r").arg(NaploTulajdonos());
-    t += QStringLiteral("    GRANT %1 TO %2 WITH ADMIN OPTION;\r").arg(NaploTulajdonos(), azonosito);
+                    .arg(nev, szerep, van ? QStringLiteral("kezelni") : QStringLiteral("létrehozni"), k.adatbazis());
+    if (!van) t += QStringLiteral("    CREATE ROLE %1 NOLOGIN;\r").arg(szerep);
+    t += QStringLiteral("    GRANT %1 TO %2 WITH ADMIN OPTION;\r").arg(szerep, azonosito);
     if (!van) t += QStringLiteral("vagy adja meg a bejelentkezésnek a szerepkörök kezelését:\r    ALTER ROLE %1 CREATEROLE;\r").arg(azonosito);
     t += QStringLiteral("\rEzután indítsa újra a programot!");
     return t;
@@ -1358,7 +1370,8 @@ NaploJavitas NaploEllenorzes(Kapcsolat &k, bool rendszer, bool tablakValtoztak)
         sqliteTelepites(k, rendszer);
     }
     if (j.allapot == NaploJavitas::Letrehozva) kezdoAllapotIras(k, rendszer, j.hianyzott);
-    if (pg) NaploJogokBeallitasa(k, QStringLiteral("CURRENT_USER"));
+    // The login that set the log up is no member of its role afterwards.
+    if (pg) k.koteg(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(NaploTulajdonos()));
     if (j.allapot == NaploJavitas::Helyreallitva)
         NaploSajatIras(k, {NaploEsemeny::Helyreallitas(), QStringLiteral("A napló követése hiányos volt, a program helyreállította: ") + j.hibak.join(QStringLiteral("; "))
                               + QStringLiteral(". Ami közben változott, arról a naplóban nincs sor."),
@@ -1396,23 +1409,14 @@ QString NaploJavitasSzoveg(const NaploJavitas &j, const QString &adatbazis)
     return QString();
 }
 
-void NaploJogokBeallitasa(Kapcsolat &k, const QString &szerep)
+QString NaploTulajdonos()
 {
-    if (k.motor() != Motor::Postgres) return;
-    static const QRegularExpression nevRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-    QString nev;
-    if (szerep == u"CURRENT_USER") nev = szerep;
-    else if (nevRe.match(szerep).hasMatch()) nev = u'"' + szerep + u'"';
-    else throw ZskHiba(QStringLiteral("Érvénytelen szerepkörnév: ") + szerep);
-    Tranzakcio t(k);
-    // Only the log's own role grants on it; the login acts as that role for
-    // these statements alone and is no member of it afterwards.
-    k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
-    k.koteg(QStringLiteral("REVOKE ALL ON NAPLO, NAPLO_UJ FROM PUBLIC"));
-    k.koteg(QStringLiteral("GRANT SELECT ON NAPLO TO %1").arg(nev));
-    k.koteg(QStringLiteral("GRANT SELECT, INSERT ON NAPLO_UJ TO %1").arg(nev));
-    k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
-    t.jovahagyas();
+    const QString elotag = RegOlvasas(Hatokor::Gep, QString(), Telepites::SzerepkorElotag(), Telepites::SzerepkorElotagAlap()).trimmed();
+    if (!SzerepkorElotagErvenyes(elotag))
+        throw ZskHiba(QStringLiteral("A gép \"%1\" beállítása (%2) érvénytelen: kisbetűvel kezdődjön, és legfeljebb 16 kisbetűből vagy "
+                                     "számjegyből álljon! Kérje a rendszergazda segítségét.")
+                          .arg(Telepites::SzerepkorElotag(), elotag));
+    return elotag + QStringLiteral("_naplo");
 }
 
 void NaploIras(Kapcsolat &k, const NaploBejegyzes &b)
@@ -1428,10 +1432,11 @@ void NaploSajatIras(Kapcsolat &k, const NaploBejegyzes &b)
         k.egyErtek(QStringLiteral("SELECT NAPLO_IR(?, ?, ?, ?, ?, ?, ?)"), ertekek);
         return;
     }
+    const QString szerep = NaploTulajdonos();
     Tranzakcio t(k);
-    k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
+    k.koteg(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(szerep));
     k.egyErtek(QStringLiteral("SELECT naplo_iras(?, ?, CAST(? AS bigint), CAST(? AS integer), ?, ?, ?)::text"), ertekek);
-    k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+    k.koteg(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(szerep));
     t.jovahagyas();
 }
 
@@ -1497,8 +1502,10 @@ void NaploJelTorles(Kapcsolat &k) { jelBeallitas(k, false); }
 
 NaploFej NaploFejLekerdezes(Kapcsolat &k)
 {
-    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT SORSZAM, HASH FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1"));
-    if (!q.next()) return {0, NaploKezdoHash()};
+    // On the server through the log's function: a user who reads only some of its rows gets the head of all.
+    QSqlQuery q = k.lekerdezes(k.motor() == Motor::Postgres ? QStringLiteral("SELECT f.sorszam, f.hash FROM naplo_fej() f")
+                                                            : QStringLiteral("SELECT SORSZAM, HASH FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1"));
+    if (!q.next() || q.value(0).isNull()) return {0, NaploKezdoHash()};
     return {q.value(0).toLongLong(), q.value(1).toString()};
 }
 

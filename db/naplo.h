@@ -154,14 +154,13 @@ void NaploJelTorles(Kapcsolat &k);
 // Whether everything of the log is in place as this program makes it.
 bool NaploNaprakesz(Kapcsolat &k, bool rendszer);
 
-// Server engine: what a role of the program may do with the log: read it and
-// write events through its view, nothing else (no update, delete, truncate).
-// `szerep` is a role name of the program's own or CURRENT_USER. The caller
-// needs the right to manage roles; the one place where the log's grants are
-// given. Throws on a database error. Nothing on the embedded engine.
-void NaploJogokBeallitasa(Kapcsolat &k, const QString &szerep);
-// The role that owns the log on the server.
-inline QString NaploTulajdonos() { return QStringLiteral("zsk_naplo"); }
+// Server engine: the role that owns the log, its view and its functions, and
+// signs in nowhere: "<prefix>_naplo", the prefix being the installation's
+// (the machine-wide "Szerepkör előtag"), so "zsk_naplo" by default. The
+// installation's owner makes it with the log and acts as it only for the
+// log's upkeep; what the users may do with the log the rights scripts of the
+// databases give. Throws ZskHiba when the prefix is not one the program takes.
+QString NaploTulajdonos();
 
 // An event the program writes itself, in the caller's transaction when one is open.
 struct NaploBejegyzes {

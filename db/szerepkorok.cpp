@@ -169,6 +169,22 @@ bool jogokRendben(Kapcsolat &k, const QString &belyeg, const QStringList &rlsTab
     return rls.toBool() && jogok.toBool() && k.egyErtek(QStringLiteral("SELECT ZSK_JOGOK()")).toString() == belyeg;
 }
 
+// The change log's grants and row policy for the users of a company (`belepes`,
+// the role of its entry right), where the database has a log: a log made anew
+// or brought up to date since the rights were set comes without them.
+bool naploJogokRendben(Kapcsolat &k, const QString &belepes)
+{
+    if (!k.tablaLetezik(QStringLiteral("NAPLO"))) return true;
+    if (k.egyErtek(QStringLiteral("SELECT to_regprocedure('public.naplo_fej()') IS NULL")).toBool()) return false;
+    return k
+        .egyErtek(QStringLiteral("SELECT c.relrowsecurity AND has_table_privilege(?, c.oid, 'SELECT') "
+                                 "AND has_table_privilege(?, to_regclass('public.naplo_uj'), 'INSERT') "
+                                 "AND has_function_privilege(?, to_regprocedure('public.naplo_fej()'), 'EXECUTE') "
+                                 "FROM pg_class c WHERE c.oid = to_regclass('public.naplo')"),
+                  {belepes, belepes, belepes})
+        .toBool();
+}
+
 // The login of `a` as the installation owner: itself, or a member of it that takes it.
 KapcsolatAdatok tulajdonoskent(Kapcsolat &k, KapcsolatAdatok a)
 {
@@ -362,8 +378,10 @@ bool CegesJogokRendben(Kapcsolat &ceges, const QString &elotag, int cegId)
     if (!SzerepkorElotagErvenyes(elotag)) return false;
     QString belyeg;
     cegesSzkript(ceges.adatbazis(), elotag, cegId, &belyeg);
-    return jogokRendben(ceges, belyeg, {QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZMOZGAS_EVOSSZEG"), QStringLiteral("PENZTARAK")},
-                        CegJogSzerepkor(elotag, cegId, Jog::CegBelepes()), QStringLiteral("PENZMOZGAS_EVOSSZEG"));
+    const QString belepes = CegJogSzerepkor(elotag, cegId, Jog::CegBelepes());
+    return jogokRendben(ceges, belyeg, {QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZMOZGAS_EVOSSZEG"), QStringLiteral("PENZTARAK")}, belepes,
+                        QStringLiteral("PENZMOZGAS_EVOSSZEG"))
+        && naploJogokRendben(ceges, belepes);
 }
 
 bool CegesJogokFrissitese(Kapcsolat &ceges, const QString &elotag, int cegId, bool mindenkepp)

@@ -111,10 +111,16 @@ TEST_P(Naplo, TheEngineHashesAsTheProgramDoes)
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT NAPLO_HASH(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         : QStringLiteral("SELECT naplo_hash(?, CAST(? AS bigint), ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS bigint), CAST(? AS integer), ?, ?, ?)");
-    EXPECT_EQ(c().egyErtek(sql, {NaploKezdoHash(), a.sorszam, a.ido, a.felhasznalo, a.szerep, a.cim, a.gep, a.ceg, a.esemeny, a.tabla,
-                                 a.azonosito, a.penztarId, a.leiras, a.elotte, a.utana})
-                  .toString(),
-              kElsoHash);
+    QString hash;
+    const auto szamitas = [&] {
+        hash = c().egyErtek(sql, {NaploKezdoHash(), a.sorszam, a.ido, a.felhasznalo, a.szerep, a.cim, a.gep, a.ceg, a.esemeny, a.tabla,
+                                  a.azonosito, a.penztarId, a.leiras, a.elotte, a.utana})
+                   .toString();
+    };
+    // On the server the function is the log's role's alone.
+    if (motor() == Motor::Sqlite) szamitas();
+    else NaploSzerepkent(c(), szamitas);
+    EXPECT_EQ(hash, kElsoHash);
 }
 
 TEST_P(Naplo, TriggersWriteEveryChangeWithWhoAndWhere)
@@ -399,9 +405,7 @@ TEST_P(Naplo, ALogGoneFromTheDatabaseStartsAnewAndSaysSo)
     if (motor() == Motor::Sqlite) {
         kezzel(QStringLiteral("DROP TABLE NAPLO"));
     } else {
-        c().koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
-        c().koteg(QStringLiteral("DROP TABLE NAPLO CASCADE"));
-        c().koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+        NaploSzerepkent(c(), [&] { c().koteg(QStringLiteral("DROP TABLE NAPLO CASCADE")); });
         for (const QString &t : NaploKovetettTablak(false)) c().koteg(QStringLiteral("DROP TRIGGER IF EXISTS tr_naplo ON ") + t);
     }
     c().vegrehajtas(QStringLiteral("UPDATE UGYFEL SET MEGNEVEZES = MEGNEVEZES || ' átírva', BUILDNO = BUILDNO + 1"));
@@ -530,58 +534,6 @@ TEST_P(Naplo, TheProgramWritesOnlyItsOwnEventsDirectly)
     EXPECT_TRUE(NaploLancEllenorzes(c(), {}).ep);
 }
 
-TEST_P(Naplo, AProgramRoleWritesThroughTheLogButCannotRewriteIt)
-{
-    if (motor() != Motor::Postgres) GTEST_SKIP() << "roles are the server's";
-    const QString szerep = QStringLiteral("zsk_naplo_proba_iro");
-    Kapcsolat &sz = modul->szerver();
-    ASSERT_TRUE(sz.kapcsolodas(adatok(), QStringLiteral("postgres")));
-    sz.probal(QStringLiteral("DROP OWNED BY %1").arg(szerep));
-    sz.probal(QStringLiteral("DROP ROLE IF EXISTS %1").arg(szerep));
-    sz.koteg(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'proba_pw'").arg(szerep));
-    c().koteg(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON UGYFEL, PENZMOZGASOK TO %1").arg(szerep));
-    c().koteg(QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(szerep));
-    NaploJogokBeallitasa(c(), szerep);
-
-    KapcsolatAdatok a = adatok();
-    a.felhasznalo = szerep;
-    a.jelszo = QStringLiteral("proba_pw");
-    {
-        Kapcsolat iro(KapcsolatSzerep::Ceges, QStringLiteral("zsk_naplo_proba"));
-        ASSERT_TRUE(iro.kapcsolodas(a, c().adatbazis()));
-        iro.vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Szerepből')"));
-        EXPECT_EQ(iro.egyErtek(QStringLiteral("SELECT SZEREP FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString(), szerep);
-        for (const char *sql : {"UPDATE NAPLO SET LEIRAS = 'x'", "DELETE FROM NAPLO", "TRUNCATE NAPLO",
-                                "INSERT INTO NAPLO SELECT * FROM NAPLO", "ALTER TABLE NAPLO DISABLE TRIGGER ALL"})
-            EXPECT_FALSE(iro.probal(QString::fromLatin1(sql))) << sql;
-        // What it may write goes through the log's own functions.
-        NaploIras(iro, {NaploEsemeny::Mentes(), QStringLiteral("próba")});
-        // Rows looking like the program's it cannot make: not the log's upkeep, nor through a
-        // trigger of its own on a table of the same name, nor by calling the log's functions.
-        const qint64 sorokElotte = iro.egyErtek(QStringLiteral("SELECT max(SORSZAM) FROM NAPLO")).toLongLong();
-        EXPECT_THROW(NaploSajatIras(iro, {NaploEsemeny::Visszatoltes(), QStringLiteral("hamis")}), AdatbazisHiba);
-        EXPECT_FALSE(iro.probal(QStringLiteral("SELECT naplo_iras('Bizonylat törlése', 'PENZMOZGASOK', 1, 1, '', '', '')")));
-        EXPECT_TRUE(iro.probal(QStringLiteral("CREATE TEMP TABLE penzmozgasok (id bigint, penztarid integer)")));
-        EXPECT_FALSE(iro.probal(QStringLiteral("CREATE TRIGGER tr_hamis AFTER INSERT ON pg_temp.penzmozgasok FOR EACH ROW "
-                                               "EXECUTE FUNCTION public.naplo_valtozas()")));
-        iro.probal(QStringLiteral("INSERT INTO pg_temp.penzmozgasok VALUES (1, 1)"));
-        EXPECT_EQ(iro.egyErtek(QStringLiteral("SELECT max(SORSZAM) FROM NAPLO")).toLongLong(), sorokElotte);
-        iro.bontas();
-    }
-    EXPECT_TRUE(NaploLancEllenorzes(c(), {}).ep);
-    // The login that set it up is no member of the log's role any more.
-    EXPECT_FALSE(c().egyErtek(QStringLiteral("SELECT pg_has_role(current_user, 'zsk_naplo', 'MEMBER')")).toBool());
-    // What the log's role granted only it can take back.
-    c().koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
-    c().koteg(QStringLiteral("SET ROLE zsk_naplo"));
-    c().koteg(QStringLiteral("REVOKE ALL ON NAPLO, NAPLO_UJ FROM %1").arg(szerep));
-    c().koteg(QStringLiteral("RESET ROLE"));
-    c().koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
-    c().koteg(QStringLiteral("REVOKE ALL ON UGYFEL, PENZMOZGASOK FROM %1").arg(szerep));
-    c().koteg(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(szerep));
-    EXPECT_TRUE(sz.probal(QStringLiteral("DROP ROLE %1").arg(szerep)));
-}
-
 TEST_P(Naplo, AnOlderInstallationsLoginThatMayOnlyCreateDatabasesIsToldWhatToAskFor)
 {
     if (motor() != Motor::Postgres) GTEST_SKIP() << "roles are the server's";
@@ -612,14 +564,15 @@ TEST_P(Naplo, AnOlderInstallationsLoginThatMayOnlyCreateDatabasesIsToldWhatToAsk
         EXPECT_FALSE(CegesTablakEllenorzese(k, {}, true));
         ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
         const QString t = uzenetek.uzenetek[0].szoveg;
-        for (const QString &resz : {QStringLiteral("„zsk_teszt_regi” kiszolgálói bejelentkezésnek nincs joga a változásnapló saját szerepkörét (zsk_naplo)"),
-                                    QStringLiteral("GRANT zsk_naplo TO \"zsk_teszt_regi\" WITH ADMIN OPTION;"), QStringLiteral("„zs_kasszak_regi_telepites”")})
+        for (const QString &resz : {QStringLiteral("„zsk_teszt_regi” kiszolgálói bejelentkezésnek nincs joga a változásnapló saját szerepkörét (%1)").arg(NaploTulajdonos()),
+                                    QStringLiteral("GRANT %1 TO \"zsk_teszt_regi\" WITH ADMIN OPTION;").arg(NaploTulajdonos()),
+                                    QStringLiteral("„zs_kasszak_regi_telepites”")})
             EXPECT_TRUE(t.contains(resz)) << resz.toStdString() << '\n' << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("permission denied"))) << t.toStdString();
         EXPECT_FALSE(k.tablaLetezik(QStringLiteral("NAPLO")));
     }
     // Granted as the message says, the same login sets the log up.
-    sz.koteg(QStringLiteral("GRANT zsk_naplo TO %1 WITH ADMIN OPTION").arg(login));
+    sz.koteg(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(NaploTulajdonos(), login));
     {
         Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_regi_ceg"));
         ASSERT_TRUE(k.kapcsolodas(a, nev));

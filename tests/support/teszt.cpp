@@ -75,6 +75,18 @@ void pgSzerepkorTakaritas(const KapcsolatAdatok &a)
 
 } // namespace
 
+void NaploSzerepkent(Kapcsolat &k, const std::function<void()> &munka)
+{
+    const QString szerep = NaploTulajdonos();
+    Tranzakcio t(k);
+    k.koteg(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(szerep));
+    k.koteg(QStringLiteral("SET LOCAL ROLE %1").arg(szerep));
+    munka();
+    k.koteg(QStringLiteral("RESET ROLE"));
+    k.koteg(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(szerep));
+    t.jovahagyas();
+}
+
 void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &ertekek)
 {
     if (k.motor() == Motor::Sqlite) {
@@ -92,15 +104,11 @@ void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &erteke
             for (const QString &o : orok) k.koteg(o);
         return;
     }
-    Tranzakcio t(k);
-    k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
-    k.koteg(QStringLiteral("SET LOCAL ROLE zsk_naplo"));
-    k.koteg(QStringLiteral("ALTER TABLE NAPLO DISABLE TRIGGER tr_naplo_vedelem"));
-    k.vegrehajtas(sql, ertekek);
-    k.koteg(QStringLiteral("ALTER TABLE NAPLO ENABLE TRIGGER tr_naplo_vedelem"));
-    k.koteg(QStringLiteral("RESET ROLE"));
-    k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
-    t.jovahagyas();
+    NaploSzerepkent(k, [&] {
+        k.koteg(QStringLiteral("ALTER TABLE NAPLO DISABLE TRIGGER tr_naplo_vedelem"));
+        k.vegrehajtas(sql, ertekek);
+        k.koteg(QStringLiteral("ALTER TABLE NAPLO ENABLE TRIGGER tr_naplo_vedelem"));
+    });
 }
 
 void NaploUjrakezdes(Kapcsolat &k, bool rendszer)
@@ -108,9 +116,7 @@ void NaploUjrakezdes(Kapcsolat &k, bool rendszer)
     if (k.motor() == Motor::Sqlite) {
         k.koteg(QStringLiteral("DROP TABLE NAPLO"));
     } else {
-        k.koteg(QStringLiteral("GRANT zsk_naplo TO CURRENT_USER"));
-        k.koteg(QStringLiteral("DROP TABLE NAPLO CASCADE"));
-        k.koteg(QStringLiteral("REVOKE zsk_naplo FROM CURRENT_USER"));
+        NaploSzerepkent(k, [&] { k.koteg(QStringLiteral("DROP TABLE NAPLO CASCADE")); });
     }
     NaploJelTorles(k);
     NaploEllenorzes(k, rendszer);

@@ -1,7 +1,7 @@
 DO $$
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'zsk_naplo') THEN
-        CREATE ROLE zsk_naplo NOLOGIN;
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '{{NAPLO}}') THEN
+        CREATE ROLE {{NAPLO}} NOLOGIN;
     END IF;
 EXCEPTION WHEN duplicate_object OR unique_violation THEN
     -- Another database of the cluster made it at the same moment.
@@ -9,11 +9,11 @@ EXCEPTION WHEN duplicate_object OR unique_violation THEN
 END
 $$
 GO
-GRANT zsk_naplo TO CURRENT_USER
+GRANT {{NAPLO}} TO CURRENT_USER
 GO
-GRANT USAGE, CREATE ON SCHEMA public TO zsk_naplo
+GRANT USAGE, CREATE ON SCHEMA public TO {{NAPLO}}
 GO
-ALTER TABLE NAPLO OWNER TO zsk_naplo
+ALTER TABLE NAPLO OWNER TO {{NAPLO}}
 GO
 CREATE OR REPLACE FUNCTION naplo_mezo(t text) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
@@ -40,11 +40,17 @@ DECLARE
     h text;
     ido text := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"');
     f text := coalesce(current_setting('zsk.felhasznalo', true), '');
+    -- A user's own role names her login (the recorder of her vouchers): that is who she is, whatever her session says.
+    -- (The locals take the collation of the arguments, which may compare without letter case.)
+    rogzito text COLLATE "C" := coalesce(shobj_description((SELECT r.oid FROM pg_roles r WHERE r.rolname = session_user), 'pg_authid'), '');
     g text := coalesce(current_setting('zsk.gep', true), '');
     c text := coalesce(current_setting('zsk.ceg', true), '');
     sz text := session_user;
     cim text := coalesce(host(inet_client_addr()), '');
 BEGIN
+    IF starts_with(rogzito, 'zsebkassza-rogzito:') THEN
+        f := substr(rogzito, 20);
+    END IF;
     -- One writer at a time appends, until its transaction ends: the chain never forks.
     PERFORM pg_advisory_xact_lock(736241);
     SELECT n.SORSZAM, n.HASH INTO elozo FROM NAPLO n ORDER BY n.SORSZAM DESC LIMIT 1;
@@ -195,7 +201,11 @@ DECLARE
 BEGIN
     -- The program's own events only: what changed in the data only the triggers
     -- tell, and the log's upkeep (restores, repairs, moves) only its own role writes.
-    IF NOT (coalesce(NEW.ESEMENY, '') COLLATE "C" = ANY (ARRAY[{{KOZVETLEN_ESEMENYEK}}]::text[])) THEN
+    -- A user who is not the administrator (a member of the database's owner) writes
+    -- only what she does herself: a printed cash report.
+    IF NOT (coalesce(NEW.ESEMENY, '') COLLATE "C" = ANY (ARRAY[{{KOZVETLEN_ESEMENYEK}}]::text[]))
+       OR (NOT pg_has_role(session_user, (SELECT d.datdba FROM pg_database d WHERE d.datname = current_database()), 'MEMBER')
+           AND NEW.ESEMENY COLLATE "C" <> ALL (ARRAY[{{FELHASZNALOI_ESEMENYEK}}]::text[])) THEN
         RAISE EXCEPTION 'A naplóba ez az esemény közvetlenül nem írható: %', coalesce(NEW.ESEMENY, '');
     END IF;
     -- A head the row names (a backup's, a printed report's, a check's) is a
@@ -222,6 +232,13 @@ BEGIN
 END
 $$
 GO
+-- The chain's head (its last number and hash) for whoever prints it: a user who
+-- may not read every row of the log still prints the head of all of them.
+CREATE OR REPLACE FUNCTION naplo_fej(OUT sorszam bigint, OUT hash text)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    SELECT n.SORSZAM, n.HASH FROM NAPLO n ORDER BY n.SORSZAM DESC LIMIT 1
+$$
+GO
 CREATE OR REPLACE FUNCTION naplo_vedelem() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -243,27 +260,37 @@ DROP TRIGGER IF EXISTS tr_naplo_vedelem_urites ON NAPLO
 GO
 CREATE TRIGGER tr_naplo_vedelem_urites BEFORE TRUNCATE ON NAPLO FOR EACH STATEMENT EXECUTE FUNCTION naplo_vedelem()
 GO
-ALTER FUNCTION naplo_mezo(text) OWNER TO zsk_naplo
+ALTER FUNCTION naplo_mezo(text) OWNER TO {{NAPLO}}
 GO
-ALTER FUNCTION naplo_hash(text, bigint, text, text, text, text, text, text, text, text, bigint, integer, text, text, text) OWNER TO zsk_naplo
+ALTER FUNCTION naplo_hash(text, bigint, text, text, text, text, text, text, text, text, bigint, integer, text, text, text) OWNER TO {{NAPLO}}
 GO
-ALTER FUNCTION naplo_iras(text, text, bigint, integer, text, text, text) OWNER TO zsk_naplo
+ALTER FUNCTION naplo_iras(text, text, bigint, integer, text, text, text) OWNER TO {{NAPLO}}
 GO
-ALTER FUNCTION naplo_valtozas() OWNER TO zsk_naplo
+ALTER FUNCTION naplo_valtozas() OWNER TO {{NAPLO}}
 GO
-ALTER FUNCTION naplo_sorszamvaltozas() OWNER TO zsk_naplo
+ALTER FUNCTION naplo_sorszamvaltozas() OWNER TO {{NAPLO}}
 GO
-ALTER FUNCTION naplo_urites() OWNER TO zsk_naplo
+ALTER FUNCTION naplo_urites() OWNER TO {{NAPLO}}
 GO
-ALTER FUNCTION naplo_uj_iras() OWNER TO zsk_naplo
+ALTER FUNCTION naplo_uj_iras() OWNER TO {{NAPLO}}
 GO
-ALTER FUNCTION naplo_vedelem() OWNER TO zsk_naplo
+ALTER FUNCTION naplo_fej() OWNER TO {{NAPLO}}
 GO
-ALTER VIEW NAPLO_UJ OWNER TO zsk_naplo
+ALTER FUNCTION naplo_vedelem() OWNER TO {{NAPLO}}
 GO
--- Only the log's own role calls its writing functions or hangs a trigger on
--- them; the triggers the program made fire for every role that may write the
--- tables. The hash alone is everybody's to compute.
+ALTER VIEW NAPLO_UJ OWNER TO {{NAPLO}}
+GO
+-- Only the log's own role calls its functions or hangs a trigger on them; the
+-- triggers the program made fire for every role that may write the tables.
+-- The log's maker (the installation's owner) reads it, writes the events the
+-- program writes itself through its view and reads its head; what the users of
+-- a company may do with it the rights script of the company database gives.
+REVOKE ALL ON NAPLO, NAPLO_UJ FROM PUBLIC
+GO
+REVOKE ALL ON FUNCTION naplo_mezo(text) FROM PUBLIC
+GO
+REVOKE ALL ON FUNCTION naplo_hash(text, bigint, text, text, text, text, text, text, text, text, bigint, integer, text, text, text) FROM PUBLIC
+GO
 REVOKE ALL ON FUNCTION naplo_iras(text, text, bigint, integer, text, text, text) FROM PUBLIC
 GO
 REVOKE ALL ON FUNCTION naplo_valtozas() FROM PUBLIC
@@ -274,7 +301,15 @@ REVOKE ALL ON FUNCTION naplo_urites() FROM PUBLIC
 GO
 REVOKE ALL ON FUNCTION naplo_uj_iras() FROM PUBLIC
 GO
+REVOKE ALL ON FUNCTION naplo_fej() FROM PUBLIC
+GO
 REVOKE ALL ON FUNCTION naplo_vedelem() FROM PUBLIC
+GO
+GRANT SELECT ON NAPLO TO CURRENT_USER
+GO
+GRANT INSERT ON NAPLO_UJ TO CURRENT_USER
+GO
+GRANT EXECUTE ON FUNCTION naplo_fej() TO CURRENT_USER
 GO
 COMMENT ON TABLE NAPLO IS '{{VERZIO}}'
 GO
