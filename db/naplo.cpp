@@ -1357,7 +1357,8 @@ NaploJavitas NaploEllenorzes(Kapcsolat &k, bool rendszer, bool tablakValtoztak)
         // A login of an older installation may create databases only: what it lacks is told, not the server's own words.
         if (const QString hiany = pgSzerepJogHiany(k); !hiany.isEmpty()) throw ZskHiba(hiany);
         try {
-            pgTelepites(k, rendszer);
+            // As the role that owns the log now too: one of another prefix, or the owner after a restore.
+            NaploSzerepkorben(k, [&] { pgTelepites(k, rendszer); });
         } catch (const AdatbazisHiba &e) {
             if (e.kapcsolatMegszakadt() || e.kod() != 42501) throw;
             throw ZskHiba(QStringLiteral("A(z) „%1” kiszolgálói bejelentkezésnek nincs joga a(z) „%2” adatbázis változásnaplójának elkészítéséhez. "
@@ -1432,11 +1433,23 @@ void NaploSajatIras(Kapcsolat &k, const NaploBejegyzes &b)
         k.egyErtek(QStringLiteral("SELECT NAPLO_IR(?, ?, ?, ?, ?, ?, ?)"), ertekek);
         return;
     }
-    const QString szerep = NaploTulajdonos();
+    NaploSzerepkorben(k, [&] { k.egyErtek(QStringLiteral("SELECT naplo_iras(?, ?, CAST(? AS bigint), CAST(? AS integer), ?, ?, ?)::text"), ertekek); });
+}
+
+void NaploSzerepkorben(Kapcsolat &k, const std::function<void()> &munka)
+{
+    if (k.motor() != Motor::Postgres) {
+        munka();
+        return;
+    }
     Tranzakcio t(k);
-    k.koteg(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(szerep));
-    k.egyErtek(QStringLiteral("SELECT naplo_iras(?, ?, CAST(? AS bigint), CAST(? AS integer), ?, ?, ?)::text"), ertekek);
-    k.koteg(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(szerep));
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT pg_get_userbyid(c.relowner), pg_has_role(current_user, c.relowner, 'MEMBER') "
+                                              "FROM pg_class c WHERE c.oid = to_regclass('public.naplo')"));
+    const QString gazda = q.next() && !q.value(1).toBool() ? q.value(0).toString() : QString();
+    q = QSqlQuery();
+    if (!gazda.isEmpty()) k.koteg(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(IdezettAzonosito(gazda)));
+    munka();
+    if (!gazda.isEmpty()) k.koteg(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(IdezettAzonosito(gazda)));
     t.jovahagyas();
 }
 

@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -161,6 +162,13 @@ bool NaploNaprakesz(Kapcsolat &k, bool rendszer);
 // log's upkeep; what the users may do with the log the rights scripts of the
 // databases give. Throws ZskHiba when the prefix is not one the program takes.
 QString NaploTulajdonos();
+// Server engine: `munka` with the role that owns the log now taken (its own
+// role, or the installation's owner where a restore gave the log back to it),
+// in one transaction (or the caller's); the login is no member of it
+// afterwards unless it was before. The caller administers that role (the
+// installation's owner does). Nothing is taken where there is no log, nor on
+// the embedded engine.
+void NaploSzerepkorben(Kapcsolat &k, const std::function<void()> &munka);
 
 // An event the program writes itself, in the caller's transaction when one is open.
 struct NaploBejegyzes {

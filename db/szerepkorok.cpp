@@ -4,6 +4,7 @@
 #include "jelszo.h"
 #include "jogok.h"
 #include "kapcsolatnev.h"
+#include "naplo.h"
 #include "szkriptek.h"
 #include "szoveg.h"
 #include "uzenet.h"
@@ -144,7 +145,8 @@ void jogokSzkriptje(Kapcsolat &k, const QStringList &s)
 {
     k.koteg(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kZarolasVarakozas));
     try {
-        szkript(k, s);
+        // The change log's grants and policy are given as the role that owns it.
+        NaploSzerepkorben(k, [&] { szkript(k, s); });
     } catch (const AdatbazisHiba &e) {
         if (!ZarolasIdotullepes(e)) throw;
         throw ZskHiba(ZarolasIdotullepesUzenet(k.adatbazis(), QStringLiteral("jogosultságainak beállításához")));

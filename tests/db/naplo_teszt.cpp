@@ -534,6 +534,29 @@ TEST_P(Naplo, TheProgramWritesOnlyItsOwnEventsDirectly)
     EXPECT_TRUE(NaploLancEllenorzes(c(), {}).ep);
 }
 
+// The log's role follows the installation's prefix: the owner hands the log
+// of the old prefix's role to the new one, silently, and is a member of
+// neither afterwards.
+TEST_P(Naplo, TheLogsRoleFollowsTheInstallationsPrefix)
+{
+    if (motor() != Motor::Postgres) GTEST_SKIP() << "roles are the server's";
+    const QString regi = NaploTulajdonos();
+    const NaploFej fej = NaploFejLekerdezes(c());
+    RegIras(Hatokor::Gep, QString(), Telepites::SzerepkorElotag(), szerepkorElotag() + u'b');
+    const QString uj = NaploTulajdonos();
+    EXPECT_EQ(uj, szerepkorElotag() + QStringLiteral("b_naplo"));
+    EXPECT_FALSE(NaploNaprakesz(c(), false));
+    uzenetek.torles();
+    ASSERT_TRUE(CegesTablakEllenorzese(c(), {}, true)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(NaploNaprakesz(c(), false));
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = to_regclass('naplo')")).toString(), uj);
+    for (const QString &szerep : {regi, uj})
+        EXPECT_FALSE(c().egyErtek(QStringLiteral("SELECT pg_has_role(current_user, ?, 'MEMBER')"), {szerep}).toBool()) << szerep.toStdString();
+    EXPECT_EQ(NaploFejLekerdezes(c()), fej);
+    EXPECT_TRUE(NaploLancEllenorzes(c(), {{QStringLiteral("előtte"), fej}}).ep);
+}
+
 TEST_P(Naplo, AnOlderInstallationsLoginThatMayOnlyCreateDatabasesIsToldWhatToAskFor)
 {
     if (motor() != Motor::Postgres) GTEST_SKIP() << "roles are the server's";

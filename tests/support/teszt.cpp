@@ -77,14 +77,11 @@ void pgSzerepkorTakaritas(const KapcsolatAdatok &a)
 
 void NaploSzerepkent(Kapcsolat &k, const std::function<void()> &munka)
 {
-    const QString szerep = NaploTulajdonos();
-    Tranzakcio t(k);
-    k.koteg(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(szerep));
-    k.koteg(QStringLiteral("SET LOCAL ROLE %1").arg(szerep));
-    munka();
-    k.koteg(QStringLiteral("RESET ROLE"));
-    k.koteg(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(szerep));
-    t.jovahagyas();
+    NaploSzerepkorben(k, [&] {
+        k.koteg(QStringLiteral("SET LOCAL ROLE %1").arg(NaploTulajdonos()));
+        munka();
+        k.koteg(QStringLiteral("RESET ROLE"));
+    });
 }
 
 void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &ertekek)

@@ -61,28 +61,16 @@ GO
 GRANT EXECUTE ON FUNCTION ZSK_SAJAT_JELSZO(integer, text, text) TO "++CSOPORT++"
 GO
 -- The system's change log (companies, users, rights) is the administrator's to read: a user reads nothing of it and
--- writes it only through the triggers of what she may change (her own password). It belongs to a role of its own,
--- which the owner acts as for these statements alone.
+-- writes it only through the triggers of what she may change (her own password). The script runs as a member of the
+-- log's own role.
 DO $$
-DECLARE
-    GAZDA text;
 BEGIN
     IF to_regclass('public.naplo') IS NULL THEN
         RETURN;
     END IF;
-    SELECT pg_catalog.pg_get_userbyid(C.relowner) INTO GAZDA FROM pg_catalog.pg_class C WHERE C.oid = to_regclass('public.naplo');
-    IF GAZDA = current_user THEN
-        GAZDA := NULL;
-    END IF;
-    IF GAZDA IS NOT NULL THEN
-        EXECUTE format('GRANT %I TO CURRENT_USER', GAZDA);
-    END IF;
     REVOKE ALL ON public.NAPLO, public.NAPLO_UJ FROM PUBLIC, "++CSOPORT++";
     IF to_regprocedure('public.naplo_fej()') IS NOT NULL THEN
         REVOKE ALL ON FUNCTION public.naplo_fej() FROM PUBLIC, "++CSOPORT++";
-    END IF;
-    IF GAZDA IS NOT NULL THEN
-        EXECUTE format('REVOKE %I FROM CURRENT_USER', GAZDA);
     END IF;
 END
 $$
