@@ -1,7 +1,10 @@
 #include "peldaadat.h"
 #include "generator.h"
 
+#include "db/naplo.h"
 #include "db/sema.h"
+
+#include <QSqlQuery>
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +28,10 @@ void modulBeallitas(AdatModul &m, const QString &mappa)
 
 } // namespace
 
-PeldaAdatbazis::PeldaAdatbazis(int n, int penztarak)
+PeldaAdatbazis::PeldaAdatbazis(int n, int penztarak, bool naplozva)
 {
-    const QString gyorsito = QDir::tempPath() + QStringLiteral("/zsk-bench-cache/v1-%1-%2").arg(n).arg(penztarak);
+    const QString gyorsito =
+        QDir::tempPath() + QStringLiteral("/zsk-bench-cache/v2-%1-%2%3").arg(n).arg(penztarak).arg(naplozva ? QStringLiteral("-naplo") : QString());
     const QString forras = AdatbazisFajl(gyorsito, kNev);
     if (!QFile::exists(forras)) {
         QDir(gyorsito).removeRecursively();
@@ -35,7 +39,17 @@ PeldaAdatbazis::PeldaAdatbazis(int n, int penztarak)
         AdatModul m;
         modulBeallitas(m, gyorsito);
         if (!AdatbazisMegnyitas(m, m.ceges(), kNev) || !CegesTablakEllenorzese(m.ceges(), {}, true)) return;
+        if (!naplozva) {
+            // The vouchers were there before the log: its triggers come after them.
+            QStringList triggerek;
+            QSqlQuery q = m.ceges().lekerdezes(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name <> 'NAPLO' "
+                                                              "AND tbl_name <> 'NAPLO_UJ' AND substr(name, 1, 9) = 'TR_NAPLO_'"));
+            while (q.next()) triggerek << q.value(0).toString();
+            q = QSqlQuery();
+            for (const QString &t : triggerek) m.ceges().koteg(QStringLiteral("DROP TRIGGER ") + Azonosito(t));
+        }
         BizonylatGeneralas(m.ceges(), {.bizonylatok = n, .evek = 10, .kezdoEv = 2015, .penztarak = penztarak});
+        NaploEllenorzes(m.ceges(), false);
         m.ceges().koteg(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         m.ceges().koteg(QStringLiteral("ANALYZE"));
         m.ceges().bontas();

@@ -15,7 +15,9 @@ struct GeneralasBeallitas;
 class PeldaAdatbazis {
 public:
     // Opens a fresh copy of the database with `n` vouchers on `penztarak` desks over 10 years.
-    PeldaAdatbazis(int n, int penztarak);
+    // The change log is in place but empty, as in a database the log came to
+    // later; with `naplozva` every voucher's creation is in the log too.
+    PeldaAdatbazis(int n, int penztarak, bool naplozva = false);
     AdatModul &modul() { return *m_modul; }
     Kapcsolat &ceges() { return m_modul->ceges(); }
     int elsoPenztar() const { return m_penztar; }

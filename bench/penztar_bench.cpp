@@ -7,6 +7,7 @@
 #include "cashbook/penztar.h"
 #include "cashbook/sorszam.h"
 #include "cashbook/zaras.h"
+#include "db/naplo.h"
 
 #include "benchmain.h"
 
@@ -26,10 +27,14 @@ namespace {
 // The desk's order of its vouchers.
 QString sorrend(bool kulon) { return kulon ? QStringLiteral("DATUM, TIPUS, SORSZAM, ID") : QStringLiteral("DATUM, SORSZAM, ID"); }
 
-// Every voucher of the desk one off.
+// Every voucher of the desk one off: one row of the change log, as a renumbering.
 void elcsuszas(Kapcsolat &k, int penztar)
 {
+    Tranzakcio t(k);
+    NaploAtsorszamozas naplo(k);
     k.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1 WHERE PENZTARID = ?"), {penztar});
+    naplo.lezaras();
+    t.jovahagyas();
 }
 
 // The fastest single statement for renumbering a desk: numbers by a window function.

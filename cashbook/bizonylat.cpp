@@ -4,6 +4,7 @@
 #include "sorszam.h"
 
 #include "db/kapcsolat.h"
+#include "db/naplo.h"
 #include "db/ora.h"
 #include "db/rekord.h"
 
@@ -169,7 +170,9 @@ bool BizonylatTorles(Kapcsolat &k, qint64 id)
         }
         sql += QStringLiteral(" AND SORSZAM > ?");
         e << b->sorszam;
+        NaploAtsorszamozas naplo(k);
         k.vegrehajtas(sql, e);
+        naplo.lezaras();
         t.jovahagyas();
         return true;
     } catch (const AdatbazisHiba &e) {

@@ -6,6 +6,7 @@
 #include "forintosszeg.h"
 #include "hiba.h"
 #include "magyar.h"
+#include "naplo.h"
 #include "szoveg.h"
 
 #include <QAtomicInt>
@@ -572,15 +573,21 @@ QString EgyediKapcsolatNev(const QString &mire)
 Pillanatkep::Pillanatkep(Kapcsolat &k) : m_k(k)
 {
     if (k.tranzakcioban()) return;
-    if (k.motor() == Motor::Sqlite) {
-        k.koteg(QStringLiteral("BEGIN"));
-        m_nyitva = true;
+    const bool sqlite = k.motor() == Motor::Sqlite;
+    k.koteg(sqlite ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    m_nyitva = true;
+    try {
         // The snapshot is taken by the first read.
-        k.egyErtek(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } else {
-        k.koteg(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-        m_nyitva = true;
-        k.egyErtek(QStringLiteral("SELECT 1"));
+        k.egyErtek(sqlite ? QStringLiteral("SELECT count(*) FROM sqlite_master") : QStringLiteral("SELECT 1"));
+    } catch (...) {
+        // A constructor that fails runs no destructor: the read transaction ends
+        // here, or the connection would stay inside it after the loss is mended.
+        try {
+            k.koteg(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            // A lost connection ended it already.
+        }
+        throw;
     }
 }
 
@@ -788,11 +795,13 @@ void SqliteFuggvenyekBeallitasa(sqlite3 *h)
     sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
     sqlite3_create_function(h, "FORINTOSSZEG", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, forintOsszegLepes, forintOsszegVeg);
     sqlite3_create_function(h, "FORINTERTEK", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, forintErtek, nullptr, nullptr);
+    NaploSqliteFuggvenyekBeallitasa(h);
 }
 
 bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba)
 {
     bontas();
+    m_naploGeneracio = 0;
     m_taroloHiba.clear();
     m_adatok = adatok;
     m_adatbazis = adatbazis;
@@ -977,8 +986,31 @@ void Kapcsolat::utasitasKezdes(const QString &sql)
     const bool visszavonas = sql == QLatin1String("ROLLBACK");
     if (!visszavonas)
         if (const AdatbazisHiba *h = MegszakadtMuvelet()) throw *h;
+    if (!visszavonas) naploKornyezetAtadas();
     if (utasitasElott) utasitasElott(*this, sql);
     if (!visszavonas) fajlEllenorzes();
+}
+
+void Kapcsolat::naploKornyezetAtadas()
+{
+    // The server's triggers read who works where from the session's settings.
+    // They are set between transactions only: a rollback would take them back.
+    if (motor() != Motor::Postgres || m_szerep == KapcsolatSzerep::Szerver) return;
+    const int generacio = NaploKornyezetGeneracio();
+    if (generacio == m_naploGeneracio) return;
+    PGconn *c = pgKezelo(db());
+    if (!c || PQtransactionStatus(c) != PQTRANS_IDLE) return;
+    const NaploKornyezet nk = NaploKornyezetLekerdezes();
+    const QString sql = QStringLiteral("SELECT set_config('zsk.felhasznalo', ?, false), set_config('zsk.gep', ?, false), "
+                                       "set_config('zsk.ceg', ?, false)");
+    if (utasitasElott) utasitasElott(*this, sql);
+    QSqlQuery q(db());
+    if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
+    q.addBindValue(nk.felhasznalo.isNull() ? QStringLiteral("") : nk.felhasznalo);
+    q.addBindValue(nk.gep.isNull() ? QStringLiteral("") : nk.gep);
+    q.addBindValue(nk.ceg.isNull() ? QStringLiteral("") : nk.ceg);
+    if (!q.exec()) hibaDobas(q.lastError(), sql);
+    m_naploGeneracio = generacio;
 }
 
 void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const

@@ -175,6 +175,8 @@ private:
     void fajlEllenorzes() const;
     [[noreturn]] void sqliteHibaDobas(int kod, const QString &szoveg) const;
     void utasitasKezdes(const QString &sql);
+    // Passes who works where (the log's environment) to a server session that has not got it yet.
+    void naploKornyezetAtadas();
     // Reads the rest of a result, so that a failing row throws here.
     void sorokBeolvasasa(QSqlQuery &q) const;
 
@@ -185,6 +187,7 @@ private:
     bool m_tranzakcio = false;
     QString m_taroloHiba;
     std::unique_ptr<UtasitasTar> m_utasitasok;
+    int m_naploGeneracio = 0;
 };
 
 // Commits explicitly; every other way out rolls back. Inside a transaction

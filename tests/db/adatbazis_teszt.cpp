@@ -96,7 +96,8 @@ TEST_P(Adatbazis, SystemDatabaseIsCreatedWithTheAdministrator)
 {
     rendszerNyitas(*modul);
     Kapcsolat &r = modul->rendszer();
-    EXPECT_EQ(r.tablak(), (QStringList{QStringLiteral("CEGEK"), QStringLiteral("FELHASZNALOK"), QStringLiteral("JOGOSULTSAGOK")}));
+    EXPECT_EQ(r.tablak(),
+              (QStringList{QStringLiteral("CEGEK"), QStringLiteral("FELHASZNALOK"), QStringLiteral("JOGOSULTSAGOK"), QStringLiteral("NAPLO")}));
     EXPECT_EQ(oszlop(r, QStringLiteral("SELECT LOGINNAME || '/' || PASSWORD || '/' || FULLNAME FROM FELHASZNALOK")),
               QStringList{QStringLiteral("Rendszergazda//Rendszergazda")});
     EXPECT_GE(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), 128);
@@ -174,7 +175,7 @@ TEST_P(Adatbazis, CompanyDatabaseGetsTablesRowsIndexesAndStamp)
     Kapcsolat &c = modul->ceges();
     QStringList tablak = c.tablak();
     tablak.sort();
-    EXPECT_EQ(tablak, (QStringList{QStringLiteral("ARFOLYAM"), QStringLiteral("BEALLITASOK"), QStringLiteral("JOGCIM"),
+    EXPECT_EQ(tablak, (QStringList{QStringLiteral("ARFOLYAM"), QStringLiteral("BEALLITASOK"), QStringLiteral("JOGCIM"), QStringLiteral("NAPLO"),
                                    QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZMOZGAS_EVOSSZEG"), QStringLiteral("PENZTARAK"),
                                    QStringLiteral("SZOVEGTORZS"), QStringLiteral("UGYFEL")}));
     EXPECT_EQ(oszlop(c, QStringLiteral("SELECT MEGNEVEZES || '/' || PENZNEM || '/' || CIMLETEK || '/' || ALAPERTELMEZETT || '/' || "

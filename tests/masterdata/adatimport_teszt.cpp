@@ -79,14 +79,7 @@ protected:
     {
         PenztarTeszt::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        OraBeallitas(&ora);
-        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.teljesNev = QStringLiteral("Rendszergazda");
-        mm->be.login = QStringLiteral("Rendszergazda");
-        mm->be.cegId = 1;
+        mm = rendszergazda(ora);
         forint = penztar({.nev = QStringLiteral("Házipénztár"), .nyito = 100000});
         euro = penztar({.nev = QStringLiteral("Euró"), .penznem = QStringLiteral("EUR"), .tizedesek = 2});
         mm->be.penztarId = forint;
