@@ -1015,7 +1015,7 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
 
     Talalatok t;
     std::mt19937 rnd(b.mag);
-    // The rounds of an engine in an order of the seed, on a company made first.
+    // The rounds of an engine in an order drawn from the random start value, on a company made first.
     const auto futtatas = [&](MotorFutas &f, std::vector<Kor> korok, const KapcsolatAdatok &a, const QString &mappa, const QString &mentesek) {
         std::shuffle(korok.begin(), korok.end(), rnd);
         if (f.elokeszites(a, mappa, mentesek)) {
@@ -1031,7 +1031,7 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
             .arg(t.olesek - elotte.olesek).arg(t.muveletKozben - elotte.muveletKozben).arg(t.jovahagyasKozben - elotte.jovahagyasKozben)
             .arg(t.atsorszamozasok - elotte.atsorszamozasok);
     };
-    ki() << "fault harness, seed " << b.mag << Qt::endl;
+    ki() << "fault harness, random start " << b.mag << Qt::endl;
     if (!VanNaplo()) ki() << "change log: not in this build, its chain check is left out" << Qt::endl;
 
     if (b.beagyazott) {
