@@ -102,6 +102,7 @@ struct Talalatok {
     int muveletKozben = 0, jovahagyasKozben = 0; // kills between two commits of an operation, with a commit under way
     int ujraStop = 0, ujraBontas = 0;             // server stops and cuts after which the program worked again
     int atsorszamozasok = 0;                      // desks the register renumbered after a kill
+    int olesKorben = 0;                           // kills of the kill rounds (the other rounds end with one too)
     int kiirva = 0;
 
     void jelez(int &szamlalo, const char *fajta, const QString &reszlet)
@@ -974,7 +975,9 @@ void MotorFutas::kor(Kor k)
         break;
     }
     // Killed right after a COMMIT returned: that commit is there, reported or not.
+    const int olesekElotte = m_t.olesek;
     m_visszatertFuggo = oles(g) && PontOlvasas(pont)->fajta == Pont::JovahagyasUtan;
+    if (k == Kor::Oles && m_t.olesek > olesekElotte) ++m_t.olesKorben;
     const qint64 eletMs = g.ido.elapsed();
     if (k == Kor::CsakOlvashato && !fajlSzinten) {
         QString hiba;
@@ -1027,9 +1030,16 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
     };
     // An engine's kills since `elotte`, and where they fell.
     const auto olesek = [&t](const Talalatok &elotte) {
-        return QStringLiteral("%1 kills (%3 with a commit under way, %2 between two commits of an operation; the register renumbered a desk after %4)")
+        return QStringLiteral("%1 kills, %5 of them in the kill rounds (%3 with a commit under way, %2 between two commits of an operation; the "
+                              "register renumbered a desk after %4)")
             .arg(t.olesek - elotte.olesek).arg(t.muveletKozben - elotte.muveletKozben).arg(t.jovahagyasKozben - elotte.jovahagyasKozben)
-            .arg(t.atsorszamozasok - elotte.atsorszamozasok);
+            .arg(t.atsorszamozasok - elotte.atsorszamozasok).arg(t.olesKorben - elotte.olesKorben);
+    };
+    // A part asked for that did nothing is no pass: the figures below would say nothing was found.
+    int elmaradt = 0;
+    const auto elmaradas = [&elmaradt](const QString &mi) {
+        ++elmaradt;
+        ki() << "NOT DONE: " << mi << Qt::endl;
     };
     ki() << "fault harness, random start " << b.mag << Qt::endl;
     if (!VanNaplo()) ki() << "change log: not in this build, its chain check is left out" << Qt::endl;
@@ -1053,6 +1063,7 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
         }
         futtatas(f, korok, a, munka + QStringLiteral("/beagyazott"), hely + QStringLiteral("/mentesek"));
         ki() << "embedded: " << olesek(Talalatok());
+        if (b.olesek > 0 && t.olesKorben == 0) elmaradas(QStringLiteral("embedded: no kill round killed the program"));
         if (t.teleKorok + t.roKorok > 0)
             ki() << ", disk full " << t.teleKorok << " rounds (met in " << t.teleTalalt << ", worked again after in " << t.teleUtan << "), read-only "
                  << t.roKorok << " rounds, the files in " << (t.roKorok + 1) / 2 << " and the file system in " << t.roKorok / 2 << " (met in "
@@ -1065,7 +1076,7 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
         PgKlaszter k;
         QString hiba;
         if (!k.inditas(munka + QStringLiteral("/pg"), &hiba)) {
-            ki() << "server: skipped: " << hiba << Qt::endl;
+            elmaradas(QStringLiteral("server: skipped: ") + hiba);
         } else {
             KapcsolatAdatok a;
             a.szamitogep = QStringLiteral("HIBAPROBA");
@@ -1080,13 +1091,14 @@ int SzuloFuttatas(const SzuloBeallitas &b, const QString &program)
             futtatas(f, korok, a, munka + QStringLiteral("/szerver"), munka + QStringLiteral("/szerver/mentesek"));
             ki() << "server: " << olesek(beagyazott) << ", " << t.leallitasok << " server stops (worked again after " << t.ujraStop << "), "
                  << t.bontasok << " connections cut (worked again after " << t.ujraBontas << ")" << Qt::endl;
+            if (b.szerverOlesek > 0 && t.olesKorben == beagyazott.olesKorben) elmaradas(QStringLiteral("server: no kill round killed the program"));
         }
     }
     if (!b.munkaMappa.isEmpty()) ki() << "files kept in " << munka << Qt::endl;
     ki() << "kills=" << t.olesek << " server_stops=" << t.leallitasok << " lost=" << t.elveszett << " extra=" << t.tobblet << " gaps=" << t.hezag
          << " mismatches=" << t.elteres << " damaged=" << t.serult << Qt::endl;
     OraBeallitas(nullptr);
-    return t.osszes() == 0 ? 0 : 1;
+    return t.osszes() == 0 && elmaradt == 0 ? 0 : 1;
 }
 
 } // namespace zsk::hibaproba
