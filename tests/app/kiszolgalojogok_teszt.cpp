@@ -157,6 +157,17 @@ protected:
         if (!l.felhasznaloRendben(login, jelszo)) return nullptr;
         return mm;
     }
+    // Signed in and entered into the first company as the screens do it; null when either is refused, the
+    // entry's messages alone in `uzenetek`.
+    std::unique_ptr<Munkamenet> cegbe(AdatModul &m, const QString &login, const QString &jelszo)
+    {
+        auto mm = belepes(m, login, jelszo);
+        if (!mm) return nullptr;
+        mm->be.cegId = elso;
+        uzenetek.torles();
+        if (!Cegbelepes(*mm, {}, nullptr)) return nullptr;
+        return mm;
+    }
     qint64 darab(const QString &sql, const QVariantList &e = {}) { return c().egyErtek(sql, e).toLongLong(); }
     // The message a refused statement shows; empty when it was taken. Statements separated by "; " go one by one,
     // as a client sends them; one that began a transaction has it rolled back after a refusal.
@@ -381,10 +392,7 @@ TEST_P(KiszolgaloiJogok, AUsersOwnLoginWritesTheLogAsHerselfAndCannotRewriteIt)
 
     // The administrator's own role, working as the owner, reads every row and checks the whole chain.
     AdatModul m;
-    auto mm = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
-    ASSERT_NE(mm, nullptr);
-    mm->be.cegId = elso;
-    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    ASSERT_NE(cegbe(m, QStringLiteral("Rendszergazda"), kAdmin), nullptr) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_FALSE(BizonylatTortenet(m.ceges(), titkosBizonylat).empty());
     EXPECT_TRUE(NaploLancEllenorzes(m.ceges(), {}).ep);
 }
@@ -399,10 +407,8 @@ TEST_P(KiszolgaloiJogok, TheAdministratorsBackupAndRestoreKeepTheWholeLogAndItsP
     ASSERT_GT(titkosSorok, 0);
     const NaploFej fej = NaploFejLekerdezes(c());
     AdatModul m;
-    auto mm = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
-    ASSERT_NE(mm, nullptr);
-    mm->be.cegId = elso;
-    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    auto mm = cegbe(m, QStringLiteral("Rendszergazda"), kAdmin);
+    ASSERT_NE(mm, nullptr) << uzenetek.szovegek().join(u'|').toStdString();
     const QString fajl = ut(QStringLiteral("elso.grm"));
     ASSERT_TRUE(AdatbazisMentes(m, fajl, false, elso, false)) << uzenetek.szovegek().join(u'|').toStdString();
     // The fixture's own session on the company is another workstation's, which the restore ends.
@@ -423,10 +429,7 @@ TEST_P(KiszolgaloiJogok, TheAdministratorsBackupAndRestoreKeepTheWholeLogAndItsP
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = to_regclass('naplo')")).toString(),
               NaploTulajdonos());
     AdatModul km;
-    auto kmm = belepes(km, QStringLiteral("kata"), kKata);
-    ASSERT_NE(kmm, nullptr);
-    kmm->be.cegId = elso;
-    EXPECT_TRUE(Cegbelepes(*kmm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    ASSERT_NE(cegbe(km, QStringLiteral("kata"), kKata), nullptr) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_EQ(km.ceges().egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
 }
 
@@ -435,32 +438,20 @@ TEST_P(KiszolgaloiJogok, TheAdministratorsBackupAndRestoreKeepTheWholeLogAndItsP
 TEST_P(KiszolgaloiJogok, AUserEntersOnlyWhereTheLogIsWhole)
 {
     c().koteg(QStringLiteral("ALTER TABLE UGYFEL DISABLE TRIGGER tr_naplo"));
-    {
+    const struct { QString login, jelszo; bool belep; QString uzenet; } esetek[] = {
+        {QStringLiteral("kata"), kKata, false, QStringLiteral("változásnaplója nincs rendben")},
+        {QStringLiteral("Rendszergazda"), kAdmin, true, QStringLiteral("tr_naplo (UGYFEL): ki volt kapcsolva")},
+        {QStringLiteral("kata"), kKata, true, QString()},
+    };
+    for (const auto &e : esetek) {
+        SCOPED_TRACE(e.login.toStdString());
         AdatModul m;
-        auto mm = belepes(m, QStringLiteral("kata"), kKata);
-        ASSERT_NE(mm, nullptr);
-        mm->be.cegId = elso;
-        uzenetek.torles();
-        EXPECT_FALSE(Cegbelepes(*mm, {}, nullptr));
-        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
-        EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("változásnaplója nincs rendben"))) << uzenetek.uzenetek[0].szoveg.toStdString();
+        EXPECT_EQ(cegbe(m, e.login, e.jelszo) != nullptr, e.belep);
+        ASSERT_EQ(uzenetek.uzenetek.size(), e.uzenet.isEmpty() ? 0u : 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        if (!e.uzenet.isEmpty()) {
+            EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(e.uzenet)) << uzenetek.uzenetek[0].szoveg.toStdString();
+        }
     }
-    {
-        AdatModul m;
-        auto mm = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
-        ASSERT_NE(mm, nullptr);
-        mm->be.cegId = elso;
-        uzenetek.torles();
-        ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr));
-        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
-        EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("tr_naplo (UGYFEL): ki volt kapcsolva"))) << uzenetek.uzenetek[0].szoveg.toStdString();
-    }
-    AdatModul m;
-    auto mm = belepes(m, QStringLiteral("kata"), kKata);
-    ASSERT_NE(mm, nullptr);
-    mm->be.cegId = elso;
-    uzenetek.torles();
-    EXPECT_TRUE(Cegbelepes(*mm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
 }
 
 // Tables of a user's own that carry the catalogue's or the program's names
