@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, starts a throwaway PostgreSQL cluster and runs
-# every test on both engines.
+# UndefinedBehaviorSanitizer, starts two throwaway PostgreSQL clusters and runs
+# every test on both engines, two at a time, each PostgreSQL test on a cluster
+# of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -14,4 +15,4 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cmake -S . -B build-teszt -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZSK_SANITIZE=ON -DZSK_WERROR=ON
 cmake --build build-teszt
 cd build-teszt
-ctest --output-on-failure --no-tests=error -j2
+ctest --output-on-failure --no-tests=error -j2 --resource-spec-file "$ZSK_TESZT_PG_EROFORRASOK"

@@ -35,7 +35,7 @@ protected:
             CegAdatok c{0, QString::fromUtf8(n), QString(), 0};
             ASSERT_TRUE(sz.mentes(c, {}));
         }
-        szerverSzoveg = qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432"));
+        szerverSzoveg = PgSzerverSzoveg();
     }
     void TearDown() override
     {
