@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, starts two throwaway PostgreSQL clusters and runs
-# every test on both engines, two at a time, each PostgreSQL test on a cluster
-# of its own.
+# Installs what is missing, checks the format of the lines a change touches,
+# builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, starts
+# two throwaway PostgreSQL clusters and runs every test on both engines, two at a
+# time, each PostgreSQL test on a cluster of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# The lines a change touches follow .clang-format.
+bash scripts/format-ellenorzes.sh
 eval "$(bash scripts/pg-teszt.sh)"
 top=$PWD
 trap 'bash "$top/scripts/pg-teszt.sh" stop' EXIT

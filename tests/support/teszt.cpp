@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <sys/stat.h>
 #include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace zsk::teszt {
 
@@ -74,10 +74,12 @@ QString PgSzerverSzoveg()
     // other's sessions and miscount databases. A program that finds the cluster
     // taken waits for it, and holds it until it ends.
     static const std::unique_ptr<QLockFile> zar = [] {
-        auto z = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("zsk-teszt-pg-%1.lock").arg(port)));
+        auto z = std::make_unique<QLockFile>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("zsk-teszt-pg-%1.lock").arg(port)));
         z->setStaleLockTime(0);
         if (!z->tryLock(0)) {
-            std::fprintf(stderr, "Waiting for the PostgreSQL test cluster on port %s, another test program works on it\n",
+            std::fprintf(stderr,
+                         "Waiting for the PostgreSQL test cluster on port %s, another test program works on it\n",
                          qPrintable(port));
             z->lock();
         }
