@@ -17,44 +17,49 @@ namespace zsk {
 
 // r = a + b, a - b, a * b; true when the exact result does not fit (r is then
 // of no use).
+#if defined(__GNUC__) && !defined(ZSK_HORDOZHATO_EGESZ)
 inline bool OsszegTulcsordul(std::int64_t a, std::int64_t b, std::int64_t &r)
 {
-#if defined(__GNUC__) && !defined(ZSK_HORDOZHATO_EGESZ)
     return __builtin_add_overflow(a, b, &r);
+}
+inline bool KulonbsegTulcsordul(std::int64_t a, std::int64_t b, std::int64_t &r)
+{
+    return __builtin_sub_overflow(a, b, &r);
+}
+inline bool SzorzatTulcsordul(std::int64_t a, std::int64_t b, std::int64_t &r)
+{
+    return __builtin_mul_overflow(a, b, &r);
+}
 #else
-    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max(),
-                           min = std::numeric_limits<std::int64_t>::min();
+namespace egesz64 {
+constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+} // namespace egesz64
+
+inline bool OsszegTulcsordul(std::int64_t a, std::int64_t b, std::int64_t &r)
+{
+    using namespace egesz64;
     if ((b > 0 && a > max - b) || (b < 0 && a < min - b)) return true;
     r = a + b;
     return false;
-#endif
 }
 
 inline bool KulonbsegTulcsordul(std::int64_t a, std::int64_t b, std::int64_t &r)
 {
-#if defined(__GNUC__) && !defined(ZSK_HORDOZHATO_EGESZ)
-    return __builtin_sub_overflow(a, b, &r);
-#else
-    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max(),
-                           min = std::numeric_limits<std::int64_t>::min();
+    using namespace egesz64;
     if ((b < 0 && a > max + b) || (b > 0 && a < min + b)) return true;
     r = a - b;
     return false;
-#endif
 }
 
 inline bool SzorzatTulcsordul(std::int64_t a, std::int64_t b, std::int64_t &r)
 {
-#if defined(__GNUC__) && !defined(ZSK_HORDOZHATO_EGESZ)
-    return __builtin_mul_overflow(a, b, &r);
-#else
-    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max(),
-                           min = std::numeric_limits<std::int64_t>::min();
+    using namespace egesz64;
     if (a > 0 ? (b > 0 ? a > max / b : b < min / a) : (b > 0 ? a < min / b : a != 0 && b < max / a)) return true;
     r = a * b;
     return false;
-#endif
 }
+#endif
 
 // A signed 128-bit integer in two's complement, made of two 64-bit halves. It
 // behaves as the compiler's 128-bit integer: +, -, * wrap, / and % truncate
