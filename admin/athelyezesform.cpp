@@ -1,4 +1,5 @@
 #include "athelyezesform.h"
+#include "kiszolgalojogok.h"
 
 #include "db/hiba.h"
 #include "db/uzenet.h"
@@ -148,12 +149,12 @@ void TAthelyezesForm::rendben()
     AthelyezesEredmeny e;
     bool nemCserel = false;
     try {
-        e = TelepitesAthelyezes(m_forras, celAdatok, false, [this](const AthelyezesAllapot &a) { allapot(a); });
+        e = TelepitesAthelyezes(m_forras, celAdatok, false, [this](const AthelyezesAllapot &a) { allapot(a); }, AthelyezesSzerepkorElotag());
         if (!e.sikerult && !e.foglalt.isEmpty()) {
             nemCserel = !Kerdes(QStringLiteral("A célon már van ennek a telepítésnek adatbázisa: %1.\r\n\r\nLecseréli őket a forrás adataira? "
                                                "A célon lévő adatok elvesznek!").arg(e.foglalt.join(QStringLiteral(", "))),
                                 QStringLiteral("Figyelem"), false);
-            if (!nemCserel) e = TelepitesAthelyezes(m_forras, celAdatok, true, [this](const AthelyezesAllapot &a) { allapot(a); });
+            if (!nemCserel) e = TelepitesAthelyezes(m_forras, celAdatok, true, [this](const AthelyezesAllapot &a) { allapot(a); }, AthelyezesSzerepkorElotag());
         }
     } catch (...) {
         // Not the move's own failure (that comes back in the result): the program-wide handler
@@ -191,7 +192,11 @@ void TAthelyezesForm::rendben()
         if (celAdatok.szerver.motor == Motor::Sqlite) mentendo.adatmappa = celAdatok.adatmappa;
         AdatforrasAtallitas(mentendo, celAdatok);
         m_atallitva = true;
-        Tajekoztatas(QStringLiteral("Az Adatforrás beállítás átállt. A program most kilép; indítsa újra, és a többi munkaállomáson is állítsa át az Adatforrást!"));
+        Tajekoztatas(celAdatok.szerver.motor == Motor::Postgres
+                         ? QStringLiteral("Az Adatforrás beállítás átállt. A program most kilép; indítsa újra, és lépjen be a Rendszergazda jelszavával!\r\n\r\n"
+                                          "A többi munkaállomáson is állítsa át az Adatforrást.\r\n")
+                               + MunkaallomasTeendok(AthelyezesSzerepkorElotag(), e.szerepkorok)
+                         : QStringLiteral("Az Adatforrás beállítás átállt. A program most kilép; indítsa újra, és a többi munkaállomáson is állítsa át az Adatforrást!"));
         accept();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "db/adatbazis.h"
 #include "db/beallitasok.h"
+#include "kiszolgalojogok.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,20 @@ KapcsolatAdatok AthelyezesCelAdatok(const KapcsolatAdatok &forras, const Athelye
     return a;
 }
 
+QString AthelyezesSzerepkorElotag()
+{
+    return RegOlvasas(Hatokor::Gep, QString(), Telepites::SzerepkorElotag(), Telepites::SzerepkorElotagAlap()).trimmed();
+}
+
 void AdatforrasAtallitas(const AthelyezesCel &cel, const KapcsolatAdatok &hasznalt)
 {
     RegIras(Hatokor::Gep, QString(), Telepites::Adatforras(), cel.szerver.trimmed().toUpper());
+    if (hasznalt.szerver.motor == Motor::Postgres) {
+        // On the server every user signs in with a role of their own: no password stays on this computer.
+        SzerepkorosGepBeallitas(AthelyezesSzerepkorElotag());
+        return;
+    }
+    RegIras(Hatokor::Gep, QString(), Telepites::Szerepkorok(), QStringLiteral("0"));
     RegIras(Hatokor::Gep, QString(), Telepites::SqlUser(), hasznalt.felhasznalo);
     RegIras(Hatokor::Gep, QString(), Telepites::SqlPass(), cel.jelszo);
     if (!cel.adatmappa.trimmed().isEmpty())
@@ -189,7 +201,7 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
         if (kulcs != utolso) ki << s << u'\n';
         utolso = kulcs;
         ki.flush();
-    });
+    }, AthelyezesSzerepkorElotag());
     if (!e.sikerult) {
         hiba << e.hiba << u'\n';
         if (e.hianyzoJelszo == AthelyezesEredmeny::Oldal::Cel)
@@ -202,6 +214,7 @@ int AthelyezesParancs(const QStringList &argumentumok, const QString &szamitogep
         return e.foglalt.isEmpty() || csere ? 1 : 3;
     }
     ki << QStringLiteral("Az áthelyezés sikeres: %1\n").arg(e.adatbazisok.join(QStringLiteral(", ")));
+    if (celAdatok.szerver.motor == Motor::Postgres) ki << MunkaallomasTeendok(AthelyezesSzerepkorElotag(), e.szerepkorok).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << u'\n';
     if (atallitas) {
         if (celAdatok.szerver.motor == Motor::Sqlite && cel.adatmappa.trimmed().isEmpty()) cel.adatmappa = celAdatok.adatmappa;
         AdatforrasAtallitas(cel, celAdatok);

@@ -22,11 +22,14 @@ struct AthelyezesCel {
 // The connection parameters of the target for a source of this computer.
 KapcsolatAdatok AthelyezesCelAdatok(const KapcsolatAdatok &forras, const AthelyezesCel &cel);
 
-// Writes the machine-wide "Adatforrás", SQLUSER, SQLPASS (and, for the
-// embedded engine, "Adatok útvonala") so this computer works on the target.
-// The login stored is the one the move connected with (`hasznalt`), not the
-// typed text: an empty field means the default login, not the system user.
+// Writes the machine-wide "Adatforrás" so this computer works on the target:
+// on a server, per-user roles and no stored password; for the embedded engine
+// SQLUSER, SQLPASS and "Adatok útvonala". The login stored is the one the move
+// connected with (`hasznalt`), not the typed text: an empty field means the
+// default login, not the system user.
 void AdatforrasAtallitas(const AthelyezesCel &cel, const KapcsolatAdatok &hasznalt);
+// The prefix of the roles a move to a server makes: this computer's setting.
+QString AthelyezesSzerepkorElotag();
 
 // The progress line of one step ("zs_kasszak_x (2/4): PENZMOZGASOK – másolás, 50000 sor").
 QString AthelyezesAllapotSzoveg(const AthelyezesAllapot &a);

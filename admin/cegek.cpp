@@ -1,6 +1,7 @@
 #include "cegek.h"
 
 #include "db/magyar.h"
+#include "db/szerepkorok.h"
 #include "db/szoveg.h"
 #include "settings/szinsema.h"
 #include "settings/ablakmeret.h"
@@ -199,6 +200,14 @@ bool CegTorles(AdatModul &m, const CegSor &ceg, int hasznaltCegId)
         KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Hiba történt a céges bejegyzések eltávolítása közben! A cég törlése nem sikerült!"));
         return false;
+    }
+    if (m.szerepkorModban()) {
+        // The company's roles have nothing left to guard; one that stays is removed by the next setting of the rights.
+        try {
+            CegSzerepkoreiTorlese(r, m.szerepkorok.elotag, ceg.id);
+        } catch (const ZskHiba &) {
+            KapcsolatVesztesTovabb();
+        }
     }
     return true;
 }

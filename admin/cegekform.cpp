@@ -1,6 +1,7 @@
 #include "cegekform.h"
 #include "athelyezesform.h"
 #include "cegekmodform.h"
+#include "kiszolgalojogok.h"
 
 #include "db/rekord.h"
 #include "settings/ablakkeret.h"
@@ -99,6 +100,8 @@ TCegekForm::TCegekForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), 
         auto *o = new QVBoxLayout;
         auto *b = new QPushButton(QString::fromUtf8(felirat), gombsor);
         b->setObjectName(QString::fromLatin1(nev));
+        // The scheme's rounded buttons pad the caption by 14 pixels a side; the whole caption stays readable.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 2 * 14 + 6);
         b->setAutoDefault(false);
         auto *l = new QLabel(QString::fromLatin1(bill), gombsor);
         l->setAlignment(Qt::AlignHCenter);
@@ -115,6 +118,9 @@ TCegekForm::TCegekForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), 
     connect(gomb("Visszatöltés", "Alt+V", "VisszatoltesGomb"), &QPushButton::clicked, this, [this] { visszatoltes(); });
     gl->addSpacing(16);
     connect(gomb("Áthelyezés", "Alt+H", "AthelyezesGomb"), &QPushButton::clicked, this, [this] { athelyezes(); });
+    // On a server: every user's own login and the rights on the server itself.
+    if (KiszolgaloiJogokElerheto(m_m))
+        connect(gomb("Kiszolgálói jogok", "Alt+J", "KiszolgaloiJogokGomb"), &QPushButton::clicked, this, [this] { kiszolgaloiJogok(); });
     gl->addStretch();
     connect(gomb("Frissítés", "F5", "FrissitesGomb"), &QPushButton::clicked, this, [this] { frissites(); });
     connect(gomb("Bezárás", "Esc", "BezarasGomb"), &QPushButton::clicked, this, &QDialog::reject);
@@ -126,6 +132,7 @@ TCegekForm::TCegekForm(Munkamenet &m, QWidget *szulo) : QDialog(szulo), m_m(m), 
              {QKeySequence(Qt::ALT | Qt::Key_M), [this] { mentes(); }},
              {QKeySequence(Qt::ALT | Qt::Key_V), [this] { visszatoltes(); }},
              {QKeySequence(Qt::ALT | Qt::Key_H), [this] { athelyezes(); }},
+             {QKeySequence(Qt::ALT | Qt::Key_J), [this] { kiszolgaloiJogok(); }},
              {QKeySequence(Qt::Key_F5), [this] { frissites(); }}}) {
         auto *s = new QShortcut(k, this);
         connect(s, &QShortcut::activated, this, f);
@@ -368,6 +375,30 @@ void TCegekForm::athelyezes()
     }
 }
 
+void TCegekForm::kiszolgaloiJogok()
+{
+    if (!KiszolgaloiJogokElerheto(m_m)) return;
+    if (!m_m.modul.szerepkorModban()
+        && !Kerdes(QStringLiteral("Az átállás után minden felhasználó a saját kiszolgálói szerepkörével jelentkezik be, a jogosultságokat a kiszolgáló "
+                                  "is érvényesíti, a közös bejelentkezés jelszava pedig megszűnik.\r\n\r\n"
+                                  "Az átállás idejére minden más munkaállomáson lépjenek ki a programból!\r\n\r\nIndulhat az átállás?"),
+                   QStringLiteral("Kiszolgálói jogok"), false))
+        return;
+    KiszolgaloiJogokEredmeny e;
+    {
+        Letiltas l(this);
+        Homokora h;
+        e = SzerepkorokBevezetese(m_m);
+    }
+    if (e.ok) Tajekoztatas(e.uzenet);
+    else Figyelmeztetes(e.uzenet);
+    if (e.kilepes) {
+        // The program's connections hold the shared login, which opens nothing any more.
+        m_ujrainditas = true;
+        reject();
+    }
+}
+
 void TCegekForm::keresesBelepes()
 {
     const int oszlop = m_lista->currentIndex().isValid() ? m_lista->currentIndex().column() : 0;
@@ -397,6 +428,12 @@ void TCegekForm::showEvent(QShowEvent *e)
     if (!m_megjelent && listaBetoltve) listaBetoltve(m_modell->rowCount());
     m_megjelent = true;
     SzinekBeallitasa(this);
+    // It opens wide enough for every caption of the button row, the server's button too.
+    if (layout()) {
+        layout()->activate();
+        const int kell = layout()->minimumSize().width();
+        if (width() < kell) resize(kell, height());
+    }
     QDialog::showEvent(e);
 }
 

@@ -42,6 +42,8 @@ public:
     void visszatoltes();
     // The installation moved to the other engine ("Áthelyezés").
     void athelyezes();
+    // "Kiszolgálói jogok": from the shared login to a role per user, or every role and privilege set again.
+    void kiszolgaloiJogok();
     // Reloads the list and moves to `keresett` (0: the current row's company).
     void frissites(int keresett = 0);
 

@@ -1,4 +1,7 @@
 #include "cegmentes.h"
+#include "db/kapcsolatnev.h"
+#include "db/szerepkorok.h"
+#include "kiszolgalojogok.h"
 
 #include "db/beallitasok.h"
 #include "db/ora.h"
@@ -234,6 +237,10 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
     if (!AdatbazisMentesFajlba(m.adatok, adatbazis, fajl, nullptr, &reszlet, infoElokeszites)) {
         if (infoHibas) return infoHiba();
         if (!csendes) {
+            // A server that went away during pg_dump took this program's sessions
+            // with it: the connection is lost, which the program-wide handler
+            // tells and recovers; the statement throws that loss.
+            if (m.adatok.szerver.motor == Motor::Postgres) rk.egyErtek(QStringLiteral("SELECT 1"));
             const QString eleje = rendszer ? QStringLiteral("A rendszerállomány mentése során hiba lépett fel, a mentés nem sikerült!")
                                            : QStringLiteral("A ") + ceg.cegnev + QStringLiteral(" adatainak mentése során hiba lépett fel, a mentés nem sikerült!");
             Figyelmeztetes(eleje + QStringLiteral("\r\r") + QStringLiteral("Lehetséges okok:") + u'\r'
@@ -531,6 +538,12 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
     betoltott.eldobas();
     sz.bontas();
     if (!ok && !elutasitva) Figyelmeztetes(VisszatoltesHibaSzoveg(fajl, terv->info.masterVerzio, szerverVerzio, reszlet));
+    if (ok && m.szerepkorModban()) {
+        // A restored database comes without the server's privileges: the users reach it again only through them.
+        Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_jogok")));
+        if (SzerverKapcsolodas(m, k, m.adatok.jelszo, m.adatok.felhasznalo, false, terv->adatbazis))
+            CegesJogokFrissitese(k, m.szerepkorok.elotag, cel.id, true);
+    }
     return ok;
 }
 
@@ -638,6 +651,12 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
         return hiba(grs, rendszerTerv->info.masterVerzio);
     }
     sz.bontas();
+    if (m.szerepkorModban()) {
+        // The accounts of the backup get their roles, the databases the server's privileges.
+        AllapotIras(l, QStringLiteral("Kiszolgálói jogosultságok beállítása"));
+        const KiszolgaloiJogokEredmeny j = SzerepkorokFrissitese(m);
+        if (!j.ok) Figyelmeztetes(j.uzenet);
+    }
     return true;
 }
 

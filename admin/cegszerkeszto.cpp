@@ -2,6 +2,7 @@
 
 #include "db/rekord.h"
 #include "db/sema.h"
+#include "db/szerepkorok.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,6 +64,8 @@ bool CegSzerkeszto::mentes(CegAdatok &c, const CegMasolas &masolas, const Allapo
             c.adatbazis = AdatbazisNevKepzes(r, c.cegnev);
             c.id = int(r.beszuras(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES (?, ?)"), {c.cegnev, c.adatbazis}));
             c.buildno = 0;
+            // The company's roles and every user's memberships come with its row.
+            if (m_m.szerepkorModban()) CegSzerepkorei(r, m_m.szerepkorok.elotag, c.id);
         } else {
             // Only the row as it was read: a save or a deletion since the check updates nothing.
             if (r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET CEGNEV = ?, BUILDNO = BUILDNO + 1 WHERE ID = ? AND BUILDNO = ?"),
@@ -77,8 +80,8 @@ bool CegSzerkeszto::mentes(CegAdatok &c, const CegMasolas &masolas, const Allapo
             c.buildno = ujBuildno;
         }
         t.jovahagyas();
-    } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+    } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         if (uj) c.id = 0;
         Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
         return false;
@@ -105,6 +108,7 @@ void CegSzerkeszto::letrehozas(const CegAdatok &c, const CegMasolas &masolas, co
     Kapcsolat uj(KapcsolatSzerep::Ceges, QStringLiteral("zsk_ceg_uj_%1").arg(c.id));
     if (!AdatbazisMegnyitas(m_m, uj, c.adatbazis, l)) return;
     if (!CegesTablakEllenorzese(uj, l, !masolas.be)) return;
+    if (m_m.szerepkorModban()) CegesJogokFrissitese(uj, m_m.szerepkorok.elotag, c.id);
     if (!masolas.be) return;
 
     // A table and the change that must follow it are one transaction: a copy
@@ -158,7 +162,7 @@ bool LezartIdoszakokTorlese(Kapcsolat &uj)
     try {
         kiurites(uj, QStringLiteral("PENZTARAK"));
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
     }
     Figyelmeztetes(QStringLiteral("A pénztárak lezárt időszakának törlése az új cégben nem sikerült, ezért a pénztárak (és az árfolyamok) "
                                   "nem lettek átvéve!"));
@@ -240,7 +244,7 @@ bool CopySQLTable(Kapcsolat &forras, Kapcsolat &cel, const QString &kulcs, const
         }
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("A(z) ") + felirat + QStringLiteral(" átvétele során hiba lépett fel!"));
         try {
             kiurites(cel, tabla);

@@ -4,6 +4,7 @@
 #include "db/jogok.h"
 #include "db/magyar.h"
 #include "db/rekord.h"
+#include "db/szerepkorok.h"
 #include "db/uzenet.h"
 #include "settings/ablakmeret.h"
 #include "settings/szinsema.h"
@@ -145,7 +146,7 @@ bool FelhasznaloKezelesEngedelyezett(const Bejelentkezes &be)
     return false;
 }
 
-bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor)
+bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor, bool szerepkorok)
 {
     if (RendszergazdaLogin(sor.login)) {
         Figyelmeztetes(QStringLiteral("A Rendszergazda felhasználói fiók nem törölhető!"));
@@ -155,12 +156,18 @@ bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor)
     try {
         // The account goes with every denial it had, in every company and the company-independent ones.
         Tranzakcio t(rendszer);
+        if (szerepkorok) {
+            if (const QString ok = FelhasznaloSzerepkorTorlese(rendszer, sor.id); !ok.isEmpty()) throw ZskHiba(ok);
+        }
         rendszer.vegrehajtas(QStringLiteral("DELETE FROM FELHASZNALOK WHERE ID = ?"), {sor.id});
         rendszer.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {sor.id});
         t.jovahagyas();
-    } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
-        Figyelmeztetes(QStringLiteral("Hiba történt a felhasználói fiók eltávolítása közben! A felhasználói fiók törlése nem sikerült!"));
+    } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
+        // A role the server keeps is told with its reason; a failed statement is not the user's to read.
+        const bool szerepkor = dynamic_cast<const AdatbazisHiba *>(&e) == nullptr;
+        Figyelmeztetes(QStringLiteral("Hiba történt a felhasználói fiók eltávolítása közben! A felhasználói fiók törlése nem sikerült!")
+                       + (szerepkor ? QStringLiteral("\r\n") + e.szoveg() : QString()));
         return false;
     }
     return true;
@@ -199,6 +206,47 @@ bool FelhasznaloSzerkeszto::betoltes(int id)
     // The administrator always counts as allowed; others unless denied for company 0.
     m_kezdo.szabadonModosithat = id == 1 || JogEllenorzesCeggel(m_k, Jog::JelszoModositas(), 0, id, true);
     return true;
+}
+
+void FelhasznaloSzerkeszto::sajatJelszoAtvetel(const QString &jelszo)
+{
+    if (!szerepkoros()) return;
+    m_modul->adatok.jelszo = jelszo;
+    m_modul->rendszer().jelszoFrissites(jelszo);
+    m_modul->ceges().jelszoFrissites(jelszo);
+}
+
+FelhasznaloSzerkeszto::Eredmeny FelhasznaloSzerkeszto::sajatJelszoSzerveren(const std::optional<QString> &jelszo)
+{
+    // The names stay as they are; nothing else of the account is the user's to change.
+    if (!jelszo) return {true, Mezo::Nincs};
+    if (!JogEllenorzesCeggel(m_k, Jog::JelszoModositas(), 0, m_id, false)) return {false, Mezo::Nincs};
+    const char *elutasitas = nullptr;
+    try {
+        Tranzakcio t(m_k);
+        const QString szerverJelszo = SzerverJelszoKivonat(*jelszo);
+        const int uj = m_k.egyErtek(QStringLiteral("SELECT ZSK_SAJAT_JELSZO(?, ?, ?)"), {m_buildno, JelszoTarolt(*jelszo), szerverJelszo}).toInt();
+        if (uj == -1) elutasitas = "Ezt a felhasználói fiókot egy másik felhasználó kitörölte, így a mentés nem lehetséges!";
+        else if (uj < 0) elutasitas = "A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!";
+        if (elutasitas) {
+            t.visszavonas();
+        } else {
+            // Only the verifier travels: no clear password reaches the server's logs.
+            m_k.koteg(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD '%1'").arg(szerverJelszo));
+            t.jovahagyas();
+            m_buildno = uj;
+        }
+    } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
+        Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
+        return {false, Mezo::Nincs};
+    }
+    if (elutasitas) {
+        Figyelmeztetes(QString::fromUtf8(elutasitas));
+        return {false, Mezo::Nincs};
+    }
+    sajatJelszoAtvetel(*jelszo);
+    return {true, Mezo::Nincs};
 }
 
 bool RendszergazdaJelszoNelkul(Kapcsolat &rendszer, int ujId)
@@ -242,11 +290,16 @@ FelhasznaloSzerkeszto::Eredmeny FelhasznaloSzerkeszto::mentes(const FelhasznaloB
     if (login.toUpper() != u"RENDSZERGAZDA" && teljesNev.toUpper() == u"RENDSZERGAZDA")
         return hiba("A teljes névhez nem adhatja meg a Rendszergazda szót!", Mezo::TeljesNev);
     if (b.jelszo != b.jelszoIsmet) return hiba("A két jelszó mező tartalma nem egyezik!", Mezo::JelszoIsmet);
+    // A role without a password cannot sign in, and one anybody may use is no check at all.
+    if (szerepkoros() && (uj() || b.jelszo) && b.jelszo.value_or(QString()).isEmpty())
+        return hiba("Kiszolgálón tárolt adatokhoz csak jelszóval lehet belépni, ezért a jelszó nem lehet üres!", Mezo::Jelszo);
 
     // Both fields equal here: either both still hold the placeholder or both the same typed text.
     const std::optional<QString> jelszo = b.jelszo;
     // A user changing their own password may have been denied it since the editor opened.
     const bool sajatJelszo = !uj() && m_id == m_aktualis && m_id != 1;
+    if (sajatJelszo && szerepkoros()) return sajatJelszoSzerveren(jelszo);
+    const std::optional<QString> szerverJelszo = jelszo ? std::optional<QString>(SzerverJelszoKivonat(*jelszo)) : std::nullopt;
     // The refusal found inside the transaction, shown once it has been rolled back.
     const char *elutasitas = nullptr;
     Mezo elutasitasMezo = Mezo::Nincs;
@@ -272,23 +325,38 @@ FelhasznaloSzerkeszto::Eredmeny FelhasznaloSzerkeszto::mentes(const FelhasznaloB
             case Valtozas::Rendben: break;
             }
         }
+        const QVariant szerverJelszoErtek = szerverJelszo && !szerverJelszo->isEmpty() ? QVariant(*szerverJelszo) : SqlNull();
         if (!elutasitas && uj()) {
-            m_id = int(m_k.beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES (?, ?, ?)"),
-                                    {login, JelszoTarolt(jelszo.value_or(QString())), teljesNev}));
+            m_id = int(m_k.beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME, SZERVERJELSZO) VALUES (?, ?, ?, ?)"),
+                                    {login, JelszoTarolt(jelszo.value_or(QString())), teljesNev, szerverJelszoErtek}));
             m_buildno = 0;
         } else if (!elutasitas) {
             // The counter read by the check must still be the row's, or another save came in between.
-            const QString sql = jelszo ? QStringLiteral("UPDATE FELHASZNALOK SET LOGINNAME = ?, FULLNAME = ?, PASSWORD = ?, BUILDNO = ? WHERE ID = ? AND BUILDNO = ?")
+            const QString sql = jelszo ? QStringLiteral("UPDATE FELHASZNALOK SET LOGINNAME = ?, FULLNAME = ?, PASSWORD = ?, SZERVERJELSZO = ?, BUILDNO = ? "
+                                                        "WHERE ID = ? AND BUILDNO = ?")
                                        : QStringLiteral("UPDATE FELHASZNALOK SET LOGINNAME = ?, FULLNAME = ?, BUILDNO = ? WHERE ID = ? AND BUILDNO = ?");
             QVariantList ertekek{login, teljesNev};
-            if (jelszo) ertekek << JelszoTarolt(*jelszo);
+            if (jelszo) ertekek << JelszoTarolt(*jelszo) << szerverJelszoErtek;
             ertekek << ujBuildno << m_id << ujBuildno - 1;
             if (m_k.vegrehajtas(sql, ertekek) != 1) tilt("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!", Mezo::Nincs);
             else m_buildno = ujBuildno;
         }
+        if (!elutasitas && szerepkoros()) {
+            // The role follows the row in the same transaction: created, renamed, its password set.
+            const QString elotag = m_modul->szerepkorok.elotag;
+            const bool ujFiok = regiId == 0;
+            FelhasznaloSzerepkorBeallitasa(m_k, elotag, m_id, login, szerverJelszo);
+            if (ujFiok) {
+                QList<int> cegek;
+                QSqlQuery q = m_k.lekerdezes(QStringLiteral("SELECT ID FROM CEGEK ORDER BY ID"));
+                while (q.next()) cegek << q.value(0).toInt();
+                for (const int c : cegek) TagsagokSzinkronizalasa(m_k, elotag, c, m_id);
+            }
+        }
         if (!elutasitas) t.jovahagyas();
-    } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        if (!elutasitas && jelszo && m_id == m_aktualis) sajatJelszoAtvetel(*jelszo);
+    } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         m_id = regiId;
         m_buildno = regiBuildno;
         return hiba("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!", Mezo::Nincs);
@@ -310,7 +378,7 @@ FelhasznaloSzerkeszto::Eredmeny FelhasznaloSzerkeszto::mentes(const FelhasznaloB
                                 {m_id, Jog::JelszoModositas()});
             t.jovahagyas();
         } catch (const AdatbazisHiba &e) {
-            if (e.kapcsolatMegszakadt()) throw;
+            KapcsolatVesztesTovabb();
             // The account itself stays saved.
             Figyelmeztetes(QStringLiteral("A jelszó módosításra vonatkozó jogosultság elmentése nem sikerült!"));
         }

@@ -5,6 +5,7 @@
 // (login "Rendszergazda") cannot be deleted, its rights cannot be restricted,
 // and no other account may take the full name "Rendszergazda".
 
+#include "db/adatbazis.h"
 #include "db/kapcsolat.h"
 #include "db/munkamenet.h"
 
@@ -64,8 +65,9 @@ private:
 bool FelhasznaloKezelesEngedelyezett(const Bejelentkezes &be);
 
 // Deletes the account and all of its denied functions in one transaction,
-// after the administrator check and the question. True when it was deleted.
-bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor);
+// after the administrator check and the question; on a server of per-user
+// roles (`szerepkorok`) its role goes in the same transaction. True when it was deleted.
+bool FelhasznaloTorles(Kapcsolat &rendszer, const FelhasznaloSor &sor, bool szerepkorok = false);
 // The rights of this account may be opened; false after the warning for the administrator.
 bool JogosultsagNyithato(const FelhasznaloSor &sor);
 
@@ -91,6 +93,10 @@ class FelhasznaloSzerkeszto {
 public:
     // `aktualisFelhasznaloId`: the signed-in user (1 = the administrator).
     FelhasznaloSzerkeszto(Kapcsolat &rendszer, int aktualisFelhasznaloId) : m_k(rendszer), m_aktualis(aktualisFelhasznaloId) {}
+    // The run's data module: on a server of per-user roles the accounts' roles
+    // follow their rows, a user changes their own password through the
+    // server, and the run's connections take a new password of their own.
+    void kiszolgalo(AdatModul &m) { m_modul = &m; }
 
     // `id` 0: a new account. For an existing one a missing row warns "Ezt a
     // felhasználói fiókot egy másik felhasználó törölte a rendszerből!" and gives false.
@@ -117,7 +123,15 @@ public:
     Eredmeny mentes(const FelhasznaloBevitel &b);
 
 private:
+    bool szerepkoros() const { return m_modul && m_modul->szerepkorModban(); }
+    // A user's own password on the server: the stored forms through the
+    // server's function that checks the right, the role's password through
+    // the user's own connection, both in one transaction.
+    Eredmeny sajatJelszoSzerveren(const std::optional<QString> &jelszo);
+    void sajatJelszoAtvetel(const QString &jelszo);
+
     Kapcsolat &m_k;
+    AdatModul *m_modul = nullptr;
     int m_aktualis;
     int m_id = 0;
     int m_buildno = 0;

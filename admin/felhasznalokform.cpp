@@ -162,6 +162,7 @@ void TFelhasznalokForm::frissites(int keresett)
 void TFelhasznalokForm::szerkeszto(int id)
 {
     TFelhasznalokModForm f(m_m.rendszer(), id, m_m.be.felhasznaloId, m_m.enterNavigacio, this);
+    f.kiszolgalo(m_m.modul);
     if (!f.megnyithato() || f.exec() != QDialog::Accepted) return;
     frissites(f.felhasznaloId());
     // The first account beside a password-less administrator: the login window
@@ -185,7 +186,7 @@ void TFelhasznalokForm::torles()
     const FelhasznaloSor *a = aktualis();
     if (!a) return;
     const FelhasznaloSor sor = *a;
-    if (!FelhasznaloTorles(m_m.rendszer(), sor)) return;
+    if (!FelhasznaloTorles(m_m.rendszer(), sor, m_m.modul.szerepkorModban())) return;
     // The list moves to the neighbour of the deleted account.
     const int i = m_modell->sorAzonositobol(sor.id);
     const FelhasznaloSor *szomszed = m_modell->sor(i + 1 < m_modell->rowCount() ? i + 1 : i - 1);

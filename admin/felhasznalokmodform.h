@@ -42,6 +42,8 @@ public:
     int felhasznaloId() const { return m_szerk.id(); }
     // False when the account to modify was gone (the window closes by itself).
     bool megnyithato() const { return m_megnyithato; }
+    // The run's data module, for the accounts' server roles (FelhasznaloSzerkeszto::kiszolgalo).
+    void kiszolgalo(AdatModul &m) { m_szerk.kiszolgalo(m); }
 
 protected:
     void rendben() override;

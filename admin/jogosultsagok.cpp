@@ -1,6 +1,7 @@
 #include "jogosultsagok.h"
 
 #include "db/jogok.h"
+#include "db/szerepkorok.h"
 #include "db/szoveg.h"
 #include "db/uzenet.h"
 
@@ -293,11 +294,24 @@ bool JogosultsagSzerkeszto::mentes()
         for (const QString &kod : uj)
             k.vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"),
                           {m_cegId, m_felhasznalo, kod});
+        // The server keeps the same denials from the same commit on.
+        if (m_m.szerepkorModban()) TagsagokSzinkronizalasa(k, m_m.szerepkorok.elotag, m_cegId, m_felhasznalo);
         t.jovahagyas();
-    } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+    } catch (const ZskHiba &) {
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Hiba történt a jogosultságok elmentése közben! A beállítások nem lettek elmentve!"));
         return false;
+    }
+    // A session she opened before the denial of the company ends; one she opens now is refused.
+    if (m_m.szerepkorModban() && uj.contains(Jog::CegBelepes(), Qt::CaseInsensitive)) {
+        try {
+            CegMunkamenetekBefejezese(k, m_cegId, m_felhasznalo);
+        } catch (const ZskHiba &e) {
+            KapcsolatVesztesTovabb();
+            Figyelmeztetes(QStringLiteral("A jogosultságok elmentése megtörtént, de a felhasználó e cégben nyitott kapcsolatait nem sikerült "
+                                          "lezárni (jogosultság nélkül maradtak): ")
+                           + e.szoveg());
+        }
     }
     for (const QString &kod : uj) megtartott << kod.toUpper();
     megtartott.sort();

@@ -1,6 +1,8 @@
 // zsebkassza-athelyezes: the installation moved to the other engine from a script.
 #include "admin/athelyezesparancs.h"
 #include "db/hiba.h"
+#include "db/szerepkorok.h"
+#include "settings/beallitaslogika.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -14,6 +16,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("ORBIVANTEX"));
     QCoreApplication::setApplicationName(QStringLiteral("Zsebkassza"));
     QTextStream ki(stdout), hiba(stderr);
+    // A move to a server sets the rights there, the company settings' too.
+    zsk::CegesBeallitasJogokBeallitas(zsk::CegesBeallitasokJogai());
     try {
         return zsk::AthelyezesParancs(QCoreApplication::arguments().mid(1), QSysInfo::machineHostName(), ki, hiba);
     } catch (const zsk::AdatbazisHiba &e) {

@@ -3,6 +3,8 @@
 #include "db/beallitasok.h"
 #include "db/jelszo.h"
 #include "db/jogok.h"
+#include "db/sema.h"
+#include "db/szerepkorok.h"
 
 #include <QSqlQuery>
 
@@ -30,7 +32,7 @@ std::optional<Fiok> KepernyoNelkuliFiok(const std::vector<Fiok> &fiokok)
 
 std::optional<Fiok> FiokEllenorzes(Kapcsolat &rendszer, const QString &login, const QString &jelszo)
 {
-    QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT ID, LOGINNAME, FULLNAME, PASSWORD FROM FELHASZNALOK WHERE NOT ")
+    QSqlQuery q = rendszer.lekerdezes(QStringLiteral("SELECT ID, LOGINNAME, FULLNAME, PASSWORD, SZERVERJELSZO FROM FELHASZNALOK WHERE NOT ")
                                           + rendszer.like(QStringLiteral("LOGINNAME")) + QStringLiteral(" AND LOGINNAME = ?"),
                                       {kTorolt, login});
     if (!q.next()) {
@@ -38,18 +40,88 @@ std::optional<Fiok> FiokEllenorzes(Kapcsolat &rendszer, const QString &login, co
         return std::nullopt;
     }
     Fiok f{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    const bool szerverJelszoNincs = q.value(4).isNull() || q.value(4).toString().isEmpty();
     q.finish();
     const JelszoEgyezes e = JelszoEllenorzes(f.jelszo, jelszo);
     if (e == JelszoEgyezes::Nem) return std::nullopt;
-    if (e == JelszoEgyezes::IgenCsere) {
-        // The plain value of an earlier installation gives way to the hash form; a failure keeps the old one.
+    if (e == JelszoEgyezes::IgenCsere || (szerverJelszoNincs && !jelszo.isEmpty())) {
+        // The plain value of an earlier installation gives way to the hash form,
+        // and a password set before the server's form was kept gets it now, so
+        // a move to a server can give the account's role the same password. A
+        // failure keeps the old values.
         try {
-            const QString uj = JelszoTarolt(jelszo);
-            rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, BUILDNO = BUILDNO + 1 WHERE ID = ?"), {uj, f.id});
+            const QString uj = e == JelszoEgyezes::IgenCsere ? JelszoTarolt(jelszo) : f.jelszo;
+            rendszer.vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, SZERVERJELSZO = ?, BUILDNO = BUILDNO + 1 WHERE ID = ?"),
+                                 {uj, SzerverJelszoKivonat(jelszo), f.id});
             f.jelszo = uj;
         } catch (const ZskHiba &) {
             KapcsolatVesztesTovabb();
         }
+    }
+    return f;
+}
+
+std::optional<Fiok> SzerepkorosBelepes(Munkamenet &m, const QString &login, const QString &jelszo)
+{
+    AdatModul &mod = m.modul;
+    Kapcsolat &r = mod.rendszer();
+    const auto elutasitva = [&r]() -> std::optional<Fiok> {
+        r.bontas();
+        Figyelmeztetes(QStringLiteral("A felhasználónév és jelszó páros nem megfelelő!"));
+        return std::nullopt;
+    };
+    const QString elotag = mod.szerepkorok.elotag;
+    if (!SzerepkorElotagErvenyes(elotag)) {
+        Figyelmeztetes(QStringLiteral("A gép \"%1\" beállítása (%2) érvénytelen: kisbetűvel kezdődjön, és legfeljebb 16 kisbetűből vagy "
+                                      "számjegyből álljon! Kérje a rendszergazda segítségét.")
+                           .arg(Telepites::SzerepkorElotag(), elotag));
+        return std::nullopt;
+    }
+    if (login.isEmpty() || login.contains(QStringLiteral("-DELETED-"), Qt::CaseInsensitive)) return elutasitva();
+    // Every connection of the run signs in as this user.
+    mod.adatok.felhasznalo = FelhasznaloSzerepkor(elotag, login);
+    mod.adatok.jelszo = jelszo;
+    mod.adatok.szerepkor.clear();
+    QString ok;
+    if (!SzerverKapcsolodas(mod, r, jelszo, mod.adatok.felhasznalo, true, RendszerAdatbazisNev(), &ok)) {
+        if (BejelentkezesElutasitva(mod.adatok, RendszerAdatbazisNev())) return elutasitva();
+        Figyelmeztetes(KapcsolodasiHibaSzerepSzerint(mod, KapcsolatSzerep::Rendszer, RendszerAdatbazisNev(), ok));
+        return std::nullopt;
+    }
+    if (!EkezetVizsgalat(r)) {
+        r.bontas();
+        return std::nullopt;
+    }
+    QSqlQuery q = r.lekerdezes(QStringLiteral("SELECT ID, LOGINNAME, FULLNAME FROM FELHASZNALOK WHERE (SZEREPKOR COLLATE \"C\") = session_user AND NOT ")
+                                   + r.like(QStringLiteral("LOGINNAME")),
+                               {kTorolt});
+    if (!q.next()) return elutasitva();
+    Fiok f{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), QString()};
+    q.finish();
+    if (f.id != 1) return f;
+    // The administrator works as the owner of the installation.
+    const QString tulajdonos = TelepitesTulajdonosa(r);
+    if (tulajdonos.isEmpty() || !r.egyErtek(QStringLiteral("SELECT pg_has_role(session_user, ?, 'MEMBER')"), {tulajdonos}).toBool()) {
+        r.bontas();
+        Figyelmeztetes(QStringLiteral("A Rendszergazda kiszolgálói szerepköre (%1) nem tagja a telepítés tulajdonosának (%2), így az adatbázisokat nem "
+                                      "kezelheti. A kiszolgáló rendszergazdája adja meg: GRANT \"%2\" TO \"%1\"")
+                           .arg(mod.adatok.felhasznalo, tulajdonos));
+        return std::nullopt;
+    }
+    mod.adatok.szerepkor = tulajdonos;
+    if (!r.kapcsolodas(mod.adatok, RendszerAdatbazisNev(), &ok)) {
+        Figyelmeztetes(KapcsolodasiHibaSzerepSzerint(mod, KapcsolatSzerep::Rendszer, RendszerAdatbazisNev(), ok));
+        return std::nullopt;
+    }
+    if (!RendszerTablakEllenorzese(r)) {
+        r.bontas();
+        return std::nullopt;
+    }
+    try {
+        if (!RendszerJogokRendben(r, elotag)) RendszerJogokAlkalmazasa(r, elotag);
+    } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
+        Figyelmeztetes(QStringLiteral("A rendszeradatbázis jogosultságainak beállítása a kiszolgálón nem sikerült!\r\n") + e.szoveg());
     }
     return f;
 }
@@ -86,7 +158,14 @@ int BejelentkezesLogika::kezdoCeg(const std::vector<std::pair<int, QString>> &ce
 
 bool BejelentkezesLogika::felhasznaloRendben(const QString &login, const QString &jelszo)
 {
-    const auto f = FiokEllenorzes(m_m.rendszer(), login, jelszo);
+    std::optional<Fiok> f;
+    if (m_m.modul.szerepkorModban()) {
+        // The server checks the password: the login screen never sees a stored one.
+        f = SzerepkorosBelepes(m_m, login, jelszo);
+        if (!f) return false;
+    } else {
+        f = FiokEllenorzes(m_m.rendszer(), login, jelszo);
+    }
     if (!f) {
         Figyelmeztetes(QStringLiteral("A felhasználónév és jelszó páros nem megfelelő!"));
         return false;

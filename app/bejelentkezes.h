@@ -27,6 +27,14 @@ std::optional<Fiok> FiokEllenorzes(Kapcsolat &rendszer, const QString &login, co
 // The companies the user may enter, by name: (ID, CEGNEV).
 std::vector<std::pair<int, QString>> BelephetoCegek(Kapcsolat &rendszer, int felhasznaloId);
 
+// On a server of per-user roles: connects the system connection as the role
+// of `login` with `jelszo`, which the server checks, and reads the account of
+// the role; the administrator's connections then work as the installation
+// owner, and the system database is checked and its privileges applied. The
+// parameters of the run take the user's login. nullopt after its message
+// ("A felhasználónév és jelszó páros nem megfelelő!" for a refused login).
+std::optional<Fiok> SzerepkorosBelepes(Munkamenet &m, const QString &login, const QString &jelszo);
+
 enum class BejelentkezesMod { Felhasznalo, Ceg };
 
 // The login screen's OK and initial values.

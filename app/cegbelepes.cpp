@@ -5,6 +5,7 @@
 #include "db/ora.h"
 #include "db/rekord.h"
 #include "db/sema.h"
+#include "db/szerepkorok.h"
 
 #include <QSqlQuery>
 
@@ -13,7 +14,11 @@ namespace zsk {
 std::vector<PenztarListaElem> PenztarLista(Kapcsolat &ceges)
 {
     std::vector<PenztarListaElem> r;
-    QSqlQuery q = ceges.lekerdezes(QStringLiteral("SELECT ID, MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, ALAPERTELMEZETT FROM PENZTARAK ORDER BY MEGNEVEZES"));
+    // A server with per-user roles keeps the rows of a denied desk from the user; its name still
+    // stands in the list (its balance is "Nincs jogosultsága"), read through the names' view.
+    const bool nevek = ceges.motor() == Motor::Postgres && !ceges.egyErtek(QStringLiteral("SELECT to_regclass('public.zsk_penztarnevek')")).isNull();
+    QSqlQuery q = ceges.lekerdezes(QStringLiteral("SELECT ID, MEGNEVEZES, PENZNEM, TIZEDESEKSZAMA, ALAPERTELMEZETT FROM %1 ORDER BY MEGNEVEZES")
+                                       .arg(nevek ? QStringLiteral("ZSK_PENZTARNEVEK") : QStringLiteral("PENZTARAK")));
     while (q.next())
         r.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toString() == u"T"});
     return r;
@@ -85,6 +90,22 @@ void ArfolyamIdozito::futtatas(Munkamenet &m, bool kenyszer)
     }
 }
 
+bool CegesAdatbazisNaprakesz(Kapcsolat &ceges)
+{
+    const int b = ceges.tablaLetezik(QStringLiteral("BEALLITASOK")) ? BuildnoLekerdezes(ceges, 0, QStringLiteral("BEALLITASOK")) : 0;
+    if (b > ProgramBuild()) {
+        Figyelmeztetes(QStringLiteral("Az adatbázis verziója frissebb, mint a program verziója, ezért a belépés nem lehetséges!\r"
+                                      "Kérem, frissítse a programot!"));
+        return false;
+    }
+    if (b < ProgramBuild()) {
+        Figyelmeztetes(QStringLiteral("Ennek a cégnek az adatbázisát a program új változatához előbb a Rendszergazdának kell megnyitnia, "
+                                      "ezért a belépés most nem lehetséges!\rKérem, értesítse a Rendszergazdát!"));
+        return false;
+    }
+    return true;
+}
+
 bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny)
 {
     QString adatbazis, cegnev;
@@ -101,13 +122,19 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
         return false;
     }
     if (!AdatbazisMegnyitas(m.modul, m.ceges(), adatbazis, l)) return false;
-    if (!CegesTablakEllenorzese(m.ceges(), l, true)) return false;
+    if (m.modul.szerepkorModban() && m.be.felhasznaloId != 1) {
+        // A user's own role changes no table: the administrator's entry brings the database up to date.
+        if (!CegesAdatbazisNaprakesz(m.ceges())) return false;
+    } else {
+        if (!CegesTablakEllenorzese(m.ceges(), l, true)) return false;
+        if (m.modul.szerepkorModban()) CegesJogokFrissitese(m.ceges(), m.modul.szerepkorok.elotag, m.be.cegId);
+    }
 
     std::vector<PenztarListaElem> penztarak;
     try {
         penztarak = PenztarLista(m.ceges());
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Nem sikerült a Pénztárak törzs megnyitása!"));
         return false;
     }
@@ -118,7 +145,7 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
     }
     CegbelepesEredmeny e;
     e.penztarak = penztarak;
-    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("1")) == u"1";
+    e.elsoInditasTipp = BeallitasOlvasas(m.ceges(), ElsoIndulasKulcs(), QStringLiteral("1")) == u"1";
     e.linkek = ModulFuggoEljaras(m);
     e.pdfBeagyazas = RegOlvasas(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("PDF AutoEmbedFonts"), QStringLiteral("1")) == u"1";
     // The company becomes the current one only once everything of it was read.
@@ -167,7 +194,7 @@ CegValtas CegValtasa(Munkamenet &m, const std::function<bool(Munkamenet &)> &ceg
 
 void ElsoInditasTippElrejtes(Munkamenet &m)
 {
-    BeallitasMentes(m.ceges(), QStringLiteral("Elso indulas figyelmeztetes"), QStringLiteral("0"));
+    BeallitasMentes(m.ceges(), ElsoIndulasKulcs(), QStringLiteral("0"));
 }
 
 } // namespace zsk

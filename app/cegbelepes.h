@@ -65,6 +65,10 @@ struct CegbelepesEredmeny {
     bool pdfBeagyazas = true;
 };
 
+// On a server of per-user roles, for a user's own role: the company database
+// carries the build of this program (nothing is changed). False after the message.
+bool CegesAdatbazisNaprakesz(Kapcsolat &ceges);
+
 // Enters the company whose ID is in the login state. False after its message.
 bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, CegbelepesEredmeny *eredmeny = nullptr);
 

@@ -441,6 +441,7 @@ void TMainForm::jelszoValtoztatas()
     // A denial given since the link was shown still counts.
     if (!JogEllenorzesCeggel(m_m.rendszer(), Jog::JelszoModositas(), 0, m_m.be.felhasznaloId, false)) return;
     TFelhasznalokModForm f(m_m.rendszer(), m_m.be.felhasznaloId, m_m.be.felhasznaloId, m_m.enterNavigacio, this);
+    f.kiszolgalo(m_m.modul);
     if (f.megnyithato()) f.exec();
 }
 

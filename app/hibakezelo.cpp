@@ -18,6 +18,11 @@ void ProgramHibaKezelo::kezel(std::exception_ptr hiba)
             kapcsolatHelyreallitas(true);
             return;
         }
+        // The server kept the user's own rights: the program's message, never the database's text.
+        if (e.jogosultsagHiany()) {
+            Figyelmeztetes(e.jogosultsagUzenet());
+            return;
+        }
         Hibauzenet(e.szoveg() + QStringLiteral("\rOLE error code: ") + QString::number(e.kod()));
     } catch (const ZskHiba &e) {
         Hibauzenet(e.szoveg());

@@ -1,7 +1,9 @@
 #pragma once
 // The program-wide handler of errors that no window handled. A lost server
 // connection is answered by reconnecting and sending the user back to the
-// main window; anything else is shown as an error.
+// main window; a statement the server refused for want of the user's right
+// shows the program's "Nincs jogosultsága…" message; anything else is shown
+// as an error.
 
 #include "db/kapcsolat.h"
 

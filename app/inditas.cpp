@@ -51,6 +51,8 @@ bool Inditas::rendszerElokeszites(const Kapcsolok &kapcsolok)
     }
     // The embedded engine and a PostgreSQL server need no service start from here.
 
+    // With per-user roles the system database opens with the login typed on the login screen.
+    if (m_modul.szerepkorModban()) return true;
     if (!AdatbazisMegnyitas(m_modul, m_modul.rendszer(), RendszerAdatbazisNev(), m_allapot)) return false;
     AllapotIras(m_allapot, QStringLiteral("Rendszeradatbázis tábláinak ellenőrzése"));
     return RendszerTablakEllenorzese(m_modul.rendszer(), m_allapot);
@@ -60,12 +62,17 @@ bool Inditas::belepes(Munkamenet &m, const InditasAblakok &ablakok, ArfolyamIdoz
 {
     m.enterNavigacio = m_adatok.enterNavigacio;
     m.programMappa = m_adatok.programMappa;
-    const std::vector<Fiok> fiokok = AktivFiokok(m.rendszer());
-    if (fiokok.empty()) {
-        Figyelmeztetes(QStringLiteral("A program futtatásához legalább 1 felhasználó rögzítése szükséges!"));
-        return false;
+    // A server of per-user roles is reached only with a login and password: the screen always comes first.
+    const bool szerepkoros = m.modul.szerepkorModban();
+    std::vector<Fiok> fiokok;
+    if (!szerepkoros) {
+        fiokok = AktivFiokok(m.rendszer());
+        if (fiokok.empty()) {
+            Figyelmeztetes(QStringLiteral("A program futtatásához legalább 1 felhasználó rögzítése szükséges!"));
+            return false;
+        }
     }
-    if (const auto f = KepernyoNelkuliFiok(fiokok)) {
+    if (const auto f = szerepkoros ? std::nullopt : KepernyoNelkuliFiok(fiokok)) {
         m.be.felhasznaloId = f->id;
         m.be.login = f->login;
         m.be.teljesNev = f->teljesNev;

@@ -45,6 +45,8 @@ void Automatamentes(Munkamenet &m, int cegId)
     try {
         const int mod = HelyiBeallitas(KilepesBeallitas::Mod(), QStringLiteral("1")).trimmed().toInt();
         if (mod == 0 || !MentesKiszolgalon(m.modul.adatok)) return;
+        // Backups are the administrator's: a user's own role reads only what that user may.
+        if (m.modul.szerepkorModban() && m.be.felhasznaloId != 1) return;
         const QString mappa = AutomataMentesMappa();
         // The default folder lies in the user's data location, which may not exist yet.
         if (!QFileInfo(mappa).isDir() && !QDir().mkpath(mappa)) return;
@@ -102,7 +104,7 @@ bool MentesEmlekezteto(Munkamenet &m)
         QSqlQuery q = m.rendszer().lekerdezes(QStringLiteral("SELECT UTOLSOMENTES FROM CEGEK WHERE ID = ?"), {m.be.cegId});
         if (q.next()) utolso = IdopontErtek(q.value(0));
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         return false;
     }
     // Never backed up counts from day 0, so the reminder always comes.

@@ -15,6 +15,7 @@
 #include "db/adatbazis.h"
 #include "db/beallitasok.h"
 #include "db/ora.h"
+#include "db/szerepkorok.h"
 #include "db/szoveg.h"
 #include "cashbook/zsebkasszaszerkform.h"
 #include "masterdata/arfolyamletoltes.h"
@@ -24,6 +25,7 @@
 #include "reports/elokep.h"
 #include "settings/ablakkeret.h"
 #include "settings/ablakmeret.h"
+#include "settings/beallitaslogika.h"
 #include "settings/varakozo.h"
 
 #include <QDir>
@@ -86,6 +88,8 @@ int main(int argc, char **argv)
     splash->show();
     QCoreApplication::processEvents();
 
+    // The company settings each right guards, also on the server.
+    CegesBeallitasJogokBeallitas(CegesBeallitasokJogai());
     AdatModul modul;
     Munkamenet munkamenet(modul);
     ProgramHibaKezelo hibakezelo(modul);

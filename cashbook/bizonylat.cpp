@@ -163,7 +163,7 @@ bool BizonylatTorles(Kapcsolat &k, qint64 id)
         t.jovahagyas();
         return true;
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         return false;
     }
 }

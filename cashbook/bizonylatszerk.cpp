@@ -338,7 +338,7 @@ bool BizonylatSzerkeszto::mentes(BizonylatUrlap &u)
             return false;
         }
     } catch (const AdatbazisHiba &ex) {
-        if (ex.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
         return false;
     }

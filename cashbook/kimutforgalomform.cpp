@@ -58,7 +58,7 @@ QStringList TorzsNevek(Kapcsolat &k, const QString &tabla)
         QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT MEGNEVEZES FROM %1 ORDER BY MEGNEVEZES").arg(Azonosito(tabla)));
         while (q.next()) r << q.value(0).toString();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         r.clear();
     }
     return r;

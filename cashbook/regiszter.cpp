@@ -428,7 +428,7 @@ RegiszterMuvelet RegiszterRontas(Kapcsolat &k, const Penztar &p, const Regiszter
         k.vegrehajtas(sql, e);
         t.jovahagyas();
     } catch (const AdatbazisHiba &h) {
-        if (h.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         return {M::Hiba, QStringLiteral("A tétel rontása során hiba történt!")};
     }
     if (lezartDatum(s.datum, lezart)) return {M::Elutasitva, lezartUzenet};

@@ -150,7 +150,9 @@ bool Atsorszamozas(Kapcsolat &k, int penztarId)
         const QString evKif = k.ev(QStringLiteral("DATUM"));
         const QString particio = p->kulonSorszam ? evKif + QStringLiteral(", TIPUS") : evKif;
         const QString sorrend = p->kulonSorszam ? QStringLiteral("DATUM, TIPUS, SORSZAM, ID") : QStringLiteral("DATUM, SORSZAM, ID");
-        const QString kezdet = p->kulonSorszam ? QStringLiteral("CASE WHEN TIPUS = 'B' THEN ? ELSE ? END") : QStringLiteral("?");
+        // Typed, or the server engine takes the two values for texts.
+        const QString kezdet = p->kulonSorszam ? QStringLiteral("CASE WHEN TIPUS = 'B' THEN CAST(? AS INTEGER) ELSE CAST(? AS INTEGER) END")
+                                               : QStringLiteral("?");
         QString sql = QStringLiteral(
             "UPDATE PENZMOZGASOK SET SORSZAM = u.UJ, BUILDNO = PENZMOZGASOK.BUILDNO + 1 FROM ("
             "SELECT ID, CASE WHEN %1 = ? THEN %2 ELSE 1 END + ROW_NUMBER() OVER (PARTITION BY %3 ORDER BY %4) - 1 AS UJ "
@@ -166,7 +168,7 @@ bool Atsorszamozas(Kapcsolat &k, int penztarId)
         t.jovahagyas();
         return true;
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         return false;
     }
 }
@@ -246,7 +248,7 @@ CsereEredmeny SorszamCsere(Kapcsolat &k, int penztarId, qint64 id, int listazott
         k.vegrehajtas(fel.arg(korabbra ? QStringLiteral("+") : QStringLiteral("-")), {szomszed});
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         return hiba(QStringLiteral("Az átsorszámozás nem sikerült!\rNyomja meg a Frissítés gombot, majd szükség esetén ismételje meg a kívánt funkciót!"));
     }
     return CsereEredmeny{true, QString()};

@@ -144,7 +144,7 @@ ZarasEredmeny PenztarZaras(Kapcsolat &k, int penztarId, const QDate &datum)
         }
         t.jovahagyas();
     } catch (const AdatbazisHiba &h) {
-        if (h.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         e.allapot = ZarasEredmeny::Tarolas;
     } catch (const TulcsordulasHiba &) {
         e.allapot = ZarasEredmeny::Tarolas;

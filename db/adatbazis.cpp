@@ -106,7 +106,10 @@ void AdatModul::parameterekBeolvasasa(const QString &szamitogep, const std::opti
     if (szerverSzoveg) szerver = szerverSzoveg->trimmed().toUpper();
     adatok.szerver = SzerverNormalizalas(szerver, adatok.szamitogep);
     adatok.adatmappa = AlapAdatmappa();
+    adatok.szerepkor.clear();
     weboldal = gepiErtek(Telepites::Weboldal(), Telepites::WeboldalAlap());
+    szerepkorok.be = gepiErtek(Telepites::Szerepkorok()).trimmed() == u"1";
+    szerepkorok.elotag = gepiErtek(Telepites::SzerepkorElotag(), Telepites::SzerepkorElotagAlap()).trimmed();
 }
 
 QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &s)
@@ -147,7 +150,7 @@ static QString HibaOka(const QString &ok)
     return ok.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n\r\nA hiba oka: ") + ok.trimmed();
 }
 
-static QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok)
+QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok)
 {
     switch (szerep) {
     case KapcsolatSzerep::Szerver: return KapcsolodasiHibaSzoveg(m, m.adatok.szerver.szoveg) + HibaOka(ok);
@@ -184,7 +187,8 @@ bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const Al
     bool r = false;
     const std::optional<QString> sqlPass = RegErtek(Hatokor::Gep, QString(), Telepites::SqlPass());
     const QString oldPass = gepiErtek(Telepites::OldSqlPass()).trimmed();
-    if ((sqlPass && !sqlPass->isEmpty()) || !oldPass.isEmpty()) {
+    // A workstation of per-user roles holds no password to probe with: the user's own is in the parameters.
+    if ((sqlPass && !sqlPass->isEmpty()) || !oldPass.isEmpty() || m.szerepkorModban()) {
         r = SzerverKapcsolodas(m, m.szerver(), m.adatok.jelszo, m.adatok.felhasznalo, false, master);
     } else {
         // First start after the installation: find which password the server takes.
@@ -479,7 +483,21 @@ bool AdatbazisLetrehozas(Kapcsolat &szerver, const QString &nev, QString *hiba)
         if (hiba) *hiba = e.szoveg();
         return false;
     }
-    return ScriptFuttatas(szerver, szkript, false, hiba);
+    // The script's first statement takes from every login of the server what
+    // a new database gives them (connecting, temporary tables); a user's role
+    // that slipped in before it is sent away, so no session of the installation's
+    // users predates the privileges set on the database later.
+    if (!ScriptFuttatas(szerver, szkript, false, hiba)) return false;
+    try {
+        szerver.egyErtek(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+                                        "AND usesysid <> (SELECT oid FROM pg_roles WHERE rolname = current_user) AND pg_has_role(usesysid, 'MEMBER')"),
+                         {nev});
+    } catch (const AdatbazisHiba &e) {
+        KapcsolatVesztesTovabb();
+        if (hiba) *hiba = e.szoveg();
+        return false;
+    }
+    return true;
 }
 
 bool AdatbazisTorles(Kapcsolat &szerver, const QString &nev)

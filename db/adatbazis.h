@@ -24,7 +24,21 @@ inline QString AlapJelszo() { return QStringLiteral("Alapértelmezett SQL jelsz�
 inline QString KorabbiJelszo() { return QStringLiteral("Korábbi SQL jelszó"); }
 inline QString Weboldal() { return QStringLiteral("Weboldal"); }
 inline QString WeboldalAlap() { return QStringLiteral("www.orbivantex.hu"); }
+// "1": on a server every user signs in with a login (role) of their own.
+inline QString Szerepkorok() { return QStringLiteral("Kiszolgálói szerepkörök"); }
+// The installation's part of the server's role names.
+inline QString SzerepkorElotag() { return QStringLiteral("Szerepkör előtag"); }
+inline QString SzerepkorElotagAlap() { return QStringLiteral("zsk"); }
 } // namespace Telepites
+
+// How the workstation signs in to a server: with the installation's shared
+// login (SQLUSER/SQLPASS, the way of earlier installations) or with each
+// user's own role, whose name the program makes from the prefix and the
+// login name typed.
+struct SzerepkorBeallitas {
+    bool be = false;
+    QString elotag = Telepites::SzerepkorElotagAlap();
+};
 
 class AdatModul {
 public:
@@ -34,6 +48,7 @@ public:
     AdatModul &operator=(const AdatModul &) = delete;
 
     KapcsolatAdatok adatok;          // current connection parameters
+    SzerepkorBeallitas szerepkorok;  // the server login of the workstation
     bool reset = false;              // -RESET was given
     QString weboldal = Telepites::WeboldalAlap();
     QChar szerverTizedesJel = u'.';
@@ -42,6 +57,9 @@ public:
     Kapcsolat &szerver() { return *m_szerver; }
     Kapcsolat &rendszer() { return *m_rendszer; }
     Kapcsolat &ceges() { return *m_ceges; }
+
+    // Each user signs in to the server with a role of their own.
+    bool szerepkorModban() const { return szerepkorok.be && adatok.szerver.motor == Motor::Postgres; }
 
     // Reads the installation values and the switches into `adatok`.
     // `szerverSzoveg`, `felhasznalo`, `jelszo`: the switches' values, if given.
@@ -63,6 +81,8 @@ bool SzerverKapcsolodas(AdatModul &m, Kapcsolat &k, const QString &jelszo, const
 // The server failure message for the server text.
 QString KapcsolodasiHibaSzoveg(const AdatModul &m, const QString &szerver);
 void KapcsolodasiHibaUzenet(const AdatModul &m, const QString &szerver);
+// The failure message of a connection of that kind to `adatbazis`, with the engine's reason `ok`.
+QString KapcsolodasiHibaSzerepSzerint(const AdatModul &m, KapcsolatSzerep szerep, const QString &adatbazis, const QString &ok);
 
 // Connects `k` to `nev`, creating the database when it cannot be opened.
 bool AdatbazisMegnyitas(AdatModul &m, Kapcsolat &k, const QString &nev, const AllapotSor &l = {});

@@ -1,4 +1,5 @@
 #include "athelyezes.h"
+#include "szerepkorok.h"
 #include "kapcsolatnev.h"
 #include "adatbazis.h"
 #include "mentes.h"
@@ -563,7 +564,7 @@ std::vector<Oszlop> oszlopok(Kapcsolat &k, const QString &tabla)
     const QString sql = k.motor() == Motor::Sqlite
         ? QStringLiteral("SELECT upper(name), upper(type) FROM pragma_table_info(?) ORDER BY cid")
         : QStringLiteral("SELECT upper(column_name), upper(data_type) FROM information_schema.columns "
-                         "WHERE table_schema = current_schema() AND table_name = lower(?) ORDER BY ordinal_position");
+                         "WHERE table_schema = 'public' AND table_name = lower(?) ORDER BY ordinal_position");
     QSqlQuery q = k.lekerdezes(sql, {tabla});
     std::vector<Oszlop> r;
     while (q.next()) {
@@ -609,6 +610,8 @@ struct Kornyezet {
     const KapcsolatAdatok &forras;
     const KapcsolatAdatok &cel;
     const AthelyezesJelzo &jelzo;
+    // A server target: the prefix of the roles every user signs in with there.
+    QString szerepkorElotag;
     AthelyezesAllapot allapot;
     // Temporary databases of the target that could not be removed after a failure.
     QStringList maradt;
@@ -973,6 +976,10 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     if (forrasRendszer.motor() == Motor::Postgres) forrasRendszer.koteg(QStringLiteral("SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 3"));
     Pillanatkep rendszerKep(forrasRendszer);
     const QStringList nevek = TelepitesAdatbazisai(forrasRendszer);
+    const bool szerepkorok = celSzerver.motor() == Motor::Postgres && !kr.szerepkorElotag.isEmpty();
+    if (szerepkorok) {
+        if (const QString ok = SzerepkorokAthelyezhetok(celSzerver, forrasRendszer); !ok.isEmpty()) throw AthelyezesHiba(ok);
+    }
 
     for (const QString &n : nevek)
         if (AdatbazisLetezik(celSzerver, n)) e.foglalt << n;
@@ -1026,6 +1033,7 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
     }
 
     CelAdatbazisok keszult(kr.cel, kr.maradt);
+    QHash<QString, QString> ideiglenesNevek;
     kr.allapot.adatbazisokSzama = int(nevek.size());
     for (int i = 0; i < nevek.size(); ++i) {
         kr.allapot.adatbazis = nevek[i];
@@ -1040,7 +1048,23 @@ void athelyezes(Kornyezet &kr, bool csere, AthelyezesEredmeny &e)
             throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) nem hozható létre.\r\n%2").arg(nevek[i], okSzoveg(hiba)));
         }
         keszult.uj(ideiglenes);
+        ideiglenesNevek.insert(nevek[i], ideiglenes);
         adatbazisMasolas(kr, nevek[i], ideiglenes, i == 0 ? &forrasRendszer : nullptr);
+    }
+    if (szerepkorok) {
+        // The users' roles and the rights on the server are in place before the databases take their names.
+        kr.allapot.adatbazis.clear();
+        kr.allapot.tabla.clear();
+        kr.allapot.lepes = QStringLiteral("szerepkörök és jogosultságok beállítása");
+        kr.jelzes();
+        try {
+            e.szerepkorok = TelepitesJogainakAlkalmazasa(kr.cel, kr.szerepkorElotag, TelepitesJogMod::Athelyezes, [&](const QString &n) { return ideiglenesNevek.value(n, n); });
+        } catch (const AthelyezesHiba &) {
+            throw;
+        } catch (const ZskHiba &ex) {
+            KapcsolatVesztesTovabb();
+            throw AthelyezesHiba(QStringLiteral("A szerepkörök és jogosultságok beállítása a cél kiszolgálón nem sikerült.\r\n%1").arg(okSzoveg(ex.szoveg())));
+        }
     }
 
     kr.allapot.tabla.clear();
@@ -1134,10 +1158,11 @@ QStringList MasikProgramHasznalja(const QString &adatmappa, const QStringList &n
     return r;
 }
 
-AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere, const AthelyezesJelzo &jelzo)
+AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere, const AthelyezesJelzo &jelzo,
+                                       const QString &szerepkorElotag)
 {
     AthelyezesEredmeny e;
-    Kornyezet kr{forras, cel, jelzo, {}, {}};
+    Kornyezet kr{forras, cel, jelzo, szerepkorElotag, {}, {}};
     Homokora h;
     // The folders of an embedded target that the move makes, the deepest first.
     QStringList ujMappak;

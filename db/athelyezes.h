@@ -9,6 +9,7 @@
 // removes what was made on the target. The source is only read, each database
 // in one snapshot.
 
+#include "szerepkorok.h"
 #include "kapcsolat.h"
 
 #include <QStringList>
@@ -41,6 +42,8 @@ struct AthelyezesEredmeny {
     // The move stopped because a connection of its own (source or target) was
     // lost; `hiba` says so. The program's own connections are not the move's.
     bool kapcsolatMegszakadt = false;
+    // A server target: accounts whose role got no password there (none kept, or a damaged one).
+    TelepitesJogEredmeny szerepkorok;
     // The server of this side asked for a password and was given none; the
     // caller adds how its user gives one.
     enum class Oldal { Nincs, Forras, Cel };
@@ -65,8 +68,11 @@ QByteArray AthelyezesKanonikus(char fajta, const QByteArray &ertek, bool *ok = n
 // whole copy checked out); without it their presence stops the move before
 // anything is made. Every failure, a lost connection to either side included,
 // ends in the result after the target has been cleaned up: the move works on
-// connections of its own, so their loss is the move's to report.
+// connections of its own, so their loss is the move's to report. On a server
+// target with `szerepkorElotag` every user gets a role of their own there,
+// with the password the installation keeps in the server's form, and the
+// rights are set on the server before the databases take their names.
 AthelyezesEredmeny TelepitesAthelyezes(const KapcsolatAdatok &forras, const KapcsolatAdatok &cel, bool csere,
-                                       const AthelyezesJelzo &jelzo = {});
+                                       const AthelyezesJelzo &jelzo = {}, const QString &szerepkorElotag = {});
 
 } // namespace zsk

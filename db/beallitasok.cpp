@@ -74,25 +74,37 @@ QString RegOlvasas(Hatokor h, const QString &szakasz, const QString &nev, const 
     return RegErtek(h, szakasz, nev).value_or(alap);
 }
 
-void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek)
+bool RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek)
 {
-    RegIrasok(h, szakasz, {{nev, ertek}});
+    return RegIrasok(h, szakasz, {{nev, ertek}});
 }
 
-void RegIrasok(Hatokor h, const QString &szakasz, const std::vector<std::pair<QString, QString>> &ertekek)
+bool RegTorles(Hatokor h, const QString &szakasz, const QString &nev)
+{
+    const QString f = fajlFor(h, nev);
+    if (!QFileInfo::exists(f)) return true;
+    QSettings s(f, QSettings::IniFormat);
+    if (!s.contains(kulcs(szakasz, nev))) return true;
+    s.remove(kulcs(szakasz, nev));
+    s.sync();
+    return s.status() == QSettings::NoError && !s.contains(kulcs(szakasz, nev));
+}
+
+bool RegIrasok(Hatokor h, const QString &szakasz, const std::vector<std::pair<QString, QString>> &ertekek)
 {
     // The plain values, then the secret ones: each file is written once.
+    bool ok = true;
     for (const bool titok : {false, true}) {
         std::vector<const std::pair<QString, QString> *> ide;
         for (const auto &e : ertekek)
             if (TitkosKulcs(e.first) == titok) ide.push_back(&e);
         if (ide.empty()) continue;
         const QString f = titok ? TitokFajl(h) : BeallitasFajl(h);
-        if (!QDir().mkpath(QFileInfo(f).absolutePath())) return;
+        if (!QDir().mkpath(QFileInfo(f).absolutePath())) return false;
         if (titok && !QFileInfo::exists(f)) {
             // Create the secret file owner-only before anything is written into it.
             QFile u(f);
-            if (!u.open(QIODevice::WriteOnly)) return;
+            if (!u.open(QIODevice::WriteOnly)) return false;
             u.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             u.close();
         }
@@ -100,9 +112,11 @@ void RegIrasok(Hatokor h, const QString &szakasz, const std::vector<std::pair<QS
             QSettings s(f, QSettings::IniFormat);
             for (const auto *e : ide) s.setValue(kulcs(szakasz, e->first), e->second);
             s.sync();
+            ok = ok && s.status() == QSettings::NoError;
         }
         if (titok) QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    return ok;
 }
 
 QString BeallitasOlvasas(Kapcsolat &k, const QString &kulcsNev, const QString &alap)

@@ -26,11 +26,17 @@ bool TitkosKulcs(const QString &nev);
 QString RegOlvasas(Hatokor h, const QString &szakasz, const QString &nev, const QString &alap = QString());
 // The value when it exists.
 std::optional<QString> RegErtek(Hatokor h, const QString &szakasz, const QString &nev);
-// Writes the value, creating the section when needed; errors are swallowed.
-void RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek);
+// Writes the value, creating the section when needed; true when the file took it.
+bool RegIras(Hatokor h, const QString &szakasz, const QString &nev, const QString &ertek);
 // Several values of one section with one write of each file (a thousand marks
-// at once); errors are swallowed.
-void RegIrasok(Hatokor h, const QString &szakasz, const std::vector<std::pair<QString, QString>> &ertekek);
+// at once); true when the files took them.
+bool RegIrasok(Hatokor h, const QString &szakasz, const std::vector<std::pair<QString, QString>> &ertekek);
+// Removes the value; true when it is gone (or never was there).
+bool RegTorles(Hatokor h, const QString &szakasz, const QString &nev);
+
+// The company key of the first-use hint: the one company setting outside the
+// settings window that every user writes (dismissing the hint).
+inline QString ElsoIndulasKulcs() { return QStringLiteral("Elso indulas figyelmeztetes"); }
 
 // Company settings (case-insensitive keys). A NULL value reads as empty text.
 // Database errors propagate to the program-wide handler.

@@ -1,5 +1,7 @@
 #include "hiba.h"
 
+#include <QRegularExpression>
+
 #include <exception>
 
 namespace zsk {
@@ -11,9 +13,19 @@ void KapcsolatVesztesTovabb()
     try {
         std::rethrow_exception(most);
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        if (e.kapcsolatMegszakadt() || e.jogosultsagHiany()) throw;
     } catch (...) {
     }
+}
+
+QString AdatbazisHiba::jogosultsagUzenet() const
+{
+    // The first line of the server's answer, without its severity word ("ERROR:  ", in the server's language).
+    static const QRegularExpression sulyossag(QStringLiteral("^\\w+:\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    QString sajat = szoveg().section(u'\n', 0, 0).trimmed();
+    sajat.remove(sulyossag);
+    if (m_sajatUzenet || sajat.startsWith(QStringLiteral("Nincs jogosultsága"))) return sajat;
+    return QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!");
 }
 
 } // namespace zsk

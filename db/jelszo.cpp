@@ -2,6 +2,8 @@
 #include "hiba.h"
 #include "magyar.h"
 
+#include <QRegularExpression>
+#include <libpq-fe.h>
 #include <sodium.h>
 
 #include <atomic>
@@ -78,5 +80,30 @@ void JelszoUresEllenorzes(const QString &megadott)
 }
 
 quint64 JelszoEllenorzesekSzama() { return g_ellenorzesek.load(); }
+
+QString SzerverJelszoKivonat(const QString &jelszo)
+{
+    if (jelszo.isEmpty()) return QString();
+    // The library wants a connection object only to ask a server for its
+    // default method; one that never connects (an option it does not know)
+    // serves when the method is named.
+    PGconn *c = PQconnectStart("zsk_nem_kapcsolodik=1");
+    if (!c) throw ZskHiba(QStringLiteral("A jelszó titkosítása nem sikerült (kevés a memória)."));
+    const QByteArray be = jelszo.toUtf8();
+    char *k = PQencryptPasswordConn(c, be.constData(), "", "scram-sha-256");
+    PQfinish(c);
+    if (!k) throw ZskHiba(QStringLiteral("A jelszó titkosítása nem sikerült."));
+    const QString r = QString::fromLatin1(k);
+    PQfreemem(k);
+    return r;
+}
+
+bool SzerverJelszoForma(const QString &kivonat)
+{
+    // SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>, in base64; the server's function checks the same.
+    static const QRegularExpression forma(
+        QStringLiteral("^SCRAM-SHA-256\\$[1-9][0-9]{0,9}:[A-Za-z0-9+/]{4,}={0,2}\\$[A-Za-z0-9+/]{4,}={0,2}:[A-Za-z0-9+/]{4,}={0,2}$"));
+    return kivonat.size() <= 255 && forma.match(kivonat).hasMatch();
+}
 
 } // namespace zsk

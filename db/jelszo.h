@@ -24,4 +24,12 @@ void JelszoUresEllenorzes(const QString &megadott);
 // The Argon2id verifications run so far (the sign-in tests count them per path).
 quint64 JelszoEllenorzesekSzama();
 
+// The server engine's verifier of a password (SCRAM-SHA-256, made by the
+// client library the same way it answers the server at sign-in), so the
+// password reaches a server role, and the installation's records, only in
+// that form. Empty for the empty password: the server takes no empty password.
+QString SzerverJelszoKivonat(const QString &jelszo);
+// True when the text has the form of such a verifier.
+bool SzerverJelszoForma(const QString &kivonat);
+
 } // namespace zsk

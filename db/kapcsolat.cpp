@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <cstdint>
 #include <optional>
 
@@ -276,13 +278,20 @@ std::optional<TaroloOk> taroloOk(int kiterjesztett, int rendszerHiba)
 
 // The engine does not pass on the system's reason for every failed write (a
 // failed commit comes without it): the file system itself tells whether it
-// turned read-only or has no room left.
+// turned read-only or has no room left, and the file and its write-ahead log
+// whether they may still be written (a file made read-only under the running
+// program, which its open descriptor alone would not tell).
 std::optional<TaroloOk> fajlrendszerOk(const QString &fajl)
 {
     struct statvfs s;
     if (fajl.isEmpty() || statvfs(QFile::encodeName(QFileInfo(fajl).absolutePath()).constData(), &s) != 0) return std::nullopt;
     if (s.f_flag & ST_RDONLY) return taroloOk(SQLITE_READONLY, EROFS);
     if (s.f_bavail == 0) return taroloOk(SQLITE_FULL, ENOSPC);
+    for (const QString &f : {fajl, fajl + QStringLiteral("-wal")}) {
+        const QByteArray ut = QFile::encodeName(f);
+        if (::access(ut.constData(), F_OK) == 0 && ::access(ut.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return taroloOk(SQLITE_READONLY, errno);
+    }
     return std::nullopt;
 }
 
@@ -399,6 +408,42 @@ Pillanatkep::~Pillanatkep()
     }
 }
 
+bool ZarolasIdotullepes(const AdatbazisHiba &e) { return e.allapot() == u"55P03"; }
+
+QString ZarolasIdotullepesUzenet(const QString &adatbazis, const QString &munka)
+{
+    return QStringLiteral("A(z) %1 adatbázis %2 a táblákat rövid időre zárolni kell, de egy másik munkamenet %3 másodperc alatt sem engedte el "
+                          "őket (például egy nyitva hagyott tranzakció). Próbálja újra később! A kiszolgáló rendszergazdája a pg_stat_activity "
+                          "nézetben látja, melyik munkamenet tartja őket.")
+        .arg(adatbazis, munka)
+        .arg(kZarolasVarakozas);
+}
+
+ZarolasVarakozas::ZarolasVarakozas(Kapcsolat &k) : m_k(k)
+{
+    if (k.motor() != Motor::Postgres) return;
+    const QString elozo = k.egyErtek(QStringLiteral("SELECT current_setting('lock_timeout')")).toString();
+    k.koteg(QStringLiteral("SET lock_timeout = '%1s'").arg(kZarolasVarakozas));
+    m_elozo = elozo;
+}
+
+void ZarolasVarakozas::vege()
+{
+    if (m_elozo.isEmpty()) return;
+    const QString elozo = std::exchange(m_elozo, QString());
+    m_k.egyErtek(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {elozo});
+}
+
+ZarolasVarakozas::~ZarolasVarakozas()
+{
+    try {
+        vege();
+    } catch (...) {
+        // Already on the way out of a failure: a lost session took the value with it, a transaction that broke
+        // takes it back with its rollback.
+    }
+}
+
 QDate DatumErtek(const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) return QDate();
@@ -478,6 +523,13 @@ const QString &Azonosito(const QString &nev)
     if (!re.match(nev).hasMatch())
         throw ZskHiba(QStringLiteral("Érvénytelen azonosító: ") + nev);
     return nev;
+}
+
+QString IdezettAzonosito(const QString &nev)
+{
+    QString n = nev;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
 }
 
 SzerverCim SzerverNormalizalas(const QString &szerver, const QString &szamitogep)
@@ -656,6 +708,16 @@ bool Kapcsolat::beallitas(QString *hiba)
     }
     QSqlQuery q(d);
     q.exec(QStringLiteral("SET client_min_messages = warning"));
+    // The program's tables are in public, whatever search path the role was given (a user may set her own), and
+    // temporary tables come last.
+    if (!q.exec(QStringLiteral("SET search_path = public, pg_temp"))) {
+        if (hiba) *hiba = q.lastError().text();
+        return false;
+    }
+    if (!m_adatok.szerepkor.isEmpty() && !q.exec(QStringLiteral("SET ROLE ") + IdezettAzonosito(m_adatok.szerepkor))) {
+        if (hiba) *hiba = q.lastError().text();
+        return false;
+    }
     if (m_szerep == KapcsolatSzerep::Szerver) return true;
     // The collations every text column uses: hu_ci compares without letter case
     // and sorts in Hungarian order; hu_det is its deterministic twin for LIKE.
@@ -745,7 +807,15 @@ void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
     const QString allapot = e.nativeErrorCode();
     const bool elveszett = kapcsolatElveszett()
         || (motor() == Motor::Postgres && (allapot.startsWith(QStringLiteral("08")) || allapot.startsWith(QStringLiteral("57P"))));
-    throw AdatbazisHiba(szoveg, kod, elveszett);
+    AdatbazisHiba h(szoveg, kod, elveszett);
+    if (motor() == Motor::Postgres) h.allapotBeallitas(allapot);
+    // 42501 on a database of the installation: the login of the signed-in user
+    // has no right to this. On the administrative connection it is the server
+    // operation's own answer (a setting only a superuser may read).
+    // The class ZS is the program's own rules kept by the server, with their own texts.
+    if (motor() == Motor::Postgres && m_szerep != KapcsolatSzerep::Szerver && (allapot == u"42501" || allapot.startsWith(QStringLiteral("ZS"))))
+        h.jogosultsagHianyJelzes(allapot.startsWith(QStringLiteral("ZS")));
+    throw h;
 }
 
 QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
@@ -923,7 +993,7 @@ bool Kapcsolat::tablaLetezik(const QString &tabla)
     if (tabla.trimmed().isEmpty()) return false;
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-        : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'public' "
                          "AND lower(table_name) = lower(?)");
     return egyErtek(sql, {tabla.trimmed()}).isValid();
 }
@@ -932,7 +1002,7 @@ QStringList Kapcsolat::tablak()
 {
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
-        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' "
                          "AND table_type = 'BASE TABLE' ORDER BY table_name");
     QSqlQuery q = lekerdezes(sql);
     QStringList r;
@@ -944,7 +1014,7 @@ QStringList Kapcsolat::mezok(const QString &tabla)
 {
     const QString sql = motor() == Motor::Sqlite
         ? QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid")
-        : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+        : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = 'public' "
                          "AND lower(table_name) = lower(?) ORDER BY ordinal_position");
     QSqlQuery q = lekerdezes(sql, {motor() == Motor::Sqlite ? tabla.toUpper() : tabla});
     QStringList r;
@@ -975,7 +1045,7 @@ int Kapcsolat::mezoHossz(const QString &tabla, const QString &mezo)
         }
         const QVariant v = egyErtek(QStringLiteral(
             "SELECT coalesce(character_maximum_length, numeric_precision) FROM information_schema.columns "
-            "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
+            "WHERE table_schema = 'public' AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
             {tabla, mezo});
         return v.isValid() && !v.isNull() ? v.toInt() : -1;
     } catch (const AdatbazisHiba &) {

@@ -46,6 +46,10 @@ struct KapcsolatAdatok {
     QString felhasznalo = QStringLiteral("sa");
     QString jelszo;                      // never shown, never logged
     QString adatmappa;                   // embedded engine: the data folder
+    // Server engine: the role every connection takes right after signing in
+    // (SET ROLE), so that what it makes belongs to that role. The
+    // administrator's own login takes the installation owner this way.
+    QString szerepkor;
 };
 
 enum class KapcsolatSzerep { Szerver, Rendszer, Ceges };
@@ -85,6 +89,8 @@ public:
     // file is not created here: the caller decides.
     bool kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba = nullptr);
     bool ujrakapcsolodas(QString *hiba = nullptr);
+    // The password of the login changed on the server: reconnecting uses the new one.
+    void jelszoFrissites(const QString &jelszo) { m_adatok.jelszo = jelszo; }
     // After a failed connect of an embedded database whose storage failed
     // (no writes taken, no room): the message naming the file and the cause.
     const QString &taroloHiba() const { return m_taroloHiba; }
@@ -212,6 +218,32 @@ private:
     bool m_nyitva = false;
 };
 
+// The administrator's work on the tables themselves (the schema, the rights)
+// waits this long for a table another session holds, so that a transaction a
+// user left open (or a lock she took) never freezes it, nor, queued behind it,
+// everybody else's work.
+inline constexpr int kZarolasVarakozas = 5;
+// The server gave up waiting for such a lock (lock_not_available).
+bool ZarolasIdotullepes(const AdatbazisHiba &e);
+// What the administrator is told then: `munka` says what the locks were for
+// ("jogosultságainak beállításához").
+QString ZarolasIdotullepesUzenet(const QString &adatbazis, const QString &munka);
+// Until `vege()` every statement on `k` (server engine) waits
+// kZarolasVarakozas seconds for a lock at most; then the session's own value
+// holds again. `vege()` throws as any statement does; left without it (a
+// failure on the way), the value is put back quietly.
+class ZarolasVarakozas {
+public:
+    explicit ZarolasVarakozas(Kapcsolat &k);
+    ~ZarolasVarakozas();
+    void vege();
+    ZarolasVarakozas(const ZarolasVarakozas &) = delete;
+    ZarolasVarakozas &operator=(const ZarolasVarakozas &) = delete;
+private:
+    Kapcsolat &m_k;
+    QString m_elozo;
+};
+
 // A date column's value: the server engine gives a date, the embedded one ISO
 // text. Null for NULL and anything unreadable.
 QDate DatumErtek(const QVariant &v);
@@ -245,5 +277,8 @@ const AdatbazisHiba *MegszakadtMuvelet();
 
 // Checks that an identifier (table, column) is one of the program's own plain names.
 const QString &Azonosito(const QString &nev);
+// A server-engine name (a role read from the catalogue) quoted for a statement
+// that cannot bind it.
+QString IdezettAzonosito(const QString &nev);
 
 } // namespace zsk

@@ -270,6 +270,8 @@ bool pgFuttatas(const KapcsolatAdatok &a, const QString &eszkoz, const QStringLi
 
     QStringList p{QStringLiteral("--host=") + a.szerver.pgHoszt, QStringLiteral("--port=") + QString::number(a.szerver.pgPort),
                   QStringLiteral("--username=") + a.felhasznalo, QStringLiteral("--no-password")};
+    // The administrator's login works as the installation owner, as the program's own connections do.
+    if (!a.szerepkor.isEmpty()) p << QStringLiteral("--role=") + a.szerepkor;
     p += parameterek;
     QProcess proc;
     proc.setProcessEnvironment(env);

@@ -5,6 +5,10 @@
 #include "szkriptek.h"
 #include "szoveg.h"
 
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
 namespace zsk {
 
 namespace {
@@ -41,7 +45,8 @@ bool letrehoz(Kapcsolat &k, const QString &tabla, const QString &szkript)
     return TablaLetrehozas(k, tabla, Szkript(k.motor(), szkript));
 }
 
-// Runs `munka` in a transaction; false (rolled back) when it throws.
+// Runs `munka` in a transaction; false (rolled back) when it throws. A lock
+// that did not come in time goes on to the check's own message.
 template<typename F>
 bool tranzakcioban(Kapcsolat &k, F munka)
 {
@@ -50,10 +55,51 @@ bool tranzakcioban(Kapcsolat &k, F munka)
         munka();
         t.jovahagyas();
         return true;
+    } catch (const AdatbazisHiba &e) {
+        KapcsolatVesztesTovabb();
+        if (ZarolasIdotullepes(e)) throw;
+        return false;
     } catch (const ZskHiba &) {
         KapcsolatVesztesTovabb();
         return false;
     }
+}
+
+// A failed statement of a table check, told to the administrator.
+void tablaHibaUzenet(Kapcsolat &k, const AdatbazisHiba &e)
+{
+    Figyelmeztetes(ZarolasIdotullepes(e) ? ZarolasIdotullepesUzenet(k.adatbazis(), QStringLiteral("tábláinak frissítéséhez")) : e.szoveg());
+}
+
+// The indexes of the company tables, in one transaction. On the server engine
+// only the missing ones are made: CREATE INDEX IF NOT EXISTS takes its table's
+// lock before it looks, and would wait behind any session holding the table.
+void indexekEllenorzese(Kapcsolat &k)
+{
+    QStringList sorok = Szkript(k.motor(), QStringLiteral("IndexekUpgrade"));
+    if (k.motor() == Motor::Postgres) {
+        QSet<QString> meglevo;
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = 'public'"));
+        while (q.next()) meglevo.insert(q.value(0).toString().toLower());
+        static const QRegularExpression nev(QStringLiteral("CREATE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+        QStringList maradt, koteg;
+        const auto lezaras = [&] {
+            const QRegularExpressionMatch m = nev.match(koteg.join(u'\n'));
+            if (!m.hasMatch() || !meglevo.contains(m.captured(1).toLower())) maradt << koteg;
+            koteg.clear();
+        };
+        for (const QString &sor : sorok) {
+            koteg << sor;
+            if (sor.trimmed() == u"GO") lezaras();
+        }
+        if (!koteg.isEmpty()) lezaras();
+        sorok = maradt;
+    }
+    if (sorok.isEmpty()) return;
+    // Inside the transaction a failing batch throws as it is.
+    Tranzakcio t(k);
+    ScriptFuttatas(k, sorok, false);
+    t.jovahagyas();
 }
 
 } // namespace
@@ -85,11 +131,12 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
     AllapotIras(l, QStringLiteral("Rendszeradatbázis tábláinak ellenőrzése"));
     Homokora h;
     try {
+        ZarolasVarakozas varakozas(k);
         if (!TablaLetezik(k, QStringLiteral("CEGEK"))) {
             if (!letrehoz(k, QStringLiteral("CEGEK"), QStringLiteral("CreateTableRendszerCegek"))) return false;
         } else if (!MezoLetezik(k, QStringLiteral("CEGEK"), QStringLiteral("UTOLSOMENTES"))) {
             AllapotIras(l, QStringLiteral("CEGEK tábla frissítése"));
-            if (!k.probal(QStringLiteral("ALTER TABLE CEGEK ADD UTOLSOMENTES timestamp NULL"))) {
+            if (!tranzakcioban(k, [&] { k.koteg(QStringLiteral("ALTER TABLE CEGEK ADD UTOLSOMENTES timestamp NULL")); })) {
                 Figyelmeztetes(QStringLiteral("A CEGEK tábla frissítése (UTOLSOMENTES mező hozzáadása) nem sikerült!"));
                 return false;
             }
@@ -113,6 +160,22 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
                 return false;
             }
         }
+        if (!MezoLetezik(k, QStringLiteral("FELHASZNALOK"), QStringLiteral("SZERVERJELSZO"))) {
+            // The server role of each account and its password in the server's form.
+            AllapotIras(l, QStringLiteral("FELHASZNALOK tábla frissítése"));
+            const bool ok = tranzakcioban(k, [&] {
+                if (k.motor() == Motor::Sqlite) {
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ADD COLUMN SZEREPKOR VARCHAR(63) COLLATE HU NULL CHECK (length(SZEREPKOR) <= 63)"));
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ADD COLUMN SZERVERJELSZO VARCHAR(255) NULL CHECK (length(SZERVERJELSZO) <= 255)"));
+                } else {
+                    k.koteg(QStringLiteral("ALTER TABLE FELHASZNALOK ADD SZEREPKOR varchar(63) COLLATE hu_ci NULL, ADD SZERVERJELSZO varchar(255) NULL"));
+                }
+            });
+            if (!ok) {
+                Figyelmeztetes(QStringLiteral("A FELHASZNALOK tábla frissítése (SZEREPKOR és SZERVERJELSZO mezők hozzáadása) nem sikerült!"));
+                return false;
+            }
+        }
         if (RekordokSzama(k, QStringLiteral("ID"), QStringLiteral("FELHASZNALOK")) == 0) {
             AllapotIras(l, QStringLiteral("Rendszergazda felhasználó rögzítése"));
             if (!ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("FeltoltesFelhasznalok")), true)) {
@@ -120,9 +183,10 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
                 return false;
             }
         }
+        varakozas.vege();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
-        Figyelmeztetes(e.szoveg());
+        KapcsolatVesztesTovabb();
+        tablaHibaUzenet(k, e);
         return false;
     }
     return true;
@@ -144,6 +208,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
     bool buildFrissites = false;
     int b = 0;
     try {
+        ZarolasVarakozas varakozas(k);
         if (!TablaLetezik(k, QStringLiteral("BEALLITASOK")))
             ok = letrehoz(k, QStringLiteral("BEALLITASOK"), QStringLiteral("CreateTableBeallitasok"));
         if (ok) {
@@ -188,7 +253,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             try {
                 AlapPenztarBeszurasa(k);
             } catch (const AdatbazisHiba &e) {
-                if (e.kapcsolatMegszakadt()) throw;
+                KapcsolatVesztesTovabb();
                 Figyelmeztetes(QStringLiteral("A Pénztárak feltöltése nem sikerült!"));
                 ok = false;
             }
@@ -223,7 +288,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
                     const QString sql = k.motor() == Motor::Sqlite
                         ? QStringLiteral("ALTER TABLE PENZMOZGASOK ADD COLUMN FELHASZNALONEV VARCHAR(30) COLLATE HU NULL CHECK (length(FELHASZNALONEV) <= 30)")
                         : QStringLiteral("ALTER TABLE PENZMOZGASOK ADD FELHASZNALONEV varchar(30) COLLATE hu_ci NULL");
-                    if (!k.probal(sql)) {
+                    if (!tranzakcioban(k, [&] { k.koteg(sql); })) {
                         Figyelmeztetes(QStringLiteral("A PENZMOZGASOK tábla frissítése (FELHASZNALONEV mező hozzáadása) nem sikerült!"));
                         ok = false;
                     }
@@ -243,14 +308,22 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             try {
                 EvOsszegEllenorzes(k);
             } catch (const AdatbazisHiba &e) {
-                if (e.kapcsolatMegszakadt()) throw;
-                Figyelmeztetes(QStringLiteral("A pénzmozgások éves összesítőjének elkészítése nem sikerült!\r") + e.szoveg());
+                KapcsolatVesztesTovabb();
+                Figyelmeztetes(QStringLiteral("A pénzmozgások éves összesítőjének elkészítése nem sikerült!\r")
+                               + (ZarolasIdotullepes(e) ? ZarolasIdotullepesUzenet(k.adatbazis(), QStringLiteral("tábláinak frissítéséhez")) : e.szoveg()));
                 ok = false;
             }
         }
         if (ok) {
             AllapotIras(l, QStringLiteral("Indexállományok ellenőrzése"));
-            ScriptFuttatas(k, Szkript(k.motor(), QStringLiteral("IndexekUpgrade")), false);
+            try {
+                indexekEllenorzese(k);
+            } catch (const AdatbazisHiba &e) {
+                KapcsolatVesztesTovabb();
+                // The indexes make the lists fast; the entry goes on without one that could not be made.
+                Figyelmeztetes(ZarolasIdotullepes(e) ? ZarolasIdotullepesUzenet(k.adatbazis(), QStringLiteral("indexeinek elkészítéséhez"))
+                                                     : QStringLiteral("Az indexállományok elkészítése nem sikerült, a listák lassabbak lehetnek!\r") + e.szoveg());
+            }
         }
         if (ok && buildFrissites) {
             const QStringList memo = {
@@ -262,9 +335,10 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
             ok = ScriptFuttatas(k, memo, true);
             if (!ok) Figyelmeztetes(QStringLiteral("Az adatbázis verziószámának elmentése nem sikerült!"));
         }
+        varakozas.vege();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
-        Figyelmeztetes(e.szoveg());
+        KapcsolatVesztesTovabb();
+        tablaHibaUzenet(k, e);
         ok = false;
     }
     return ok;

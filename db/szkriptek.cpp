@@ -70,7 +70,7 @@ bool TablaLetrehozas(Kapcsolat &k, const QString &tabla, const QStringList &soro
         ok = ScriptFuttatas(k, sorok, true) && (feltoltes.isEmpty() || ScriptFuttatas(k, feltoltes, true));
         if (ok) t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         ok = false;
     } catch (const ZskHiba &) {
         ok = false;

@@ -463,7 +463,7 @@ int AdatImport::beemeles(const Haladas &haladas)
         torzsBovites(k);
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(hibaUzenet);
         return -1;
     } catch (const TulcsordulasHiba &) {

@@ -235,7 +235,7 @@ bool TorzsTorles(Munkamenet &m, const TorzsModell &modell, int sor)
         }
         tr.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         return false;
     }
     return true;

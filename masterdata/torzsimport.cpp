@@ -179,7 +179,7 @@ int TorzsImport::beemeles(const Haladas &haladas)
         }
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         Figyelmeztetes(QStringLiteral("Az adatok beemelése során hiba lépett fel, a művelet megszakítva!"));
         return -1;
     }

@@ -387,7 +387,7 @@ bool TorzsSzerkeszto::mentes(const TorzsAdat &a)
         }
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
-        if (e.kapcsolatMegszakadt()) throw;
+        KapcsolatVesztesTovabb();
         if (uj()) m_be.id = 0;
         Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
         return false;

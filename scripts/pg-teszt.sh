@@ -30,11 +30,12 @@ fi
 # The logins of the tests, on the cluster at port $1.
 szerepek() {
   local psql=(as_pg env PGPASSWORD=zsk_admin_pw "$bin/psql" -q -h 127.0.0.1 -p "$1" -U postgres -d postgres)
-  "${psql[@]}" -c "CREATE ROLE zsk_teszt LOGIN CREATEDB PASSWORD 'zsk_teszt_pw'" >/dev/null
+  "${psql[@]}" -c "CREATE ROLE zsk_teszt LOGIN CREATEDB CREATEROLE PASSWORD 'zsk_teszt_pw'" >/dev/null
   # A login without the right to create databases, for the refusals that need one.
   "${psql[@]}" -c "CREATE ROLE zsk_teszt_korlatozott LOGIN NOCREATEDB PASSWORD 'zsk_teszt_pw'" >/dev/null
   # The default login of the program, owning nothing of the installation; zsk_teszt may drop what it makes.
-  "${psql[@]}" -c "CREATE ROLE sa LOGIN CREATEDB PASSWORD 'zsk_teszt_pw'" -c "GRANT sa TO zsk_teszt" >/dev/null
+  # Both may create roles, as the owner of an installation with a role per user must.
+  "${psql[@]}" -c "CREATE ROLE sa LOGIN CREATEDB CREATEROLE PASSWORD 'zsk_teszt_pw'" -c "GRANT sa TO zsk_teszt" >/dev/null
 }
 
 # Cluster $1 on port $2, made afresh unless it already runs.

@@ -158,6 +158,19 @@ std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k)
     return r;
 }
 
+std::vector<std::pair<QString, QStringList>> CegesBeallitasokJogai()
+{
+    std::vector<std::pair<QString, QStringList>> r;
+    for (const KategoriaAdat &k : BeallitasKategoriak()) {
+        if (!k.ceges) continue;
+        QStringList kulcsok;
+        for (const BeallitasKulcs &b : KategoriaKulcsai(k.kategoria))
+            if (b.ceges) kulcsok << b.kulcs;
+        r.emplace_back(k.jog, kulcsok);
+    }
+    return r;
+}
+
 int Valasztek::index(const QString &tarolt) const
 {
     const int i = int(ertekek.indexOf(tarolt));

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace zsk {
@@ -43,6 +44,10 @@ struct BeallitasKulcs {
 // (`AutomataMentesAlapMappa`).
 std::vector<BeallitasKulcs> BeallitasKulcsok();
 std::vector<BeallitasKulcs> KategoriaKulcsai(BeallitasKategoria k);
+
+// The company keys by the right of their category (the keys the right guards
+// on the server, db/szerepkorok.h).
+std::vector<std::pair<QString, QStringList>> CegesBeallitasokJogai();
 
 // A drop-down: what it shows, what is stored for each line, and the line an
 // unknown stored value selects.

@@ -3,6 +3,7 @@
 #include "admin/athelyezesform.h"
 #include "admin/cegszerkeszto.h"
 #include "db/beallitasok.h"
+#include "db/jelszo.h"
 #include "db/sema.h"
 #include "tests/support/ablakok.h"
 #include "tests/support/teszt.h"
@@ -35,6 +36,10 @@ protected:
             CegAdatok c{0, QString::fromUtf8(n), QString(), 0};
             ASSERT_TRUE(sz.mentes(c, {}));
         }
+        // On the server the administrator signs in with a password only.
+        m.rendszer().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, SZERVERJELSZO = ? WHERE ID = 1"),
+                                 {JelszoTarolt(kAdminJelszo), SzerverJelszoKivonat(kAdminJelszo)});
+        TesztFiok(m.rendszer(), QStringLiteral("kata"), QStringLiteral("Kiss Kata"), QStringLiteral("Kata-jelszó1"));
         szerverSzoveg = PgSzerverSzoveg();
     }
     void TearDown() override
@@ -48,6 +53,13 @@ protected:
         EXPECT_TRUE(k.kapcsolodas(adatok(), QStringLiteral("postgres")));
         return k.egyErtek(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE 'zs\\_kasszak\\_%'")).toInt();
     }
+    // The target's system database opens with the role of `login`.
+    bool szerepkorralBelep(const QString &login, const QString &jelszo)
+    {
+        Kapcsolat k(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_szerepkor"));
+        return k.kapcsolodas(SzerepkorosAdatok(adatok(), szerepkorElotag(), login, jelszo), RendszerAdatbazisNev());
+    }
+    static inline const QString kAdminJelszo = QStringLiteral("Admin#3");
     KapcsolatAdatok forras;
     QString szerverSzoveg;
 };
@@ -110,10 +122,17 @@ TEST_P(AthelyezesAblakTeszt, BegepeltCelraAthelyezEsAtallit)
     EXPECT_TRUE(f.atallitva());
     EXPECT_EQ(pgAdatbazisok(), 4);
     EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Adatforras()), szerverSzoveg.toUpper());
-    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlUser()), QStringLiteral("sa"));
-    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::SqlPass()), adatok().jelszo);
-    // The password is kept only in the owner's secret file.
-    EXPECT_FALSE(QFile(BeallitasFajl(Hatokor::Gep)).open(QIODevice::ReadOnly) && QFile(BeallitasFajl(Hatokor::Gep)).readAll().contains(adatok().jelszo.toUtf8()));
+    // On the server every user signs in with a role of their own: no password stays on this computer.
+    EXPECT_EQ(RegOlvasas(Hatokor::Gep, QString(), Telepites::Szerepkorok()), QStringLiteral("1"));
+    EXPECT_FALSE(RegErtek(Hatokor::Gep, QString(), Telepites::SqlPass()).has_value());
+    for (const QString &fajl : {BeallitasFajl(Hatokor::Gep), TitokFajl(Hatokor::Gep)}) {
+        QFile f(fajl);
+        EXPECT_FALSE(f.open(QIODevice::ReadOnly) && f.readAll().contains(adatok().jelszo.toUtf8())) << fajl.toStdString();
+    }
+    // The move made the roles: each account signs in with its own password, and only with that.
+    EXPECT_TRUE(szerepkorralBelep(QStringLiteral("Rendszergazda"), kAdminJelszo));
+    EXPECT_TRUE(szerepkorralBelep(QStringLiteral("KATA"), QStringLiteral("Kata-jelszó1")));
+    EXPECT_FALSE(szerepkorralBelep(QStringLiteral("kata"), kAdminJelszo));
 
     // Once more: the target holds the installation; answering "Nem" leaves it, with no second box to say so.
     TAthelyezesForm g(forras, false);
@@ -231,6 +250,17 @@ TEST_P(AthelyezesAblakTeszt, Parancssor)
     EXPECT_FALSE(hibak.contains(QStringLiteral("nem érhető el"))) << hibak.toStdString();
 
     QFile::setPermissions(jelszoFajl, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        // Without the administrator's password in the server's form nobody could manage the target: refused at once.
+        AdatModul m;
+        m.adatok = forras;
+        ASSERT_TRUE(AdatbazisMegnyitas(m, m.rendszer(), RendszerAdatbazisNev()));
+        m.rendszer().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZERVERJELSZO = NULL WHERE ID = 1"));
+        EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 1);
+        EXPECT_TRUE(hibak.contains(QStringLiteral("jelszót a Rendszergazda fióknak"))) << hibak.toStdString();
+        EXPECT_EQ(pgAdatbazisok(), 0);
+        m.rendszer().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET SZERVERJELSZO = ? WHERE ID = 1"), {SzerverJelszoKivonat(kAdminJelszo)});
+    }
     EXPECT_EQ(futtatas({QStringLiteral("--cel-jelszo-fajl"), jelszoFajl}), 0) << hibak.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("PENZMOZGASOK – ellenőrzés"))) << kimenet.toStdString();
     EXPECT_TRUE(kimenet.contains(QStringLiteral("(1/4) – épségellenőrzés")) && !kimenet.contains(QStringLiteral("(0/"))) << kimenet.toStdString();

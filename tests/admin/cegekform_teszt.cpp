@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -100,6 +101,33 @@ TEST_P(CegekFormTeszt, AthelyezesAltH)
     EXPECT_EQ(hivas, 2);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(f->ujrainditas());
+}
+
+// Alt+J, only on a server: the step to a role per user asks first, and refuses while the administrator has no password.
+TEST_P(CegekFormTeszt, KiszolgaloiJogokAltJ)
+{
+    auto f = ablak();
+    ASSERT_TRUE(Aktivalas(f.get()));
+    const bool kiszolgalo = motor() == Motor::Postgres;
+    EXPECT_EQ(f->findChild<QPushButton *>(QStringLiteral("KiszolgaloiJogokGomb")) != nullptr, kiszolgalo);
+    uzenetek.valaszok = {false};
+    QTest::keyClick(f.get(), Qt::Key_J, Qt::AltModifier);
+    if (!kiszolgalo) {
+        EXPECT_TRUE(uzenetek.uzenetek.empty());
+        return;
+    }
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u);
+    EXPECT_EQ(uzenetek.uzenetek[0].tipus, Uzenet::Kerdes);
+    EXPECT_FALSE(uzenetek.uzenetek[0].igenAlap);
+    uzenetek.torles();
+    uzenetek.valaszok = {true};
+    QTest::keyClick(f.get(), Qt::Key_J, Qt::AltModifier);
+    ASSERT_EQ(uzenetek.uzenetek.size(), 2u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(uzenetek.uzenetek[1].tipus, Uzenet::Figyelmeztetes);
+    EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("adjon jelszót a Rendszergazda fióknak")));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->ujrainditas());
+    EXPECT_FALSE(modul->rendszer().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE starts_with(rolname, ?)"), {szerepkorElotag()}).isValid());
 }
 
 ZSK_MINDKET_MOTORON(CegekFormTeszt);

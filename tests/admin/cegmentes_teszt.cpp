@@ -443,6 +443,46 @@ TEST_P(CegMentesTeszt, ABackupKeepsItsNameUntilItsInformationFileIsReady)
     EXPECT_EQ(f.readAll(), regi);
 }
 
+// The server going away while pg_dump works takes the program's own sessions
+// too: that is the connection lost, for the program-wide handler to recover,
+// not a failed backup of its own with the list of possible causes.
+TEST_P(CegMentesTeszt, ServerGoneDuringTheBackupIsTheConnectionLost)
+{
+    if (motor() != Motor::Postgres) GTEST_SKIP() << "the embedded engine has no server to lose";
+    const CegSor a = ceg(QStringLiteral("Alfa"), 50, 1);
+    // pg_dump waits for this lock until the sessions end.
+    auto zar = kapcsolat(a.adatbazis);
+    zar->koteg(QStringLiteral("BEGIN; LOCK TABLE PENZMOZGASOK IN ACCESS EXCLUSIVE MODE"));
+    Kapcsolat vago(KapcsolatSzerep::Szerver, QStringLiteral("zsk_teszt_vago"));
+    ASSERT_TRUE(vago.kapcsolodas(adatok(), QStringLiteral("master")));
+    const qint64 zarolo = MunkamenetAzonosito(*zar);
+    struct Vago : UzenetRogzito {
+        std::function<void()> vagas;
+        void frissites() override
+        {
+            if (auto v = std::exchange(vagas, nullptr)) v();
+        }
+    } felulet;
+    felulet.vagas = [&] {
+        vago.lekerdezes(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE usename = current_user "
+                                       "AND pid <> pg_backend_pid() AND pid <> ?"),
+                        {zarolo});
+    };
+    UzenetFeluletBeallitas(&felulet);
+    const QString fajl = mentesMappa + QStringLiteral("/a.grm");
+    bool elveszett = false;
+    try {
+        AdatbazisMentes(*modul, fajl, false, a.id, false);
+    } catch (const AdatbazisHiba &e) {
+        elveszett = e.kapcsolatMegszakadt();
+    }
+    UzenetFeluletBeallitas(&uzenetek);
+    EXPECT_FALSE(felulet.vagas);
+    EXPECT_TRUE(elveszett);
+    EXPECT_TRUE(felulet.uzenetek.empty()) << felulet.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(fajlok(mentesMappa), QStringList());
+}
+
 TEST_P(CegMentesTeszt, InstallationRoundTripWithThreeCompanies)
 {
     std::vector<CegSor> cegek{ceg(QStringLiteral("Alfa"), 120, 1), ceg(QStringLiteral("Béta"), 80, 2), ceg(QStringLiteral("Gamma/Delta"), 40, 3)};

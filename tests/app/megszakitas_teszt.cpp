@@ -10,13 +10,17 @@
 // operations below.
 
 #include "admin/cegszerkeszto.h"
+#include "admin/felhasznalok.h"
+#include "admin/jogosultsagok.h"
 #include "app/cegbelepes.h"
 #include "app/hibakezelo.h"
 #include "cashbook/bizonylat.h"
 #include "cashbook/sorszam.h"
 #include "db/beallitasok.h"
 #include "db/penz.h"
+#include "db/jogok.h"
 #include "db/sema.h"
+#include "db/szerepkorok.h"
 #include "db/szkriptek.h"
 #include "masterdata/adatimport.h"
 #include "masterdata/arfolyamletoltes.h"
@@ -355,8 +359,56 @@ protected:
             }
         };
     }
+    // The server's roles of the installation, once, and Kata, whose rights the operations change.
+    void szerepkorAlaphelyzet()
+    {
+        if (kataId) return;
+        kataId = TesztFiok(modul->rendszer(), QStringLiteral("kata"), QStringLiteral("Kiss Kata"), QStringLiteral("Kata-1"));
+        TelepitesJogainakAlkalmazasa(adatok(), szerepkorElotag());
+        modul->szerepkorok = {true, szerepkorElotag()};
+        // The role of a denied desk comes with its first denial: here, before the operations are counted.
+        modul->rendszer().vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"),
+                                      {cegId, kataId, Jog::TiltottPenztar(penztarId)});
+        TagsagokSzinkronizalasa(modul->rendszer(), szerepkorElotag(), cegId, kataId);
+    }
+    // Kata with every right in the company, on the server too.
+    void teljesJogAlaphelyzet()
+    {
+        szerepkorAlaphelyzet();
+        modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ?"), {kataId});
+        TagsagokSzinkronizalasa(modul->rendszer(), szerepkorElotag(), cegId, kataId);
+    }
+    // The roles `szerepkor` is a member of, among those of the installation.
+    QString tagsagok(const QString &szerepkor)
+    {
+        QStringList r;
+        QSqlQuery q = modul->rendszer().lekerdezes(QStringLiteral("SELECT g.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                                                                  "JOIN pg_roles u ON u.oid = m.member WHERE u.rolname = ? ORDER BY 1"),
+                                                   {szerepkor});
+        while (q.next()) r << q.value(0).toString();
+        return r.join(u',');
+    }
+    // Kata's rows of the company and the server's memberships that keep them, as one.
+    QStringList jogAllapot()
+    {
+        QStringList r;
+        QSqlQuery q = modul->rendszer().lekerdezes(QStringLiteral("SELECT LETILTOTTFUNKCIO FROM JOGOSULTSAGOK WHERE FELHASZNALOID = ? ORDER BY 1"),
+                                                   {kataId});
+        while (q.next()) r << q.value(0).toString();
+        return {r.join(u',') + u'/' + tagsagok(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("kata")))};
+    }
+    // A new account's row and its role, as one.
+    QStringList fiokAllapot()
+    {
+        const QString sz = FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("toth"));
+        const QVariant sor = modul->rendszer().egyErtek(QStringLiteral("SELECT SZEREPKOR FROM FELHASZNALOK WHERE LOGINNAME = 'toth'"));
+        const bool szerepkor = modul->rendszer().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {sz}).isValid();
+        return {sor.toString() + u'/' + (szerepkor ? tagsagok(sz) : QStringLiteral("nincs"))};
+    }
+
     // Every operation with a message of its own, by the area it belongs to.
     static std::vector<Muvelet> bizonylatMuveletek();
+    static std::vector<Muvelet> jogMuveletek();
     static std::vector<Muvelet> cegMuveletek();
     static std::vector<Muvelet> torzsMuveletek();
     static std::vector<Muvelet> belepesMuveletek();
@@ -374,6 +426,7 @@ protected:
     int penztarId = 0;
     int cegId = 0;
     int masikCegId = 0;
+    int kataId = 0;
     std::unique_ptr<Kapcsolat> vago;
     int szamlalo = 0;
     bool vagva = false;
@@ -556,6 +609,52 @@ std::vector<Muvelet> Megszakitas::belepesMuveletek()
     };
 }
 
+// On the server the rights and the accounts change together with the roles
+// and memberships that keep them: whole or not at all.
+std::vector<Muvelet> Megszakitas::jogMuveletek()
+{
+    return {
+        {"rights saved with the server's memberships",
+         [](Megszakitas &t) { t.teljesJogAlaphelyzet(); },
+         [](Megszakitas &t) {
+             JogosultsagSzerkeszto sz(*t.modul, t.kataId, t.cegId);
+             sz.betoltes(t.cegId);
+             sz.beallitas(Jog::Torzs(QStringLiteral("UGYFEL"), QStringLiteral("UJ")), false);
+             for (size_t i = 0; i < sz.penztarak().size(); ++i)
+                 if (sz.penztarak()[i].kulcs == QString::number(t.penztarId)) sz.penztarBeallitas(i, false);
+             sz.mentes();
+         },
+         [](Megszakitas &t) { return t.jogAllapot(); }},
+        {"company denied, with every right in it and the user's sessions there",
+         [](Megszakitas &t) { t.teljesJogAlaphelyzet(); },
+         [](Megszakitas &t) {
+             JogosultsagSzerkeszto sz(*t.modul, t.kataId, t.cegId);
+             sz.betoltes(t.cegId);
+             sz.beallitas(Jog::CegBelepes(), false);
+             sz.mentes();
+         },
+         [](Megszakitas &t) { return t.jogAllapot(); }},
+        {"account saved with its role",
+         [](Megszakitas &t) {
+             t.szerepkorAlaphelyzet();
+             const QVariant id = t.modul->rendszer().egyErtek(QStringLiteral("SELECT ID FROM FELHASZNALOK WHERE LOGINNAME = 'toth'"));
+             if (id.isValid()) FelhasznaloSzerepkorTorlese(t.modul->rendszer(), id.toInt());
+             t.modul->rendszer().vegrehajtas(QStringLiteral("DELETE FROM FELHASZNALOK WHERE LOGINNAME = 'toth'"));
+         },
+         [](Megszakitas &t) {
+             FelhasznaloSzerkeszto sz(t.modul->rendszer(), 1);
+             sz.kiszolgalo(*t.modul);
+             if (!sz.betoltes(0)) return;
+             FelhasznaloBevitel b = sz.kezdo();
+             b.login = QStringLiteral("toth");
+             b.teljesNev = QStringLiteral("Tóth Tamás");
+             b.jelszo = b.jelszoIsmet = QStringLiteral("Tóth-1");
+             sz.mentes(b);
+         },
+         [](Megszakitas &t) { return t.fiokAllapot(); }},
+    };
+}
+
 void Megszakitas::vizsgalat(const std::vector<Muvelet> &muveletek)
 {
     ProgramHibaKezelo h(*modul);
@@ -648,5 +747,10 @@ TEST_P(Megszakitas, SettingsAndVouchers) { vizsgalat(bizonylatMuveletek()); }
 TEST_P(Megszakitas, Companies) { vizsgalat(cegMuveletek()); }
 TEST_P(Megszakitas, MasterData) { vizsgalat(torzsMuveletek()); }
 TEST_P(Megszakitas, CompanyEntry) { vizsgalat(belepesMuveletek()); }
+TEST_P(Megszakitas, ServerRights)
+{
+    if (motor() != Motor::Postgres) GTEST_SKIP() << "roles are the server engine's";
+    vizsgalat(jogMuveletek());
+}
 
 ZSK_MINDKET_MOTORON(Megszakitas);

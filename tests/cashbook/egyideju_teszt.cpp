@@ -2,9 +2,11 @@
 // sequence stays gap-free and unique.
 #include "cashbook/bizonylat.h"
 #include "cashbook/sorszam.h"
+#include "db/szerepkorok.h"
 #include "penztarkozos.h"
 
 #include <QSqlQuery>
+#include <array>
 #include <atomic>
 #include <map>
 #include <random>
@@ -13,23 +15,65 @@
 using namespace zsk;
 using namespace zsk::teszt;
 
-class Egyideju : public PenztarTeszt {};
+class Egyideju : public PenztarTeszt {
+protected:
+    // The connection parameters of each workstation.
+    virtual std::vector<KapcsolatAdatok> munkaallomasok(int db) const { return std::vector<KapcsolatAdatok>(size_t(db), adatok()); }
+    void mentesekVersenye();
+    void modositasokVersenye();
+    void szigoruPenztarVersenye();
+};
 ZSK_MINDKET_MOTORON(Egyideju);
 
-TEST_P(Egyideju, ConcurrentSavesKeepSequencesGapFree)
+// The same on a server where the workstations sign in as two ordinary users,
+// each with a role of their own: the row policies and the rule trigger are
+// in the way of every statement, and the desk's lock still serialises them.
+class EgyidejuSzerepkorokkal : public Egyideju {
+protected:
+    void SetUp() override
+    {
+        Egyideju::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        rendszerNyitas(*modul);
+        modul->rendszer().vegrehajtas(QStringLiteral("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Teszt', 'zs_kasszak_Teszt')"));
+        for (const auto &[login, jelszo] : kFelhasznalok) TesztFiok(modul->rendszer(), login, login, jelszo);
+        TelepitesJogainakAlkalmazasa(adatok(), szerepkorElotag());
+    }
+    std::vector<KapcsolatAdatok> munkaallomasok(int db) const override
+    {
+        std::vector<KapcsolatAdatok> r;
+        for (int i = 0; i < db; ++i) {
+            const auto &[login, jelszo] = kFelhasznalok[size_t(i % 2)];
+            r.push_back(SzerepkorosAdatok(adatok(), szerepkorElotag(), login, jelszo));
+        }
+        return r;
+    }
+    static inline const std::array<std::pair<QString, QString>, 2> kFelhasznalok{
+        {{QStringLiteral("anna"), QStringLiteral("Anna-1")}, {QStringLiteral("Béla"), QStringLiteral("Béla-2")}}};
+};
+INSTANTIATE_TEST_SUITE_P(Kiszolgalo, EgyidejuSzerepkorokkal, ::testing::Values(Motor::Postgres), MotorNevado());
+
+TEST_P(Egyideju, ConcurrentSavesKeepSequencesGapFree) { mentesekVersenye(); }
+TEST_P(EgyidejuSzerepkorokkal, ConcurrentSavesKeepSequencesGapFree) { mentesekVersenye(); }
+TEST_P(Egyideju, DeletesMovesAndExchangesRacingSavesKeepSequences) { modositasokVersenye(); }
+TEST_P(EgyidejuSzerepkorokkal, DeletesMovesAndExchangesRacingSavesKeepSequences) { modositasokVersenye(); }
+TEST_P(Egyideju, StrictDeskNeverGoesBelowZeroUnderConcurrentExpenses) { szigoruPenztarVersenye(); }
+TEST_P(EgyidejuSzerepkorokkal, StrictDeskNeverGoesBelowZeroUnderConcurrentExpenses) { szigoruPenztarVersenye(); }
+
+void Egyideju::mentesekVersenye()
 {
     const int folyo = penztar({.nev = QStringLiteral("Folyó")});
     const int kulon = penztar({.nev = QStringLiteral("Külön"), .kulon = true});
     constexpr int kSzalak = 6;
     constexpr int kMentes = 25;
-    const KapcsolatAdatok a = adatok();
+    const std::vector<KapcsolatAdatok> a = munkaallomasok(kSzalak);
     std::atomic<int> hibak{0};
     std::vector<std::thread> szalak;
     for (int sz = 0; sz < kSzalak; ++sz) {
         szalak.emplace_back([&, sz] {
             // Each workstation has its own connection.
             Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_egyideju_%1").arg(sz));
-            if (!k.kapcsolodas(a, QStringLiteral("zs_kasszak_Teszt"))) {
+            if (!k.kapcsolodas(a[size_t(sz)], QStringLiteral("zs_kasszak_Teszt"))) {
                 ++hibak;
                 return;
             }
@@ -102,20 +146,20 @@ void SorozatEllenorzes(Kapcsolat &c, int penztarId, bool kulon)
 // Saves, deletes, date moves and exchanges of several workstations on the same
 // desks at once: each takes the desk's numbering lock first and reads its
 // voucher again under it, so no number is lost, doubled or out of date order.
-TEST_P(Egyideju, DeletesMovesAndExchangesRacingSavesKeepSequences)
+void Egyideju::modositasokVersenye()
 {
     const int folyo = penztar({.nev = QStringLiteral("Folyó")});
     const int kulon = penztar({.nev = QStringLiteral("Külön"), .kulon = true});
     for (int i = 0; i < 30; ++i) bizonylat(i % 2 ? folyo : kulon, i % 3 ? "B" : "K", QDate(2024, 1 + i % 6, 1 + i % 5), 10);
     constexpr int kSzalak = 5;
     constexpr int kLepes = 40;
-    const KapcsolatAdatok a = adatok();
+    const std::vector<KapcsolatAdatok> a = munkaallomasok(kSzalak);
     std::atomic<int> hibak{0};
     std::vector<std::thread> szalak;
     for (int sz = 0; sz < kSzalak; ++sz) {
         szalak.emplace_back([&, sz] {
             Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_verseny_%1").arg(sz));
-            if (!k.kapcsolodas(a, QStringLiteral("zs_kasszak_Teszt"))) {
+            if (!k.kapcsolodas(a[size_t(sz)], QStringLiteral("zs_kasszak_Teszt"))) {
                 ++hibak;
                 return;
             }
@@ -177,7 +221,7 @@ TEST_P(Egyideju, DeletesMovesAndExchangesRacingSavesKeepSequences)
 
 // Two expenses saved at once on a strict desk: the balance check runs under the
 // desk's lock, so they cannot together take the day below zero.
-TEST_P(Egyideju, StrictDeskNeverGoesBelowZeroUnderConcurrentExpenses)
+void Egyideju::szigoruPenztarVersenye()
 {
     TesztOra ora;
     ora.ido = QDateTime(QDate(2024, 3, 7), QTime(10, 0));
@@ -185,13 +229,13 @@ TEST_P(Egyideju, StrictDeskNeverGoesBelowZeroUnderConcurrentExpenses)
     const int p = penztar({.nev = QStringLiteral("Szigorú"), .nyito = 100});
     c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET SZIGORUMOD = 1 WHERE ID = ?"), {p});
     constexpr int kSzalak = 4;
-    const KapcsolatAdatok a = adatok();
+    const std::vector<KapcsolatAdatok> a = munkaallomasok(kSzalak);
     std::atomic<int> rendben{0}, elutasitva{0};
     std::vector<std::thread> szalak;
     for (int sz = 0; sz < kSzalak; ++sz) {
         szalak.emplace_back([&, sz] {
             Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("zsk_szigoru_%1").arg(sz));
-            if (!k.kapcsolodas(a, QStringLiteral("zs_kasszak_Teszt"))) return;
+            if (!k.kapcsolodas(a[size_t(sz)], QStringLiteral("zs_kasszak_Teszt"))) return;
             Bizonylat b;
             b.penztarId = p;
             b.tipus = QStringLiteral("K");

@@ -123,6 +123,32 @@ TEST_P(Sorszamok, RenumberingRespectsTheClosedPeriod)
     EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT sum(BUILDNO) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {id}).toInt(), buildElotte + 2);
 }
 
+TEST_P(Sorszamok, RenumberingKeepsTheTypesOfSeparateNumberingApart)
+{
+    const int id = penztar({.kulon = true, .indBev = 20});
+    for (int i = 1; i <= 3; ++i) {
+        bizonylat(id, "B", QDate(2024, 3, i), 10);
+        bizonylat(id, "K", QDate(2024, 3, i), 1);
+    }
+    c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 7 WHERE PENZTARID = ?"), {id});
+    ASSERT_TRUE(Atsorszamozas(c(), id));
+    EXPECT_EQ(sorrend(id).join(u' '), QStringLiteral("0301:B20 0301:K1 0302:B21 0302:K2 0303:B22 0303:K3"));
+}
+
+TEST_P(Sorszamok, RenumberingKeepsTypesApart)
+{
+    // Receipts from 10, expenses from 20 in the desk's first year; each type counts on its own.
+    const int id = penztar({.kulon = true, .indBev = 10, .indKia = 20});
+    bizonylat(id, "B", QDate(2023, 12, 30), 10);
+    bizonylat(id, "K", QDate(2023, 12, 30), 1);
+    bizonylat(id, "K", QDate(2023, 12, 31), 1);
+    bizonylat(id, "B", QDate(2024, 1, 2), 10);
+    bizonylat(id, "K", QDate(2024, 1, 3), 1);
+    c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 3 WHERE PENZTARID = ?"), {id});
+    ASSERT_TRUE(Atsorszamozas(c(), id));
+    EXPECT_EQ(sorrend(id).join(u' '), QStringLiteral("1230:B10 1230:K20 1231:K21 0102:B1 0103:K1"));
+}
+
 TEST(Folytonossag, ChecksTheListedRun)
 {
     auto s = [](int y, int m, int d, char t, int n) { return SorszamSor{QDate(y, m, d), QChar::fromLatin1(t), n}; };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,9 +22,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <functional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -840,6 +843,46 @@ TEST_P(Adatbazis, FullDiskIsReportedWithTheFileAndNothingIsLost)
     EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM TOLTES")).toInt(), 2);
 }
 
+// The database file and its log made read-only under the running program (an
+// administrator's immutable flag, which binds root as well): the failed commit
+// names the file and that cause rather than a disk error, nothing of the change
+// stays, and once the files are writable again the company takes changes.
+TEST_P(Adatbazis, FileMadeReadOnlyUnderTheProgramIsNamedAsSuch)
+{
+    if (motor() != Motor::Sqlite) GTEST_SKIP() << "the embedded engine's file";
+    if (::geteuid() != 0) GTEST_SKIP() << "the immutable flag needs root";
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'a'"));
+    const auto csakOlvashato = [&](bool be) {
+        QProcess p;
+        p.start(QStringLiteral("chattr"), {be ? QStringLiteral("+i") : QStringLiteral("-i"), c.fajl(), c.fajl() + QStringLiteral("-wal")});
+        return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (!csakOlvashato(true)) GTEST_SKIP() << "the file system takes no immutable flag";
+    struct Visszaallitas {
+        std::function<bool(bool)> f;
+        ~Visszaallitas() { f(false); }
+    } visszaallitas{csakOlvashato};
+    try {
+        Tranzakcio t(c);
+        c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'x'"));
+        t.jovahagyas();
+        ADD_FAILURE() << "the write went through";
+    } catch (const AdatbazisHiba &e) {
+        EXPECT_TRUE(e.taroloHiba());
+        EXPECT_TRUE(e.szoveg().contains(QDir::toNativeSeparators(c.fajl()))) << e.szoveg().toStdString();
+        EXPECT_TRUE(e.szoveg().contains(QStringLiteral("a fájl vagy a fájlrendszer csak olvasható"))) << e.szoveg().toStdString();
+    }
+    EXPECT_FALSE(c.tranzakcioban());
+
+    ASSERT_TRUE(csakOlvashato(false));
+    ASSERT_TRUE(c.ujrakapcsolodas());
+    EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM BEALLITASOK WHERE ERTEK = 'x'")).toInt(), 0);
+    c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = 'y'"));
+    EXPECT_GT(c.egyErtek(QStringLiteral("SELECT count(*) FROM BEALLITASOK WHERE ERTEK = 'y'")).toInt(), 0);
+}
+
 // A read of the file that fails half-way through the rows is an error naming
 // the file and the cause, never a shorter list taken for the whole.
 TEST_P(Adatbazis, ReadErrorHalfWayIsAnErrorNotTheEndOfTheRows)
@@ -888,9 +931,10 @@ TEST_P(Adatbazis, DatabaseCutOffBeforeItsSettingsGetsThemAtTheNextOpen)
     };
     const QVariant pid = sz.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
     int utasitas = 0;
-    // The server session ends before the second setting: the database and its first setting are there.
+    // The server session ends before the second setting (after the database, its privileges and the first
+    // setting): the database and its first setting are there.
     Kapcsolat::utasitasElott = [&](Kapcsolat &k, const QString &) {
-        if (&k == &sz && ++utasitas == 3) vago.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+        if (&k == &sz && ++utasitas == 4) vago.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
     };
     try {
         AdatbazisLetrehozas(sz, nev);

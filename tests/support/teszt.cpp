@@ -1,10 +1,14 @@
 #include "teszt.h"
 
+#include "db/beallitasok.h"
+#include "db/jelszo.h"
 #include "db/sema.h"
+#include "db/szerepkorok.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
@@ -65,6 +69,25 @@ QString pgPortKivalasztas()
     return qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432"));
 }
 
+// Drops the roles the tests made (prefix "zskt"); the databases holding their privileges go first.
+void pgSzerepkorTakaritas(const KapcsolatAdatok &a)
+{
+    Kapcsolat k(KapcsolatSzerep::Szerver, QStringLiteral("zsk_teszt_szerepkorok"));
+    if (!k.kapcsolodas(a, QStringLiteral("master"))) return;
+    QStringList nevek;
+    {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT rolname FROM pg_roles WHERE starts_with(rolname, 'zskt') ORDER BY rolname"));
+        while (q.next()) nevek << q.value(0).toString();
+    }
+    if (nevek.isEmpty()) return;
+    k.bontas();
+    pgTakaritas(a);
+    if (!k.kapcsolodas(a, QStringLiteral("master"))) return;
+    // A test that failed half-way may have left a role's large objects in the maintenance database.
+    for (const QString &n : nevek) k.probal(QStringLiteral("DROP OWNED BY ") + IdezettAzonosito(n));
+    for (const QString &n : nevek) k.koteg(QStringLiteral("DROP ROLE IF EXISTS ") + IdezettAzonosito(n));
+}
+
 } // namespace
 
 QString PgSzerverSzoveg()
@@ -86,6 +109,20 @@ QString PgSzerverSzoveg()
         return z;
     }();
     return qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + port;
+}
+
+int TesztFiok(Kapcsolat &rendszer, const QString &login, const QString &teljesNev, const QString &jelszo)
+{
+    return int(rendszer.beszuras(QStringLiteral("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME, SZERVERJELSZO) VALUES (?, ?, ?, ?)"),
+                                 {login, JelszoTarolt(jelszo), teljesNev, jelszo.isEmpty() ? SqlNull() : QVariant(SzerverJelszoKivonat(jelszo))}));
+}
+
+KapcsolatAdatok SzerepkorosAdatok(KapcsolatAdatok a, const QString &elotag, const QString &login, const QString &jelszo)
+{
+    a.felhasznalo = FelhasznaloSzerepkor(elotag, login);
+    a.jelszo = jelszo;
+    a.szerepkor.clear();
+    return a;
 }
 
 bool PgBeallitva() { return !qEnvironmentVariableIsEmpty("ZSK_TESZT_PG_HOST"); }
@@ -143,14 +180,22 @@ void MotorTeszt::SetUp()
     ASSERT_TRUE(m_dir->isValid());
     helyiTaroloBeallitas(*m_dir);
     UzenetFeluletBeallitas(&uzenetek);
-    if (motor() == Motor::Postgres) pgTakaritas(adatok());
+    m_elotag = QStringLiteral("zskt");
+    for (int i = 0; i < 6; ++i) m_elotag += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+    RegIras(Hatokor::Gep, QString(), Telepites::SzerepkorElotag(), m_elotag);
+    if (motor() == Motor::Postgres) {
+        pgTakaritas(adatok());
+        pgSzerepkorTakaritas(adatok());
+    }
     modul = std::make_unique<AdatModul>();
     modul->adatok = adatok();
+    modul->szerepkorok.elotag = m_elotag;
 }
 
 void MotorTeszt::TearDown()
 {
     modul.reset();
+    if (motor() == Motor::Postgres && PgBeallitva()) pgSzerepkorTakaritas(adatok());
     UzenetFeluletBeallitas(nullptr);
     OraBeallitas(nullptr);
 }

@@ -117,11 +117,21 @@ protected:
     void rendszerNyitas(AdatModul &m);
     // Creates, opens and checks a company database on the company connection of `m`.
     void cegNyitas(AdatModul &m, const QString &nev = QStringLiteral("zs_kasszak_Teszt"), bool feltoltes = true);
+    // The role prefix of this test ("zskt" + six letters), also the machine-wide
+    // setting: server roles belong to the whole cluster, so the roles any test
+    // makes carry a prefix of its own and go with the test.
+    const QString &szerepkorElotag() const { return m_elotag; }
 
     UzenetRogzito uzenetek;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AdatModul> modul;
+    QString m_elotag;
 };
+
+// An account with both stored forms of its password; its ID.
+int TesztFiok(Kapcsolat &rendszer, const QString &login, const QString &teljesNev, const QString &jelszo);
+// The connection parameters of `a` signing in as the role of `login`.
+KapcsolatAdatok SzerepkorosAdatok(KapcsolatAdatok a, const QString &elotag, const QString &login, const QString &jelszo);
 
 // A checked system database and company database, and the administrator
 // signed in to company 1 (`mm`).
