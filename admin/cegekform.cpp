@@ -177,6 +177,7 @@ bool TCegekForm::szerkeszto(int id)
     frissites(f.cegId());
     if (f.cegId() == m_m.be.cegId) {
         m_m.be.cegnev = CegnevLekerdezes(m_m.rendszer(), f.cegId());
+        NaploKornyezetFrissites(m_m);
         if (aktualisCegAtnevezve) aktualisCegAtnevezve();
     }
     return true;

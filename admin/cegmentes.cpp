@@ -4,6 +4,7 @@
 #include "kiszolgalojogok.h"
 
 #include "db/beallitasok.h"
+#include "db/naplo.h"
 #include "db/ora.h"
 #include "db/sema.h"
 #include "db/szoveg.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVersionNumber>
@@ -91,6 +95,79 @@ void naplomeretEllenorzes(AdatModul &m, const QString &adatbazis)
         // Errors of this step are ignored.
     }
     k.bontas();
+}
+
+// The head of a database's change log and the log's identity, read before
+// its backup begins: every row up to the head is in the backup. Left empty
+// when the database has no log yet.
+void naploFejMentesElott(const KapcsolatAdatok &a, const QString &adatbazis, bool csendes, MentesInfo &i)
+{
+    Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("mentes_naplo")));
+    if (!k.kapcsolodas(a, adatbazis)) return;
+    try {
+        if (!k.tablaLetezik(QStringLiteral("NAPLO"))) return;
+        i.naploFej = NaploFejSzoveg(NaploFejLekerdezes(k));
+        i.naploAzonosito = NaploAzonosito(k);
+    } catch (const AdatbazisHiba &) {
+        if (!csendes) KapcsolatVesztesTovabb();
+        i.naploFej.clear();
+        i.naploAzonosito.clear();
+    }
+}
+
+// The details of a backup event: the files and the head of the log in the backup.
+QString naploFajlok(const QString &fajl, const QString &fej)
+{
+    const QJsonObject o{{QStringLiteral("fajl"), fajl}, {QStringLiteral("info"), InfoFajlUt(fajl)}, {QStringLiteral("fej"), fej}};
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// A backup made: its event in the database's own log, and its head kept on this computer.
+void mentesNaplozasa(const KapcsolatAdatok &a, const QString &adatbazis, const QString &fajl, const QString &fej, bool csendes)
+{
+    if (fej.isEmpty()) return;
+    Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("mentes_naplo")));
+    if (!k.kapcsolodas(a, adatbazis)) return;
+    try {
+        if (const auto f = NaploFejOlvasas(fej)) NaploFejRogzites(k, QStringLiteral("Mentés (%1)").arg(QDir::toNativeSeparators(fajl)), *f);
+        NaploIras(k, {NaploEsemeny::Mentes(), QDir::toNativeSeparators(fajl), naploFajlok(fajl, fej)});
+    } catch (const AdatbazisHiba &) {
+        // The backup is made; its row in the log is a record of it, not a condition.
+        if (!csendes) KapcsolatVesztesTovabb();
+    }
+}
+
+// The restore's event, written into the loaded backup before it takes the
+// place of database `cel`: the schema check that opens it next checks its log
+// (a backup from before the log has none yet). The heads of the chain it
+// replaces are read from `cel` as it is now, on a session that has left the
+// server (through `szerver`) before the swap looks for others on `cel`. False
+// with the cause in `reszlet`.
+bool visszatoltesNaplozasa(Kapcsolat &szerver, const KapcsolatAdatok &a, const BetoltottMentes &betoltott, const QString &fajl, const QString &cel,
+                           QString *reszlet)
+{
+    Kapcsolat k(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_naplo")));
+    if (!k.kapcsolodas(a, betoltott.nev(), reszlet)) return false;
+    qint64 elozoMunkamenet = 0;
+    const auto vege = qScopeGuard([&] {
+        if (elozoMunkamenet) KapcsolatokBontasa(szerver, QList<qint64>{elozoMunkamenet});
+    });
+    try {
+        Kapcsolat elozo(KapcsolatSzerep::Ceges, EgyediKapcsolatNev(QStringLiteral("visszatoltes_elozo")));
+        // An embedded database without its file, or a server without it: nothing replaced.
+        const bool van = (a.szerver.motor == Motor::Postgres || QFileInfo::exists(AdatbazisFajl(a.adatmappa, cel))) && elozo.kapcsolodas(a, cel);
+        if (van) elozoMunkamenet = MunkamenetAzonosito(elozo);
+        QStringList mappak{QFileInfo(fajl).absolutePath()};
+        if (const QString m = HelyiBeallitas(QStringLiteral("Mentés path")); !m.isEmpty() && QFileInfo(m).absoluteFilePath() != mappak.first()) mappak << m;
+        NaploVisszatoltesIras(k, van ? &elozo : nullptr, fajl, InfoFajlUt(fajl), mappak);
+        // The loaded file moves to its place alone, out of the write-ahead log.
+        if (k.motor() == Motor::Sqlite) k.koteg(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const AdatbazisHiba &e) {
+        KapcsolatVesztesTovabb();
+        if (reszlet) *reszlet = e.szoveg();
+        return false;
+    }
+    return true;
 }
 
 // Other workstations on the databases a restore replaces, on the server: the
@@ -211,6 +288,7 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
     i.cegFajlok = cegFajlok;
     i.masterVerzio = MotorVerzio(rk);
     i.dbVerzio = AdatbazisVerzio(rk, adatbazis);
+    naploFejMentesElott(m.adatok, adatbazis, csendes, i);
 
     // The information file takes its name after the backup, so it never describes a backup that failed.
     const QString infoUt = InfoFajlUt(fajl);
@@ -250,6 +328,7 @@ bool mentes(AdatModul &m, const QString &fajl, bool rendszer, int cegId, bool cs
         return false;
     }
     if (!info.kozzetetel()) return infoHiba();
+    mentesNaplozasa(m.adatok, adatbazis, fajl, i.naploFej, csendes);
 
     if (!rendszer) {
         try {
@@ -317,6 +396,8 @@ QByteArray MentesInfoSzoveg(const MentesInfo &i)
     sor(QStringLiteral("Adatbázis motor"), i.motor);
     sor(QStringLiteral("Mentés dátuma"), i.datum);
     sor(QStringLiteral("Ellenőrzőösszeg"), i.ellenorzoOsszeg);
+    if (!i.naploFej.isEmpty()) sor(NaploFejKulcs(), i.naploFej);
+    if (!i.naploAzonosito.isEmpty()) sor(NaploAzonositoKulcs(), i.naploAzonosito);
     // Written after the company list in the original order of writing; an INI
     // file keeps a key in its own section, so it stands at the section's end.
     if (i.rendszer) sor(QStringLiteral("Cégek száma"), QString::number(i.cegFajlok.size()));
@@ -524,7 +605,8 @@ bool AdatbazisVisszatoltes(AdatModul &m, const QString &fajl, const CegSor &cel,
     }
     BetoltottMentes betoltott;
     QString reszlet;
-    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott, &reszlet);
+    bool ok = MentesBetoltes(sz, fajl, QStringLiteral("PENZMOZGASOK"), terv->info.ellenorzoOsszeg, betoltott, &reszlet)
+        && visszatoltesNaplozasa(sz, m.adatok, betoltott, fajl, terv->adatbazis, &reszlet);
     bool elutasitva = false;
     if (ok) {
         // The company in use lets go of its database only for the swap itself.
@@ -604,12 +686,14 @@ bool RendszerVisszatoltes(AdatModul &m, const QString &grs, const AllapotSor &l,
 
     // Everything is loaded under temporary names first; the current data stay untouched meanwhile.
     AllapotIras(l, QStringLiteral("Rendszeradatbázis visszatöltése"));
-    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb, &reszlet))
+    if (!MentesBetoltes(sz, grs, QStringLiteral("CEGEK"), rendszerTerv->info.ellenorzoOsszeg, rendszerDb, &reszlet)
+        || !visszatoltesNaplozasa(sz, m.adatok, rendszerDb, grs, RendszerAdatbazisNev(), &reszlet))
         return hiba(grs, rendszerTerv->info.masterVerzio);
     AllapotIras(l, QStringLiteral("Cégadatok visszatöltése..."));
     for (size_t n = 0; n < cegek.size(); ++n) {
         if (folyamat) folyamat(int(n), int(cegek.size()));
-        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n], &reszlet))
+        if (!MentesBetoltes(sz, cegek[n].first, QStringLiteral("PENZMOZGASOK"), cegek[n].second.info.ellenorzoOsszeg, betoltottak[n], &reszlet)
+            || !visszatoltesNaplozasa(sz, m.adatok, betoltottak[n], cegek[n].first, cegek[n].second.adatbazis, &reszlet))
             return hiba(cegek[n].first, cegek[n].second.info.masterVerzio);
     }
     if (folyamat) folyamat(int(cegek.size()), int(cegek.size()));

@@ -48,6 +48,8 @@ struct MentesInfo {
     QString motor;            // "SQLite" / "PostgreSQL"
     QString datum;
     QString ellenorzoOsszeg;  // of the backup file, taken as it was written
+    QString naploFej;         // the head of the database's change log when the backup began ("1234:9f86...")
+    QString naploAzonosito;   // that log's identity (the hash of its first row)
     QStringList cegFajlok;    // installation backup: the company files of the run, in list order
     QString masterVerzio;
     QString dbVerzio;

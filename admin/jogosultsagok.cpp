@@ -5,6 +5,7 @@
 #include "db/szoveg.h"
 #include "db/uzenet.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
@@ -282,18 +283,28 @@ bool JogosultsagSzerkeszto::mentes()
                                           "A friss beállítások megtekintéséhez nyissa meg újra a jogosultságokat!"));
             return false;
         }
-        if (m_penztarakOlvashatok) {
-            k.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE CEGID = ? AND FELHASZNALOID = ?"), {m_cegId, m_felhasznalo});
-        } else {
+        // Only what changed is written, so the change log tells which denials came and which went.
+        // A row stored in another spelling is written again in the canonical one.
+        QSet<QString> maradt;
+        QList<qint64> torlendo;
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ID, LETILTOTTFUNKCIO FROM JOGOSULTSAGOK WHERE CEGID = ? AND FELHASZNALOID = ?"),
+                                   {m_cegId, m_felhasznalo});
+        while (q.next()) {
+            const QString kod = q.value(1).toString();
             // Desks that could not be read keep their stored denials.
-            k.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE CEGID = ? AND FELHASZNALOID = ? AND NOT ") + k.like(QStringLiteral("LETILTOTTFUNKCIO")),
-                          {m_cegId, m_felhasznalo, QStringLiteral("TILTOTT\\_PENZTARID|%")});
-            for (const QString &kod : most)
-                if (penztarKod(kod)) megtartott << kod;
+            if (!m_penztarakOlvashatok && penztarKod(kod)) {
+                megtartott << kod;
+                continue;
+            }
+            if (uj.contains(kod) && !maradt.contains(kod)) maradt.insert(kod);
+            else torlendo << q.value(0).toLongLong();
         }
+        q = QSqlQuery();
+        for (const qint64 id : torlendo) k.vegrehajtas(QStringLiteral("DELETE FROM JOGOSULTSAGOK WHERE ID = ?"), {id});
         for (const QString &kod : uj)
-            k.vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"),
-                          {m_cegId, m_felhasznalo, kod});
+            if (!maradt.contains(kod))
+                k.vegrehajtas(QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (?, ?, ?)"),
+                              {m_cegId, m_felhasznalo, kod});
         // The server keeps the same denials from the same commit on.
         if (m_m.szerepkorModban()) TagsagokSzinkronizalasa(k, m_m.szerepkorok.elotag, m_cegId, m_felhasznalo);
         t.jovahagyas();

@@ -3,6 +3,7 @@
 #include "db/beallitasok.h"
 #include "db/jelszo.h"
 #include "db/jogok.h"
+#include "db/naplo.h"
 #include "db/sema.h"
 #include "db/szerepkorok.h"
 
@@ -161,18 +162,28 @@ bool BejelentkezesLogika::felhasznaloRendben(const QString &login, const QString
     std::optional<Fiok> f;
     if (m_m.modul.szerepkorModban()) {
         // The server checks the password: the login screen never sees a stored one.
+        // A refusal leaves no session to write it into the log with; the server's
+        // own log records it (log_connections).
         f = SzerepkorosBelepes(m_m, login, jelszo);
         if (!f) return false;
     } else {
         f = FiokEllenorzes(m_m.rendszer(), login, jelszo);
     }
     if (!f) {
+        // The refusal goes into the system's log with the name as typed (the password never).
+        try {
+            NaploIras(m_m.rendszer(), {NaploEsemeny::SikertelenBejelentkezes(), QStringLiteral("Megadott felhasználónév: ") + login.left(30),
+                                       QString(), QStringLiteral("FELHASZNALOK")});
+        } catch (const ZskHiba &) {
+            KapcsolatVesztesTovabb();
+        }
         Figyelmeztetes(QStringLiteral("A felhasználónév és jelszó páros nem megfelelő!"));
         return false;
     }
     m_m.be.felhasznaloId = f->id;
     m_m.be.login = f->login;
     m_m.be.teljesNev = f->teljesNev;
+    NaploKornyezetFrissites(m_m);
     RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Legutolsó felhasználó"), login);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "db/beallitasok.h"
 #include "db/jogok.h"
+#include "db/naplo.h"
 #include "db/ora.h"
 #include "db/rekord.h"
 #include "db/sema.h"
@@ -52,6 +53,7 @@ LinkLathatosag ModulFuggoEljaras(Munkamenet &m)
     LinkLathatosag l;
     l.cegekKarbantartasa = m.be.rendszergazda();
     l.felhasznaloiFiokok = l.cegekKarbantartasa;
+    l.naplo = l.cegekKarbantartasa;
     l.jelszoValtoztatas = !l.cegekKarbantartasa
         && JogEllenorzesCeggel(m.rendszer(), Jog::JelszoModositas(), 0, m.be.felhasznaloId, true);
     return l;
@@ -103,6 +105,12 @@ bool CegesAdatbazisNaprakesz(Kapcsolat &ceges)
                                       "ezért a belépés most nem lehetséges!\rKérem, értesítse a Rendszergazdát!"));
         return false;
     }
+    // Nobody works past the log: what is missing of it only the administrator's entry makes.
+    if (!NaploNaprakesz(ceges, false)) {
+        Figyelmeztetes(QStringLiteral("Ennek a cégnek a változásnaplója nincs rendben, ezért a belépés most nem lehetséges! "
+                                      "A Rendszergazda a cégbe belépve helyreállítja.\rKérem, értesítse a Rendszergazdát!"));
+        return false;
+    }
     return true;
 }
 
@@ -121,6 +129,8 @@ bool Cegbelepes(Munkamenet &m, const AllapotSor &l, ArfolyamIdozito *idozito, Ce
         Figyelmeztetes(QStringLiteral("A céges adatbázis nem található!"));
         return false;
     }
+    // What the entry itself writes into the company's log already names the company.
+    NaploKornyezetFrissites(m, cegnev);
     if (!AdatbazisMegnyitas(m.modul, m.ceges(), adatbazis, l)) return false;
     if (m.modul.szerepkorModban() && m.be.felhasznaloId != 1) {
         // A user's own role changes no table: the administrator's entry brings the database up to date.

@@ -38,6 +38,7 @@ struct LinkLathatosag {
     bool cegekKarbantartasa = false;
     bool felhasznaloiFiokok = false;
     bool jelszoValtoztatas = false;
+    bool naplo = false;
 };
 LinkLathatosag ModulFuggoEljaras(Munkamenet &m);
 
@@ -66,7 +67,10 @@ struct CegbelepesEredmeny {
 };
 
 // On a server of per-user roles, for a user's own role: the company database
-// carries the build of this program (nothing is changed). False after the message.
+// carries the build of this program and its change log is whole as this
+// program makes it, the users' grants with it (nothing is changed: a log
+// missing, changed behind the program or not yet brought up to date is the
+// administrator's entry's to mend). False after the message.
 bool CegesAdatbazisNaprakesz(Kapcsolat &ceges);
 
 // Enters the company whose ID is in the login state. False after its message.

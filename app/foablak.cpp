@@ -8,6 +8,7 @@
 #include "cashbook/grafikonkimutform.h"
 #include "cashbook/haviatlagform.h"
 #include "cashbook/kimutforgalomform.h"
+#include "cashbook/naploform.h"
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszaszerkform.h"
 #include "admin/felhasznalokform.h"
@@ -195,8 +196,9 @@ void TMainForm::felepites()
     m_jelszo = link(QStringLiteral("Jelszó megváltoztatása"), QStringLiteral("JelszoLink"), fej);
     m_felhasznaloiFiokok = link(QStringLiteral("Felhasználói fiókok"), QStringLiteral("FelhasznaloiFiokokLink"), fej);
     m_cegekKarbantartasa = link(QStringLiteral("Cégek karbantartása"), QStringLiteral("CegekKarbantartasaLink"), fej);
+    m_naplo = link(QStringLiteral("Változásnapló"), QStringLiteral("NaploLink"), fej);
     m_cegValasztas = link(QStringLiteral("Cég kiválasztása"), QStringLiteral("CegValasztasLink"), fej);
-    for (QLabel *l : {m_jelszo, m_felhasznaloiFiokok, m_cegekKarbantartasa, m_cegValasztas}) {
+    for (QLabel *l : {m_jelszo, m_felhasznaloiFiokok, m_naplo, m_cegekKarbantartasa, m_cegValasztas}) {
         linkSor->addWidget(l);
         l->installEventFilter(this);
     }
@@ -384,6 +386,7 @@ void TMainForm::cegBeallitas(const CegbelepesEredmeny &e, bool cegValasztasLatha
     m_cegValasztas->setVisible(cegValasztasLathato);
     m_cegekKarbantartasa->setVisible(e.linkek.cegekKarbantartasa);
     m_felhasznaloiFiokok->setVisible(e.linkek.felhasznaloiFiokok);
+    m_naplo->setVisible(e.linkek.naplo);
     m_jelszo->setVisible(e.linkek.jelszoValtoztatas);
     m_tipp->setVisible(e.elsoInditasTipp);
     m_tippElrejtheto = true;
@@ -428,6 +431,14 @@ void TMainForm::ujBizonylat(const QString &tipus)
     f.mentesUtan = [this] { egyenlegFrissites(); };
     if (f.megnyithato()) f.exec();
     egyenlegFrissites();
+}
+
+void TMainForm::naplo()
+{
+    TNaploForm f(m_m, this);
+    if (SzuresElobb() && !f.szuresElore()) return;
+    f.frissites();
+    f.exec();
 }
 
 void TMainForm::felhasznaloiFiokok()
@@ -620,6 +631,7 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
             else if (n == u"FelhasznaloiFiokokLink") felhasznaloiFiokok();
             else if (n == u"JelszoLink") jelszoValtoztatas();
             else if (n == u"CegekKarbantartasaLink") cegekKarbantartasa();
+            else if (n == u"NaploLink") naplo();
             else if (n == u"VerzioLink") {
                 QMenu menu(this);
                 menu.setObjectName(QStringLiteral("VerzioMenu"));

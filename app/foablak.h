@@ -48,6 +48,8 @@ public:
 
     // The company list ("Cégek karbantartása"); a restore there may end the program.
     void cegekKarbantartasa();
+    // "Változásnapló": the company's and the system's change log, for the administrator.
+    void naplo();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -83,6 +85,7 @@ private:
     QLabel *m_cegValasztas = nullptr;
     QLabel *m_cegekKarbantartasa = nullptr;
     QLabel *m_felhasznaloiFiokok = nullptr;
+    QLabel *m_naplo = nullptr;
     QLabel *m_jelszo = nullptr;
     QLabel *m_hatter = nullptr;
     QLabel *m_tipp = nullptr;

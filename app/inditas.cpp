@@ -76,6 +76,7 @@ bool Inditas::belepes(Munkamenet &m, const InditasAblakok &ablakok, ArfolyamIdoz
         m.be.felhasznaloId = f->id;
         m.be.login = f->login;
         m.be.teljesNev = f->teljesNev;
+        NaploKornyezetFrissites(m);
     } else if (!ablakok.bejelentkezes || !ablakok.bejelentkezes(m, BejelentkezesMod::Felhasznalo)) {
         return false;
     }

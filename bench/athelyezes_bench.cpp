@@ -22,19 +22,6 @@ namespace {
 
 const QString kCeg = QStringLiteral("zs_kasszak_Bench");
 
-bool pgBeallitva() { return !qEnvironmentVariableIsEmpty("ZSK_TESZT_PG_HOST"); }
-
-KapcsolatAdatok pgAdatok()
-{
-    KapcsolatAdatok a;
-    a.szamitogep = QStringLiteral("BENCH");
-    a.szerver = SzerverNormalizalas(qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432")),
-                                    a.szamitogep);
-    a.felhasznalo = qEnvironmentVariable("ZSK_TESZT_PG_USER");
-    a.jelszo = qEnvironmentVariable("ZSK_TESZT_PG_PASS");
-    return a;
-}
-
 void pgTorles(Kapcsolat &szerver, const QStringList &nevek)
 {
     for (const QString &n : nevek) szerver.koteg(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(Azonosito(n)));
@@ -62,10 +49,10 @@ struct Minta {
 
 static void BM_Athelyezes(benchmark::State &state)
 {
-    if (!pgBeallitva()) return state.SkipWithError("no PostgreSQL server (ZSK_TESZT_PG_HOST)");
+    if (!PgBeallitva()) return state.SkipWithError("no PostgreSQL server (ZSK_TESZT_PG_HOST)");
     Minta minta(int(state.range(0)));
     if (!minta.jo) return state.SkipWithError("sample database could not be made");
-    const KapcsolatAdatok cel = pgAdatok();
+    const KapcsolatAdatok cel = PgPeldaAdatok();
     Kapcsolat szerver(KapcsolatSzerep::Szerver, QStringLiteral("bench_szerver"));
     if (!szerver.kapcsolodas(cel, QStringLiteral("postgres"))) return state.SkipWithError("server not reachable");
     for (auto _ : state) {
@@ -84,7 +71,7 @@ BENCHMARK(BM_Athelyezes)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark:
 
 static void BM_AthelyezesLimit(benchmark::State &state)
 {
-    if (!pgBeallitva()) return state.SkipWithError("no PostgreSQL server (ZSK_TESZT_PG_HOST)");
+    if (!PgBeallitva()) return state.SkipWithError("no PostgreSQL server (ZSK_TESZT_PG_HOST)");
     Minta minta(int(state.range(0)));
     if (!minta.jo) return state.SkipWithError("sample database could not be made");
     // The vouchers as COPY text, made before the measurement.
@@ -110,7 +97,7 @@ static void BM_AthelyezesLimit(benchmark::State &state)
             szoveg += '\n';
         }
     }
-    const KapcsolatAdatok a = pgAdatok();
+    const KapcsolatAdatok a = PgPeldaAdatok();
     const QString nev = QStringLiteral("zs_kasszak_benchlimit");
     Kapcsolat szerver(KapcsolatSzerep::Szerver, QStringLiteral("bench_szerver"));
     if (!szerver.kapcsolodas(a, QStringLiteral("postgres"))) return state.SkipWithError("server not reachable");

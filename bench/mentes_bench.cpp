@@ -1,11 +1,13 @@
 // The company backup and restore on a company of N vouchers, next to a plain
-// copy of the same database file. The embedded engine always; the server
+// copy of the same database file and to the limit: the copy flushed to the
+// disk with the same checksum made of it, as the backup does. The embedded engine always; the server
 // engine as well when a PostgreSQL server is named (ZSK_TESZT_PG_* as for the
 // tests), its sample companies kept on the server between runs.
 #include "peldaadat.h"
 #include "generator.h"
 
 #include "admin/cegmentes.h"
+#include "db/mentes.h"
 #include "db/sema.h"
 
 #include "benchmain.h"
@@ -14,6 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <future>
 
 using namespace zsk;
 
@@ -46,23 +56,11 @@ struct SqliteMinta {
     bool rendben() const { return cegId > 0; }
 };
 
-// The server engine's sample: zs_kasszak_benchpg<N>, made once and kept.
+// The server engine's sample with its system database.
 std::unique_ptr<AdatModul> pgMinta(int n, int *cegId, QString *adatbazis)
 {
-    if (qEnvironmentVariableIsEmpty("ZSK_TESZT_PG_HOST")) return nullptr;
-    auto m = std::make_unique<AdatModul>();
-    m->adatok.szamitogep = QStringLiteral("BENCH");
-    m->adatok.szerver = SzerverNormalizalas(qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432")),
-                                           m->adatok.szamitogep);
-    m->adatok.felhasznalo = qEnvironmentVariable("ZSK_TESZT_PG_USER");
-    m->adatok.jelszo = qEnvironmentVariable("ZSK_TESZT_PG_PASS");
-    *adatbazis = QStringLiteral("zs_kasszak_benchpg%1").arg(n);
-    if (!AdatbazisMegnyitas(*m, m->ceges(), *adatbazis) || !CegesTablakEllenorzese(m->ceges(), {}, true)) return nullptr;
-    if (m->ceges().egyErtek(QStringLiteral("SELECT count(*) FROM PENZMOZGASOK")).toInt() != n) {
-        m->ceges().koteg(QStringLiteral("DELETE FROM PENZMOZGASOK"));
-        BizonylatGeneralas(m->ceges(), {.bizonylatok = n, .evek = 10, .kezdoEv = 2015, .penztarak = 1});
-        m->ceges().koteg(QStringLiteral("VACUUM ANALYZE"));
-    }
+    auto m = PgPeldaAdatbazis(n, adatbazis);
+    if (!m) return nullptr;
     m->ceges().bontas();
     *cegId = rendszerElokeszites(*m, *adatbazis);
     return *cegId > 0 ? std::move(m) : nullptr;
@@ -85,6 +83,47 @@ static void BM_FajlMasolasLimit(benchmark::State &state)
     state.counters["MB"] = double(fajlMeret(forras)) / 1e6;
 }
 BENCHMARK(BM_FajlMasolasLimit)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The limit: the database file copied by the kernel, its checksum (BLAKE2b-256,
+// the backup's) made beside the copy from the same file, the copy flushed to the disk.
+static void BM_MentesLimit(benchmark::State &state)
+{
+    SqliteMinta minta(int(state.range(0)));
+    if (!minta.rendben() || sodium_init() < 0) return state.SkipWithError("sample database could not be made");
+    const QString forras = AdatbazisFajl(minta.pelda.mappa(), kCeg);
+    QTemporaryDir cel;
+    const QString fajl = cel.filePath(QStringLiteral("masolat.zskdb"));
+    QString osszeg;
+    for (auto _ : state) {
+        QFile::remove(fajl);
+        const int be = ::open(QFile::encodeName(forras).constData(), O_RDONLY | O_CLOEXEC);
+        const int ki = ::open(QFile::encodeName(fajl).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (be < 0 || ki < 0 || ::fstat(be, &st) != 0) return state.SkipWithError("files not opened");
+        const size_t meret = size_t(st.st_size);
+        auto ellenorzes = std::async(std::launch::async, [be, meret] {
+            void *p = ::mmap(nullptr, meret, PROT_READ, MAP_PRIVATE, be, 0);
+            if (p == MAP_FAILED) return QString();
+            ::madvise(p, meret, MADV_SEQUENTIAL);
+            unsigned char o[crypto_generichash_BYTES];
+            crypto_generichash(o, sizeof o, static_cast<const unsigned char *>(p), meret, nullptr, 0);
+            ::munmap(p, meret);
+            return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(o), int(sizeof o)).toHex());
+        });
+        loff_t hol = 0;
+        while (size_t(hol) < meret)
+            if (::copy_file_range(be, &hol, ki, nullptr, meret - size_t(hol), 0) <= 0) break;
+        const bool ok = size_t(hol) == meret && ::fsync(ki) == 0;
+        osszeg = ellenorzes.get();
+        ::close(ki);
+        ::close(be);
+        if (!ok || osszeg.isEmpty()) return state.SkipWithError("copy failed");
+    }
+    // The same checksum as the backup's of the same bytes.
+    if (osszeg != FajlEllenorzoOsszeg(fajl)) state.SkipWithError("checksums differ");
+    state.counters["MB"] = double(fajlMeret(forras)) / 1e6;
+}
+BENCHMARK(BM_MentesLimit)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The company backup with its information file and stamp.
 static void BM_CegMentes(benchmark::State &state)

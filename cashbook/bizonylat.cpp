@@ -4,7 +4,9 @@
 #include "sorszam.h"
 
 #include "db/kapcsolat.h"
+#include "db/naplo.h"
 #include "db/ora.h"
+#include "db/rekord.h"
 
 #include <QSqlQuery>
 
@@ -15,6 +17,11 @@ namespace {
 const QString kMezok = QStringLiteral(
     "ID, TIPUS, SORSZAM, DATUM, UGYFELNEV, BIZONYLATSZAM1, JOGCIM1, SZOVEG1, OSSZEG1, BIZONYLATSZAM2, JOGCIM2, SZOVEG2, OSSZEG2, "
     "BIZONYLATSZAM3, JOGCIM3, SZOVEG3, OSSZEG3, BEVETEL, KIADAS, MELLEKLET, RONTOTT, FELHASZNALONEV, BUILDNO, PENZTARID, ARFOLYAM");
+
+const QString kBeszuras = QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, "
+                                         "BIZONYLATSZAM1, JOGCIM1, SZOVEG1, OSSZEG1, BIZONYLATSZAM2, JOGCIM2, SZOVEG2, OSSZEG2, "
+                                         "BIZONYLATSZAM3, JOGCIM3, SZOVEG3, OSSZEG3, BEVETEL, KIADAS, MELLEKLET, RONTOTT, FELHASZNALONEV, "
+                                         "BUILDNO, PENZTARID, ARFOLYAM)");
 
 QVariant nullHaUres(const QString &s)
 {
@@ -122,16 +129,20 @@ MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<E
                                      "FELHASZNALONEV = ?, BUILDNO = ?, PENZTARID = ?, ARFOLYAM = ? WHERE ID = ?"),
                       m);
     } else {
-        b.id = k.beszuras(QStringLiteral("INSERT INTO PENZMOZGASOK (TIPUS, SORSZAM, DATUM, UGYFELNEV, "
-                                         "BIZONYLATSZAM1, JOGCIM1, SZOVEG1, OSSZEG1, BIZONYLATSZAM2, JOGCIM2, SZOVEG2, OSSZEG2, "
-                                         "BIZONYLATSZAM3, JOGCIM3, SZOVEG3, OSSZEG3, BEVETEL, KIADAS, MELLEKLET, RONTOTT, FELHASZNALONEV, "
-                                         "BUILDNO, PENZTARID, ARFOLYAM) VALUES (?,?,?,?, ?,?,?,?, ?,?,?,?, ?,?,?,?, ?,?,?,?,?, ?,?,?)"),
-                          e);
+        b.id = k.beszuras(kBeszuras + QStringLiteral(" VALUES (?,?,?,?, ?,?,?,?, ?,?,?,?, ?,?,?,?, ?,?,?,?,?, ?,?,?)"), e);
     }
     SorszamEltolas(k, eredeti.has_value(), b.id, b.sorszam, b.penztarId, b.tipus, eredeti ? eredeti->datum : QDate(), b.datum,
                    eredeti ? eredeti->sorszam : 0);
     t.jovahagyas();
     return MentesEredmeny::Rendben;
+}
+
+void UjBizonylatokBeszurasa(Kapcsolat &k, const std::vector<Bizonylat> &bizonylatok, const std::function<void(int)> &haladas)
+{
+    std::vector<QVariantList> sorok;
+    sorok.reserve(bizonylatok.size());
+    for (const Bizonylat &b : bizonylatok) sorok.push_back(ertekek(b));
+    TobbSorosBeszuras(k, kBeszuras, sorok, QString(), haladas);
 }
 
 bool BizonylatTorles(Kapcsolat &k, qint64 id)
@@ -159,7 +170,9 @@ bool BizonylatTorles(Kapcsolat &k, qint64 id)
         }
         sql += QStringLiteral(" AND SORSZAM > ?");
         e << b->sorszam;
+        NaploAtsorszamozas naplo(k);
         k.vegrehajtas(sql, e);
+        naplo.lezaras();
         t.jovahagyas();
         return true;
     } catch (const AdatbazisHiba &e) {

@@ -7,7 +7,9 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace zsk {
 
@@ -59,6 +61,11 @@ enum class MentesEredmeny { Rendben, PenztarTorolve, Torolve, Modositva, Elutasi
 // (nothing is left half-done).
 MentesEredmeny BizonylatMentes(Kapcsolat &k, Bizonylat &b, const std::optional<Eredeti> &eredeti = std::nullopt,
                                QString *elutasitas = nullptr);
+
+// Inserts new vouchers whose numbers the caller gave them, the others already
+// shifted to make room, in their order and many a statement; `haladas` hears
+// how many are in. The caller holds the desk's lock and the transaction.
+void UjBizonylatokBeszurasa(Kapcsolat &k, const std::vector<Bizonylat> &bizonylatok, const std::function<void(int kesz)> &haladas = {});
 
 // Deletes a voucher and closes the gap in its sequence in one transaction, the
 // voucher and the desk's closed period read again under the desk's lock. False

@@ -34,14 +34,6 @@ namespace zsk {
 
 namespace {
 
-QPushButton *SegedGomb(const QString &felirat, QWidget *sz, const QString &nev)
-{
-    auto *b = new QPushButton(felirat, sz);
-    b->setObjectName(nev);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QComboBox *ModValaszto(QWidget *sz, const QString &nev)
 {
     auto *c = new QComboBox(sz);
@@ -62,28 +54,6 @@ QStringList TorzsNevek(Kapcsolat &k, const QString &tabla)
         r.clear();
     }
     return r;
-}
-
-QGroupBox *CsoportDoboz(const QString &cim, const QString &nev, QListWidget **lista, QWidget *szulo)
-{
-    auto *d = new QGroupBox(cim, szulo);
-    d->setObjectName(nev);
-    auto *l = new QVBoxLayout(d);
-    *lista = new QListWidget(d);
-    (*lista)->setObjectName(nev + QStringLiteral("Lista"));
-    l->addWidget(*lista, 1);
-    auto *gombok = new QHBoxLayout;
-    QPushButton *mind = SegedGomb(QStringLiteral("Mind kijelöl"), d, nev + QStringLiteral("MindGomb"));
-    QPushButton *inverz = SegedGomb(QStringLiteral("Inverz"), d, nev + QStringLiteral("InverzGomb"));
-    inverz->setToolTip(QStringLiteral("Fordított kijelölés"));
-    gombok->addWidget(mind);
-    gombok->addWidget(inverz);
-    l->addLayout(gombok);
-    QListWidget *lw = *lista;
-    QObject::connect(mind, &QPushButton::clicked, d, [lw] { MindKijelol(lw); });
-    QObject::connect(inverz, &QPushButton::clicked, d, [lw] { InverzKijelol(lw); });
-    d->setMinimumWidth(210);
-    return d;
 }
 
 QList<qint64> Tiltottak(Munkamenet &m)
@@ -203,7 +173,7 @@ TKimutForgalomSzuresForm::TKimutForgalomSzuresForm(Munkamenet &m, ForgalomSzures
     fo->addWidget(m_listak->penztarDoboz());
     fo->addWidget(m_listak->penznemDoboz());
 
-    QPushButton *ki = SegedGomb(QStringLiteral("Szűrés KI"), this, QStringLiteral("SzuresKiGomb"));
+    QPushButton *ki = SzuresSegedGomb(QStringLiteral("Szűrés KI"), this, QStringLiteral("SzuresKiGomb"));
     gombsor()->insertWidget(0, ki);
     gombsor()->insertWidget(1, new QLabel(QStringLiteral("[ Shift+F4 ]"), this));
     connect(ki, &QPushButton::clicked, this, [this] { SzuresTorlese(); });
@@ -256,15 +226,7 @@ void TKimutForgalomSzuresForm::SzuresTorlese()
     betoltes();
 }
 
-void TKimutForgalomSzuresForm::InduloElsoalaphelyzet()
-{
-    QDate tol, ig;
-    AlapIdoszak(tol, ig);
-    m_sz.tol = tol;
-    m_sz.ig = ig;
-    m_tol->setDatum(tol);
-    m_ig->setDatum(ig);
-}
+void TKimutForgalomSzuresForm::InduloElsoalaphelyzet() { AlapIdoszakBeallitas(m_tol, m_ig, m_sz.tol, m_sz.ig); }
 
 void TKimutForgalomSzuresForm::showEvent(QShowEvent *e)
 {

@@ -7,11 +7,14 @@
 #include "db/beallitasok.h"
 #include "db/egesz.h"
 #include "db/kapcsolat.h"
+#include "db/naplo.h"
 #include "db/szoveg.h"
 #include "db/uzenet.h"
 #include "settings/szinsema.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
@@ -469,7 +472,7 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
     }
     y = alja + 3.0;
 
-    const qreal alairasMag = 12.0 + hSor + 3.0 + hSor + 24.0;
+    const qreal alairasMag = 12.0 + hSor + 3.0 + hSor + 24.0 + (naploFej.isEmpty() ? 0.0 : hKis + 1.0);
     if (y + alairasMag > torzsAlja) o = &ujOldal(false);
     y += 12.0;
     const qreal vonalSz = szel * 0.3;
@@ -485,6 +488,8 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
     o->vonal({bal, dobozAlja}, {jobb, dobozAlja}, 0.2);
     o->vonal({bal, y}, {bal, dobozAlja}, 0.2);
     o->vonal({jobb, y}, {jobb, dobozAlja}, 0.2);
+    // The change log's head: a later rewriting of the log does not match it.
+    if (!naploFej.isEmpty()) o->szoveg({bal, dobozAlja + 1.0, szel, hKis}, naploFej, KodBetu(kisBetu));
 
     const int lapok = int(oldalak.size());
     for (int i = 0; i < lapok; ++i) {
@@ -494,6 +499,22 @@ std::vector<RiportOldal> PenztarjelentesRiport::oldalak() const
         lap.szoveg({bal, also - labMag + 1.0, szel, labMag - 1.0}, OldalSzamSzoveg(i + 1, lapok), kisBetu, Qt::AlignRight | Qt::AlignVCenter);
     }
     return oldalak;
+}
+
+QString JelentesNaploFejSzoveg(const NaploFej &f)
+{
+    return QStringLiteral("Változásnapló: %1. sor, %2").arg(SzamSzoveg(Penz::egeszbol(f.sorszam), 0), f.hash);
+}
+
+void JelentesNyomtatasNaplozas(Kapcsolat &k, const PenztarJelentes &j, const NaploFej &f, const QString &hogyan)
+{
+    const QString azonosito = JelentesAzonosito(j.adat().tol, j.adat().ig);
+    const QString leiras = JelentesCim(j.napi()) + u' ' + azonosito + QStringLiteral(", ") + j.penztar().megnevezes + QStringLiteral(" (") + hogyan + u')';
+    NaploFejRogzites(k, leiras, f);
+    const QJsonObject o{{QStringLiteral("fej"), NaploFejSzoveg(f)}, {QStringLiteral("azonosito"), azonosito},
+                        {QStringLiteral("penztarid"), j.penztar().id}, {QStringLiteral("kimenet"), hogyan}};
+    NaploIras(k, {NaploEsemeny::Penztarjelentes(), leiras, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)),
+                  QStringLiteral("PENZTARAK"), j.penztar().id, j.penztar().id});
 }
 
 } // namespace zsk

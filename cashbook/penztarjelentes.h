@@ -153,6 +153,7 @@ public:
     QString sor1, sor2;      // "Lista 1.sor", "Lista 2.sor"
     QString verzio;          // the program version of the footer
     QColor satirozasSzin;    // "Lista nyomtatás brush" of the scheme when invalid
+    QString naploFej;        // the change log's head as printed under the notes; none when empty
 
 private:
     const PenztarJelentes &m_j;
@@ -160,5 +161,13 @@ private:
 
 // The report's document name: title, desk name and the period text.
 QString JelentesDokumentumNev(const PenztarJelentes &j);
+
+struct NaploFej;
+// "Változásnapló: 1 234. sor, 9f86d0…": the head as the report prints it.
+QString JelentesNaploFejSzoveg(const NaploFej &f);
+// A report printed or saved as PDF (`hogyan`: "nyomtatás", "PDF fájl: ...")
+// with the head `f`: its event in the company's log, and the head kept on
+// this computer, for the check of the log later.
+void JelentesNyomtatasNaplozas(Kapcsolat &k, const PenztarJelentes &j, const NaploFej &f, const QString &hogyan);
 
 } // namespace zsk

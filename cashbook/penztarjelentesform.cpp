@@ -1,6 +1,7 @@
 #include "penztarjelentesform.h"
 
 #include "db/beallitasok.h"
+#include "db/naplo.h"
 #include "db/munkamenet.h"
 #include "db/sema.h"
 #include "reports/elokep.h"
@@ -312,8 +313,12 @@ void TPenztarjelentesForm::rendben()
     r.sor1 = BeallitasOlvasas(m_m.ceges(), QStringLiteral("Lista 1.sor"));
     r.sor2 = BeallitasOlvasas(m_m.ceges(), QStringLiteral("Lista 2.sor"));
     r.verzio = ProgramVerzio();
+    const NaploFej fej = NaploFejLekerdezes(m_m.ceges());
+    r.naploFej = JelentesNaploFejSzoveg(fej);
     BetutipusBeallitas(r);
     r.beallitas.dokumentumNev = JelentesDokumentumNev(*m_j);
+    // Every copy that leaves the program, on paper or in a PDF file, is in the log with the head it shows.
+    r.kiadva = [this, fej](const QString &hogyan) { JelentesNyomtatasNaplozas(m_m.ceges(), *m_j, fej, hogyan); };
     // Printed: the window has done its work; otherwise it stays for another try.
     if (RiportElokep(r)) accept();
 }

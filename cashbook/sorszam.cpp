@@ -4,6 +4,7 @@
 #include "penztar.h"
 
 #include "db/kapcsolat.h"
+#include "db/naplo.h"
 #include "db/rekord.h"
 
 #include <QRegularExpression>
@@ -22,6 +23,9 @@ bool kulonSorszamu(Kapcsolat &k, int penztarId)
 // "year(DATUM) = Y" written so that the date index serves it.
 QString evFeltetel() { return QStringLiteral(" AND DATUM >= ? AND DATUM <= ?"); }
 void evErtekek(QVariantList &e, int ev) { e << QDate(ev, 1, 1) << QDate(ev, 12, 31); }
+
+void sorszamEltolas(Kapcsolat &k, bool modositas, qint64 id, int ujSzam, int penztarId, const QString &tipus,
+                    const QDate &regiDatum, const QDate &ujDatum, int regiSzam);
 
 } // namespace
 
@@ -65,6 +69,17 @@ int MentendoSorszam(Kapcsolat &k, const QString &tipus, int penztarId, const QDa
 void SorszamEltolas(Kapcsolat &k, bool modositas, qint64 id, int ujSzam, int penztarId, const QString &tipus,
                     const QDate &regiDatum, const QDate &ujDatum, int regiSzam)
 {
+    // The vouchers shifted make one row of the change log, not one each.
+    NaploAtsorszamozas naplo(k);
+    sorszamEltolas(k, modositas, id, ujSzam, penztarId, tipus, regiDatum, ujDatum, regiSzam);
+    naplo.lezaras();
+}
+
+namespace {
+
+void sorszamEltolas(Kapcsolat &k, bool modositas, qint64 id, int ujSzam, int penztarId, const QString &tipus,
+                    const QDate &regiDatum, const QDate &ujDatum, int regiSzam)
+{
     const bool kulon = kulonSorszamu(k, penztarId);
     auto tipusSzuro = [&](QString &sql, QVariantList &e) {
         if (kulon) {
@@ -73,13 +88,15 @@ void SorszamEltolas(Kapcsolat &k, bool modositas, qint64 id, int ujSzam, int pen
         }
     };
     auto ujHely = [&](int ev) {
-        QString sql = QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1, BUILDNO = BUILDNO + 1 WHERE PENZTARID = ?") + evFeltetel()
-            + QStringLiteral(" AND SORSZAM >= ? AND ID <> ?");
+        QString felt = QStringLiteral(" WHERE PENZTARID = ?") + evFeltetel() + QStringLiteral(" AND SORSZAM >= ? AND ID <> ?");
         QVariantList e{penztarId};
         evErtekek(e, ev);
         e << ujSzam << id;
-        tipusSzuro(sql, e);
-        k.vegrehajtas(sql, e);
+        tipusSzuro(felt, e);
+        // The day's voucher goes last: nothing after it to shift, and the
+        // update (with the triggers it brings) is not even prepared.
+        if (!k.egyErtek(QStringLiteral("SELECT 1 FROM PENZMOZGASOK") + felt + QStringLiteral(" LIMIT 1"), e).isValid()) return;
+        k.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + 1, BUILDNO = BUILDNO + 1") + felt, e);
     };
     if (!modositas) {
         ujHely(ujDatum.year());
@@ -111,6 +128,8 @@ void SorszamEltolas(Kapcsolat &k, bool modositas, qint64 id, int ujSzam, int pen
     tipusSzuro(sql, e);
     k.vegrehajtas(sql, e);
 }
+
+} // namespace
 
 bool Atsorszamozas(Kapcsolat &k, int penztarId)
 {
@@ -164,7 +183,9 @@ bool Atsorszamozas(Kapcsolat &k, int penztarId)
         else e << n;
         e << penztarId;
         if (d.isValid()) e << d;
+        NaploAtsorszamozas naplo(k);
         k.vegrehajtas(sql, e);
+        naplo.lezaras();
         t.jovahagyas();
         return true;
     } catch (const AdatbazisHiba &e) {
@@ -243,9 +264,14 @@ CsereEredmeny SorszamCsere(Kapcsolat &k, int penztarId, qint64 id, int listazott
         if (!szomszed.isValid())
             return hiba(korabbra ? QStringLiteral("A kijelölt tétel a napon belül már nem állítható korábbra az időrendi sorrendben!")
                                  : QStringLiteral("A kijelölt tétel a napon belül már nem állítható későbbre az időrendi sorrendben!"));
-        const QString fel = QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM %1 1, BUILDNO = BUILDNO + 1 WHERE ID = ?");
-        k.vegrehajtas(fel.arg(korabbra ? QStringLiteral("-") : QStringLiteral("+")), {id});
-        k.vegrehajtas(fel.arg(korabbra ? QStringLiteral("+") : QStringLiteral("-")), {szomszed});
+        // Both numbers in one statement: one renumbering in the change log.
+        NaploAtsorszamozas naplo(k);
+        k.vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + CASE WHEN ID = ? THEN %1 ELSE %2 END, BUILDNO = BUILDNO + 1 "
+                                     "WHERE ID = ? OR ID = ?")
+                          .arg(korabbra ? -1 : 1)
+                          .arg(korabbra ? 1 : -1),
+                      {id, id, szomszed});
+        naplo.lezaras();
         t.jovahagyas();
     } catch (const AdatbazisHiba &e) {
         KapcsolatVesztesTovabb();

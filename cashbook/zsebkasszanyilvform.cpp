@@ -1,4 +1,5 @@
 #include "zsebkasszanyilvform.h"
+#include "naploform.h"
 
 #include "arfolyam.h"
 #include "bizonylatlistanyomtform.h"
@@ -157,6 +158,7 @@ void TZsebkasszanyilvForm::felepites()
             MenuBillentyu(menu.addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); }),
                           QKeySequence(Qt::CTRL | Qt::Key_PageDown));
         }
+        MenuBillentyu(menu.addAction(TortenetFelirat(), this, [this] { tortenet(); }), QKeySequence(Qt::ALT | Qt::Key_T));
         menu.exec(m_lista->viewport()->mapToGlobal(p));
     });
     test->addWidget(m_lista, 1);
@@ -236,6 +238,11 @@ void TZsebkasszanyilvForm::felepites()
                   QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     MenuBillentyu(sorrendMenu->addAction(QStringLiteral("Időrendben eggyel későbbi"), this, [this] { sorrendCsere(false); }),
                   QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    QAction *tortenetMenu = m_egyeb->addAction(TortenetFelirat(), this, [this] { tortenet(); });
+    tortenetMenu->setObjectName(QStringLiteral("TortenetMenu"));
+    tortenetMenu->setToolTip(QStringLiteral("Alt+T: a kijelölt bizonylat minden rögzítése, módosítása, rontása, törlése a változásnaplóból"));
+    MenuBillentyu(tortenetMenu, QKeySequence(Qt::ALT | Qt::Key_T));
+    m_egyeb->setToolTipsVisible(true);
     QMenu *fogadas = m_egyeb->addMenu(QStringLiteral("Adatfogadás külső rendszerből"));
     fogadas->addAction(QStringLiteral("Kimenő számlák (bevételek) beemelése"), this, [this] { adatfogadas(true); });
     fogadas->addAction(QStringLiteral("Bejövő számlák (kiadások) beemelése"), this, [this] { adatfogadas(false); });
@@ -261,10 +268,21 @@ void TZsebkasszanyilvForm::felepites()
     rovid(QKeySequence(Qt::Key_F9), [this] { bizonylatNyomtatas(); });
     rovid(QKeySequence(Qt::ALT | Qt::Key_N), [nyomtatas] { nyomtatas->showMenu(); });
     rovid(QKeySequence(Qt::ALT | Qt::Key_U), [kimutatasok] { kimutatasok->showMenu(); });
+    rovid(QKeySequence(Qt::ALT | Qt::Key_T), [this] { tortenet(); });
     resize(1100, 640);
 }
 
 bool TZsebkasszanyilvForm::szigoru() const { return m_r.penztar().szigoru; }
+
+QString TZsebkasszanyilvForm::TortenetFelirat() { return QStringLiteral("A bizonylat változástörténete"); }
+
+void TZsebkasszanyilvForm::tortenet()
+{
+    const RegiszterSor *s = kijelolt();
+    if (!s) return;
+    TBizonylatTortenetForm f(m_m, s->id, RegiszterSorszam(*s, m_r.penztar()), this);
+    f.exec();
+}
 
 QString TZsebkasszanyilvForm::valtozat() const
 {

@@ -63,6 +63,9 @@ public:
     void penztarJelentes(bool napi);
     // "Grafikonos kimutatások" of this desk.
     void grafikon();
+    // Alt+T: "A bizonylat változástörténete" of the selected voucher.
+    void tortenet();
+    static QString TortenetFelirat();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -71,13 +71,6 @@ QStringList TorzsNevek(Kapcsolat &k, const QString &tabla)
     return r;
 }
 
-QPushButton *SegedGomb(const QString &felirat, QWidget *sz, const QString &nev)
-{
-    auto *b = new QPushButton(felirat, sz);
-    b->setObjectName(nev);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TZsebkasszaSzuresForm::TZsebkasszaSzuresForm(Munkamenet &m, RegiszterSzures &szures, int tizedesek,
@@ -226,8 +219,8 @@ void TZsebkasszaSzuresForm::felepites()
     m_felhasznalok->setObjectName(QStringLiteral("FelhasznaloLista"));
     fl->addWidget(m_felhasznalok, 1);
     auto *gombok = new QHBoxLayout;
-    QPushButton *mind = SegedGomb(QStringLiteral("Mind kijelöl"), m_felhCsoport, QStringLiteral("MindKijelolGomb"));
-    QPushButton *inverz = SegedGomb(QStringLiteral("Inverz"), m_felhCsoport, QStringLiteral("InverzGomb"));
+    QPushButton *mind = SzuresSegedGomb(QStringLiteral("Mind kijelöl"), m_felhCsoport, QStringLiteral("MindKijelolGomb"));
+    QPushButton *inverz = SzuresSegedGomb(QStringLiteral("Inverz"), m_felhCsoport, QStringLiteral("InverzGomb"));
     inverz->setToolTip(QStringLiteral("Fordított kijelölés"));
     gombok->addWidget(mind);
     gombok->addWidget(inverz);
@@ -238,7 +231,7 @@ void TZsebkasszaSzuresForm::felepites()
     connect(inverz, &QPushButton::clicked, this, [this] { InverzKijelol(m_felhasznalok); });
 
     // "Szűrés KI" sits at the left end of the button band.
-    QPushButton *ki = SegedGomb(QStringLiteral("Szűrés KI"), this, QStringLiteral("SzuresKiGomb"));
+    QPushButton *ki = SzuresSegedGomb(QStringLiteral("Szűrés KI"), this, QStringLiteral("SzuresKiGomb"));
     gombsor()->insertWidget(0, ki);
     gombsor()->insertWidget(1, new QLabel(QStringLiteral("[ Shift+F4 ]"), this));
     connect(ki, &QPushButton::clicked, this, [this] { SzuresTorlese(); });

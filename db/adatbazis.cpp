@@ -1,4 +1,5 @@
 #include "adatbazis.h"
+#include "naplo.h"
 #include "kapcsolatnev.h"
 #include "beallitasok.h"
 #include "ora.h"
@@ -411,7 +412,20 @@ bool OsszesTablaTorlese(Kapcsolat &k)
 {
     try {
         Tranzakcio t(k);
-        for (const QString &tabla : k.tablak()) k.koteg(QStringLiteral("DROP TABLE ") + Azonosito(tabla));
+        // The server's change log belongs to a role of its own: the login acts as it for the drop alone.
+        NaploSzerepkorben(k, [&] {
+            const QString vege = k.motor() == Motor::Postgres ? QStringLiteral(" CASCADE") : QString();
+            // The views over the tables go first: the embedded engine keeps a view whose table is gone.
+            if (k.motor() == Motor::Sqlite) {
+                QStringList nezetek;
+                QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+                while (q.next()) nezetek << q.value(0).toString();
+                for (const QString &n : nezetek) k.koteg(QStringLiteral("DROP VIEW ") + Azonosito(n));
+            }
+            for (const QString &tabla : k.tablak()) k.koteg(QStringLiteral("DROP TABLE ") + Azonosito(tabla) + vege);
+        });
+        // Nothing of the database is left: a log made for it later is its first.
+        NaploJelTorles(k);
         t.jovahagyas();
         return true;
     } catch (const ZskHiba &) {

@@ -117,7 +117,7 @@ qint64 MunkamenetAzonosito(Kapcsolat &k);
 QString AdatbazisVerzio(Kapcsolat &szerver, const QString &nev);
 // True when the file is a database in use (an error also counts as true).
 bool FajlAdatbazisa(Kapcsolat &szerver, const QString &ut);
-// Drops every table of the connection's database in one transaction.
+// Drops every table (and view) of the connection's database in one transaction.
 bool OsszesTablaTorlese(Kapcsolat &k);
 
 // Whether a database exists, and the two engine operations behind CREATE and DROP

@@ -3,9 +3,13 @@
 #include "kapcsolatnev.h"
 #include "adatbazis.h"
 #include "mentes.h"
+#include "naplo.h"
 #include "sema.h"
 #include "szkriptek.h"
 #include "uzenet.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QDate>
 #include <QDir>
@@ -60,7 +64,7 @@ bool jelszoHianyzik(const QString &motorSzoveg) { return motorSzoveg.contains(QL
 const QStringList &rendszerSzkriptek()
 {
     static const QStringList s{QStringLiteral("CreateTableRendszerCegek"), QStringLiteral("CreateTableRendszerJogosultsagok"),
-                               QStringLiteral("CreateTableRendszerFelhasznalok")};
+                               QStringLiteral("CreateTableRendszerFelhasznalok"), QStringLiteral("CreateTableNaplo")};
     return s;
 }
 
@@ -69,7 +73,7 @@ const QStringList &cegesSzkriptek()
     static const QStringList s{QStringLiteral("CreateTableBeallitasok"), QStringLiteral("CreateTablePenztarak"),
                                QStringLiteral("CreateTableArfolyam"),    QStringLiteral("CreateTableSzovegtorzs"),
                                QStringLiteral("CreateTableUgyfel"),      QStringLiteral("CreateTablePenzmozgasok"),
-                               QStringLiteral("CreateTableJogcim")};
+                               QStringLiteral("CreateTableJogcim"),      QStringLiteral("CreateTableNaplo")};
     return s;
 }
 
@@ -802,6 +806,14 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev, 
                 throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) éves összesítője nem készíthető el: %2").arg(nev, e.szoveg()));
             }
         }
+        // The log's rows came as they were, hashes and all; its triggers and
+        // (on the server) its own role come now, so the copy wrote no row of it.
+        try {
+            NaploEllenorzes(cel, rendszer, true);
+        } catch (const ZskHiba &e) {
+            KapcsolatVesztesTovabb();
+            throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) változásnaplója nem készíthető el: %2").arg(nev, e.szoveg()));
+        }
         tr.jovahagyas();
     }
 
@@ -827,6 +839,24 @@ void adatbazisMasolas(Kornyezet &kr, const QString &nev, const QString &celNev, 
                                      .arg(o.sorok == ta.forras.sorok ? QStringLiteral(", eltérő tartalommal") : QString()),
                                  tablaNev(nev, ta.nev));
         }
+    }
+    // The copy verified: the move itself is the target log's next row, its chain going on from the source's head.
+    try {
+        const NaploFej fej = NaploFejLekerdezes(cel);
+        NaploSajatIras(cel, {NaploEsemeny::Athelyezes(),
+                            QStringLiteral("%1 → %2; a forrás: %3, %4; a napló feje ekkor: %5. sor")
+                                .arg(MotorMegnevezes(kr.forras.szerver.motor), MotorMegnevezes(kr.cel.szerver.motor), kr.forras.szerver.szoveg, nev)
+                                .arg(fej.sorszam),
+                            QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("forras_motor"), MotorMegnevezes(kr.forras.szerver.motor)},
+                                                                        {QStringLiteral("cel_motor"), MotorMegnevezes(kr.cel.szerver.motor)},
+                                                                        {QStringLiteral("forras_szerver"), kr.forras.szerver.szoveg},
+                                                                        {QStringLiteral("forras_adatbazis"), nev},
+                                                                        {QStringLiteral("fej"), NaploFejSzoveg(fej)}})
+                                                  .toJson(QJsonDocument::Compact)),
+                            QStringLiteral("NAPLO")});
+    } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
+        throw AthelyezesHiba(QStringLiteral("A cél adatbázis (%1) változásnaplójába az áthelyezés nem írható be: %2").arg(nev, e.szoveg()));
     }
     if (indexek) {
         kr.allapot.tabla.clear();

@@ -6,6 +6,7 @@
 #include "hiba.h"
 #include "kapcsolatnev.h"
 #include "magyar.h"
+#include "naplo.h"
 #include "sqlitefuggvenyek.h"
 #include "szoveg.h"
 
@@ -13,12 +14,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlField>
+#include <QSqlResult>
+#include <QVarLengthArray>
 #include <cmath>
+#include <list>
 #include <utility>
+#include <vector>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -336,7 +343,188 @@ std::shared_ptr<const AdatbazisHiba> &megszakadtMuvelet()
     return h;
 }
 
+// Statements worth keeping prepared: queries and changes of rows. Schema
+// changes, settings and transaction control run as they come.
+bool tarolhato(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'(')) ++i;
+    qsizetype j = i;
+    while (j < sql.size() && sql[j].isLetter()) ++j;
+    const QStringView szo = QStringView(sql).mid(i, j - i);
+    for (const char *k : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"})
+        if (szo.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A text that may change a table's columns: the server engine refuses to run
+// a statement prepared before that once its rows would change shape.
+bool semaValtozas(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("\\b(CREATE|ALTER|DROP)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// The rows of one run of a stored statement, all there when it ran: the
+// caller reads them while the statement serves the next caller.
+class Sorok : public QSqlResult {
+public:
+    Sorok(const QSqlDriver *driver, const QString &sql, bool select, QSqlRecord rekord, int sorok, int erintett)
+        : QSqlResult(driver), m_rekord(std::move(rekord)), m_sorok(sorok), m_erintett(erintett)
+    {
+        setQuery(sql);
+        setSelect(select);
+        setActive(true);
+    }
+
+protected:
+    // Goes to row `i`, one of the rows.
+    virtual bool sorra(int i) = 0;
+    bool reset(const QString &) override { return false; }
+    bool fetch(int i) override
+    {
+        if (i < 0 || i >= m_sorok || !sorra(i)) return false;
+        setAt(i);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(m_sorok - 1); }
+    int size() override { return isSelect() ? m_sorok : -1; }
+    int numRowsAffected() override { return m_erintett; }
+    QSqlRecord record() const override { return m_rekord; }
+
+    const QSqlRecord m_rekord;
+    const int m_sorok;
+    const int m_erintett;
+};
+
+// The embedded engine's rows, taken over cell by cell as the statement stepped.
+class KeszSorok final : public Sorok {
+public:
+    KeszSorok(const QSqlDriver *driver, const QString &sql, bool select, const QSqlRecord &rekord, QList<QVariant> cellak, int erintett)
+        : Sorok(driver, sql, select, rekord, rekord.count() > 0 ? int(cellak.size() / rekord.count()) : 0, erintett),
+          m_cellak(std::move(cellak))
+    {
+    }
+
+protected:
+    bool sorra(int) override { return true; }
+    QVariant data(int i) override
+    {
+        const int oszlopok = int(m_rekord.count());
+        if (i < 0 || i >= oszlopok || at() < 0 || at() >= m_sorok) return QVariant();
+        return m_cellak.at(qsizetype(at()) * oszlopok + i);
+    }
+    bool isNull(int i) override { return data(i).isNull(); }
+
+private:
+    const QList<QVariant> m_cellak;
+};
+
+// The server engine's rows: they stay in the driver's result and are read as
+// they are asked for. The statement is lent to them until they go; then its
+// result is freed and the statement serves again.
+class KolcsonSorok final : public Sorok {
+public:
+    KolcsonSorok(const QSqlDriver *driver, const QString &sql, std::shared_ptr<QSqlQuery> q, const QSqlRecord &rekord)
+        : Sorok(driver, sql, q->isSelect(), rekord, q->isSelect() ? q->size() : 0, q->numRowsAffected()), m_q(std::move(q))
+    {
+    }
+    ~KolcsonSorok() override
+    {
+        // Rows outliving their connection (a sign-in that connects again) ask
+        // nothing of a driver that is closed or gone.
+        const QSqlDriver *d = m_q->driver();
+        if (d && d->isOpen()) m_q->nextResult();
+    }
+
+protected:
+    bool sorra(int i) override { return m_q->seek(i); }
+    QVariant data(int i) override { return m_q->value(i); }
+    bool isNull(int i) override { return m_q->isNull(i); }
+
+private:
+    const std::shared_ptr<QSqlQuery> m_q;
+};
+
 } // namespace
+
+// The statements prepared on one connection, by their text, the most recently
+// used first: the embedded engine's own statements, the server engine's
+// through its driver. A server statement dropped from the store (it is full,
+// or the server found the statement stale) is released only once the
+// connection can take that: the server refuses everything inside a
+// transaction a failed statement broke, the release of a statement too.
+class Kapcsolat::UtasitasTar {
+public:
+    struct Utasitas {
+        QString sql;
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> st{nullptr, sqlite3_finalize};
+        std::shared_ptr<QSqlQuery> q;
+        // The columns, kept while the statement keeps its shape: the server
+        // engine's never changes; the embedded engine prepares a statement
+        // anew by itself after a schema change (counted in `valtozat`).
+        QSqlRecord rekord;
+        int valtozat = -1;
+        bool fut = false;
+        // The server engine's rows of the last run hold a share of it while they are read.
+        bool foglalt() const { return fut || q.use_count() > 1; }
+    };
+
+    // The stored statement of this text, now the most recently used; null when
+    // there is none, or it is busy (a caller inside a caller, or rows of it
+    // still read).
+    Utasitas *keres(const QString &sql)
+    {
+        const auto it = m_index.constFind(sql);
+        if (it == m_index.cend() || (*it)->foglalt()) return nullptr;
+        m_sorok.splice(m_sorok.begin(), m_sorok, *it);
+        return &m_sorok.front();
+    }
+    bool van(const QString &sql) const { return m_index.contains(sql); }
+    Utasitas &berakas(Utasitas u)
+    {
+        m_sorok.push_front(std::move(u));
+        m_index.insert(m_sorok.front().sql, m_sorok.begin());
+        while (m_sorok.size() > size_t(kTaroltUtasitasok) && !m_sorok.back().fut) kidobas(std::prev(m_sorok.end()));
+        return m_sorok.front();
+    }
+    void elvetes(const QString &sql)
+    {
+        const auto it = m_index.constFind(sql);
+        if (it != m_index.cend()) kidobas(*it);
+    }
+    // Every statement not running now.
+    void urites()
+    {
+        for (auto it = m_sorok.begin(); it != m_sorok.end();) {
+            const auto kov = std::next(it);
+            if (!it->fut) kidobas(it);
+            it = kov;
+        }
+    }
+    void elvetettekLezarasa() { m_elvetett.clear(); }
+    // The embedded engine's before its file is closed; the server engine's once
+    // its driver is gone, so that a closed or lost connection is asked nothing.
+    void mindTorlese()
+    {
+        m_elvetett.clear();
+        m_index.clear();
+        m_sorok.clear();
+    }
+
+private:
+    void kidobas(std::list<Utasitas>::iterator it)
+    {
+        m_index.remove(it->sql);
+        if (it->q) m_elvetett.push_back(std::move(it->q));
+        m_sorok.erase(it);
+    }
+
+    std::list<Utasitas> m_sorok;
+    QHash<QString, std::list<Utasitas>::iterator> m_index;
+    std::vector<std::shared_ptr<QSqlQuery>> m_elvetett;
+};
 
 std::function<void(Kapcsolat &, const QString &)> Kapcsolat::utasitasElott;
 
@@ -386,15 +574,21 @@ QString EgyediKapcsolatNev(const QString &mire)
 Pillanatkep::Pillanatkep(Kapcsolat &k) : m_k(k)
 {
     if (k.tranzakcioban()) return;
-    if (k.motor() == Motor::Sqlite) {
-        k.koteg(QStringLiteral("BEGIN"));
-        m_nyitva = true;
+    const bool sqlite = k.motor() == Motor::Sqlite;
+    k.koteg(sqlite ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    m_nyitva = true;
+    try {
         // The snapshot is taken by the first read.
-        k.egyErtek(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } else {
-        k.koteg(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-        m_nyitva = true;
-        k.egyErtek(QStringLiteral("SELECT 1"));
+        k.egyErtek(sqlite ? QStringLiteral("SELECT count(*) FROM sqlite_master") : QStringLiteral("SELECT 1"));
+    } catch (...) {
+        // A constructor that fails runs no destructor: the read transaction ends
+        // here, or the connection would stay inside it after the loss is mended.
+        try {
+            k.koteg(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            // A lost connection ended it already.
+        }
+        throw;
     }
 }
 
@@ -566,7 +760,7 @@ SzerverCim SzerverNormalizalas(const QString &szerver, const QString &szamitogep
 }
 
 Kapcsolat::Kapcsolat(KapcsolatSzerep szerep, const QString &qtNev)
-    : m_szerep(szerep), m_qtNev(qtNev)
+    : m_szerep(szerep), m_qtNev(qtNev), m_utasitasok(std::make_unique<UtasitasTar>())
 {
 }
 
@@ -584,6 +778,7 @@ bool Kapcsolat::nyitva() const
 void Kapcsolat::bontas()
 {
     m_tranzakcio = false;
+    if (m_adatok.szerver.motor == Motor::Sqlite) m_utasitasok->mindTorlese();
     if (QSqlDatabase::contains(m_qtNev)) {
         {
             QSqlDatabase d = db();
@@ -591,6 +786,7 @@ void Kapcsolat::bontas()
         }
         QSqlDatabase::removeDatabase(m_qtNev);
     }
+    m_utasitasok->mindTorlese();
 }
 
 void SqliteFuggvenyekBeallitasa(sqlite3 *h)
@@ -600,11 +796,13 @@ void SqliteFuggvenyekBeallitasa(sqlite3 *h)
     sqlite3_create_function(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huLike, nullptr, nullptr);
     sqlite3_create_function(h, "FORINTOSSZEG", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, forintOsszegLepes, forintOsszegVeg);
     sqlite3_create_function(h, "FORINTERTEK", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, forintErtek, nullptr, nullptr);
+    NaploSqliteFuggvenyekBeallitasa(h);
 }
 
 bool Kapcsolat::kapcsolodas(const KapcsolatAdatok &adatok, const QString &adatbazis, QString *hiba)
 {
     bontas();
+    m_naploGeneracio = 0;
     m_taroloHiba.clear();
     m_adatok = adatok;
     m_adatbazis = adatbazis;
@@ -789,8 +987,31 @@ void Kapcsolat::utasitasKezdes(const QString &sql)
     const bool visszavonas = sql == QLatin1String("ROLLBACK");
     if (!visszavonas)
         if (const AdatbazisHiba *h = MegszakadtMuvelet()) throw *h;
+    if (!visszavonas) naploKornyezetAtadas();
     if (utasitasElott) utasitasElott(*this, sql);
     if (!visszavonas) fajlEllenorzes();
+}
+
+void Kapcsolat::naploKornyezetAtadas()
+{
+    // The server's triggers read who works where from the session's settings.
+    // They are set between transactions only: a rollback would take them back.
+    if (motor() != Motor::Postgres || m_szerep == KapcsolatSzerep::Szerver) return;
+    const int generacio = NaploKornyezetGeneracio();
+    if (generacio == m_naploGeneracio) return;
+    PGconn *c = pgKezelo(db());
+    if (!c || PQtransactionStatus(c) != PQTRANS_IDLE) return;
+    const NaploKornyezet nk = NaploKornyezetLekerdezes();
+    const QString sql = QStringLiteral("SELECT set_config('zsk.felhasznalo', ?, false), set_config('zsk.gep', ?, false), "
+                                       "set_config('zsk.ceg', ?, false)");
+    if (utasitasElott) utasitasElott(*this, sql);
+    QSqlQuery q(db());
+    if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
+    q.addBindValue(nk.felhasznalo.isNull() ? QStringLiteral("") : nk.felhasznalo);
+    q.addBindValue(nk.gep.isNull() ? QStringLiteral("") : nk.gep);
+    q.addBindValue(nk.ceg.isNull() ? QStringLiteral("") : nk.ceg);
+    if (!q.exec()) hibaDobas(q.lastError(), sql);
+    m_naploGeneracio = generacio;
 }
 
 void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
@@ -818,11 +1039,218 @@ void Kapcsolat::hibaDobas(const QSqlError &e, const QString &sql) const
     throw h;
 }
 
+namespace {
+
+// Qt binds a null text as NULL; the program means an empty text by it.
+QVariant kotottErtek(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()) return QStringLiteral("");
+    return v;
+}
+
+// The column type the embedded engine's driver gives a declared type; none
+// for a column that is an expression.
+QMetaType sqliteOszlopTipus(const char *deklaralt)
+{
+    if (!deklaralt || !*deklaralt) return QMetaType();
+    const QByteArray t = QByteArray(deklaralt).toLower();
+    if (t == "integer" || t == "int") return QMetaType::fromType<int>();
+    if (t == "double" || t == "float" || t == "real" || t.startsWith("numeric")) return QMetaType::fromType<double>();
+    if (t == "blob") return QMetaType::fromType<QByteArray>();
+    if (t == "boolean" || t == "bool") return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
+}
+
+// The columns of a statement: names, types and tables as the driver gives them.
+QSqlRecord sqliteRekord(sqlite3_stmt *st)
+{
+    QSqlRecord r;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+        const char *tabla = sqlite3_column_table_name(st, i);
+        r.append(QSqlField(QString::fromUtf8(sqlite3_column_name(st, i)).remove(u'"'), sqliteOszlopTipus(sqlite3_column_decltype(st, i)),
+                           tabla ? QString::fromUtf8(tabla).remove(u'"') : QString()));
+    }
+    return r;
+}
+
+// One cell as the embedded engine's driver reads it.
+QVariant sqliteErtek(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default: return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    }
+}
+
+// A bound value that stores NULL, as the drivers tell it.
+bool nullErtek(const QVariant &v)
+{
+    if (v.isNull()) return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return v.toTime().isNull();
+    case QMetaType::QDateTime: return v.toDateTime().isNull();
+    default: return false;
+    }
+}
+
+} // namespace
+
+QSqlQuery Kapcsolat::taroltFuttatas(const QString &sql, const QVariantList &ertekek)
+{
+    QSqlDatabase d = db();
+    UtasitasTar &tar = *m_utasitasok;
+    const bool pg = motor() == Motor::Postgres;
+    sqlite3 *h = pg ? nullptr : sqliteKezelo(d);
+    PGconn *c = pg ? pgKezelo(d) : nullptr;
+    const auto tranzakcioAllapot = [c] { return c ? PQtransactionStatus(c) : PQTRANS_UNKNOWN; };
+    const auto lezaras = [&] {
+        if (tranzakcioAllapot() == PQTRANS_IDLE || tranzakcioAllapot() == PQTRANS_INTRANS) tar.elvetettekLezarasa();
+    };
+    if (pg) lezaras();
+    struct Futas {
+        UtasitasTar::Utasitas &u;
+        explicit Futas(UtasitasTar::Utasitas &x) : u(x) { u.fut = true; }
+        ~Futas() { u.fut = false; }
+    };
+    for (int kiserlet = 0;; ++kiserlet) {
+        UtasitasTar::Utasitas *u = tar.keres(sql);
+        std::optional<UtasitasTar::Utasitas> egyszeri;
+        if (!u) {
+            UtasitasTar::Utasitas uj;
+            uj.sql = sql;
+            if (pg) {
+                uj.q = std::make_shared<QSqlQuery>(d);
+                // The rows come whole with the statement.
+                uj.q->setForwardOnly(false);
+                if (!uj.q->prepare(sql)) hibaDobas(uj.q->lastError(), sql);
+            } else {
+                const QByteArray utf8 = sql.toUtf8();
+                sqlite3_stmt *st = nullptr;
+                const char *maradek = nullptr;
+                const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &maradek);
+                uj.st.reset(st);
+                if (rc != SQLITE_OK) sqliteHibaDobas(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+                if (!st || (maradek && !QByteArray(maradek).trimmed().isEmpty()))
+                    throw AdatbazisHiba(QStringLiteral("Egy utasításban csak egy SQL parancs futhat."), SQLITE_MISUSE, false);
+            }
+            if (tar.van(sql)) {
+                u = &egyszeri.emplace(std::move(uj));
+            } else {
+                u = &tar.berakas(std::move(uj));
+                if (pg) lezaras();
+            }
+        }
+        if (!pg) {
+            Futas f(*u);
+            sqlite3_stmt *st = u->st.get();
+            if (sqlite3_bind_parameter_count(st) != ertekek.size())
+                throw AdatbazisHiba(QStringLiteral("A paraméterek száma nem egyezik: ") + sql, SQLITE_RANGE, false);
+            // The values the statement reads until its bindings are cleared:
+            // texts where they lie, other values made texts of kept here.
+            QVarLengthArray<QVariant, 32> kotottak;
+            QVarLengthArray<QByteArray, 8> szovegek;
+            kotottak.reserve(ertekek.size());
+            struct Torles {
+                sqlite3_stmt *st;
+                ~Torles()
+                {
+                    sqlite3_reset(st);
+                    sqlite3_clear_bindings(st);
+                }
+            } torles{st};
+            for (int i = 0; i < int(ertekek.size()); ++i) {
+                kotottak.append(kotottErtek(ertekek[i]));
+                const QVariant &v = kotottak.back();
+                int rc;
+                if (nullErtek(v)) {
+                    rc = sqlite3_bind_null(st, i + 1);
+                } else {
+                    switch (v.metaType().id()) {
+                    case QMetaType::Int:
+                    case QMetaType::Bool: rc = sqlite3_bind_int(st, i + 1, v.toInt()); break;
+                    case QMetaType::UInt:
+                    case QMetaType::LongLong: rc = sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+                    case QMetaType::Double: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+                    case QMetaType::QByteArray: {
+                        const auto *b = static_cast<const QByteArray *>(v.constData());
+                        rc = sqlite3_bind_blob(st, i + 1, b->constData(), int(b->size()), SQLITE_STATIC);
+                        break;
+                    }
+                    case QMetaType::QString: {
+                        const auto *t = static_cast<const QString *>(v.constData());
+                        rc = sqlite3_bind_text16(st, i + 1, t->utf16(), int(t->size() * 2), SQLITE_STATIC);
+                        break;
+                    }
+                    default: {
+                        const QString t = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                            : v.metaType().id() == QMetaType::QTime                 ? v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))
+                                                                                    : v.toString();
+                        szovegek.append(t.toUtf8());
+                        rc = sqlite3_bind_text(st, i + 1, szovegek.back().constData(), int(szovegek.back().size()), SQLITE_STATIC);
+                        break;
+                    }
+                    }
+                }
+                if (rc != SQLITE_OK) sqliteHibaDobas(rc, QString::fromUtf8(sqlite3_errmsg(h)));
+            }
+            QList<QVariant> cellak;
+            int rc = sqlite3_step(st);
+            const int oszlopok = sqlite3_column_count(st);
+            for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
+                for (int i = 0; i < oszlopok; ++i) cellak.append(sqliteErtek(st, i));
+            if (rc != SQLITE_DONE) {
+                const QString szoveg = QString::fromUtf8(sqlite3_errmsg(h));
+                sqliteHibaDobas(rc, szoveg);
+            }
+            const int valtozat = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+            if (u->valtozat != valtozat || u->rekord.count() != oszlopok) {
+                u->rekord = sqliteRekord(st);
+                u->valtozat = valtozat;
+            }
+            return QSqlQuery(new KeszSorok(d.driver(), sql, oszlopok > 0, u->rekord, std::move(cellak), sqlite3_changes(h)));
+        }
+
+        QSqlError hiba;
+        {
+            Futas f(*u);
+            QSqlQuery &q = *u->q;
+            for (qsizetype i = 0; i < ertekek.size(); ++i) q.bindValue(int(i), kotottErtek(ertekek[i]));
+            if (!q.exec()) hiba = q.lastError();
+        }
+        if (!hiba.isValid()) {
+            const QSqlQuery &q = *u->q;
+            if (q.isSelect() && u->valtozat < 0) {
+                u->rekord = q.record();
+                u->valtozat = 0;
+            }
+            return QSqlQuery(new KolcsonSorok(d.driver(), sql, u->q, q.isSelect() ? u->rekord : QSqlRecord()));
+        }
+        // A plan made before another connection changed the columns of a
+        // table, or a statement the session no longer has: prepared anew, and
+        // run again where no transaction was broken by it.
+        const QString allapot = hiba.nativeErrorCode();
+        if (allapot == u"0A000" || allapot == u"26000") {
+            if (!egyszeri) tar.elvetes(sql);
+            if (kiserlet == 0 && tranzakcioAllapot() == PQTRANS_IDLE) continue;
+        }
+        hibaDobas(hiba, sql);
+    }
+}
+
 QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
 {
     QSqlDatabase d = db();
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(sql);
+    if (tarolhato(sql) && (motor() == Motor::Sqlite || !ertekek.isEmpty())) return taroltFuttatas(sql, ertekek);
+    if (motor() == Motor::Postgres && semaValtozas(sql)) m_utasitasok->urites();
     QSqlQuery q(d);
     // Both drivers would read a forward-only result row by row, and a failure
     // half-way (a connection lost, a read error of the file) would end the
@@ -837,11 +1265,7 @@ QSqlQuery Kapcsolat::lekerdezes(const QString &sql, const QVariantList &ertekek)
         return q;
     }
     if (!q.prepare(sql)) hibaDobas(q.lastError(), sql);
-    for (const QVariant &v : ertekek) {
-        // Qt binds a null text as NULL; the program means an empty text by it.
-        if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) q.addBindValue(QStringLiteral(""));
-        else q.addBindValue(v);
-    }
+    for (const QVariant &v : ertekek) q.addBindValue(kotottErtek(v));
     if (!q.exec()) hibaDobas(q.lastError(), sql);
     sorokBeolvasasa(q);
     return q;
@@ -905,6 +1329,7 @@ void Kapcsolat::koteg(const QString &szoveg)
     if (!d.isOpen()) throw AdatbazisHiba(QStringLiteral("Nincs kapcsolat az adatbázissal."), -1, motor() == Motor::Postgres);
     utasitasKezdes(szoveg);
     if (motor() == Motor::Postgres) {
+        if (semaValtozas(szoveg)) m_utasitasok->urites();
         // A batch without parameters may hold several statements.
         QSqlQuery q(d);
         if (!q.exec(szoveg)) hibaDobas(q.lastError(), szoveg);

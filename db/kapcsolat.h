@@ -102,7 +102,11 @@ public:
     const KapcsolatAdatok &adatok() const { return m_adatok; }
     QSqlDatabase db() const { return QSqlDatabase::database(m_qtNev, false); }
 
-    // Statement helpers: an error throws AdatbazisHiba.
+    // Statement helpers: an error throws AdatbazisHiba. Queries and changes
+    // (SELECT, INSERT, UPDATE, DELETE, WITH) are prepared once per connection
+    // and run again by their text (the server engine: those with values); the
+    // rows come whole into the returned query, so the statement is free again
+    // at once, also while the caller still reads them.
     QSqlQuery lekerdezes(const QString &sql, const QVariantList &ertekek = {});
     int vegrehajtas(const QString &sql, const QVariantList &ertekek = {});
     // First column of the first row; invalid QVariant when there is no row.
@@ -155,7 +159,15 @@ public:
     // Tests use it to end the server session in the middle of an operation.
     static std::function<void(Kapcsolat &, const QString &)> utasitasElott;
 
+    // How many prepared statements a connection keeps; the least recently
+    // used one goes first.
+    static constexpr int kTaroltUtasitasok = 64;
+
 private:
+    class UtasitasTar;
+    // Runs a statement of the store, preparing it first when it is not there.
+    QSqlQuery taroltFuttatas(const QString &sql, const QVariantList &ertekek);
+
     bool beallitas(QString *hiba);
     bool kapcsolatElveszett() const;
     // Before each statement: an embedded database whose file was removed or
@@ -163,6 +175,8 @@ private:
     void fajlEllenorzes() const;
     [[noreturn]] void sqliteHibaDobas(int kod, const QString &szoveg) const;
     void utasitasKezdes(const QString &sql);
+    // Passes who works where (the log's environment) to a server session that has not got it yet.
+    void naploKornyezetAtadas();
     // Reads the rest of a result, so that a failing row throws here.
     void sorokBeolvasasa(QSqlQuery &q) const;
 
@@ -172,6 +186,8 @@ private:
     KapcsolatAdatok m_adatok;
     bool m_tranzakcio = false;
     QString m_taroloHiba;
+    std::unique_ptr<UtasitasTar> m_utasitasok;
+    int m_naploGeneracio = 0;
 };
 
 // Commits explicitly; every other way out rolls back. Inside a transaction

@@ -643,7 +643,13 @@ bool sqliteCsere(const KapcsolatAdatok &a, std::vector<CsereTetel> &tetelek, QSt
 
 bool pgMentes(const KapcsolatAdatok &a, const QString &nev, IdeiglenesFajl &tmp, QString *osszeg, QString *hiba)
 {
-    if (!pgFuttatas(a, QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--file=") + tmp.ut(), QStringLiteral("--dbname=") + nev}, hiba))
+    // The change log belongs to a role of its own, and its row policy applies to
+    // the owner too (which reads every row through it): the dump reads the rows
+    // as the policies let it, where without the option it would refuse the table.
+    if (!pgFuttatas(a, QStringLiteral("pg_dump"),
+                    {QStringLiteral("--format=custom"), QStringLiteral("--enable-row-security"), QStringLiteral("--file=") + tmp.ut(),
+                     QStringLiteral("--dbname=") + nev},
+                    hiba))
         return false;
     *osszeg = FajlEllenorzoOsszeg(tmp.ut());
     if (osszeg->isEmpty()) {

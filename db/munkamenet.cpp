@@ -1,8 +1,14 @@
 #include "munkamenet.h"
+#include "naplo.h"
 
 #include <QSqlQuery>
 
 namespace zsk {
+
+void NaploKornyezetFrissites(const Munkamenet &m, const QString &ceg)
+{
+    NaploKornyezetBeallitas({m.be.login, m.modul.adatok.szamitogep, ceg.isEmpty() ? m.be.cegnev : ceg});
+}
 
 std::vector<std::pair<QString, QString>> FelhasznaloLista(Kapcsolat &rendszer, bool nezoRendszergazda)
 {

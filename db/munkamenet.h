@@ -37,6 +37,10 @@ struct Munkamenet {
     Kapcsolat &ceges() { return modul.ceges(); }
 };
 
+// Who works where, for the change log of every connection: the signed-in
+// user, this workstation, and `ceg` (the company in use when empty).
+void NaploKornyezetFrissites(const Munkamenet &m, const QString &ceg = QString());
+
 // The user list of the filters: (key, display text); the administrator's key is "NULL".
 // `nezoRendszergazda`: the viewer is the administrator (login and full name shown).
 std::vector<std::pair<QString, QString>> FelhasznaloLista(Kapcsolat &rendszer, bool nezoRendszergazda);

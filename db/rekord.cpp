@@ -3,6 +3,41 @@
 
 namespace zsk {
 
+void Darabolas(int n, const std::function<void(int, int)> &darab)
+{
+    int tol = 0;
+    for (const int meret : {256, 64, 16, 4, 1})
+        for (; n - tol >= meret; tol += meret) darab(tol, meret);
+}
+
+QString Helyek(int n)
+{
+    QString s;
+    s.reserve(n * 3);
+    for (int i = 0; i < n; ++i) s += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return s;
+}
+
+void TobbSorosBeszuras(Kapcsolat &k, const QString &eleje, const std::vector<QVariantList> &sorok, const QString &vege,
+                       const std::function<void(int)> &haladas)
+{
+    if (sorok.empty()) return;
+    const QString sor = u'(' + Helyek(int(sorok.front().size())) + u')';
+    QString sql;
+    int elozoMeret = 0;
+    Darabolas(int(sorok.size()), [&](int tol, int meret) {
+        if (meret != elozoMeret) {
+            sql = eleje + QStringLiteral(" VALUES ") + QStringList(meret, sor).join(QStringLiteral(", ")) + vege;
+            elozoMeret = meret;
+        }
+        QVariantList e;
+        e.reserve(qsizetype(meret) * sorok.front().size());
+        for (int i = tol; i < tol + meret; ++i) e += sorok[size_t(i)];
+        k.vegrehajtas(sql, e);
+        if (haladas) haladas(tol + meret);
+    });
+}
+
 bool RekordLetezik(Kapcsolat &k, qint64 n, const QString &tabla, const QString &mezo)
 {
     if (n == 0) return false;

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <vector>
+
 namespace zsk {
 
 class Kapcsolat;
@@ -23,6 +26,17 @@ void TempTablaTorles(Kapcsolat &k, const QString &nev);
 QString CegnevLekerdezes(Kapcsolat &rendszer, qint64 cegId);
 // The full name of a login; the login itself when there is no row or the query fails.
 QString TeljesNev(Kapcsolat &rendszer, const QString &login);
+
+// Statements over many rows: the rows go in pieces of a few fixed sizes, the
+// largest first, so that a connection keeps those few texts prepared.
+// `darab(tol, meret)` for each piece of the `n` items, in order.
+void Darabolas(int n, const std::function<void(int tol, int meret)> &darab);
+// "?, ?, ?": `n` placeholders.
+QString Helyek(int n);
+// `eleje` + " VALUES (...), (...)" + `vege` for every row of `sorok` (each with
+// as many values as the first), in their order. `haladas` hears how many are in.
+void TobbSorosBeszuras(Kapcsolat &k, const QString &eleje, const std::vector<QVariantList> &sorok, const QString &vege = QString(),
+                       const std::function<void(int kesz)> &haladas = {});
 
 // The check an editor makes just before it saves a row it has shown.
 enum class Valtozas { Rendben, Torolve, Modositva };

@@ -1,5 +1,6 @@
 #include "sema.h"
 #include "kapcsolat.h"
+#include "naplo.h"
 #include "penz.h"
 #include "rekord.h"
 #include "szkriptek.h"
@@ -63,6 +64,32 @@ bool tranzakcioban(Kapcsolat &k, F munka)
         KapcsolatVesztesTovabb();
         return false;
     }
+}
+
+// The change log with its triggers, and its check when the database was just
+// restored. `tablakElotte`: the followed tables as the check found them.
+bool naploEllenorzes(Kapcsolat &k, const AllapotSor &l, bool rendszer, const QString &tablakElotte)
+{
+    AllapotIras(l, QStringLiteral("Változásnapló ellenőrzése"));
+    try {
+        const NaploJavitas j = NaploEllenorzes(k, rendszer, NaploTablaAllapot(k, rendszer) != tablakElotte);
+        // A log gone or not followed: the one who opens the database is told, the log says so too.
+        if (const QString uzenet = NaploJavitasSzoveg(j, k.adatbazis()); !uzenet.isEmpty()) Figyelmeztetes(uzenet);
+    } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
+        const auto *a = dynamic_cast<const AdatbazisHiba *>(&e);
+        Figyelmeztetes(a && ZarolasIdotullepes(*a) ? ZarolasIdotullepesUzenet(k.adatbazis(), QStringLiteral("változásnaplójának elkészítéséhez"))
+                                                   : QStringLiteral("A változásnapló (NAPLO tábla) elkészítése nem sikerült!\r") + e.szoveg());
+        return false;
+    }
+    try {
+        NaploVisszatoltesUtan(k);
+    } catch (const ZskHiba &e) {
+        KapcsolatVesztesTovabb();
+        Figyelmeztetes(QStringLiteral("A visszatöltött adatbázis naplójának ellenőrzése nem sikerült!\r") + e.szoveg());
+        return false;
+    }
+    return true;
 }
 
 // A failed statement of a table check, told to the administrator.
@@ -132,6 +159,7 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
     Homokora h;
     try {
         ZarolasVarakozas varakozas(k);
+        const QString tablakElotte = NaploTablaAllapot(k, true);
         if (!TablaLetezik(k, QStringLiteral("CEGEK"))) {
             if (!letrehoz(k, QStringLiteral("CEGEK"), QStringLiteral("CreateTableRendszerCegek"))) return false;
         } else if (!MezoLetezik(k, QStringLiteral("CEGEK"), QStringLiteral("UTOLSOMENTES"))) {
@@ -183,6 +211,7 @@ bool RendszerTablakEllenorzese(Kapcsolat &k, const AllapotSor &l)
                 return false;
             }
         }
+        if (!naploEllenorzes(k, l, true, tablakElotte)) return false;
         varakozas.vege();
     } catch (const AdatbazisHiba &e) {
         KapcsolatVesztesTovabb();
@@ -209,6 +238,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
     int b = 0;
     try {
         ZarolasVarakozas varakozas(k);
+        const QString tablakElotte = NaploTablaAllapot(k, false);
         if (!TablaLetezik(k, QStringLiteral("BEALLITASOK")))
             ok = letrehoz(k, QStringLiteral("BEALLITASOK"), QStringLiteral("CreateTableBeallitasok"));
         if (ok) {
@@ -314,6 +344,7 @@ bool CegesTablakEllenorzese(Kapcsolat &k, const AllapotSor &l, bool feltoltes, i
                 ok = false;
             }
         }
+        if (ok) ok = naploEllenorzes(k, l, false, tablakElotte);
         if (ok) {
             AllapotIras(l, QStringLiteral("Indexállományok ellenőrzése"));
             try {

@@ -4,6 +4,7 @@
 #include "jelszo.h"
 #include "jogok.h"
 #include "kapcsolatnev.h"
+#include "naplo.h"
 #include "szkriptek.h"
 #include "szoveg.h"
 #include "uzenet.h"
@@ -144,7 +145,8 @@ void jogokSzkriptje(Kapcsolat &k, const QStringList &s)
 {
     k.koteg(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kZarolasVarakozas));
     try {
-        szkript(k, s);
+        // The change log's grants and policy are given as the role that owns it.
+        NaploSzerepkorben(k, [&] { szkript(k, s); });
     } catch (const AdatbazisHiba &e) {
         if (!ZarolasIdotullepes(e)) throw;
         throw ZskHiba(ZarolasIdotullepesUzenet(k.adatbazis(), QStringLiteral("jogosultságainak beállításához")));
@@ -167,6 +169,22 @@ bool jogokRendben(Kapcsolat &k, const QString &belyeg, const QStringList &rlsTab
                                                      "AND has_table_privilege(?, ?, 'SELECT') ELSE false END"),
                                       {szerepkor, szerepkor, olvasottTabla.toLower()});
     return rls.toBool() && jogok.toBool() && k.egyErtek(QStringLiteral("SELECT ZSK_JOGOK()")).toString() == belyeg;
+}
+
+// The change log's grants and row policy for the users of a company (`belepes`,
+// the role of its entry right), where the database has a log: a log made anew
+// or brought up to date since the rights were set comes without them.
+bool naploJogokRendben(Kapcsolat &k, const QString &belepes)
+{
+    if (!k.tablaLetezik(QStringLiteral("NAPLO"))) return true;
+    if (k.egyErtek(QStringLiteral("SELECT to_regprocedure('public.naplo_fej()') IS NULL")).toBool()) return false;
+    return k
+        .egyErtek(QStringLiteral("SELECT c.relrowsecurity AND has_table_privilege(?, c.oid, 'SELECT') "
+                                 "AND has_table_privilege(?, to_regclass('public.naplo_uj'), 'INSERT') "
+                                 "AND has_function_privilege(?, to_regprocedure('public.naplo_fej()'), 'EXECUTE') "
+                                 "FROM pg_class c WHERE c.oid = to_regclass('public.naplo')"),
+                  {belepes, belepes, belepes})
+        .toBool();
 }
 
 // The login of `a` as the installation owner: itself, or a member of it that takes it.
@@ -362,8 +380,10 @@ bool CegesJogokRendben(Kapcsolat &ceges, const QString &elotag, int cegId)
     if (!SzerepkorElotagErvenyes(elotag)) return false;
     QString belyeg;
     cegesSzkript(ceges.adatbazis(), elotag, cegId, &belyeg);
-    return jogokRendben(ceges, belyeg, {QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZMOZGAS_EVOSSZEG"), QStringLiteral("PENZTARAK")},
-                        CegJogSzerepkor(elotag, cegId, Jog::CegBelepes()), QStringLiteral("PENZMOZGAS_EVOSSZEG"));
+    const QString belepes = CegJogSzerepkor(elotag, cegId, Jog::CegBelepes());
+    return jogokRendben(ceges, belyeg, {QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZMOZGAS_EVOSSZEG"), QStringLiteral("PENZTARAK")}, belepes,
+                        QStringLiteral("PENZMOZGAS_EVOSSZEG"))
+        && naploJogokRendben(ceges, belepes);
 }
 
 bool CegesJogokFrissitese(Kapcsolat &ceges, const QString &elotag, int cegId, bool mindenkepp)

@@ -5,18 +5,23 @@
 #include "cashbook/arfolyam.h"
 #include "cashbook/bizonylat.h"
 #include "cashbook/bizonylatszerk.h"
+#include "cashbook/sorszam.h"
 #include "cashbook/torzsauto.h"
 #include "db/beallitasok.h"
 #include "db/jogok.h"
 #include "db/ora.h"
+#include "db/rekord.h"
 #include "db/uzenet.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zsk {
 
@@ -33,6 +38,8 @@ constexpr int kSzovegHossz = 100;
 
 // The largest day number a date may have (31 December 9999).
 constexpr double kMaxNapSzam = 2958465;
+
+QString beemelesHiba() { return QStringLiteral("Az adatok beemelése során hiba lépett fel, a művelet megszakítva!"); }
 
 } // namespace
 
@@ -196,6 +203,21 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
     qint64 utolsoHaladas = -1000;
     const QString letezikSql = QStringLiteral("SELECT 1 FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM = ? AND UGYFELNEV = ? "
                                               "AND BIZONYLATSZAM1 = ? AND TIPUS = ? AND OSSZEG1 = ? LIMIT 1");
+    // The type and amount of the desk's vouchers of each day read once: only a
+    // row that matches one of them is looked up as a whole (its texts compare as
+    // the database compares them).
+    QHash<QDate, QSet<QPair<QString, qint64>>> napok;
+    auto letezik = [&](const AdatImportSor &s) {
+        auto nap = napok.constFind(s.datum);
+        if (nap == napok.cend()) {
+            QSet<QPair<QString, qint64>> tetelek;
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT TIPUS, OSSZEG1 FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM = ?"), {m_penztar.id, s.datum});
+            while (q.next()) tetelek.insert({q.value(0).toString().toUpper(), q.value(1).toLongLong()});
+            nap = napok.insert(s.datum, tetelek);
+        }
+        return nap->contains({s.tipus.toUpper(), qint64(s.osszeg.egysegek())})
+            && k.egyErtek(letezikSql, {m_penztar.id, s.datum, s.ugyfelnev, s.bizonylatszam, s.tipus, qint64(s.osszeg.egysegek())}).isValid();
+    };
     for (int r = b.elsoSor; r <= b.utolsoSor; ++r) {
         if (haladas && (ora.elapsed() - utolsoHaladas >= 100 || r == b.utolsoSor)) {
             haladas(QStringLiteral("Sorok beolvasása folyamatban (%1/%2)").arg(r - b.elsoSor + 1).arg(n));
@@ -335,7 +357,7 @@ bool AdatImport::beolvasas(const Beallitasok &b, const Haladas &haladas)
             continue;
         }
         if (tarolhato && b.automatikusKihagyas) {
-            if (k.egyErtek(letezikSql, {m_penztar.id, s.datum, s.ugyfelnev, s.bizonylatszam, s.tipus, qint64(s.osszeg.egysegek())}).isValid()) {
+            if (letezik(s)) {
                 m_naplo << QStringLiteral("A táblázat %1. sora kihagyva: már van ilyen tétel rögzítve!").arg(r);
                 continue;
             }
@@ -369,29 +391,30 @@ void AdatImport::torzsBovites(Kapcsolat &k)
     k.koteg(pont);
     try {
         const QString automata = BeallitasOlvasas(k, QStringLiteral("Automata törzsfelvitel"), QStringLiteral("NEV;JOGCIM;SZOVEG;"));
-        // Each name once: the same partner on a hundred invoices is one lookup.
-        QSet<QString> voltak;
-        auto felvitel = [&](const char *kod, const char *tabla, const QString &szoveg, const QString &tipus) {
-            if (!automata.contains(QString::fromLatin1(kod))) return;
-            const QString kulcs = QString::fromLatin1(tabla) + u'\x1f' + tipus + u'\x1f' + szoveg;
-            if (voltak.contains(kulcs)) return;
-            voltak.insert(kulcs);
-            TorzsAutomatikusFelvitel(m_m, QString::fromLatin1(tabla), szoveg, tipus);
-        };
-        for (const AdatImportSor &s : m_elonezet) {
-            felvitel("NEV", "UGYFEL", s.ugyfelnev, s.tipus);
-            felvitel("JOGCIM", "JOGCIM", s.jogcim, s.tipus);
-            felvitel("SZOVEG", "SZOVEGTORZS", s.szoveg, s.tipus);
+        const struct {
+            const char *kod;
+            const char *tabla;
+            QString AdatImportSor::*mezo;
+        } listak[] = {{"NEV", "UGYFEL", &AdatImportSor::ugyfelnev},
+                      {"JOGCIM", "JOGCIM", &AdatImportSor::jogcim},
+                      {"SZOVEG", "SZOVEGTORZS", &AdatImportSor::szoveg}};
+        for (const auto &l : listak) {
+            if (!automata.contains(QString::fromLatin1(l.kod))) continue;
+            std::vector<std::pair<QString, QString>> szovegek;
+            szovegek.reserve(m_elonezet.size());
+            for (const AdatImportSor &s : m_elonezet) szovegek.emplace_back(s.*l.mezo, s.tipus);
+            TorzsAutomatikusFelvitelek(m_m, QString::fromLatin1(l.tabla), szovegek);
         }
         // Adding rates is what the rate right guards everywhere else too.
         if (arfolyamLathato() && m_olvasott.arfolyamBovites && JogCsendes(m_m, Jog::ArfolyamUj())) {
             QSet<QDate> napok;
+            std::vector<QVariantList> sorok;
             for (const AdatImportSor &s : m_elonezet) {
                 if (s.arfolyam <= 0 || napok.contains(s.datum)) continue;
                 napok.insert(s.datum);
-                k.vegrehajtas(QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"),
-                              {m_penztar.penznem, s.datum, s.arfolyam});
+                sorok.push_back({m_penztar.penznem, s.datum, s.arfolyam});
             }
+            TobbSorosBeszuras(k, QStringLiteral("INSERT INTO ARFOLYAM (DEVIZANEM, DATUM, ERTEK)"), sorok, QStringLiteral(" ON CONFLICT DO NOTHING"));
         }
         // The server engine refuses this after a statement that failed in between.
         k.koteg(QStringLiteral("RELEASE SAVEPOINT TORZSBOVITES"));
@@ -400,6 +423,133 @@ void AdatImport::torzsBovites(Kapcsolat &k)
         k.koteg(QStringLiteral("ROLLBACK TO SAVEPOINT TORZSBOVITES"));
         k.koteg(QStringLiteral("RELEASE SAVEPOINT TORZSBOVITES"));
     }
+}
+
+Bizonylat AdatImport::bizonylat(const AdatImportSor &s) const
+{
+    Bizonylat b;
+    b.tipus = s.tipus;
+    b.datum = s.datum;
+    b.ugyfelnev = s.ugyfelnev;
+    b.tetelek[0] = {s.bizonylatszam, s.jogcim, s.szoveg, s.osszeg};
+    b.osszesen = forintPenztar() ? KeszpenzKerekites(s.osszeg) : s.osszeg;
+    b.melleklet = s.melleklet;
+    b.felhasznalonev = m_m.be.rendszergazda() ? QString() : m_m.be.login;
+    b.penztarId = m_penztar.id;
+    b.arfolyam = s.arfolyam;
+    return b;
+}
+
+QString AdatImport::tarolas(Kapcsolat &k, const std::function<void(int)> &jelzes)
+{
+    const auto p = PenztarOlvasas(k, m_penztar.id);
+    if (!p) return PenztarTorolveUzenet();
+    // Year by year, in date order: the numbers of a year follow on from the
+    // years stored before it.
+    for (size_t i = 0; i < m_elonezet.size();) {
+        size_t veg = i;
+        while (veg < m_elonezet.size() && m_elonezet[veg].datum.year() == m_elonezet[i].datum.year()) ++veg;
+        if (!evTarolas(k, p->kulonSorszam, i, veg, jelzes)) return egyenkentTarolas(k, i, jelzes);
+        i = veg;
+    }
+    return QString();
+}
+
+bool AdatImport::evTarolas(Kapcsolat &k, bool kulonSorszam, size_t tol, size_t ig, const std::function<void(int)> &jelzes)
+{
+    const int ev = m_elonezet[tol].datum.year();
+    // One numbering sequence of the year: the year's own sequence, or one per
+    // type where receipts and expenses are numbered apart.
+    struct Meglevo {
+        QDate datum;
+        int sorszam = 0;
+        int eltolas = 0; // how many new vouchers come before it
+    };
+    struct Sorozat {
+        std::vector<Meglevo> meglevok; // in date order
+        std::vector<size_t> ujak;      // rows of the preview, in date order
+    };
+    std::map<QString, Sorozat> sorozatok;
+    for (size_t i = tol; i < ig; ++i) sorozatok[kulonSorszam ? m_elonezet[i].tipus : QString()].ujak.push_back(i);
+    {
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT TIPUS, DATUM, SORSZAM FROM PENZMOZGASOK WHERE PENZTARID = ? AND DATUM >= ? AND DATUM <= ? "
+                                                  "ORDER BY DATUM, SORSZAM, ID"),
+                                   {m_penztar.id, QDate(ev, 1, 1), QDate(ev, 12, 31)});
+        while (q.next()) {
+            const auto it = sorozatok.find(kulonSorszam ? q.value(0).toString() : QString());
+            if (it != sorozatok.end()) it->second.meglevok.push_back({DatumErtek(q.value(1)), q.value(2).toInt()});
+        }
+    }
+    std::vector<int> szamok(ig - tol);
+    struct Eltolas {
+        QString tipus;
+        QDate tol, ig;
+        int db = 0;
+    };
+    std::vector<Eltolas> eltolasok;
+    for (auto &[tipus, s] : sorozatok) {
+        // The first new voucher takes the number a saved one would; every later
+        // one goes after the vouchers of its day, in date order.
+        const AdatImportSor &elso = m_elonezet[s.ujak.front()];
+        const int kezdo = KovetkezoSorszam(k, elso.tipus, m_penztar.id, elso.datum);
+        std::vector<Meglevo> &m = s.meglevok;
+        size_t utana = 0;
+        for (; utana < m.size() && m[utana].datum <= elso.datum; ++utana)
+            if (m[utana].sorszam >= kezdo) return false;
+        for (size_t i = utana; i < m.size(); ++i)
+            if (m[i].sorszam < (i == utana ? kezdo : m[i - 1].sorszam + 1)) return false;
+        size_t e = utana;
+        int elozo = 0;
+        for (size_t j = 0; j < s.ujak.size(); ++j) {
+            const QDate datum = m_elonezet[s.ujak[j]].datum;
+            for (; e < m.size() && m[e].datum <= datum; ++e) {
+                m[e].eltolas = int(j);
+                elozo = m[e].sorszam + int(j);
+            }
+            elozo = j == 0 ? kezdo : elozo + 1;
+            szamok[s.ujak[j] - tol] = elozo;
+        }
+        for (; e < m.size(); ++e) m[e].eltolas = int(s.ujak.size());
+        // The later vouchers shift by as many as came before them: one change per run of days.
+        for (size_t a = utana; a < m.size();) {
+            size_t b = a;
+            while (b < m.size() && m[b].eltolas == m[a].eltolas) ++b;
+            eltolasok.push_back({tipus, m[a].datum, m[b - 1].datum, m[a].eltolas});
+            a = b;
+        }
+    }
+    for (const Eltolas &e : eltolasok) {
+        QString sql = QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = SORSZAM + ?, BUILDNO = BUILDNO + ? WHERE PENZTARID = ? AND DATUM >= ? AND DATUM <= ?");
+        QVariantList v{e.db, e.db, m_penztar.id, e.tol, e.ig};
+        if (kulonSorszam) {
+            sql += QStringLiteral(" AND TIPUS = ?");
+            v << e.tipus;
+        }
+        k.vegrehajtas(sql, v);
+    }
+    std::vector<Bizonylat> ujak;
+    ujak.reserve(ig - tol);
+    for (size_t i = tol; i < ig; ++i) {
+        ujak.push_back(bizonylat(m_elonezet[i]));
+        ujak.back().sorszam = szamok[i - tol];
+    }
+    UjBizonylatokBeszurasa(k, ujak, [&](int kesz) { jelzes(int(tol) + kesz); });
+    return true;
+}
+
+QString AdatImport::egyenkentTarolas(Kapcsolat &k, size_t tol, const std::function<void(int)> &jelzes)
+{
+    for (size_t i = tol; i < m_elonezet.size(); ++i) {
+        Bizonylat b = bizonylat(m_elonezet[i]);
+        QString elutasitas;
+        switch (BizonylatMentes(k, b, std::nullopt, &elutasitas)) {
+        case MentesEredmeny::Rendben: break;
+        case MentesEredmeny::PenztarTorolve: return PenztarTorolveUzenet();
+        default: return elutasitas.isEmpty() ? beemelesHiba() : elutasitas;
+        }
+        jelzes(int(i) + 1);
+    }
+    return QString();
 }
 
 int AdatImport::beemeles(const Haladas &haladas)
@@ -414,42 +564,24 @@ int AdatImport::beemeles(const Haladas &haladas)
         Figyelmeztetes(h);
         return -1;
     }
-    const QString hibaUzenet = QStringLiteral("Az adatok beemelése során hiba lépett fel, a művelet megszakítva!");
+    const QString hibaUzenet = beemelesHiba();
     Homokora homokora;
-    const bool forint = forintPenztar();
-    const QString felhasznalo = m_m.be.rendszergazda() ? QString() : m_m.be.login;
     const int n = int(m_elonezet.size());
+    QElapsedTimer ora;
+    ora.start();
+    qint64 utolsoHaladas = -1000;
+    const auto jelzes = [&](int kesz) {
+        if (haladas && (ora.elapsed() - utolsoHaladas >= 100 || kesz == n)) {
+            haladas(QStringLiteral("Új tételek rögzítése folyamatban (%1/%2)").arg(kesz).arg(n));
+            utolsoHaladas = ora.elapsed();
+        }
+    };
     try {
         Tranzakcio t(k);
         // The desk's numbering is ours until the commit: no other save, closing or
         // settings change of the desk comes in between the checks and the vouchers.
         QString h = PenztarZarolas(k, m_penztar.id) ? valtozasEllenorzes(k, legkorabbi) : PenztarTorolveUzenet();
-        QElapsedTimer ora;
-        ora.start();
-        qint64 utolsoHaladas = -1000;
-        for (int i = 0; i < n && h.isEmpty(); ++i) {
-            if (haladas && (ora.elapsed() - utolsoHaladas >= 100 || i == n - 1)) {
-                haladas(QStringLiteral("Új tételek rögzítése folyamatban (%1/%2)").arg(i + 1).arg(n));
-                utolsoHaladas = ora.elapsed();
-            }
-            const AdatImportSor &s = m_elonezet[size_t(i)];
-            Bizonylat b;
-            b.tipus = s.tipus;
-            b.datum = s.datum;
-            b.ugyfelnev = s.ugyfelnev;
-            b.tetelek[0] = {s.bizonylatszam, s.jogcim, s.szoveg, s.osszeg};
-            b.osszesen = forint ? KeszpenzKerekites(s.osszeg) : s.osszeg;
-            b.melleklet = s.melleklet;
-            b.felhasznalonev = felhasznalo;
-            b.penztarId = m_penztar.id;
-            b.arfolyam = s.arfolyam;
-            QString elutasitas;
-            switch (BizonylatMentes(k, b, std::nullopt, &elutasitas)) {
-            case MentesEredmeny::Rendben: break;
-            case MentesEredmeny::PenztarTorolve: h = PenztarTorolveUzenet(); break;
-            default: h = elutasitas.isEmpty() ? hibaUzenet : elutasitas; break;
-            }
-        }
+        if (h.isEmpty()) h = tarolas(k, jelzes);
         if (h.isEmpty()) h = valtozasEllenorzes(k, legkorabbi);
         if (!h.isEmpty()) {
             t.visszavonas();

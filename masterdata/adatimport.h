@@ -7,6 +7,7 @@
 
 #include "tablazat.h"
 
+#include "cashbook/bizonylat.h"
 #include "cashbook/penztar.h"
 #include "db/munkamenet.h"
 #include "db/penz.h"
@@ -104,6 +105,18 @@ public:
 
 private:
     QString valtozasEllenorzes(Kapcsolat &k, const QDate &legkorabbi) const;
+    // The voucher a preview row becomes, its number still to be given.
+    Bizonylat bizonylat(const AdatImportSor &s) const;
+    // Stores the preview under the desk's lock; the message when it was refused.
+    QString tarolas(Kapcsolat &k, const std::function<void(int kesz)> &jelzes);
+    // The rows [tol, ig), all of one year, in one pass: the year's numbers read
+    // once, the later vouchers shifted once for all, the new ones inserted with
+    // their numbers. False, with nothing written, when the year's numbers do not
+    // run in date order as the numbering keeps them: then the one-pass numbers
+    // could differ from what voucher-by-voucher saving gives.
+    bool evTarolas(Kapcsolat &k, bool kulonSorszam, size_t tol, size_t ig, const std::function<void(int kesz)> &jelzes);
+    // The rows from `tol` on, one voucher at a time.
+    QString egyenkentTarolas(Kapcsolat &k, size_t tol, const std::function<void(int kesz)> &jelzes);
     // The partners, titles and texts of the vouchers into their master lists,
     // and their rates into the rate table: best effort, inside the import's
     // transaction.

@@ -280,6 +280,7 @@ void TPreviewForm::nyomtatas()
         if (!hiba.isEmpty()) Figyelmeztetes(hiba);
         return;
     }
+    if (m_riport->kiadva) m_riport->kiadva(QStringLiteral("nyomtatás"));
     done(QDialog::Accepted);
 }
 

@@ -28,6 +28,7 @@ struct ListaOszlop {
     QString formatum;                           // display format, e.g. "#,###0.00", "yyyy.mm.dd."
     bool lathato = true;
     bool szamitott = false;                     // calculated: not sortable
+    bool kod = false;                           // a code read sign by sign (a hash): printed with KodBetu
 };
 
 // A totals cell of the workbook as a formula, with the total it gives stored

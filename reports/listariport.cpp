@@ -164,9 +164,12 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
     // values keep their one line.
     const qreal sorKoz = SorMagassag(sorBetu);
     using CellaSorok = std::vector<QStringList>;
-    auto tordeles = [&](const QVariantList &sor, const QFont &f) {
+    // A code read sign by sign (a hash) is drawn with no letters joined.
+    auto betu = [&](size_t i, const QFont &f) { return lista.oszlopok[lathato[int(i)]].kod ? KodBetu(f) : f; };
+    auto tordeles = [&](const QVariantList &sor, const QFont &sorFont) {
         CellaSorok r(xs.size());
         for (size_t i = 0; i < xs.size(); ++i) {
+            const QFont f = betu(i, sorFont);
             const int c = lathato[int(i)];
             const QVariant ertek = c < sor.size() ? sor[c] : QVariant();
             const QString t = CellaSzoveg(ertek, lista.oszlopok[c].formatum);
@@ -198,7 +201,7 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
         for (const CellaSorok &cs : reszek) {
             for (size_t i = 0; i < xs.size(); ++i)
                 for (qsizetype k = 0; k < cs[i].size(); ++k)
-                    o->szoveg({xs[i] + kCellaBelso, y + qreal(k) * sorKoz, ws[i] - 2 * kCellaBelso, sorMag}, cs[i][k], betuSor,
+                    o->szoveg({xs[i] + kCellaBelso, y + qreal(k) * sorKoz, ws[i] - 2 * kCellaBelso, sorMag}, cs[i][k], betu(i, betuSor),
                               igazitasJelzo(lista.oszlopok[lathato[int(i)]].igazitas));
             y += magassag(cs);
         }
@@ -228,8 +231,9 @@ std::vector<RiportOldal> ListaRiport::oldalak() const
         lap.vonal({bal, also - labMag + 0.5}, {jobb, also - labMag + 0.5}, 0.2);
         lap.szoveg({bal, also - labMag + 1.0, szel, labMag - 1.0}, OldalSzamSzoveg(i + 1, db), kisBetu,
                    Qt::AlignRight | Qt::AlignVCenter);
+        // The foot may carry a code (the change log's head).
         if (!labSzoveg.isEmpty())
-            lap.szoveg({bal, also - labMag + 1.0, szel * 0.7, labMag - 1.0}, Rovidites(kisBetu, labSzoveg, szel * 0.7), kisBetu,
+            lap.szoveg({bal, also - labMag + 1.0, szel * 0.7, labMag - 1.0}, Rovidites(KodBetu(kisBetu), labSzoveg, szel * 0.7), KodBetu(kisBetu),
                        Qt::AlignLeft | Qt::AlignVCenter);
     }
     return oldalak;

@@ -5,6 +5,7 @@
 #include "db/uzenet.h"
 #include "modalis.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -154,6 +155,8 @@ bool PdfKeszites(Riport &r, const QString &javasoltNev)
                                       "a fájlhoz, vagy nincs jogosultsága a mentéshez!"));
         return false;
     }
+    // A report saved as a file has left the program as a printed one has.
+    if (r.kiadva) r.kiadva(QStringLiteral("PDF fájl: ") + QDir::toNativeSeparators(fajl));
     if (Kerdes(QStringLiteral("Szeretné most megnyitni a PDF dokumentumot?"), QStringLiteral("Kérdés"))) {
         QString hiba;
         if (!modalisFelulet().megnyitas(fajl, &hiba)) Figyelmeztetes(hiba);

@@ -174,6 +174,12 @@ QFont IllesztettBetu(const QFont &betu, const QString &s, qreal szelesseg, qreal
     return f;
 }
 
+QFont KodBetu(QFont betu)
+{
+    betu.setStyleStrategy(QFont::StyleStrategy(betu.styleStrategy() | QFont::PreferNoShaping));
+    return betu;
+}
+
 QPair<qreal, qreal> Szaggatas(Qt::PenStyle stilus)
 {
     switch (stilus) {

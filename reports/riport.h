@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <functional>
 #include <QPair>
 #include <QRectF>
 #include <QString>
@@ -83,6 +84,9 @@ QStringList Tordeles(const QFont &betu, const QString &s, qreal szelesseg);
 // `betu` made smaller, half a point at a time down to `minPont`, until `s`
 // fits `szelesseg` on one line; `minPont` when even that does not fit.
 QFont IllesztettBetu(const QFont &betu, const QString &s, qreal szelesseg, qreal minPont);
+// `betu` for a code read sign by sign (a hash): no two of its letters are
+// drawn joined as one ("ff"), so the paper and the file's text give it back as it is.
+QFont KodBetu(QFont betu);
 // Dash and gap of a line style, mm; {0, 0} for a solid line.
 QPair<qreal, qreal> Szaggatas(Qt::PenStyle stilus);
 
@@ -105,6 +109,9 @@ public:
 
     NyomtatoBeallitas beallitas;
     QString betutipus = PalatinoNev();
+    // Called each time the report leaves the program: printed ("nyomtatás") or
+    // written into a PDF file ("PDF fájl: " and the file's path).
+    std::function<void(const QString &)> kiadva;
     // Set by the font rule: "FontName" when the report uses another font than designed.
     QMap<QString, QString> parameterek;
 };

@@ -6,11 +6,15 @@
 #include "idoszak.h"
 
 #include <QCursor>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zsk {
 
@@ -20,6 +24,13 @@ DatumEdit *SzuresDatumMezo(QWidget *szulo)
     d->setUresMezo(DatumEdit::UresMezo::Marad);
     d->setHatarok(QDate(1980, 1, 1), QDate(2099, 12, 31));
     return d;
+}
+
+void AlapIdoszakBeallitas(DatumEdit *tolMezo, DatumEdit *igMezo, QDate &tol, QDate &ig)
+{
+    AlapIdoszak(tol, ig);
+    tolMezo->setDatum(tol);
+    igMezo->setDatum(ig);
 }
 
 void IdoszakBeallitas(DatumEdit *tol, DatumEdit *ig, const QString &kod)
@@ -82,11 +93,47 @@ void CsoportListaToltes(Kapcsolat &k, const QString &tabla, const QString &felte
         return;
     }
     if (uresSor) tomb.push_back({QStringLiteral("0"), QStringLiteral("(Üres)"), false});
+    CsoportListaFeltoltes(lista, tomb);
+}
+
+void CsoportListaFeltoltes(QListWidget *lista, const TSzuresCsopArray &tomb)
+{
+    lista->clear();
     for (const TSzuresCsopRecord &r : tomb) {
         auto *elem = new QListWidgetItem(r.nev, lista);
         elem->setFlags(elem->flags() | Qt::ItemIsUserCheckable);
         elem->setCheckState(Qt::Unchecked);
     }
+}
+
+QPushButton *SzuresSegedGomb(const QString &felirat, QWidget *szulo, const QString &nev)
+{
+    auto *b = new QPushButton(felirat, szulo);
+    b->setObjectName(nev);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox *CsoportDoboz(const QString &cim, const QString &nev, QListWidget **lista, QWidget *szulo)
+{
+    auto *d = new QGroupBox(cim, szulo);
+    d->setObjectName(nev);
+    auto *l = new QVBoxLayout(d);
+    *lista = new QListWidget(d);
+    (*lista)->setObjectName(nev + QStringLiteral("Lista"));
+    l->addWidget(*lista, 1);
+    auto *gombok = new QHBoxLayout;
+    QPushButton *mind = SzuresSegedGomb(QStringLiteral("Mind kijelöl"), d, nev + QStringLiteral("MindGomb"));
+    QPushButton *inverz = SzuresSegedGomb(QStringLiteral("Inverz"), d, nev + QStringLiteral("InverzGomb"));
+    inverz->setToolTip(QStringLiteral("Fordított kijelölés"));
+    gombok->addWidget(mind);
+    gombok->addWidget(inverz);
+    l->addLayout(gombok);
+    QListWidget *lw = *lista;
+    QObject::connect(mind, &QPushButton::clicked, d, [lw] { MindKijelol(lw); });
+    QObject::connect(inverz, &QPushButton::clicked, d, [lw] { InverzKijelol(lw); });
+    d->setMinimumWidth(210);
+    return d;
 }
 
 void PenztarListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb)
@@ -108,11 +155,7 @@ void PenznemListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb
         tomb.clear();
         return;
     }
-    for (const TSzuresCsopRecord &r : tomb) {
-        auto *elem = new QListWidgetItem(r.nev, lista);
-        elem->setFlags(elem->flags() | Qt::ItemIsUserCheckable);
-        elem->setCheckState(Qt::Unchecked);
-    }
+    CsoportListaFeltoltes(lista, tomb);
 }
 
 void CsoportAllapotMentes(TSzuresCsopArray &tomb, const QListWidget *lista)

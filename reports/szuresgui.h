@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <functional>
 
+class QGroupBox;
 class QListWidget;
+class QPushButton;
 class QToolButton;
 
 namespace zsk {
@@ -23,6 +25,9 @@ class Kapcsolat;
 // empty field reads as a null date), for 1980 to 2099.
 DatumEdit *SzuresDatumMezo(QWidget *szulo);
 
+// The period a filter screen opens with (the setting around today), into the
+// filter's dates and its two fields.
+void AlapIdoszakBeallitas(DatumEdit *tolMezo, DatumEdit *igMezo, QDate &tol, QDate &ig);
 // Reads both fields, applies the period `kod` (a code or a menu item name)
 // with the from-date as reference, and writes both back.
 void IdoszakBeallitas(DatumEdit *tol, DatumEdit *ig, const QString &kod);
@@ -52,6 +57,14 @@ private:
 void CsoportListaToltes(Kapcsolat &k, const QString &tabla, const QString &feltetel, bool uresSor, QListWidget *lista,
                         TSzuresCsopArray &tomb, const QString &nevOszlop, const QString &kulcsOszlop,
                         const QString &rendezes, const QVariantList &ertekek = {});
+// The check list's items for the entries, all unticked.
+void CsoportListaFeltoltes(QListWidget *lista, const TSzuresCsopArray &tomb);
+// A button of a filter screen that Enter does not press by itself.
+QPushButton *SzuresSegedGomb(const QString &felirat, QWidget *szulo, const QString &nev);
+// A titled box with a check list (object name `nev` + "Lista") and its
+// "Mind kijelöl" and "Inverz" buttons (`nev` + "MindGomb", `nev` + "InverzGomb").
+QGroupBox *CsoportDoboz(const QString &cim, const QString &nev, QListWidget **lista, QWidget *szulo);
+
 // The cash desks (PENZTARAK: ID, MEGNEVEZES) and the currencies in use.
 void PenztarListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb);
 void PenznemListaToltes(Kapcsolat &k, QListWidget *lista, TSzuresCsopArray &tomb);

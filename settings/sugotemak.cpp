@@ -44,6 +44,7 @@ QString SugoTema(Sugo s)
     case Sugo::Athelyezes: return QStringLiteral("athelyezes.htm");
     case Sugo::GrafikonKimut: return QStringLiteral("grafikonkimut.htm");
     case Sugo::GrafikonKimutNyomt: return QStringLiteral("grafikonkimutnyomt.htm");
+    case Sugo::Naplo: return QStringLiteral("naplo.htm");
     }
     return {};
 }
@@ -90,6 +91,7 @@ const std::vector<Sugo> &SugoTemak()
         Sugo::Athelyezes,
         Sugo::GrafikonKimut,
         Sugo::GrafikonKimutNyomt,
+        Sugo::Naplo,
     };
     return t;
 }

@@ -14,7 +14,7 @@ enum class Sugo {
     FelhasznalokJogosultsag, KimutForgalom, KimutForgalomNyomtatas, Egyenleg, EgyenlegNyomtatas, HaviAtlag,
     Beallitasok, BeallitasokCimadatok, BeallitasokAltalanos, BeallitasokBizonylat, BeallitasokKezeles,
     BeallitasokNyomtato, BeallitasokSzinek, ZsebkasszaBizonylatnyomtatas, ZsebkasszaBizonylatlista, ZsebkasszaZaras,
-    Penztarjelentes, Adatimport, Athelyezes, GrafikonKimut, GrafikonKimutNyomt,
+    Penztarjelentes, Adatimport, Athelyezes, GrafikonKimut, GrafikonKimutNyomt, Naplo,
 };
 
 // The page of a topic in the help folder ("fokepernyo.htm").

@@ -4,6 +4,7 @@
 #include "admin/cegekform.h"
 #include "admin/cegszerkeszto.h"
 #include "db/beallitasok.h"
+#include "db/naplo.h"
 #include "db/rekord.h"
 #include "tests/support/ablakok.h"
 #include "tests/support/modellellenor.h"
@@ -127,7 +128,10 @@ TEST_P(CegekFormTeszt, KiszolgaloiJogokAltJ)
     EXPECT_TRUE(uzenetek.uzenetek[1].szoveg.contains(QStringLiteral("adjon jelszót a Rendszergazda fióknak")));
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->ujrainditas());
-    EXPECT_FALSE(modul->rendszer().egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE starts_with(rolname, ?)"), {szerepkorElotag()}).isValid());
+    // No role of the rights was made; the change log's own role comes with the databases.
+    EXPECT_FALSE(modul->rendszer()
+                     .egyErtek(QStringLiteral("SELECT 1 FROM pg_roles WHERE starts_with(rolname, ?) AND rolname <> ?"), {szerepkorElotag(), NaploTulajdonos()})
+                     .isValid());
 }
 
 ZSK_MINDKET_MOTORON(CegekFormTeszt);

@@ -4,12 +4,16 @@
 #include "admin/cegmentes.h"
 #include "admin/cegszerkeszto.h"
 #include "bench/generator.h"
+#include "db/naplo.h"
 #include "db/rekord.h"
 #include "db/sema.h"
 #include "db/szoveg.h"
 #include "tests/support/teszt.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -28,14 +32,15 @@ using namespace zsk::teszt;
 
 namespace {
 
-// Every table of a database, each row as one text, in key order.
+// Every table of a database, each row as one text, in key order; the change
+// log, which takes a row for the backup and the restore themselves, on its own.
 using Tartalom = std::map<QString, QStringList>;
 
 Tartalom tartalom(Kapcsolat &k)
 {
     Tartalom t;
     for (const QString &tabla : k.tablak()) {
-        if (tabla.startsWith(QStringLiteral("SQLITE"))) continue;
+        if (tabla.startsWith(QStringLiteral("SQLITE")) || tabla == u"NAPLO") continue;
         // The yearly totals are keyed by three columns.
         QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + (tabla == u"PENZMOZGAS_EVOSSZEG" ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 1")));
         QStringList &sorok = t[tabla];
@@ -171,7 +176,7 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     EXPECT_EQ(kulcsok, (QStringList{QStringLiteral("[Mentés információ]"), QStringLiteral("Program típus"), QStringLiteral("Program neve"),
                                     QStringLiteral("Program verzió"), QStringLiteral("Mentett cég neve"), QStringLiteral("Adatbázis eredeti neve"),
                                     QStringLiteral("Adatbázis motor"), QStringLiteral("Mentés dátuma"), QStringLiteral("Ellenőrzőösszeg"),
-                                    QStringLiteral("[SQL Version]"),
+                                    QStringLiteral("Napló fej"), QStringLiteral("Napló azonosító"), QStringLiteral("[SQL Version]"),
                                     QStringLiteral("Master db version"), QStringLiteral("DB version")}));
     const auto info = MentesInfoOlvasas(InfoFajlUt(fajl));
     ASSERT_TRUE(info);
@@ -184,6 +189,19 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     EXPECT_EQ(info->ellenorzoOsszeg, FajlEllenorzoOsszeg(fajl));
     EXPECT_EQ(info->ellenorzoOsszeg.size(), 64);
     EXPECT_FALSE(info->masterVerzio.isEmpty());
+    // The head of the log as the backup began; the backup itself is the next row of the log.
+    const auto fej = NaploFejInfoFajlbol(InfoFajlUt(fajl));
+    ASSERT_TRUE(fej);
+    EXPECT_EQ(fej->adatbazis, a.adatbazis);
+    EXPECT_GT(fej->fej.sorszam, 400);
+    {
+        auto k = kapcsolat(a.adatbazis);
+        const NaploFej most = NaploFejLekerdezes(*k);
+        EXPECT_EQ(most.sorszam, fej->fej.sorszam + 1);
+        EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO WHERE SORSZAM = ?"), {most.sorszam}).toString(), NaploEsemeny::Mentes());
+        // Heads the check compares with: the backup's row, its information file, this computer's note.
+        EXPECT_EQ(NaploIsmertFejek(*k).size(), 3u);
+    }
 
     // A user deletes vouchers and renames a partner; the restore brings back every row.
     {
@@ -195,6 +213,20 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     ASSERT_TRUE(AdatbazisVisszatoltes(*modul, fajl, a, false)) << uzenetek.szovegek().join(u'|').toStdString();
     EXPECT_TRUE(tartalomDb(a.adatbazis) == eredeti);
     EXPECT_EQ(adatbazisok(), dbElotte);
+    // The restored log is the backup's with the restore after it; the next opening checks it and says so in the log.
+    {
+        auto k = kapcsolat(a.adatbazis);
+        EXPECT_EQ(NaploFejLekerdezes(*k).sorszam, fej->fej.sorszam + 1);
+        ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true)) << uzenetek.szovegek().join(u'|').toStdString();
+        // On the server the restore brought the log back owned by the login: the check gave it back to its own role.
+        EXPECT_TRUE(NaploNaprakesz(*k, false));
+        QSqlQuery n = k->lekerdezes(QStringLiteral("SELECT ESEMENY, LEIRAS FROM NAPLO WHERE SORSZAM > ? ORDER BY SORSZAM"), {fej->fej.sorszam});
+        QStringList esemenyek;
+        while (n.next()) esemenyek << n.value(0).toString() + u':' + n.value(1).toString().left(10);
+        EXPECT_EQ(esemenyek, (QStringList{NaploEsemeny::Visszatoltes() + u':' + QDir::toNativeSeparators(fajl).left(10),
+                                          NaploEsemeny::Ellenorzes() + QStringLiteral(":A napló ép")}));
+        EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    }
 
     // Restoring the company in use: its connection is let go and stays closed for the restart.
     const Tartalom bEredeti = tartalomDb(b.adatbazis);
@@ -207,6 +239,79 @@ TEST_P(CegMentesTeszt, CompanyRoundTripComparesEveryTable)
     EXPECT_TRUE(tartalomDb(b.adatbazis) == bEredeti);
     EXPECT_EQ(adatbazisok(), dbElotte);
     EXPECT_EQ(fajlok(mentesMappa).size(), 4);
+}
+
+TEST_P(CegMentesTeszt, ARestoredLogThatDoesNotVerifyIsNamedAtTheNextOpening)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 20, 1);
+    NaplotKezzelIr(*kapcsolat(a.adatbazis), QStringLiteral("UPDATE NAPLO SET UTANA = '{}' WHERE SORSZAM = 5"));
+    const QString fajl = mentesMappa + QStringLiteral("/a.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, fajl, false, a.id, true));
+    ASSERT_TRUE(AdatbazisVisszatoltes(*modul, fajl, a, false)) << uzenetek.szovegek().join(u'|').toStdString();
+    // The company still opens; the user is told where the log breaks.
+    auto k = kapcsolat(a.adatbazis);
+    ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true));
+    ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.startsWith(QStringLiteral("A visszatöltött adatbázis (%1) naplója nem ép!").arg(a.adatbazis)));
+    EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("Az első hibás sor: 5.")));
+    // Once checked, the next opening says nothing.
+    uzenetek.torles();
+    ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true));
+    EXPECT_TRUE(uzenetek.uzenetek.empty());
+}
+
+TEST_P(CegMentesTeszt, AnOlderBackupRestoredRetiresTheHeadsOfTheChainItReplaced)
+{
+    const CegSor a = ceg(QStringLiteral("Alfa"), 30, 1);
+    auto partner = [&](const QString &nev) {
+        kapcsolat(a.adatbazis)->vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', ?)"), {nev});
+    };
+    const QString elso = mentesMappa + QStringLiteral("/1.grm"), masodik = mentesMappa + QStringLiteral("/2.grm");
+    ASSERT_TRUE(AdatbazisMentes(*modul, elso, false, a.id, true));
+    partner(QStringLiteral("Munka 1"));
+    // A cash report printed meanwhile: its head kept on this computer.
+    NaploFejRogzites(*kapcsolat(a.adatbazis), QStringLiteral("Pénztárjelentés"), NaploFejLekerdezes(*kapcsolat(a.adatbazis)));
+    partner(QStringLiteral("Munka 2"));
+    ASSERT_TRUE(AdatbazisMentes(*modul, masodik, false, a.id, true));
+    const NaploFej elotte = NaploFejLekerdezes(*kapcsolat(a.adatbazis));
+    const auto elsoFej = NaploFejInfoFajlbol(InfoFajlUt(elso));
+    ASSERT_TRUE(elsoFej);
+
+    ASSERT_TRUE(AdatbazisVisszatoltes(*modul, elso, a, false)) << uzenetek.szovegek().join(u'|').toStdString();
+    // The next start: the check after the restore is quiet, the row of the restore says what it replaced.
+    auto k = kapcsolat(a.adatbazis);
+    ASSERT_TRUE(CegesTablakEllenorzese(*k, {}, true));
+    EXPECT_TRUE(uzenetek.uzenetek.empty()) << uzenetek.szovegek().join(u'|').toStdString();
+    const QJsonObject r = QJsonDocument::fromJson(
+                              k->egyErtek(QStringLiteral("SELECT UTANA FROM NAPLO WHERE ESEMENY = ? ORDER BY SORSZAM DESC LIMIT 1"), {NaploEsemeny::Visszatoltes()})
+                                  .toString()
+                                  .toUtf8())
+                              .object();
+    EXPECT_EQ(r.value(QStringLiteral("elozo_fej")).toString(), NaploFejSzoveg(elotte));
+    EXPECT_EQ(r.value(QStringLiteral("fej")).toString(), NaploFejSzoveg(elsoFej->fej));
+    // Beyond the restored point: the report's head and the second backup's (its file and this computer's note of it).
+    EXPECT_EQ(r.value(QStringLiteral("visszavont")).toArray().size(), 2) << QJsonDocument(r).toJson().toStdString();
+
+    // Work goes on; every check passes, the heads of the chain replaced kept and named, not compared.
+    k->vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('M', 'Munka 3')"));
+    for (int i = 0; i < 2; ++i) {
+        const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(*k, mentesMappa);
+        EXPECT_TRUE(e.ep) << NaploEllenorzesSzoveg(e).toStdString();
+        int visszavont = 0;
+        for (const NaploFejEredmeny &f : e.fejek) visszavont += !f.ismert.visszavonva.isEmpty();
+        EXPECT_EQ(visszavont, 3) << NaploEllenorzesSzoveg(e).toStdString();
+        EXPECT_TRUE(NaploEllenorzesSzoveg(e).contains(QStringLiteral("Egy visszatöltés óta nem a lánchoz tartozó")));
+    }
+    // A head typed in from the report's paper is never retired.
+    const NaploEllenorzesEredmeny papir = NaploEllenorzesFuttatas(*k, mentesMappa, {{QStringLiteral("Pénztárjelentés (papír)"), elotte, IsmertFej::Kezi}});
+    EXPECT_FALSE(papir.ep);
+    EXPECT_TRUE(NaploEllenorzesSzoveg(papir).contains(QStringLiteral("visszatöltés előttről való"))) << NaploEllenorzesSzoveg(papir).toStdString();
+
+    // A row the restored backup brought, changed afterwards: found.
+    NaplotKezzelIr(*k, QStringLiteral("UPDATE NAPLO SET LEIRAS = 'x' WHERE SORSZAM = 3"));
+    const NaploEllenorzesEredmeny e = NaploEllenorzesFuttatas(*k, mentesMappa);
+    EXPECT_FALSE(e.ep);
+    EXPECT_EQ(e.elsoHibas, 3);
 }
 
 TEST_P(CegMentesTeszt, RestoringAnotherCompanysBackupAsksNamingIt)

@@ -6,7 +6,10 @@
 #include "db/beallitasok.h"
 #include "db/jelszo.h"
 #include "db/jogok.h"
+#include "db/naplo.h"
 #include "tests/support/teszt.h"
+
+#include <QSqlQuery>
 
 using namespace zsk;
 using namespace zsk::teszt;
@@ -92,6 +95,14 @@ TEST_P(Belepes, TwoAccountsNeedTheLoginScreen)
     EXPECT_EQ(uzenetek.szovegek(), (QStringList{QStringLiteral("A felhasználónév és jelszó páros nem megfelelő!"),
                                                 QStringLiteral("A felhasználónév és jelszó páros nem megfelelő!")}));
     EXPECT_EQ(RegOlvasas(Hatokor::Felhasznalo, QStringLiteral("Beállítások"), QStringLiteral("Legutolsó felhasználó")), QStringLiteral("KISS"));
+    // Both refusals are in the system's log with the name typed, never the password; the sign-in names who works now.
+    QStringList elutasitott;
+    QSqlQuery q = r().lekerdezes(QStringLiteral("SELECT LEIRAS, UTANA FROM NAPLO WHERE ESEMENY = ? ORDER BY SORSZAM"),
+                                 {NaploEsemeny::SikertelenBejelentkezes()});
+    while (q.next()) elutasitott << q.value(0).toString() + q.value(1).toString();
+    q = QSqlQuery();
+    EXPECT_EQ(elutasitott, (QStringList{QStringLiteral("Megadott felhasználónév: kiss"), QStringLiteral("Megadott felhasználónév: senki")}));
+    EXPECT_EQ(NaploKornyezetLekerdezes().felhasznalo, QStringLiteral("kiss"));
     const QString tarolt = r().egyErtek(QStringLiteral("SELECT PASSWORD FROM FELHASZNALOK WHERE ID = ?"), {kiss}).toString();
     EXPECT_TRUE(tarolt.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_FALSE(tarolt.contains(QStringLiteral("Titok")));

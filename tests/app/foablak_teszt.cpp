@@ -125,12 +125,12 @@ TEST_P(Foablak, LinksForAnOrdinaryUser)
 TEST_P(Foablak, HeaderLinksWholeAtTheSmallestWidth)
 {
     CegbelepesEredmeny e = eredmeny;
-    e.linkek.cegekKarbantartasa = e.linkek.felhasznaloiFiokok = e.linkek.jelszoValtoztatas = true;
+    e.linkek.cegekKarbantartasa = e.linkek.felhasznaloiFiokok = e.linkek.jelszoValtoztatas = e.linkek.naplo = true;
     TMainForm f(*mm, idozito);
     f.cegBeallitas(e, true, QStringLiteral("3.0.0.1500"));
     f.show();
     QList<QWidget *> linkek;
-    for (const char *nev : {"JelszoLink", "FelhasznaloiFiokokLink", "CegekKarbantartasaLink", "CegValasztasLink", "sugoGomb"})
+    for (const char *nev : {"JelszoLink", "FelhasznaloiFiokokLink", "NaploLink", "CegekKarbantartasaLink", "CegValasztasLink", "sugoGomb"})
         linkek.append(f.findChild<QWidget *>(QString::fromLatin1(nev)));
     const QWidget *fej = f.findChild<QWidget *>(QStringLiteral("fejlec"));
     const QWidget *cim = f.findChild<QWidget *>(QStringLiteral("CimLabel"));

@@ -1,6 +1,7 @@
 // The rights held by the server itself: every user signs in with a role of
 // their own, and what the rights editor denies that role cannot reach either,
 // whatever client it uses; the program keeps its own messages.
+#include "admin/cegmentes.h"
 #include "admin/cegszerkeszto.h"
 #include "admin/felhasznalok.h"
 #include "admin/jogosultsagok.h"
@@ -9,12 +10,14 @@
 #include "app/cegbelepes.h"
 #include "app/hibakezelo.h"
 #include "cashbook/bizonylat.h"
+#include "cashbook/naplolista.h"
 #include "cashbook/sorszam.h"
 #include "cashbook/zaras.h"
 #include "db/adatbazis.h"
 #include "db/beallitasok.h"
 #include "db/jelszo.h"
 #include "db/jogok.h"
+#include "db/naplo.h"
 #include "db/sema.h"
 #include "db/szerepkorok.h"
 #include "masterdata/torzsszerk.h"
@@ -283,6 +286,181 @@ TEST_P(KiszolgaloiJogok, AUsersOwnLoginReachesNothingDeniedToTheUser)
     // What she may do, she does: her vouchers on the allowed desk, with the totals.
     EXPECT_GT(bizonylat(*k, fo, "K", 5), 0);
     EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT sum(OSSZEG) FROM PENZMOZGAS_EVOSSZEG")).toLongLong(), -Penz::egeszbol(5).egysegek());
+}
+
+// The change log against a user's own login: she writes it only through what
+// she may change, and as herself whatever her session claims; she reads the
+// rows of her desks only, prints the head of the whole log, and can neither
+// write, change nor delete a row, nor reach the log's functions, triggers or
+// role. The administrator reads all of it.
+TEST_P(KiszolgaloiJogok, AUsersOwnLoginWritesTheLogAsHerselfAndCannotRewriteIt)
+{
+    const QString naplo = NaploTulajdonos();
+    EXPECT_EQ(naplo, szerepkorElotag() + QStringLiteral("_naplo"));
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = to_regclass('naplo')")).toString(), naplo);
+    EXPECT_FALSE(c().egyErtek(QStringLiteral("SELECT pg_has_role(current_user, ?, 'MEMBER')"), {naplo}).toBool())
+        << "the owner left the log's role after setting it up";
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+    auto rk = std::make_unique<Kapcsolat>(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_sajat_rendszer"));
+    ASSERT_TRUE(rk->kapcsolodas(SzerepkorosAdatok(adatok(), szerepkorElotag(), QStringLiteral("kata"), kKata), RendszerAdatbazisNev()));
+
+    // Her voucher while her session claims to be the administrator's: the log names her and her role.
+    NaploKornyezetBeallitas({QStringLiteral("Rendszergazda"), QStringLiteral("MASIK-GEP"), QStringLiteral("Első Kft.")});
+    const qint64 sajatBizonylat = bizonylat(*k, fo, "K", 9);
+    NaploKornyezetBeallitas({});
+    ASSERT_GT(sajatBizonylat, 0);
+    const std::vector<NaploSor> tortenet = BizonylatTortenet(*k, sajatBizonylat);
+    ASSERT_EQ(tortenet.size(), 1u);
+    EXPECT_EQ(tortenet[0].felhasznalo, QStringLiteral("kata"));
+    EXPECT_EQ(tortenet[0].szerep, FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("kata")));
+    EXPECT_EQ(tortenet[0].esemeny, QStringLiteral("Bizonylat rögzítése"));
+
+    // The denied desk's rows are not hers to read, not even a voucher's history; the head she prints is the whole log's.
+    const qint64 titkosBizonylat = darab(QStringLiteral("SELECT min(ID) FROM PENZMOZGASOK WHERE PENZTARID = ?"), {titkos});
+    EXPECT_FALSE(BizonylatTortenet(c(), titkosBizonylat).empty());
+    EXPECT_TRUE(BizonylatTortenet(*k, titkosBizonylat).empty());
+    EXPECT_GT(darab(QStringLiteral("SELECT count(*) FROM NAPLO WHERE PENZTARID = ?"), {titkos}), 0);
+    EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
+    // The desk made last, so the log's last row is of the denied desk.
+    c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET MEGNEVEZES = 'Titkos pénztár', BUILDNO = BUILDNO + 1 WHERE ID = ?"), {titkos});
+    EXPECT_EQ(NaploFejLekerdezes(*k), NaploFejLekerdezes(c()));
+    EXPECT_NO_THROW(NaploIras(*k, {NaploEsemeny::Penztarjelentes(), QStringLiteral("Pénztárjelentés"), QString(), QStringLiteral("PENZTARAK"), fo, fo}));
+
+    const qint64 sorokElotte = darab(QStringLiteral("SELECT count(*) FROM NAPLO"));
+    const NaploFej fejElotte = NaploFejLekerdezes(c());
+    const QString hamisFej = QStringLiteral("{\"fej\":\"%1:%2\"}").arg(fejElotte.sorszam).arg(QString(64, u'a'));
+    const QString kata = IdezettAzonosito(FelhasznaloSzerepkor(szerepkorElotag(), QStringLiteral("kata")));
+    const QString kLog = QStringLiteral("A naplóba ez az esemény közvetlenül nem írható");
+    // Empty: refused by the server's privileges; else the log's own refusal.
+    const struct { Kapcsolat *k; QString sql; QString vart; } tamadasok[] = {
+        {k.get(), QStringLiteral("INSERT INTO NAPLO (SORSZAM, IDO, ESEMENY, HASH) VALUES (999999, 'x', 'Bizonylat törlése', '%1')").arg(QString(64, u'0')), {}},
+        {k.get(), QStringLiteral("UPDATE NAPLO SET LEIRAS = 'átírva'"), {}},
+        {k.get(), QStringLiteral("DELETE FROM NAPLO"), {}},
+        {k.get(), QStringLiteral("TRUNCATE NAPLO"), {}},
+        {k.get(), QStringLiteral("SELECT naplo_iras('Bizonylat törlése', 'PENZMOZGASOK', 1, 1, '', '', '')"), {}},
+        {k.get(), QStringLiteral("SELECT naplo_hash('', 1, '', '', '', '', '', '', '', '', 1, 1, '', '', '')"), {}},
+        {k.get(), QStringLiteral("SELECT naplo_mezo('x')"), {}},
+        {k.get(), QStringLiteral("ALTER TABLE PENZMOZGASOK DISABLE TRIGGER tr_naplo"), {}},
+        {k.get(), QStringLiteral("DROP TRIGGER tr_naplo ON PENZMOZGASOK"), {}},
+        {k.get(), QStringLiteral("ALTER TABLE NAPLO DISABLE TRIGGER tr_naplo_vedelem"), {}},
+        {k.get(), QStringLiteral("ALTER TABLE NAPLO DISABLE ROW LEVEL SECURITY"), {}},
+        {k.get(), QStringLiteral("DROP POLICY ZSK_PENZTAR ON NAPLO"), {}},
+        {k.get(), QStringLiteral("CREATE TRIGGER tr_hamis AFTER INSERT ON UGYFEL FOR EACH ROW EXECUTE FUNCTION naplo_valtozas()"), {}},
+        {k.get(), QStringLiteral("CREATE OR REPLACE FUNCTION naplo_fej(OUT sorszam bigint, OUT hash text) LANGUAGE sql AS $$ SELECT 1::bigint, ''::text $$"), {}},
+        {k.get(), QStringLiteral("CREATE TEMP TABLE penzmozgasok (id bigint, penztarid integer)"), {}},
+        {k.get(), QStringLiteral("SET ROLE ") + naplo, {}},
+        {k.get(), QStringLiteral("GRANT %1 TO %2").arg(naplo, kata), {}},
+        {k.get(), QStringLiteral("INSERT INTO NAPLO_UJ (ESEMENY, LEIRAS) VALUES ('Bizonylat törlése', 'hamis')"), kLog},
+        {k.get(), QStringLiteral("INSERT INTO NAPLO_UJ (ESEMENY, LEIRAS) VALUES ('Mentés', 'hamis')"), kLog},
+        {k.get(), QStringLiteral("INSERT INTO NAPLO_UJ (ESEMENY, LEIRAS) VALUES ('Napló ellenőrzése', 'A napló ép')"), kLog},
+        {k.get(), QStringLiteral("INSERT INTO NAPLO_UJ (ESEMENY, LEIRAS) VALUES ('A napló követése helyreállítva', 'hamis')"), kLog},
+        {k.get(), QStringLiteral("INSERT INTO NAPLO_UJ (ESEMENY, UTANA) VALUES ('Pénztárjelentés nyomtatása', '%1')").arg(hamisFej),
+         QStringLiteral("olyan fejet nevez meg")},
+        {rk.get(), QStringLiteral("SELECT count(*) FROM NAPLO"), {}},
+        {rk.get(), QStringLiteral("INSERT INTO NAPLO_UJ (ESEMENY) VALUES ('Sikertelen bejelentkezés')"), {}},
+        {rk.get(), QStringLiteral("SELECT * FROM naplo_fej()"), {}},
+    };
+    for (const auto &t : tamadasok) {
+        try {
+            t.k->koteg(t.sql);
+            ADD_FAILURE() << "taken: " << t.sql.toStdString();
+        } catch (const AdatbazisHiba &e) {
+            if (t.vart.isEmpty()) EXPECT_TRUE(e.jogosultsagHiany()) << t.sql.toStdString() << ": " << e.szoveg().toStdString();
+            else EXPECT_TRUE(e.szoveg().contains(t.vart)) << t.sql.toStdString() << ": " << e.szoveg().toStdString();
+        }
+    }
+    EXPECT_THROW(NaploSajatIras(*k, {NaploEsemeny::Visszatoltes(), QStringLiteral("hamis")}), AdatbazisHiba);
+    EXPECT_EQ(darab(QStringLiteral("SELECT count(*) FROM NAPLO")), sorokElotte);
+    EXPECT_TRUE(NaploLancEllenorzes(c(), {{QStringLiteral("előtte"), fejElotte}}).ep);
+    // No form of anyone's password is in the system's log.
+    EXPECT_GT(r().egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE TABLA = 'FELHASZNALOK'")).toLongLong(), 0);
+    EXPECT_EQ(r().egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE ELOTTE || UTANA LIKE '%SCRAM-SHA-256%' OR ELOTTE || UTANA LIKE '%argon2%'"))
+                  .toLongLong(),
+              0);
+
+    // The administrator's own role, working as the owner, reads every row and checks the whole chain.
+    AdatModul m;
+    auto mm = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
+    ASSERT_NE(mm, nullptr);
+    mm->be.cegId = elso;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_FALSE(BizonylatTortenet(m.ceges(), titkosBizonylat).empty());
+    EXPECT_TRUE(NaploLancEllenorzes(m.ceges(), {}).ep);
+}
+
+// The administrator's backup holds the whole log though the owner is not the
+// log's owner and its row policy applies to it; the restored log is whole,
+// hides the denied desk from the user again, and once the administrator's
+// entry has given it back to the log's role, the user enters.
+TEST_P(KiszolgaloiJogok, TheAdministratorsBackupAndRestoreKeepTheWholeLogAndItsPolicy)
+{
+    const qint64 titkosSorok = darab(QStringLiteral("SELECT count(*) FROM NAPLO WHERE PENZTARID = ?"), {titkos});
+    ASSERT_GT(titkosSorok, 0);
+    const NaploFej fej = NaploFejLekerdezes(c());
+    AdatModul m;
+    auto mm = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
+    ASSERT_NE(mm, nullptr);
+    mm->be.cegId = elso;
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    const QString fajl = ut(QStringLiteral("elso.grm"));
+    ASSERT_TRUE(AdatbazisMentes(m, fajl, false, elso, false)) << uzenetek.szovegek().join(u'|').toStdString();
+    // The fixture's own session on the company is another workstation's, which the restore ends.
+    uzenetek.valaszok = {true};
+    ASSERT_TRUE(AdatbazisVisszatoltes(m, fajl, {elso, QStringLiteral("Első Kft."), kElso}, true)) << uzenetek.szovegek().join(u'|').toStdString();
+
+    c().ujrakapcsolodas();
+    EXPECT_EQ(darab(QStringLiteral("SELECT count(*) FROM NAPLO WHERE PENZTARID = ?"), {titkos}), titkosSorok);
+    const NaploEllenorzesEredmeny e = NaploLancEllenorzes(c(), {{QStringLiteral("a mentés előtt"), fej}});
+    EXPECT_TRUE(e.ep) << NaploEllenorzesSzoveg(e).toStdString();
+    auto k = sajat(QStringLiteral("kata"), kKata, kElso);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
+    EXPECT_GT(k->egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO")).toLongLong(), 0);
+
+    uzenetek.torles();
+    ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = to_regclass('naplo')")).toString(),
+              NaploTulajdonos());
+    AdatModul km;
+    auto kmm = belepes(km, QStringLiteral("kata"), kKata);
+    ASSERT_NE(kmm, nullptr);
+    kmm->be.cegId = elso;
+    EXPECT_TRUE(Cegbelepes(*kmm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
+    EXPECT_EQ(km.ceges().egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE PENZTARID = ?"), {titkos}).toLongLong(), 0);
+}
+
+// A log not whole as the program makes it keeps a user out of the company
+// until the administrator's entry mends it; her role could not.
+TEST_P(KiszolgaloiJogok, AUserEntersOnlyWhereTheLogIsWhole)
+{
+    c().koteg(QStringLiteral("ALTER TABLE UGYFEL DISABLE TRIGGER tr_naplo"));
+    {
+        AdatModul m;
+        auto mm = belepes(m, QStringLiteral("kata"), kKata);
+        ASSERT_NE(mm, nullptr);
+        mm->be.cegId = elso;
+        uzenetek.torles();
+        EXPECT_FALSE(Cegbelepes(*mm, {}, nullptr));
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("változásnaplója nincs rendben"))) << uzenetek.uzenetek[0].szoveg.toStdString();
+    }
+    {
+        AdatModul m;
+        auto mm = belepes(m, QStringLiteral("Rendszergazda"), kAdmin);
+        ASSERT_NE(mm, nullptr);
+        mm->be.cegId = elso;
+        uzenetek.torles();
+        ASSERT_TRUE(Cegbelepes(*mm, {}, nullptr));
+        ASSERT_EQ(uzenetek.uzenetek.size(), 1u) << uzenetek.szovegek().join(u'|').toStdString();
+        EXPECT_TRUE(uzenetek.uzenetek[0].szoveg.contains(QStringLiteral("tr_naplo (UGYFEL): ki volt kapcsolva"))) << uzenetek.uzenetek[0].szoveg.toStdString();
+    }
+    AdatModul m;
+    auto mm = belepes(m, QStringLiteral("kata"), kKata);
+    ASSERT_NE(mm, nullptr);
+    mm->be.cegId = elso;
+    uzenetek.torles();
+    EXPECT_TRUE(Cegbelepes(*mm, {}, nullptr)) << uzenetek.szovegek().join(u'|').toStdString();
 }
 
 // Tables of a user's own that carry the catalogue's or the program's names

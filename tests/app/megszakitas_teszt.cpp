@@ -15,8 +15,10 @@
 #include "app/cegbelepes.h"
 #include "app/hibakezelo.h"
 #include "cashbook/bizonylat.h"
+#include "cashbook/naplolista.h"
 #include "cashbook/sorszam.h"
 #include "db/beallitasok.h"
+#include "db/naplo.h"
 #include "db/penz.h"
 #include "db/jogok.h"
 #include "db/sema.h"
@@ -135,7 +137,16 @@ protected:
             EXPECT_EQ(BizonylatMentes(c(), b), MentesEredmeny::Rendben);
             r.push_back(b.id);
         }
+        // The change log starts afresh with them, so its state reads the same at every attempt.
+        NaplotKezzelIr(c(), QStringLiteral("DELETE FROM NAPLO"));
+        NaploEllenorzes(c(), false);
         return r;
+    }
+    // The change log: its rows and its last event.
+    QString naplo()
+    {
+        return c().egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO")).toString() + u' '
+            + c().egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString();
     }
     qint64 azonosito(int sorszam)
     {
@@ -450,7 +461,7 @@ std::vector<Muvelet> Megszakitas::bizonylatMuveletek()
              Bizonylat b = t.ujBizonylat(QDate(2024, 3, 4), 50);
              BizonylatMentes(t.c(), b);
          },
-         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok(), t.naplo()}; }},
         {"voucher moved to a later day",
          [](Megszakitas &t) { t.haromBizonylat(); },
          [](Megszakitas &t) {
@@ -460,11 +471,11 @@ std::vector<Muvelet> Megszakitas::bizonylatMuveletek()
              b->datum = QDate(2024, 3, 6);
              BizonylatMentes(t.c(), *b, e);
          },
-         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok(), t.naplo()}; }},
         {"voucher deleted",
          [](Megszakitas &t) { t.haromBizonylat(); },
          [](Megszakitas &t) { BizonylatTorles(t.c(), t.azonosito(1)); },
-         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok(), t.naplo()}; }},
         {"renumbering",
          [](Megszakitas &t) {
              t.haromBizonylat();
@@ -473,7 +484,7 @@ std::vector<Muvelet> Megszakitas::bizonylatMuveletek()
          [](Megszakitas &t) {
              if (!Atsorszamozas(t.c(), t.penztarId)) Figyelmeztetes(QStringLiteral("Az átsorszámozás nem sikerült!"));
          },
-         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok(), t.naplo()}; }},
         {"exchange with the neighbour",
          [](Megszakitas &t) { t.haromBizonylat(); },
          [](Megszakitas &t) {
@@ -482,7 +493,15 @@ std::vector<Muvelet> Megszakitas::bizonylatMuveletek()
              const CsereEredmeny e = SorszamCsere(t.c(), t.penztarId, id, buildno, true, [](const QString &) { return true; }, true);
              if (!e.uzenet.isEmpty()) Figyelmeztetes(e.uzenet);
          },
-         [](Megszakitas &t) { return QStringList{t.bizonylatok()}; }},
+         [](Megszakitas &t) { return QStringList{t.bizonylatok(), t.naplo()}; }},
+        {"change log check",
+         // A log that accounts for the data, or the check would rightly warn.
+         [](Megszakitas &t) {
+             t.haromBizonylat();
+             NaploUjrakezdes(t.c(), false);
+         },
+         [](Megszakitas &t) { NaploEllenorzesUzenettel(t.c(), QString(), QStringLiteral("A cég naplójának ellenőrzése")); },
+         [](Megszakitas &t) { return QStringList{t.naplo()}; }},
     };
 }
 

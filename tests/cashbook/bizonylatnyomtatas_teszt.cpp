@@ -64,14 +64,7 @@ protected:
     {
         PenztarTeszt::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        OraBeallitas(&ora);
-        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.teljesNev = QStringLiteral("Rendszergazda");
-        mm->be.login = QStringLiteral("Rendszergazda");
-        mm->be.cegId = 1;
+        mm = rendszergazda(ora);
         mm->be.cegnev = QStringLiteral("Minta Kereskedelmi Kft.");
         ft = penztar({.nev = QStringLiteral("Házipénztár"), .kulon = true, .nyito = 100000, .elotag = QStringLiteral("HP")});
         eur = penztar({.nev = QStringLiteral("Valutapénztár"), .penznem = QStringLiteral("EUR"), .nyito = 5000, .tizedesek = 2});

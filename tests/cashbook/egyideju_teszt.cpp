@@ -2,6 +2,7 @@
 // sequence stays gap-free and unique.
 #include "cashbook/bizonylat.h"
 #include "cashbook/sorszam.h"
+#include "db/naplo.h"
 #include "db/szerepkorok.h"
 #include "penztarkozos.h"
 
@@ -120,6 +121,10 @@ void Egyideju::mentesekVersenye()
         // Odd saves go to the continuous desk, even ones to the separate one.
         EXPECT_EQ(db, kSzalak * (id == folyo ? kMentes / 2 : kMentes - kMentes / 2));
     }
+    // The workstations appended to the change log one at a time: one unbroken chain, a row for every save.
+    const NaploEllenorzesEredmeny n = NaploLancEllenorzes(c(), {});
+    EXPECT_TRUE(n.ep) << NaploEllenorzesSzoveg(n).toStdString();
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT count(*) FROM NAPLO WHERE ESEMENY = 'Bizonylat rögzítése'")).toInt(), kSzalak * kMentes);
 }
 
 namespace {

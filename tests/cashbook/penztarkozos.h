@@ -3,7 +3,12 @@
 
 #include "cashbook/bizonylat.h"
 #include "db/kapcsolat.h"
+#include "db/munkamenet.h"
+#include "db/ora.h"
 #include "tests/support/teszt.h"
+
+#include <QLocale>
+#include <memory>
 
 namespace zsk::teszt {
 
@@ -16,6 +21,19 @@ protected:
         cegNyitas(*modul);
     }
     Kapcsolat &c() { return modul->ceges(); }
+    // The checked system database and the administrator signed in to company 1,
+    // with the test's clock and Hungarian number forms: where the window tests start.
+    std::unique_ptr<Munkamenet> rendszergazda(Ora &ora)
+    {
+        rendszerNyitas(*modul);
+        OraBeallitas(&ora);
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        auto m = std::make_unique<Munkamenet>(*modul);
+        m->be.felhasznaloId = 1;
+        m->be.teljesNev = m->be.login = QStringLiteral("Rendszergazda");
+        m->be.cegId = 1;
+        return m;
+    }
 
     struct UjPenztar {
         QString nev = QStringLiteral("Teszt");

@@ -5,6 +5,7 @@
 #include "cashbook/penztarjelentesform.h"
 #include "cashbook/zsebkasszanyilvform.h"
 #include "cashbook/zsebkasszazarasform.h"
+#include "db/naplo.h"
 #include "db/ora.h"
 #include "penztarkozos.h"
 #include "reports/elokep.h"
@@ -31,14 +32,7 @@ protected:
     {
         PenztarTeszt::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        OraBeallitas(&ora);
-        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.teljesNev = QStringLiteral("Rendszergazda");
-        mm->be.login = QStringLiteral("Rendszergazda");
-        mm->be.cegId = 1;
+        mm = rendszergazda(ora);
         mm->be.penztarId = penztar({.nev = QStringLiteral("Házipénztár"), .nyito = 1000});
         c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET CIMLETEK = ? WHERE ID = ?"), {AlapCimletek(QStringLiteral("Ft")), mm->be.penztarId});
         bizonylat(mm->be.penztarId, "B", QDate(2024, 3, 1), 24000);
@@ -208,19 +202,41 @@ TEST_P(ZarasAblak, CountingTurnsTheFooterGreenAndPrints)
         static_cast<TPreviewForm &>(d).pdfKeszites();
         return int(QDialog::Rejected);
     });
-    modalis.dialogusKezelok.push_back([](QDialog &) { return int(QDialog::Accepted); });
+    modalis.dialogusKezelok.push_back([](QDialog &d) {
+        static_cast<TPreviewForm &>(d).nyomtatas();
+        return d.result();
+    });
     uzenetek.torles();
     uzenetek.valaszok = {false};
+    const NaploFej fej = NaploFejLekerdezes(c());
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_TRUE(QFile::exists(pdf2));
     EXPECT_EQ(uzenetek.szovegek(), QStringList{QStringLiteral("Szeretné most megnyitni a PDF dokumentumot?")});
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(f.result(), QDialog::Accepted);
+    // The report carries the change log's head; the file left the program as a printed copy does: logged.
+    if (const QString t = PdfSzoveg(pdf2); !t.isEmpty()) {
+        EXPECT_TRUE(t.contains(QStringLiteral("Változásnapló: %1. sor").arg(fej.sorszam))) << t.toStdString();
+        EXPECT_TRUE(t.contains(fej.hash)) << t.toStdString();
+    }
+    const NaploFej pdfUtan = NaploFejLekerdezes(c());
+    EXPECT_EQ(pdfUtan.sorszam, fej.sorszam + 1);
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString(), NaploEsemeny::Penztarjelentes());
+    EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString().endsWith(
+        QStringLiteral("(PDF fájl: %1)").arg(QDir::toNativeSeparators(pdf2))));
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(uzenetek.szovegek().size(), 1);
     EXPECT_EQ(modalis.dialogusok, (QStringList{QStringLiteral("PreviewForm"), QStringLiteral("PreviewForm")}));
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_FALSE(f.isVisible());
+    // Printed: the head printed is a head the log's check knows, here and on this computer, for the file and the paper.
+    // The paper was made after the file's row, so it shows the head with that row.
+    EXPECT_EQ(c().egyErtek(QStringLiteral("SELECT ESEMENY FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString(), NaploEsemeny::Penztarjelentes());
+    EXPECT_TRUE(c().egyErtek(QStringLiteral("SELECT LEIRAS FROM NAPLO ORDER BY SORSZAM DESC LIMIT 1")).toString().endsWith(QStringLiteral("(nyomtatás)")));
+    const std::vector<IsmertFej> ismert = NaploIsmertFejek(c());
+    ASSERT_EQ(ismert.size(), 4u);
+    EXPECT_EQ(std::count_if(ismert.begin(), ismert.end(), [&](const IsmertFej &i) { return i.fej == fej; }), 2);
+    EXPECT_EQ(std::count_if(ismert.begin(), ismert.end(), [&](const IsmertFej &i) { return i.fej == pdfUtan; }), 2);
 }
 
 TEST_P(ZarasAblak, AutomaticFillAndADeskWithoutDenominations)

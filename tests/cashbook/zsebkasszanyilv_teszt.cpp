@@ -27,14 +27,7 @@ protected:
     {
         PenztarTeszt::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        OraBeallitas(&ora);
-        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.teljesNev = QStringLiteral("Rendszergazda");
-        mm->be.login = QStringLiteral("Rendszergazda");
-        mm->be.cegId = 1;
+        mm = rendszergazda(ora);
         mm->be.penztarId = penztar({.nev = QStringLiteral("Házipénztár"), .nyito = 1000});
         bevetel = bizonylat(mm->be.penztarId, "B", QDate(2024, 1, 10), 500);
         kiadas = bizonylat(mm->be.penztarId, "K", QDate(2024, 2, 1), 200);

@@ -22,7 +22,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -76,6 +78,15 @@ QStringList indexek(Kapcsolat &k)
     return oszlop(k, sql);
 }
 
+// The server ends the session `pid` (its pg_backend_pid()), as an administrator or a restart would.
+void munkamenetVege(AdatModul &m, const QVariant &pid)
+{
+    Kapcsolat &sz = m.szerver();
+    ASSERT_TRUE(SzerverKapcsolodas(m, sz, m.adatok.jelszo, m.adatok.felhasznalo, false, QStringLiteral("master")));
+    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+    sz.bontas();
+}
+
 } // namespace
 
 class Adatbazis : public MotorTeszt {};
@@ -85,7 +96,8 @@ TEST_P(Adatbazis, SystemDatabaseIsCreatedWithTheAdministrator)
 {
     rendszerNyitas(*modul);
     Kapcsolat &r = modul->rendszer();
-    EXPECT_EQ(r.tablak(), (QStringList{QStringLiteral("CEGEK"), QStringLiteral("FELHASZNALOK"), QStringLiteral("JOGOSULTSAGOK")}));
+    EXPECT_EQ(r.tablak(),
+              (QStringList{QStringLiteral("CEGEK"), QStringLiteral("FELHASZNALOK"), QStringLiteral("JOGOSULTSAGOK"), QStringLiteral("NAPLO")}));
     EXPECT_EQ(oszlop(r, QStringLiteral("SELECT LOGINNAME || '/' || PASSWORD || '/' || FULLNAME FROM FELHASZNALOK")),
               QStringList{QStringLiteral("Rendszergazda//Rendszergazda")});
     EXPECT_GE(r.mezoHossz(QStringLiteral("FELHASZNALOK"), QStringLiteral("PASSWORD")), 128);
@@ -163,7 +175,7 @@ TEST_P(Adatbazis, CompanyDatabaseGetsTablesRowsIndexesAndStamp)
     Kapcsolat &c = modul->ceges();
     QStringList tablak = c.tablak();
     tablak.sort();
-    EXPECT_EQ(tablak, (QStringList{QStringLiteral("ARFOLYAM"), QStringLiteral("BEALLITASOK"), QStringLiteral("JOGCIM"),
+    EXPECT_EQ(tablak, (QStringList{QStringLiteral("ARFOLYAM"), QStringLiteral("BEALLITASOK"), QStringLiteral("JOGCIM"), QStringLiteral("NAPLO"),
                                    QStringLiteral("PENZMOZGASOK"), QStringLiteral("PENZMOZGAS_EVOSSZEG"), QStringLiteral("PENZTARAK"),
                                    QStringLiteral("SZOVEGTORZS"), QStringLiteral("UGYFEL")}));
     EXPECT_EQ(oszlop(c, QStringLiteral("SELECT MEGNEVEZES || '/' || PENZNEM || '/' || CIMLETEK || '/' || ALAPERTELMEZETT || '/' || "
@@ -755,11 +767,7 @@ TEST_P(Adatbazis, OnlyADroppedConnectionCountsAsLost)
         EXPECT_FALSE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
     }
     if (motor() != Motor::Postgres) return;
-    const QVariant pid = c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
-    Kapcsolat &sz = modul->szerver();
-    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
-    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-    sz.bontas();
+    ASSERT_NO_FATAL_FAILURE(munkamenetVege(*modul, c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"))));
     try {
         c.egyErtek(QStringLiteral("SELECT 1"));
         ADD_FAILURE() << "no error";
@@ -793,14 +801,152 @@ TEST_P(Adatbazis, RowsBeingReadAreNeverCutShortQuietly)
     const QVariant pid = c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"));
     QSqlQuery q = c.lekerdezes(sorok, {sok});
     ASSERT_TRUE(q.next());
-    Kapcsolat &sz = modul->szerver();
-    ASSERT_TRUE(SzerverKapcsolodas(*modul, sz, modul->adatok.jelszo, modul->adatok.felhasznalo, false, QStringLiteral("master")));
-    sz.egyErtek(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
-    sz.bontas();
+    ASSERT_NO_FATAL_FAILURE(munkamenetVege(*modul, pid));
     int n = 1;
     while (q.next()) ++n;
     EXPECT_EQ(n, sok);
     EXPECT_FALSE(q.lastError().isValid()) << q.lastError().text().toStdString();
+}
+
+// The prepared statements the connection holds: how many, and how often the
+// one whose text contains `jel` ran (-1: none such).
+struct Elokeszitettek {
+    int darab = 0;
+    int futasok = -1;
+};
+
+Elokeszitettek elokeszitettek(Kapcsolat &k, const char *jel)
+{
+    Elokeszitettek e;
+    if (k.motor() == Motor::Sqlite) {
+        for (sqlite3_stmt *st = sqlite3_next_stmt(k.nativSqlite(), nullptr); st; st = sqlite3_next_stmt(k.nativSqlite(), st)) {
+            ++e.darab;
+            if (std::strstr(sqlite3_sql(st), jel)) e.futasok = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
+        }
+        return e;
+    }
+    // Without values: run as it is, so it is not one of them.
+    QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT statement, generic_plans + custom_plans FROM pg_prepared_statements"));
+    while (q.next()) {
+        ++e.darab;
+        if (q.value(0).toString().contains(QLatin1String(jel))) e.futasok = q.value(1).toInt();
+    }
+    return e;
+}
+
+// The same text is prepared once and runs again; the rows of one run stay
+// whole while the statement serves the next, in and out of transactions; the
+// store keeps a bounded number of statements.
+TEST_P(Adatbazis, StatementsArePreparedOnceAndTheirRowsStayWithTheCaller)
+{
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    const QString plusz = QStringLiteral("SELECT ? + 1 AS UJRAFUTAS");
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(c.egyErtek(plusz, {i}).toInt(), i + 1);
+    EXPECT_EQ(elokeszitettek(c, "UJRAFUTAS").futasok, 50);
+
+    // The values: how many rows, and what the second column multiplies by.
+    const QString sorok = c.motor() == Motor::Postgres
+        ? QStringLiteral("SELECT s.n, s.n * m.x FROM generate_series(1, ?) AS s(n), (SELECT CAST(? AS INTEGER) AS x) AS m")
+        : QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) SELECT n, n * ? FROM s");
+    auto olvas = [](QSqlQuery &q) {
+        QStringList r;
+        while (q.next()) r << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+        return r.join(u' ');
+    };
+    for (const bool tranzakcioban : {false, true}) {
+        std::optional<Tranzakcio> t;
+        if (tranzakcioban) t.emplace(c);
+        QSqlQuery a = c.lekerdezes(sorok, {3, 10});
+        ASSERT_TRUE(a.next());
+        QSqlQuery b = c.lekerdezes(sorok, {2, 100});
+        EXPECT_EQ(olvas(b), QStringLiteral("1:100 2:200"));
+        // The first one goes on where it was, and can go back.
+        EXPECT_EQ(olvas(a), QStringLiteral("2:20 3:30"));
+        EXPECT_TRUE(a.first());
+        EXPECT_EQ(a.value(1).toInt(), 10);
+        EXPECT_EQ(a.record().count(), 2);
+        EXPECT_EQ(c.vegrehajtas(QStringLiteral("UPDATE BEALLITASOK SET ERTEK = ERTEK WHERE CIM <> ?"), {QStringLiteral("-")}),
+                  c.egyErtek(QStringLiteral("SELECT count(*) FROM BEALLITASOK")).toInt());
+        if (t) t->jovahagyas();
+    }
+
+    for (int i = 0; i < Kapcsolat::kTaroltUtasitasok + 10; ++i) c.egyErtek(QStringLiteral("SELECT ? + %1").arg(i), {1});
+    EXPECT_EQ(elokeszitettek(c, "UJRAFUTAS").darab, Kapcsolat::kTaroltUtasitasok);
+    EXPECT_EQ(elokeszitettek(c, "UJRAFUTAS").futasok, -1);
+    EXPECT_EQ(c.egyErtek(plusz, {1}).toInt(), 2);
+    EXPECT_EQ(elokeszitettek(c, "UJRAFUTAS").darab, Kapcsolat::kTaroltUtasitasok);
+}
+
+// A stored statement gives what the database holds now: after a change of a
+// table by this connection or another, after a transaction that prepared it
+// was rolled back, and after a run of it failed, inside a transaction too.
+TEST_P(Adatbazis, StoredStatementsFollowSchemaChangesTransactionsAndFailures)
+{
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    c.koteg(QStringLiteral("CREATE TABLE PROBA (ID INTEGER PRIMARY KEY, A VARCHAR(10))"));
+    const QString be = QStringLiteral("INSERT INTO PROBA (ID, A) VALUES (?, ?)");
+    const QString sor = QStringLiteral("SELECT * FROM PROBA WHERE ID = ?");
+    c.vegrehajtas(be, {1, QStringLiteral("egy")});
+    EXPECT_EQ(c.lekerdezes(sor, {1}).record().count(), 2);
+    c.koteg(QStringLiteral("ALTER TABLE PROBA ADD COLUMN B INTEGER"));
+    EXPECT_EQ(c.lekerdezes(sor, {1}).record().count(), 3);
+    {
+        Kapcsolat masik(KapcsolatSzerep::Ceges, QStringLiteral("zsk_teszt_masik"));
+        ASSERT_TRUE(masik.kapcsolodas(adatok(), c.adatbazis()));
+        masik.koteg(QStringLiteral("ALTER TABLE PROBA ADD COLUMN C INTEGER"));
+        masik.vegrehajtas(QStringLiteral("UPDATE PROBA SET C = ? WHERE ID = ?"), {7, 1});
+    }
+    QSqlQuery q = c.lekerdezes(sor, {1});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.record().count(), 4);
+    EXPECT_EQ(q.value(QStringLiteral("C")).toInt(), 7);
+
+    const QString modositas = QStringLiteral("UPDATE PROBA SET A = ? WHERE ID = ?");
+    {
+        Tranzakcio t(c);
+        c.vegrehajtas(modositas, {QStringLiteral("kettő"), 1});
+    }
+    EXPECT_EQ(c.vegrehajtas(modositas, {QStringLiteral("három"), 1}), 1);
+    EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT A FROM PROBA WHERE ID = ?"), {1}).toString(), QStringLiteral("három"));
+
+    EXPECT_THROW(c.vegrehajtas(be, {1, QStringLiteral("kétszer")}), AdatbazisHiba);
+    c.vegrehajtas(be, {2, QStringLiteral("kettő")});
+    {
+        Tranzakcio t(c);
+        EXPECT_THROW(c.vegrehajtas(be, {2, QStringLiteral("kétszer")}), AdatbazisHiba);
+    }
+    EXPECT_FALSE(c.tranzakcioban());
+    {
+        Tranzakcio t(c);
+        c.vegrehajtas(be, {3, QStringLiteral("három")});
+        t.jovahagyas();
+    }
+    EXPECT_EQ(c.egyErtek(QStringLiteral("SELECT count(*) FROM PROBA")).toInt(), 3);
+}
+
+// A lost or reopened connection starts with no statements and prepares them anew.
+TEST_P(Adatbazis, StoredStatementsAreMadeAnewAfterTheConnectionIsBack)
+{
+    cegNyitas(*modul);
+    Kapcsolat &c = modul->ceges();
+    const QString plusz = QStringLiteral("SELECT ? + 1 AS UJRAFUTAS");
+    EXPECT_EQ(c.egyErtek(plusz, {1}).toInt(), 2);
+    if (motor() == Motor::Postgres) {
+        ASSERT_NO_FATAL_FAILURE(munkamenetVege(*modul, c.egyErtek(QStringLiteral("SELECT pg_backend_pid()"))));
+        try {
+            c.egyErtek(plusz, {2});
+            ADD_FAILURE() << "no error";
+        } catch (const AdatbazisHiba &e) {
+            EXPECT_TRUE(e.kapcsolatMegszakadt()) << e.szoveg().toStdString();
+        }
+    }
+    ASSERT_TRUE(c.ujrakapcsolodas());
+    EXPECT_EQ(elokeszitettek(c, "UJRAFUTAS").darab, 0);
+    EXPECT_EQ(c.egyErtek(plusz, {2}).toInt(), 3);
+    EXPECT_EQ(c.egyErtek(plusz, {3}).toInt(), 4);
+    EXPECT_EQ(elokeszitettek(c, "UJRAFUTAS").futasok, 2);
 }
 
 // Writes into a full disk in one transaction: it must fail with the file and

@@ -3,6 +3,7 @@
 // and nothing of the move on the target.
 #include "bench/generator.h"
 #include "db/athelyezes.h"
+#include "db/naplo.h"
 #include "db/sema.h"
 #include "tests/support/teszt.h"
 
@@ -56,8 +57,11 @@ Tartalom tartalom(const KapcsolatAdatok &a)
         Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("teszt_tartalom"));
         EXPECT_TRUE(k.kapcsolodas(a, nev)) << nev.toStdString();
         for (const QString &tabla : k.tablak()) {
-            // The yearly totals are keyed by three columns.
-            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla) + (tabla == u"PENZMOZGAS_EVOSSZEG" ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 1")));
+            // The yearly totals are keyed by three columns; the log's rows of the moves themselves stand apart.
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT * FROM ") + Azonosito(tabla)
+                                       + (tabla == u"PENZMOZGAS_EVOSSZEG" ? QStringLiteral(" ORDER BY 1, 2, 3")
+                                          : tabla == u"NAPLO"            ? QStringLiteral(" WHERE ESEMENY <> 'Áthelyezés' ORDER BY 1")
+                                                                         : QStringLiteral(" ORDER BY 1")));
             QStringList &sorok = t[nev + u'.' + tabla];
             while (q.next()) {
                 QStringList s;
@@ -67,6 +71,37 @@ Tartalom tartalom(const KapcsolatAdatok &a)
         }
     }
     return t;
+}
+
+// The head of the change log of every database of an installation before the
+// rows of the moves at its end, each chain checked row by row; `athelyezesek`
+// of those rows must end it, the last naming the engines it went between.
+std::map<QString, NaploFej> naploFejek(const KapcsolatAdatok &a, int athelyezesek = 0, const QString &irany = QString())
+{
+    std::map<QString, NaploFej> r;
+    QStringList nevek;
+    {
+        Kapcsolat k(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_naplo_r"));
+        if (!k.kapcsolodas(a, RendszerAdatbazisNev())) return r;
+        nevek = TelepitesAdatbazisai(k);
+    }
+    for (const QString &nev : nevek) {
+        Kapcsolat k(KapcsolatSzerep::Ceges, QStringLiteral("teszt_naplo"));
+        EXPECT_TRUE(k.kapcsolodas(a, nev)) << nev.toStdString();
+        const NaploEllenorzesEredmeny e = NaploLancEllenorzes(k, {});
+        EXPECT_TRUE(e.ep) << nev.toStdString() << ": " << NaploEllenorzesSzoveg(e).toStdString();
+        QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT ESEMENY, LEIRAS FROM NAPLO WHERE SORSZAM > ? ORDER BY SORSZAM"), {e.fej.sorszam - athelyezesek});
+        for (int i = 0; i < athelyezesek; ++i) {
+            EXPECT_TRUE(q.next()) << nev.toStdString();
+            EXPECT_EQ(q.value(0).toString(), NaploEsemeny::Athelyezes()) << nev.toStdString();
+            if (i == athelyezesek - 1) {
+                EXPECT_TRUE(q.value(1).toString().startsWith(irany)) << q.value(1).toString().toStdString();
+            }
+        }
+        r[nev] = {e.fej.sorszam - athelyezesek,
+                  k.egyErtek(QStringLiteral("SELECT HASH FROM NAPLO WHERE SORSZAM = ?"), {e.fej.sorszam - athelyezesek}).toString()};
+    }
+    return r;
 }
 
 QStringList fajlok(const QString &mappa)
@@ -186,8 +221,10 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
         r.vegrehajtas(QStringLiteral("UPDATE CEGEK SET UTOLSOMENTES = '2027-01-04 14:45:07' WHERE CEGNEV = 'Első Kft.'"));
     }
     const Tartalom eredeti = tartalom(forras);
-    // The system tables, and per company seven tables and the yearly totals (made afresh on the target).
-    ASSERT_EQ(eredeti.size(), 3u + 3u * 8u);
+    // The system tables and the log, and per company seven tables, the log and the yearly totals (made afresh on the target).
+    ASSERT_EQ(eredeti.size(), 4u + 3u * 9u);
+    const std::map<QString, NaploFej> fejek = naploFejek(forras);
+    for (const auto &[nev, fej] : fejek) EXPECT_GT(fej.sorszam, 0) << nev.toStdString();
 
     std::vector<AthelyezesAllapot> lepesek;
     AthelyezesEredmeny e = TelepitesAthelyezes(forras, pg(), false, [&](const AthelyezesAllapot &a) { lepesek.push_back(a); });
@@ -196,6 +233,8 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     EXPECT_EQ(e.adatbazisok.first(), RendszerAdatbazisNev());
     EXPECT_EQ(tartalom(pg()), eredeti);
     EXPECT_EQ(tartalom(forras), eredeti);
+    // Every change log arrived whole: the target's rows verify, go through the source's head, and the move is their next row.
+    EXPECT_EQ(naploFejek(pg(), 1, QStringLiteral("SQLite → PostgreSQL")), fejek);
     EXPECT_EQ(pgAdatbazisok(), 4) << "no temporary database stays";
     // Progress names every database and table.
     EXPECT_TRUE(std::any_of(lepesek.begin(), lepesek.end(), [](const AthelyezesAllapot &a) {
@@ -206,12 +245,13 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
     e = TelepitesAthelyezes(pg(), vissza, false);
     ASSERT_TRUE(e.sikerult) << e.hiba.toStdString();
     EXPECT_EQ(tartalom(vissza), eredeti);
+    EXPECT_EQ(naploFejek(vissza, 2, QStringLiteral("PostgreSQL → SQLite")), fejek);
     for (const QString &f : fajlok(vissza.adatmappa)) EXPECT_TRUE(f.endsWith(QStringLiteral(".zskdb"))) << f.toStdString();
     // Back home the stamps read as the engine writes them; a fraction of a second stays where there was one.
     EXPECT_EQ(mentesIdeje(vissza), (QStringList{QStringLiteral("2027-01-04 14:45:07"), QStringLiteral("2025-01-31 23:59:58.123")}));
 
     // The program opens the moved databases as its own, and new keys follow the source's counter.
-    for (const KapcsolatAdatok &a : {pg(), vissza}) {
+    for (const auto &[a, athelyezesek] : {std::pair{pg(), 1}, std::pair{vissza, 2}}) {
         for (const auto &[db, kulcs] : utolsoKulcs) {
             AdatModul m;
             m.adatok = a;
@@ -222,6 +262,10 @@ TEST_P(AthelyezesTeszt, OdaEsVisszaMindenTablaEgyezik)
                                          {QDate(2024, 1, 2)}),
                       kulcs + 1)
                 << MotorNev(a.szerver.motor).toStdString() << " " << db.toStdString();
+            // The moved log goes on: the new voucher's row follows the source's head and the rows of the moves.
+            const NaploEllenorzesEredmeny n = NaploLancEllenorzes(m.ceges(), {{QStringLiteral("a forrás"), fejek.at(db)}});
+            EXPECT_TRUE(n.ep) << NaploEllenorzesSzoveg(n).toStdString();
+            EXPECT_EQ(n.fej.sorszam, fejek.at(db).sorszam + athelyezesek + 1);
             // Moved back, the files are this account's alone, as a first start makes them.
             if (a.szerver.motor == Motor::Sqlite) SajatFajlok(a.adatmappa);
         }
@@ -347,16 +391,26 @@ TEST_P(AthelyezesTeszt, SerultForrasNemMegyAt)
     const KapcsolatAdatok forras = beagyazott(QStringLiteral("forras"));
     telepites(forras, 400);
     QString ceg;
+    qint64 lap = 0;
     {
         Kapcsolat r(KapcsolatSzerep::Rendszer, QStringLiteral("teszt_r"));
         ASSERT_TRUE(r.kapcsolodas(forras, RendszerAdatbazisNev()));
         ceg = TelepitesAdatbazisai(r).at(2);
+        Kapcsolat c(KapcsolatSzerep::Ceges, QStringLiteral("teszt_c"));
+        ASSERT_TRUE(c.kapcsolodas(forras, ceg));
+        c.koteg(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // A page of the vouchers' date index: the engine's check reports it as a finding
+        // (a damaged page of a table itself stops the check with an error).
+        QSqlQuery q = c.lekerdezes(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'IX_PENZMOZGASOK_DATUM' AND pagetype = 'leaf' ORDER BY pageno"));
+        QList<qint64> lapok;
+        while (q.next()) lapok << q.value(0).toLongLong();
+        ASSERT_GT(lapok.size(), 2);
+        lap = lapok[lapok.size() / 2];
     }
-    // Garbage over a page in the middle of the vouchers.
+    // Garbage over that page.
     QFile f(AdatbazisFajl(forras.adatmappa, ceg));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_GT(f.size(), 40 * 4096);
-    f.seek(20 * 4096);
+    f.seek((lap - 1) * 4096);
     f.write(QByteArray(4096, '\x5a'));
     f.close();
 

@@ -1,6 +1,7 @@
 #include "ellenorzes.h"
 
 #include "db/kapcsolat.h"
+#include "db/naplo.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -113,16 +114,21 @@ QStringList EvesOsszegElteresek(Kapcsolat &ceges)
     return r;
 }
 
-bool VanNaplo()
-{
-    return false;
-}
+bool VanNaplo() { return true; }
 
 QStringList NaploLancHibak(Kapcsolat &k)
 {
-    // The change log's chain check plugs in here once the build keeps one.
-    Q_UNUSED(k);
-    return {};
+    // The log's own check: the chain row by row against the heads the log
+    // recorded and the backups' files it names, then every record of the data
+    // against the last state the log told of it.
+    QStringList r;
+    const NaploEllenorzesEredmeny e = NaploLancEllenorzes(k, NaploIsmertFejek(k));
+    if (!e.ep) r << k.adatbazis() + QStringLiteral(": ") + NaploEllenorzesSzoveg(e).replace(u'\r', u' ');
+    const NaploEgyeztetesEredmeny d = NaploEgyeztetes(k);
+    for (const NaploElteres &x : d.peldak) r << k.adatbazis() + QStringLiteral(": ") + NaploElteresSzoveg(x);
+    if (d.elteresek > qint64(d.peldak.size()))
+        r << k.adatbazis() + QStringLiteral(": %1 more records the log does not account for").arg(d.elteresek - qint64(d.peldak.size()));
+    return r;
 }
 
 } // namespace zsk::hibaproba

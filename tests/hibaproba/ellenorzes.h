@@ -26,8 +26,9 @@ QStringList SorszamHezagok(Kapcsolat &ceges);
 // that are not spoiled, per desk, year and rate.
 QStringList EvesOsszegElteresek(Kapcsolat &ceges);
 
-// The change log's chain, where the build has one: empty when it is whole.
-// The check of the log plugs in here.
+// The change log's chain, whole and agreeing with every head it knows, and the
+// data agreeing with the last state the log told of each record: empty when
+// all is well. The log's own check.
 QStringList NaploLancHibak(Kapcsolat &k);
 // Whether this build keeps a change log at all.
 bool VanNaplo();

@@ -148,6 +148,29 @@ TEST_P(Ellenorzesek, PlantedFaultsAreFoundAndASoundCompanyPasses)
     EXPECT_EQ(hibaproba::EvesOsszegElteresek(c()), QStringList());
 }
 
+// The change log: a row rewritten past its guards breaks the chain there; a
+// voucher changed with the log's triggers off leaves the chain whole and the
+// data unaccounted for. Both count as damage.
+TEST_P(Ellenorzesek, ALogRewrittenAndAChangePastTheLogAreFound)
+{
+    EXPECT_EQ(hibaproba::NaploLancHibak(c()), QStringList());
+    const qint64 id = c().egyErtek(QStringLiteral("SELECT min(ID) FROM PENZMOZGASOK")).toLongLong();
+    {
+        Tranzakcio t(c());
+        if (motor() == Motor::Sqlite) c().koteg(QStringLiteral("DROP TRIGGER TR_NAPLO_PENZMOZGASOK_MOD"));
+        else c().koteg(QStringLiteral("ALTER TABLE PENZMOZGASOK DISABLE TRIGGER tr_naplo"));
+        c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET UGYFELNEV = 'Átírt' WHERE ID = ?"), {id});
+        const QStringList hibak = hibaproba::NaploLancHibak(c());
+        ASSERT_EQ(hibak.size(), 1) << hibak.join(u'\n').toStdString();
+        EXPECT_TRUE(hibak[0].contains(QStringLiteral("(ID %1)").arg(id))) << hibak[0].toStdString();
+    }
+    EXPECT_EQ(hibaproba::NaploLancHibak(c()), QStringList());
+    NaplotKezzelIr(c(), QStringLiteral("UPDATE NAPLO SET LEIRAS = 'átírva' WHERE SORSZAM = 3"));
+    const QStringList hibak = hibaproba::NaploLancHibak(c());
+    ASSERT_EQ(hibak.size(), 1) << hibak.join(u'\n').toStdString();
+    EXPECT_TRUE(hibak[0].contains(QStringLiteral("Az első hibás sor: 3."))) << hibak[0].toStdString();
+}
+
 // A page of the embedded file overwritten behind the engine's back.
 TEST_P(Ellenorzesek, DamagedFileIsFound)
 {

@@ -655,7 +655,8 @@ int Gyerek::futtatas()
             // Now into a file of its own, now over the same file again.
             const QString nev = esely(50) ? QStringLiteral("mentes_allando.grm") : QStringLiteral("mentes_%1_%2.grm").arg(m_b.futas).arg(m_n + 1);
             const QString fajl = QDir(m_b.mentesMappa).filePath(nev);
-            muvelet("mentes", {QStringLiteral("rendszer.CEGEK")}, [this, fajl] { mentes(fajl); }, {{QStringLiteral("fajl"), fajl}});
+            // The backup's stamp, and its row in the company's log written on a connection of its own.
+            muvelet("mentes", {QStringLiteral("rendszer.CEGEK"), QStringLiteral("NAPLO")}, [this, fajl] { mentes(fajl); }, {{QStringLiteral("fajl"), fajl}});
         }
     }
 }

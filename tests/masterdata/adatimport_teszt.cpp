@@ -2,6 +2,7 @@
 // files that cannot be read, the store with its numbering and refusals, and
 // the wizard opened from the register, on both engines.
 #include "cashbook/penztar.h"
+#include "cashbook/torzsauto.h"
 #include "cashbook/zsebkasszanyilvform.h"
 #include "db/beallitasok.h"
 #include "masterdata/adatimport.h"
@@ -79,14 +80,7 @@ protected:
     {
         PenztarTeszt::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        rendszerNyitas(*modul);
-        OraBeallitas(&ora);
-        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        mm = std::make_unique<Munkamenet>(*modul);
-        mm->be.felhasznaloId = 1;
-        mm->be.teljesNev = QStringLiteral("Rendszergazda");
-        mm->be.login = QStringLiteral("Rendszergazda");
-        mm->be.cegId = 1;
+        mm = rendszergazda(ora);
         forint = penztar({.nev = QStringLiteral("Házipénztár"), .nyito = 100000});
         euro = penztar({.nev = QStringLiteral("Euró"), .penznem = QStringLiteral("EUR"), .tizedesek = 2});
         mm->be.penztarId = forint;
@@ -449,6 +443,141 @@ TEST_P(AdatImportTeszt, ADeskChangedAfterTheReadStoresNothing)
     c().vegrehajtas(QStringLiteral("UPDATE PENZTARAK SET LEZARTIDOSZAK = ? WHERE ID = ?"), {QDate(2024, 2, 14), p});
     EXPECT_EQ(imp.beemeles(), 2);
     EXPECT_EQ(tarolt(p), (QStringList{QStringLiteral("0215 B1 Kovács 1000 1000/0"), QStringLiteral("0301 K1 Nagy 300 0/300")}));
+}
+
+// The store numbers a batch in one pass exactly as saving its vouchers one by
+// one would: the same numbers and change counters, the later vouchers shifted
+// alike. A desk whose numbers of a year do not run in date order is stored
+// voucher by voucher, which gives the same by definition.
+TEST_P(AdatImportTeszt, OnePassStoreNumbersAsSavingOneByOneWould)
+{
+    struct Meglevo {
+        const char *tipus;
+        QDate datum;
+        int szam = 0; // 0: as the save numbered it
+    };
+    struct Uj {
+        QDate datum;
+        int osszeg; // negative: an expense
+    };
+    const struct Eset {
+        const char *nev;
+        bool kulon;
+        int indBev, indKia;
+        std::vector<Meglevo> meglevok;
+        std::vector<Uj> ujak;
+        bool egyben; // stored in one pass
+    } esetek[] = {
+        {"into a year with later vouchers, days shared", false, 1, 1,
+         {{"B", QDate(2024, 1, 10)}, {"K", QDate(2024, 2, 1)}, {"B", QDate(2024, 3, 1)}, {"K", QDate(2024, 3, 5)}},
+         {{QDate(2024, 1, 15), 1000}, {QDate(2024, 2, 1), -300}, {QDate(2024, 2, 20), 500}, {QDate(2024, 2, 20), 600},
+          {QDate(2024, 3, 6), 700}, {QDate(2023, 12, 30), 800}},
+         true},
+        {"numbered apart with start numbers, an empty desk, two years", true, 5, 7, {},
+         {{QDate(2023, 11, 2), -100}, {QDate(2024, 1, 5), 100}, {QDate(2024, 1, 5), -200}, {QDate(2024, 2, 1), 300}}, true},
+        {"numbered apart, the desk's vouchers in a later year", true, 3, 1, {{"B", QDate(2024, 2, 1)}, {"K", QDate(2024, 2, 2)}},
+         {{QDate(2023, 6, 1), 100}, {QDate(2024, 1, 15), 200}, {QDate(2024, 2, 1), -50}}, true},
+        {"a gap in the numbers stays", false, 1, 1, {{"B", QDate(2024, 1, 10), 1}, {"B", QDate(2024, 2, 1), 3}, {"K", QDate(2024, 3, 1), 4}},
+         {{QDate(2024, 1, 15), 100}, {QDate(2024, 2, 1), 200}}, true},
+        {"numbers against the dates", false, 1, 1, {{"B", QDate(2024, 1, 10), 2}, {"B", QDate(2024, 2, 1), 1}},
+         {{QDate(2024, 1, 15), 100}, {QDate(2024, 2, 5), 200}}, false},
+        {"one number twice", true, 1, 1, {{"B", QDate(2024, 1, 10), 1}, {"B", QDate(2024, 2, 1), 2}, {"B", QDate(2024, 2, 2), 2}},
+         {{QDate(2024, 1, 15), 100}}, false},
+        {"an earlier year out of order, the later one in order", false, 1, 1,
+         {{"B", QDate(2023, 1, 10), 2}, {"B", QDate(2023, 2, 1), 1}, {"B", QDate(2024, 1, 10)}},
+         {{QDate(2023, 1, 20), 100}, {QDate(2024, 1, 5), 200}}, false},
+    };
+    // "date type number change-counter partner number amount" of a desk's vouchers, as stored.
+    auto sorok = [&](int p) {
+        QStringList r;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT DATUM, TIPUS, SORSZAM, BUILDNO, UGYFELNEV, BIZONYLATSZAM1, OSSZEG1, BEVETEL, KIADAS "
+                                                    "FROM PENZMOZGASOK WHERE PENZTARID = ? ORDER BY ID"),
+                                     {p});
+        while (q.next()) {
+            QStringList m{DatumErtek(q.value(0)).toString(Qt::ISODate)};
+            for (int i = 1; i < 9; ++i) m << q.value(i).toString();
+            r << m.join(u' ');
+        }
+        return r;
+    };
+    for (const Eset &e : esetek) {
+        SCOPED_TRACE(e.nev);
+        int egyben = 0, egyenkent = 0;
+        std::map<QString, QString> cellak;
+        for (size_t i = 0; i < e.ujak.size(); ++i) {
+            const QString r = QString::number(i + 2);
+            cellak[QStringLiteral("A") + r] = QStringLiteral("D\t") + e.ujak[i].datum.toString(Qt::ISODate);
+            cellak[QStringLiteral("B") + r] = QStringLiteral("T\tPartner %1").arg(i);
+            cellak[QStringLiteral("C") + r] = QStringLiteral("T\tSZ-%1").arg(i);
+            cellak[QStringLiteral("D") + r] = QStringLiteral("N\t%1").arg(e.ujak[i].osszeg);
+        }
+        HamisOlvaso o(kiiras(cellak));
+        int penztarak[2];
+        for (int &p : penztarak) {
+            p = penztar({.nev = QStringLiteral("Pénztár %1/%2").arg(&e - esetek).arg(&p - penztarak), .kulon = e.kulon, .indBev = e.indBev,
+                         .indKia = e.indKia});
+            for (const Meglevo &m : e.meglevok) {
+                const qint64 id = bizonylat(p, m.tipus, m.datum, 100);
+                if (m.szam) c().vegrehajtas(QStringLiteral("UPDATE PENZMOZGASOK SET SORSZAM = ? WHERE ID = ?"), {m.szam, id});
+            }
+        }
+        mm->be.penztarId = penztarak[0];
+        AdatImport imp(*mm, AdatImportMod::Kimeno);
+        ASSERT_TRUE(imp.megnyitas());
+        ASSERT_EQ(imp.fajlEllenorzes(minta("nevek.xlsx")), QString());
+        ASSERT_TRUE(imp.beolvasas(beallitas(minta("nevek.xlsx"), 2, int(e.ujak.size()) + 1)));
+        ASSERT_EQ(imp.elonezet().size(), e.ujak.size());
+        Kapcsolat::utasitasElott = [&](Kapcsolat &, const QString &sql) {
+            if (sql.startsWith(QStringLiteral("INSERT INTO PENZMOZGASOK"))) ++(sql.endsWith(QStringLiteral("RETURNING ID")) ? egyenkent : egyben);
+        };
+        EXPECT_EQ(imp.beemeles(), int(e.ujak.size()));
+        Kapcsolat::utasitasElott = nullptr;
+        EXPECT_EQ(egyben > 0, e.egyben);
+        EXPECT_EQ(egyenkent > 0, !e.egyben);
+        // The same rows saved one by one on the twin desk.
+        for (const AdatImportSor &s : imp.elonezet()) {
+            Bizonylat b;
+            b.tipus = s.tipus;
+            b.datum = s.datum;
+            b.ugyfelnev = s.ugyfelnev;
+            b.tetelek[0] = {s.bizonylatszam, s.jogcim, s.szoveg, s.osszeg};
+            b.osszesen = KeszpenzKerekites(s.osszeg);
+            b.melleklet = s.melleklet;
+            b.penztarId = penztarak[1];
+            b.arfolyam = s.arfolyam;
+            ASSERT_EQ(BizonylatMentes(c(), b), MentesEredmeny::Rendben);
+        }
+        EXPECT_EQ(sorok(penztarak[0]), sorok(penztarak[1]));
+    }
+}
+
+// The master lists take a batch's texts as saving them one at a time would:
+// texts equal but for letter case are one entry, a second type makes an entry
+// one for both, blanks are left out.
+TEST_P(AdatImportTeszt, MasterListsTakeABatchAsOneAtATime)
+{
+    for (const auto &[nev, tipus] : {std::pair{"Kovács", "B"}, {"Nagy", "M"}, {"Tóth", "K"}})
+        c().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES (?, ?)"), {QString::fromLatin1(tipus), QString::fromUtf8(nev)});
+    std::vector<std::pair<QString, QString>> szovegek;
+    for (const auto &[nev, tipus] : {std::pair{"KOVÁCS", "K"}, {"Kovács", "B"}, {"Új Kft.", "B"}, {"új kft.", "K"}, {"Tóth", "K"},
+                                     {"Nagy", "B"}, {"  ", "B"}, {"Másik", "K"}, {"Másik", "K"}, {"Harmadik", "B"}, {"HARMADIK", "B"}})
+        szovegek.emplace_back(QString::fromUtf8(nev), QString::fromLatin1(tipus));
+    // In the order they were added (the server engine's ids go on after a rollback).
+    auto lista = [&] {
+        QStringList r;
+        QSqlQuery q = c().lekerdezes(QStringLiteral("SELECT TIPUS, MEGNEVEZES, BUILDNO FROM UGYFEL ORDER BY ID"));
+        while (q.next()) r << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join(u' ');
+        return r;
+    };
+    const QStringList vart{QStringLiteral("M Kovács 1"), QStringLiteral("M Nagy 0"), QStringLiteral("K Tóth 0"),
+                           QStringLiteral("M Új Kft. 1"), QStringLiteral("K Másik 0"), QStringLiteral("B Harmadik 0")};
+    {
+        Tranzakcio t(c());
+        for (const auto &[szoveg, tipus] : szovegek) TorzsAutomatikusFelvitel(*mm, QStringLiteral("UGYFEL"), szoveg, tipus);
+        EXPECT_EQ(lista(), vart);
+    }
+    TorzsAutomatikusFelvitelek(*mm, QStringLiteral("UGYFEL"), szovegek);
+    EXPECT_EQ(lista(), vart);
 }
 
 TEST_P(AdatImportTeszt, TheRegisterRefusesAStrictDeskAndTheWizardGoesByKeyboard)

@@ -276,6 +276,23 @@ TEST_F(RiportPdf, ALongFilterDescriptionGoesOnOverThePagesAboveTheFooter)
     EXPECT_EQ(sorokSzama(oldalak[0]), 0);
 }
 
+TEST_F(RiportPdf, CodesPrintSignBySign)
+{
+    // A hash as the paper and the file give it back: "ff" stays two letters, in its column and in the foot.
+    ListaLeiras l;
+    l.cim = QStringLiteral("Kódok");
+    l.oszlopok = {ListaOszlop{QStringLiteral("NEV"), QStringLiteral("Név"), 20},
+                  ListaOszlop{QStringLiteral("HASH"), QStringLiteral("Hash"), 30, Qt::AlignLeft, QString(), true, false, true}};
+    l.sorok = {{QStringLiteral("koffein"), QStringLiteral("00ff11ff22ffe3")}};
+    ListaRiport r(l);
+    r.labSzoveg = QStringLiteral("A napló feje: 1. sor, aaffbbffcc");
+    const QString fajl = ut(QStringLiteral("kodok.pdf"));
+    ASSERT_TRUE(PdfIras(r.oldalak(), r.tajolas(), fajl, true, l.cim));
+    const QString szoveg = PdfSzoveg(fajl);
+    EXPECT_TRUE(szoveg.contains(QStringLiteral("00ff11ff22ffe3"))) << szoveg.toStdString();
+    EXPECT_TRUE(szoveg.contains(QStringLiteral("aaffbbffcc"))) << szoveg.toStdString();
+}
+
 // A text too wide for its column wraps within it, also a word without a
 // blank, and its row grows (item lines under it move down with it); numbers
 // keep their one line; a grown row is not split by a page break.

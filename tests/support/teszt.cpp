@@ -2,6 +2,7 @@
 
 #include "db/beallitasok.h"
 #include "db/jelszo.h"
+#include "db/naplo.h"
 #include "db/sema.h"
 #include "db/szerepkorok.h"
 
@@ -109,6 +110,50 @@ QString PgSzerverSzoveg()
         return z;
     }();
     return qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + port;
+}
+
+void NaploSzerepkent(Kapcsolat &k, const std::function<void()> &munka)
+{
+    NaploSzerepkorben(k, [&] {
+        k.koteg(QStringLiteral("SET LOCAL ROLE %1").arg(NaploTulajdonos()));
+        munka();
+        k.koteg(QStringLiteral("RESET ROLE"));
+    });
+}
+
+void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &ertekek)
+{
+    if (k.motor() == Motor::Sqlite) {
+        // The guards go for the statement and come back as they were, as whoever holds the file would leave them.
+        QStringList orok;
+        {
+            QSqlQuery q = k.lekerdezes(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                                      "AND name IN ('TR_NAPLO_VEDELEM_MOD', 'TR_NAPLO_VEDELEM_TORLES')"));
+            while (q.next()) orok << q.value(0).toString();
+        }
+        k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS TR_NAPLO_VEDELEM_MOD"));
+        k.koteg(QStringLiteral("DROP TRIGGER IF EXISTS TR_NAPLO_VEDELEM_TORLES"));
+        k.vegrehajtas(sql, ertekek);
+        if (k.tablaLetezik(QStringLiteral("NAPLO")))
+            for (const QString &o : orok) k.koteg(o);
+        return;
+    }
+    NaploSzerepkent(k, [&] {
+        k.koteg(QStringLiteral("ALTER TABLE NAPLO DISABLE TRIGGER tr_naplo_vedelem"));
+        k.vegrehajtas(sql, ertekek);
+        k.koteg(QStringLiteral("ALTER TABLE NAPLO ENABLE TRIGGER tr_naplo_vedelem"));
+    });
+}
+
+void NaploUjrakezdes(Kapcsolat &k, bool rendszer)
+{
+    if (k.motor() == Motor::Sqlite) {
+        k.koteg(QStringLiteral("DROP TABLE NAPLO"));
+    } else {
+        NaploSzerepkent(k, [&] { k.koteg(QStringLiteral("DROP TABLE NAPLO CASCADE")); });
+    }
+    NaploJelTorles(k);
+    NaploEllenorzes(k, rendszer);
 }
 
 int TesztFiok(Kapcsolat &rendszer, const QString &login, const QString &teljesNev, const QString &jelszo)

@@ -78,6 +78,17 @@ public:
 // from a static initialiser; the test main then creates the application with it.
 extern QApplication *(*alkalmazasKeszito)(int &argc, char **argv);
 
+// Server engine: `munka` in one transaction as the log's own role, the way
+// whoever administers that role could act (the log's owner, the installation's
+// owner taking it).
+void NaploSzerepkent(Kapcsolat &k, const std::function<void()> &munka);
+// Runs `sql` on the change log the way someone holding the database file or
+// the owner's password could: past the guards that keep its rows as written.
+void NaplotKezzelIr(Kapcsolat &k, const QString &sql, const QVariantList &ertekek = {});
+// The change log dropped and begun anew for the data as they stand, as a new
+// database's first log: it accounts for every row again, its history is gone.
+void NaploUjrakezdes(Kapcsolat &k, bool rendszer);
+
 // Whether the server engine is configured for this test run (ZSK_TESZT_PG_*).
 bool PgBeallitva();
 // The server text ("HOST\PORT") of the PostgreSQL test cluster this program

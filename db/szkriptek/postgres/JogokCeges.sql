@@ -411,5 +411,27 @@ DROP POLICY IF EXISTS ZSK_MODOSITAS ON BEALLITASOK
 GO
 CREATE POLICY ZSK_MODOSITAS ON BEALLITASOK FOR UPDATE USING (public.ZSK_BEALLITAS_IRHATO(CIM)) WITH CHECK (public.ZSK_BEALLITAS_IRHATO(CIM))
 GO
+-- The change log belongs to a role of its own that signs in nowhere (the script runs as that role's member). A user
+-- reads the rows of the desks she may see (the administrator all of them), writes the printed cash report's event
+-- through the log's view and reads the chain's head; the log's own role alone writes a row, and nobody changes or
+-- deletes one. A database whose log is not this program's yet gets them once the administrator's entry has brought
+-- the log up to date (the check of the rights finds them missing).
+DO $$
+BEGIN
+    IF to_regclass('public.naplo') IS NULL OR to_regprocedure('public.naplo_fej()') IS NULL THEN
+        RETURN;
+    END IF;
+    REVOKE ALL ON public.NAPLO, public.NAPLO_UJ FROM PUBLIC, "++CSOPORT++", ++SZEREPKOROK++;
+    REVOKE ALL ON FUNCTION public.naplo_fej() FROM PUBLIC, "++CSOPORT++", ++SZEREPKOROK++;
+    GRANT SELECT ON public.NAPLO TO "++C++_ceg_belepes";
+    GRANT INSERT ON public.NAPLO_UJ TO "++C++_ceg_belepes";
+    GRANT EXECUTE ON FUNCTION public.naplo_fej() TO "++C++_ceg_belepes";
+    ALTER TABLE public.NAPLO ENABLE ROW LEVEL SECURITY;
+    DROP POLICY IF EXISTS ZSK_PENZTAR ON public.NAPLO;
+    CREATE POLICY ZSK_PENZTAR ON public.NAPLO FOR SELECT
+        USING ((SELECT public.ZSK_TULAJDONOS()) OR PENZTARID <> ALL (CAST((SELECT public.ZSK_TILTOTT_PENZTARAK()) AS integer[])));
+END
+$$
+GO
 CREATE OR REPLACE FUNCTION ZSK_JOGOK() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT '++BELYEG++' $$
 GO

@@ -60,5 +60,20 @@ REVOKE ALL ON FUNCTION ZSK_SAJAT_JELSZO(integer, text, text) FROM PUBLIC
 GO
 GRANT EXECUTE ON FUNCTION ZSK_SAJAT_JELSZO(integer, text, text) TO "++CSOPORT++"
 GO
+-- The system's change log (companies, users, rights) is the administrator's to read: a user reads nothing of it and
+-- writes it only through the triggers of what she may change (her own password). The script runs as a member of the
+-- log's own role.
+DO $$
+BEGIN
+    IF to_regclass('public.naplo') IS NULL THEN
+        RETURN;
+    END IF;
+    REVOKE ALL ON public.NAPLO, public.NAPLO_UJ FROM PUBLIC, "++CSOPORT++";
+    IF to_regprocedure('public.naplo_fej()') IS NOT NULL THEN
+        REVOKE ALL ON FUNCTION public.naplo_fej() FROM PUBLIC, "++CSOPORT++";
+    END IF;
+END
+$$
+GO
 CREATE OR REPLACE FUNCTION ZSK_JOGOK() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT '++BELYEG++' $$
 GO
