@@ -5,6 +5,7 @@
 #include "sorszam.h"
 
 #include "db/beallitasok.h"
+#include "db/egesz.h"
 #include "db/kapcsolat.h"
 #include "db/naplo.h"
 #include "db/szoveg.h"
@@ -17,7 +18,6 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
-#include <limits>
 #include <random>
 
 namespace zsk {
@@ -119,9 +119,9 @@ std::vector<Penz> CimletekOlvasas(const QString &cimletek, int tizedesek)
 
 std::optional<Penz> CimletSzorzat(Penz cimlet, int darab)
 {
-    const __int128 s = static_cast<__int128>(cimlet.egysegek()) * darab;
-    if (s > std::numeric_limits<std::int64_t>::max() || s < std::numeric_limits<std::int64_t>::min()) return std::nullopt;
-    return Penz::egysegekbol(static_cast<std::int64_t>(s));
+    std::int64_t s;
+    if (SzorzatTulcsordul(cimlet.egysegek(), darab, s)) return std::nullopt;
+    return Penz::egysegekbol(s);
 }
 
 namespace {

@@ -5,6 +5,9 @@ target_compile_options(zsk_kozos INTERFACE -Wall -Wextra -Wno-missing-field-init
 target_compile_definitions(zsk_kozos INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT QT_NO_KEYWORDS
   ZSK_VERZIO="${ZSK_VERZIO}")
+if(ZSK_HORDOZHATO_EGESZ)
+  target_compile_definitions(zsk_kozos INTERFACE ZSK_HORDOZHATO_EGESZ)
+endif()
 if(ZSK_WERROR)
   target_compile_options(zsk_kozos INTERFACE -Werror)
 endif()

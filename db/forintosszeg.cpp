@@ -7,13 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace zsk {
 
 namespace {
-
-using Egesz = __int128;
 
 // Far beyond any rate; keeps 10^skala x units inside 128 bits or the checks below throw.
 constexpr int kMaxSkala = 30;
@@ -21,14 +18,14 @@ constexpr int kMaxSkala = 30;
 Egesz szorzat(Egesz a, Egesz b)
 {
     Egesz r;
-    if (__builtin_mul_overflow(a, b, &r)) throw TulcsordulasHiba();
+    if (SzorzatTulcsordul(a, b, r)) throw TulcsordulasHiba();
     return r;
 }
 
 Egesz osszead(Egesz a, Egesz b)
 {
     Egesz r;
-    if (__builtin_add_overflow(a, b, &r)) throw TulcsordulasHiba();
+    if (OsszegTulcsordul(a, b, r)) throw TulcsordulasHiba();
     return r;
 }
 
@@ -127,10 +124,9 @@ Penz ForintOsszeg::kerekitve(int tizedesek) const
     Egesz m = m_ertek % oszto;
     if (m < 0) m = -m;
     if (m >= oszto - m) h += m_ertek < 0 ? -1 : 1;
-    const Egesz egysegek = szorzat(h, hatvany10(4 - tizedesek));
-    if (egysegek > Egesz(std::numeric_limits<std::int64_t>::max()) || egysegek < Egesz(std::numeric_limits<std::int64_t>::min()))
-        throw TulcsordulasHiba();
-    return Penz::egysegekbol(static_cast<std::int64_t>(egysegek));
+    const std::optional<std::int64_t> egysegek = Int64Ertek(szorzat(h, hatvany10(4 - tizedesek)));
+    if (!egysegek) throw TulcsordulasHiba();
+    return Penz::egysegekbol(*egysegek);
 }
 
 Penz ForintOsszeg::egeszre() const { return kerekitve(0); }

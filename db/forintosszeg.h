@@ -5,6 +5,7 @@
 // only the result is rounded, halves away from zero. A float sum can land a
 // hair below a half forint and round the wrong way.
 
+#include "db/egesz.h"
 #include "db/penz.h"
 
 namespace zsk {
@@ -28,7 +29,6 @@ public:
     static Penz egesz(Penz osszeg, double arfolyam);
 
 private:
-    __extension__ typedef __int128 Egesz;
     // The sum is m_ertek / 10^m_skala units of 1/10000.
     Egesz m_ertek = 0;
     int m_skala = 0;

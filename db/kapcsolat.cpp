@@ -1,12 +1,13 @@
 #include "kapcsolat.h"
-#include "kapcsolatnev.h"
 #include "beallitasok.h"
-#include "sqlitefuggvenyek.h"
+#include "egesz.h"
 #include "ertek.h"
 #include "forintosszeg.h"
 #include "hiba.h"
+#include "kapcsolatnev.h"
 #include "magyar.h"
 #include "naplo.h"
+#include "sqlitefuggvenyek.h"
 #include "szoveg.h"
 
 #include <QAtomicInt>
@@ -117,7 +118,7 @@ struct ForintAggregatum {
             utolso = i;
         }
         std::int64_t uj;
-        if (__builtin_add_overflow(reszek[i], egysegek, &uj)) {
+        if (OsszegTulcsordul(reszek[i], egysegek, uj)) {
             // The part so far goes into the exact sum.
             osszeg.hozzaad(Penz::egysegekbol(reszek[i]), arfolyam);
             uj = egysegek;

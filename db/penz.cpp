@@ -1,6 +1,8 @@
 #include "penz.h"
+#include "egesz.h"
 #include "hiba.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -41,7 +43,8 @@ std::optional<Penz> Penz::szovegbol(const QString &szoveg)
     if (s[0] == u'-' || s[0] == u'+') { neg = s[0] == u'-'; i = 1; }
     if (i >= s.size()) return std::nullopt;
 
-    unsigned __int128 egesz = 0;
+    // The loop below keeps egesz * Skala + tort below 2^64.
+    std::uint64_t egesz = 0;
     std::int64_t tort = 0;
     int tortJegyek = 0;
     bool voltJel = false, voltJegy = false;
@@ -57,7 +60,7 @@ std::optional<Penz> Penz::szovegbol(const QString &szoveg)
         const int d = c.unicode() - u'0';
         if (!voltJel) {
             egesz = egesz * 10 + static_cast<unsigned>(d);
-            if (egesz > static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max() / Skala) + 1)
+            if (egesz > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / Skala) + 1)
                 return std::nullopt;
         } else {
             if (++tortJegyek > 4) return std::nullopt;
@@ -66,22 +69,29 @@ std::optional<Penz> Penz::szovegbol(const QString &szoveg)
     }
     if (!voltJegy) return std::nullopt;
     tort *= hatvany10(4 - tortJegyek);
-    const __int128 osszes = static_cast<__int128>(egesz) * Skala + tort;
-    const __int128 ertek = neg ? -osszes : osszes;
-    if (ertek > std::numeric_limits<std::int64_t>::max() || ertek < std::numeric_limits<std::int64_t>::min())
-        return std::nullopt;
-    return egysegekbol(static_cast<std::int64_t>(ertek));
+    const std::uint64_t osszes = egesz * Skala + static_cast<std::uint64_t>(tort);
+    // The magnitude may reach 2^63 - 1, or 2^63 when negative.
+    const std::uint64_t hatar = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (neg ? 1 : 0);
+    if (osszes > hatar) return std::nullopt;
+    return egysegekbol(static_cast<std::int64_t>(neg ? 0 - osszes : osszes));
 }
 
 Penz Penz::szorozva(double tenyezo) const
 {
     if (!std::isfinite(tenyezo)) throw TulcsordulasHiba();
+#if defined(ZSK_HORDOZHATO_EGESZ) || LDBL_MANT_DIG < 64
+    // Without an extended long double the product is made exactly.
+    const std::optional<std::int64_t> pontos = KerekitettSzorzat<Egesz>(m_e, tenyezo);
+    if (!pontos) throw TulcsordulasHiba();
+    return egysegekbol(*pontos);
+#else
     const long double r = std::roundl(static_cast<long double>(m_e) * static_cast<long double>(tenyezo));
     // 2^63 itself is exactly representable and already out of range.
     if (!(r < static_cast<long double>(std::numeric_limits<std::int64_t>::max()) + 1.0L)
         || r < static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
         throw TulcsordulasHiba();
     return egysegekbol(static_cast<std::int64_t>(r));
+#endif
 }
 
 Penz Penz::kerekitve(int tizedesek) const
@@ -90,7 +100,7 @@ Penz Penz::kerekitve(int tizedesek) const
     if (tizedesek < 0) tizedesek = 0;
     const std::int64_t oszto = hatvany10(4 - tizedesek);
     std::int64_t r;
-    if (__builtin_mul_overflow(kerekitOsztas(m_e, oszto), oszto, &r)) throw TulcsordulasHiba();
+    if (SzorzatTulcsordul(kerekitOsztas(m_e, oszto), oszto, r)) throw TulcsordulasHiba();
     return egysegekbol(r);
 }
 
@@ -109,12 +119,12 @@ QString Penz::formazott(int tizedesek, QChar jel, QChar csoport) const
     if (tizedesek < 0) tizedesek = 0;
     if (tizedesek > 4) tizedesek = 4;
     const std::int64_t oszto = hatvany10(4 - tizedesek);
-    const __int128 k = kerekitOsztas(m_e, oszto);
+    const std::int64_t k = kerekitOsztas(m_e, oszto);
     const bool neg = k < 0;
-    unsigned __int128 a = neg ? static_cast<unsigned __int128>(-k) : static_cast<unsigned __int128>(k);
+    const std::uint64_t a = neg ? 0 - static_cast<std::uint64_t>(k) : static_cast<std::uint64_t>(k);
     const std::int64_t tortOszto = hatvany10(tizedesek);
-    const auto egeszR = static_cast<unsigned long long>(a / tortOszto);
-    const auto tortR = static_cast<unsigned long long>(a % tortOszto);
+    const auto egeszR = static_cast<unsigned long long>(a / static_cast<std::uint64_t>(tortOszto));
+    const auto tortR = static_cast<unsigned long long>(a % static_cast<std::uint64_t>(tortOszto));
 
     QString eg = QString::number(egeszR);
     if (!csoport.isNull()) {
@@ -137,7 +147,7 @@ Penz Penz::operator-() const
 Penz &Penz::operator+=(Penz p)
 {
     std::int64_t r;
-    if (__builtin_add_overflow(m_e, p.m_e, &r)) throw TulcsordulasHiba();
+    if (OsszegTulcsordul(m_e, p.m_e, r)) throw TulcsordulasHiba();
     m_e = r;
     return *this;
 }
@@ -145,7 +155,7 @@ Penz &Penz::operator+=(Penz p)
 Penz &Penz::operator-=(Penz p)
 {
     std::int64_t r;
-    if (__builtin_sub_overflow(m_e, p.m_e, &r)) throw TulcsordulasHiba();
+    if (KulonbsegTulcsordul(m_e, p.m_e, r)) throw TulcsordulasHiba();
     m_e = r;
     return *this;
 }

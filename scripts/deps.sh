@@ -11,7 +11,7 @@ pkgs=(cmake ninja-build g++ ccache pkg-config git
   libxlsxwriter-dev liborcus-dev libixion-dev
   postgresql postgresql-client libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils fontconfig fonts-texgyre fonts-dejavu-core
-  python3 openssl ca-certificates unzip e2fsprogs mount "$@")
+  python3 openssl ca-certificates unzip clang-format-14 e2fsprogs mount "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

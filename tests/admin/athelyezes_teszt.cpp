@@ -40,7 +40,7 @@ protected:
         m.rendszer().vegrehajtas(QStringLiteral("UPDATE FELHASZNALOK SET PASSWORD = ?, SZERVERJELSZO = ? WHERE ID = 1"),
                                  {JelszoTarolt(kAdminJelszo), SzerverJelszoKivonat(kAdminJelszo)});
         TesztFiok(m.rendszer(), QStringLiteral("kata"), QStringLiteral("Kiss Kata"), QStringLiteral("Kata-jelszó1"));
-        szerverSzoveg = qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432"));
+        szerverSzoveg = PgSzerverSzoveg();
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "db/naplo.h"
 #include "db/rekord.h"
 #include "tests/support/ablakok.h"
+#include "tests/support/modellellenor.h"
 #include "tests/support/teszt.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ protected:
     std::unique_ptr<TCegekForm> ablak()
     {
         auto f = std::make_unique<TCegekForm>(*mm);
+        ellenor = std::make_unique<ModellEllenor>(&f->modell());
         f->fajlValaszto = [this](const FajlKerdes &k) {
             kerdesek.push_back(k);
             const QString v = fajlValaszok.empty() ? QString() : fajlValaszok.front();
@@ -70,6 +72,7 @@ protected:
         return r;
     }
     std::unique_ptr<Munkamenet> mm;
+    std::unique_ptr<ModellEllenor> ellenor;
     std::map<QString, int> ids;
     std::map<QString, QString> adatbazis;
     QString mappa;

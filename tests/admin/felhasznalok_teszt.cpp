@@ -10,6 +10,7 @@
 #include "db/rekord.h"
 #include "settings/szinsema.h"
 #include "tests/support/ablakok.h"
+#include "tests/support/modellellenor.h"
 #include "tests/support/teszt.h"
 
 #include <QCheckBox>
@@ -248,6 +249,7 @@ TEST_P(Felhasznalok, ListWindowByKeys)
     m.be.teljesNev = QStringLiteral("Rendszergazda");
     m.enterNavigacio = true;
     TFelhasznalokForm f(m);
+    ModellEllenor ellenor(&f.modell());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     auto nevek = [&] {

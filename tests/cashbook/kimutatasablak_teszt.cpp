@@ -12,6 +12,7 @@
 #include "reports/szuresgui.h"
 #include "settings/datummezo.h"
 #include "tests/reports/modalis_rogzito.h"
+#include "tests/support/modellellenor.h"
 #include "tests/support/teszt.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ TEST_P(OsszegzesAblak, TurnoverFilterSearchSortAndOutputs)
     // "Nincs dátum szűrés": the summary opens over all dates.
     RegIras(Hatokor::Felhasznalo, Szakasz::Beallitasok(), QStringLiteral("Szűrés dátum intervallum"), QStringLiteral("-"));
     TKimutForgalomForm f(*mm);
+    ModellEllenor ellenor(&f.modell());
     f.frissites();
     mutat(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Pénztár forgalom összesítő (3 pénztár)"));

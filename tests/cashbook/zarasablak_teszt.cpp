@@ -7,11 +7,12 @@
 #include "cashbook/zsebkasszazarasform.h"
 #include "db/naplo.h"
 #include "db/ora.h"
-#include "reports/elokep.h"
 #include "penztarkozos.h"
+#include "reports/elokep.h"
 #include "settings/datummezo.h"
 #include "tests/reports/modalis_rogzito.h"
 #include "tests/reports/segito.h"
+#include "tests/support/modellellenor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,6 +148,7 @@ TEST_P(ZarasAblak, CountingTurnsTheFooterGreenAndPrints)
     const Penztar p = *PenztarOlvasas(c(), mm->be.penztarId);
     ModalisRogzito modalis;
     TPenztarjelentesForm f(*mm, JelentesAdatOlvasas(c(), p, QDate(2024, 3, 1), QDate(2024, 3, 7), true));
+    ModellEllenor ellenor(f.lista()->model());
     ASSERT_TRUE(f.megnyithato());
     f.show();
     QApplication::setActiveWindow(&f);

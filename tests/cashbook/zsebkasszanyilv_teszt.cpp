@@ -6,8 +6,9 @@
 #include "penztarkozos.h"
 #include "reports/elokep.h"
 #include "reports/listaleiras.h"
-#include "tests/reports/modalis_rogzito.h"
 #include "settings/szinsema.h"
+#include "tests/reports/modalis_rogzito.h"
+#include "tests/support/modellellenor.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -35,6 +36,7 @@ protected:
     std::unique_ptr<TZsebkasszanyilvForm> ablak()
     {
         auto f = std::make_unique<TZsebkasszanyilvForm>(*mm);
+        ellenor = std::make_unique<ModellEllenor>(&f->modell());
         f->varakozas = [](int) {};
         f->frissites();
         f->show();
@@ -54,6 +56,7 @@ protected:
     template <class T> T *w(TZsebkasszanyilvForm &f, const char *nev) { return f.findChild<T *>(QString::fromLatin1(nev)); }
     TesztOra ora; // 7 March 2024
     std::unique_ptr<Munkamenet> mm;
+    std::unique_ptr<ModellEllenor> ellenor;
     qint64 bevetel = 0, kiadas = 0, harmadik = 0;
 };
 ZSK_MINDKET_MOTORON(RegiszterAblak);

@@ -1,5 +1,6 @@
 // Pure rules of the data store: literals and patterns, money, layouts, server
 // texts and the Hungarian comparison. No database.
+#include "db/egesz.h"
 #include "db/elrendezes.h"
 #include "db/forintosszeg.h"
 #include "db/kapcsolat.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace zsk;
@@ -143,6 +146,208 @@ TEST(ForintOsszeg, RatesCountAsTheirDecimalsAndTheSumRoundsOnce)
     ForintOsszeg nagy;
     nagy.hozzaad(Penz::egysegekbol(INT64_MAX), 1.5);
     EXPECT_THROW(nagy.egeszre(), TulcsordulasHiba);
+}
+
+TEST(Egesz, SixtyFourBitChecksReportWhatDoesNotFit)
+{
+    constexpr std::int64_t max = INT64_MAX, min = INT64_MIN;
+    const struct {
+        char muvelet;
+        std::int64_t a, b;
+        std::optional<std::int64_t> ki;
+    } esetek[] = {
+        {'+', max, 1, std::nullopt},
+        {'+', max, -1, max - 1},
+        {'+', min, -1, std::nullopt},
+        {'+', min, max, -1},
+        {'-', min, 1, std::nullopt},
+        {'-', 0, min, std::nullopt},
+        {'-', -1, max, min},
+        {'-', max, -1, std::nullopt},
+        {'*', 3037000499, 3037000499, 9223372030926249001},
+        {'*', 3037000500, 3037000500, std::nullopt},
+        {'*', min, -1, std::nullopt},
+        {'*', min, 1, min},
+        {'*', -1, min, std::nullopt},
+        {'*', max, -1, -max},
+        {'*', 4611686018427387904, -2, min},
+        {'*', -4611686018427387904, -2, std::nullopt},
+        {'*', 0, min, 0},
+    };
+    for (const auto &e : esetek) {
+        std::int64_t r = 0;
+        bool tul = false;
+        switch (e.muvelet) {
+        case '+': tul = OsszegTulcsordul(e.a, e.b, r); break;
+        case '-': tul = KulonbsegTulcsordul(e.a, e.b, r); break;
+        case '*': tul = SzorzatTulcsordul(e.a, e.b, r); break;
+        }
+        EXPECT_EQ(tul, !e.ki) << e.a << e.muvelet << e.b;
+        if (e.ki && !tul) {
+            EXPECT_EQ(r, *e.ki) << e.a << e.muvelet << e.b;
+        }
+    }
+}
+
+// The portable 128-bit integer and the compiler's own behave alike.
+template <class E> class Egesz128Teszt : public ::testing::Test {
+protected:
+    // The decimal text of x, through / and %.
+    static std::string szoveg(E x)
+    {
+        if (x == E(0)) return "0";
+        const bool negativ = x < E(0);
+        std::string r;
+        for (; x != E(0); x = x / E(10)) {
+            const auto jegy = static_cast<std::int64_t>(x % E(10));
+            r += char('0' + (negativ ? -jegy : jegy));
+        }
+        if (negativ) r += '-';
+        std::reverse(r.begin(), r.end());
+        return r;
+    }
+    // The value of a decimal text, through the checked operations.
+    static E ertek(const char *s)
+    {
+        const bool negativ = *s == '-';
+        E x(0);
+        for (s += negativ; *s; ++s) {
+            E t;
+            const bool tul = SzorzatTulcsordul(x, E(10), t)
+                || (negativ ? KulonbsegTulcsordul(t, E(*s - '0'), x) : OsszegTulcsordul(t, E(*s - '0'), x));
+            EXPECT_FALSE(tul) << s;
+        }
+        return x;
+    }
+};
+#if defined(__SIZEOF_INT128__)
+using Egesz128Tipusok = ::testing::Types<Egesz128, BeepitettEgesz128>;
+#else
+using Egesz128Tipusok = ::testing::Types<Egesz128>;
+#endif
+TYPED_TEST_SUITE(Egesz128Teszt, Egesz128Tipusok);
+
+TYPED_TEST(Egesz128Teszt, ExactOrReportedOverflowAtTheEnds)
+{
+    using E = TypeParam;
+    const char *max = "170141183460469231731687303715884105727";
+    const char *min = "-170141183460469231731687303715884105728";
+    const char *e30 = "1000000000000000000000000000000";
+    const char *e64 = "18446744073709551616";
+    const struct {
+        const char *a;
+        char muvelet;       // + - * checked; / % truncating; < > shifts by b
+        const char *b, *ki; // nullptr: overflow
+    } esetek[] = {
+        {max, '+', "1", nullptr},
+        {max, '+', "-1", "170141183460469231731687303715884105726"},
+        {min, '+', "-1", nullptr},
+        {min, '+', max, "-1"},
+        {"18446744073709551615", '+', "1", e64},
+        {"-18446744073709551616", '+', "1", "-18446744073709551615"},
+        {min, '-', "1", nullptr},
+        {"0", '-', min, nullptr},
+        {"-1", '-', max, min},
+        {e64, '-', "1", "18446744073709551615"},
+        {"9223372036854775807", '*', "9223372036854775807", "85070591730234615847396907784232501249"},
+        {"-9223372036854775808", '*', e64, min},
+        {"9223372036854775808", '*', e64, nullptr},
+        {"13043817825332782212", '*', "13043817825332782212", "170141183460469231722567801800623612944"},
+        {"13043817825332782213", '*', "13043817825332782213", nullptr},
+        {"-13043817825332782213", '*', "13043817825332782213", nullptr},
+        {max, '*', "-1", "-170141183460469231731687303715884105727"},
+        {min, '*', "-1", nullptr},
+        {min, '*', "1", min},
+        {e30, '*', "100000000", "100000000000000000000000000000000000000"},
+        {e30, '*', "1000000000", nullptr},
+        {"-1000000000", '*', "-1000000000000000000000000000000", nullptr},
+        {"0", '*', min, "0"},
+        {"-7", '/', "2", "-3"},
+        {"-7", '%', "2", "-1"},
+        {"7", '/', "-2", "-3"},
+        {"7", '%', "-2", "1"},
+        {min, '/', "10000000000000000000000000000000000", "-17014"},
+        {min, '%', "10000000000000000000000000000000000", "-1183460469231731687303715884105728"},
+        {max, '/', "3", "56713727820156410577229101238628035242"},
+        {max, '%', "3", "1"},
+        {max, '/', "18446744073709551615", "9223372036854775808"},
+        {min, '%', "-18446744073709551615", "-9223372036854775808"},
+        {"-5", '/', max, "0"},
+        {"-5", '%', max, "-5"},
+        {"1", '<', "127", min},
+        {"3", '<', "64", "55340232221128654848"},
+        {"55340232221128654848", '>', "65", "1"},
+        {min, '>', "127", "-1"},
+        {"-18446744073709551617", '>', "64", "-2"},
+    };
+    for (const auto &e : esetek) {
+        const E a = this->ertek(e.a), b = this->ertek(e.b);
+        E r(0);
+        bool tul = false;
+        switch (e.muvelet) {
+        case '+': tul = OsszegTulcsordul(a, b, r); break;
+        case '-': tul = KulonbsegTulcsordul(a, b, r); break;
+        case '*': tul = SzorzatTulcsordul(a, b, r); break;
+        case '/': r = a / b; break;
+        case '%': r = a % b; break;
+        case '<': r = a << int(static_cast<std::int64_t>(b)); break;
+        case '>': r = a >> int(static_cast<std::int64_t>(b)); break;
+        }
+        EXPECT_EQ(tul, !e.ki) << e.a << ' ' << e.muvelet << ' ' << e.b;
+        if (e.ki && !tul) {
+            EXPECT_EQ(this->szoveg(r), e.ki) << e.a << ' ' << e.muvelet << ' ' << e.b;
+        }
+    }
+    EXPECT_EQ(Int64Ertek(this->ertek("9223372036854775807")), INT64_MAX);
+    EXPECT_EQ(Int64Ertek(this->ertek("-9223372036854775808")), INT64_MIN);
+    EXPECT_EQ(Int64Ertek(this->ertek("9223372036854775808")), std::nullopt);
+    EXPECT_EQ(Int64Ertek(this->ertek("-9223372036854775809")), std::nullopt);
+}
+
+// An amount times a rate, exact and rounded once: the same as the money type's
+// product on every realistic magnitude.
+TYPED_TEST(Egesz128Teszt, RoundedProductOfAnAmountAndARate)
+{
+    using E = TypeParam;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), vegtelen = std::numeric_limits<double>::infinity();
+    const struct {
+        std::int64_t a;
+        double x;
+        std::optional<std::int64_t> ki;
+    } esetek[] = {
+        {1, 0.5, 1},
+        {-1, 0.5, -1},
+        {3, 0.5, 2},
+        {-3, 0.5, -2},
+        {5, 0.1, 1}, // the double 0.1 lies above a tenth
+        {1000000, 391.123456, 391123456},
+        {12345, 0.0, 0},
+        {INT64_MAX, 1.0, INT64_MAX},
+        {INT64_MIN, 1.0, INT64_MIN},
+        {INT64_MIN, -1.0, std::nullopt},
+        {INT64_MAX, 0.5, 4611686018427387904},
+        {std::int64_t(1) << 62, 2.0, std::nullopt},
+        {-(std::int64_t(1) << 62), 2.0, INT64_MIN},
+        {1, 1e300, std::nullopt},
+        {INT64_MAX, 1e-300, 0},
+        {1, nan, std::nullopt},
+        {1, vegtelen, std::nullopt},
+        {0, -vegtelen, std::nullopt},
+    };
+    for (const auto &e : esetek) EXPECT_EQ(KerekitettSzorzat<E>(e.a, e.x), e.ki) << e.a << " x " << e.x;
+
+    const std::int64_t osszegek[] = {1, 9999, 12345678, 1000000000000, -987654321098765, 92233720368547, 4925720000};
+    const double arfolyamok[] = {391.123456, 0.0001, 1.0 / 3.0, 387.3517, 1e-9,
+                                 0.00392,    250.5,  1.5e-4,    -0.0001,  24000.75};
+    for (std::int64_t a : osszegek)
+        for (double x : arfolyamok) {
+            const std::optional<std::int64_t> r = KerekitettSzorzat<E>(a, x);
+            try {
+                EXPECT_EQ(r, Penz::egysegekbol(a).szorozva(x).egysegek()) << a << " x " << x;
+            } catch (const TulcsordulasHiba &) {
+                EXPECT_EQ(r, std::nullopt) << a << " x " << x;
+            }
+        }
 }
 
 TEST(Elrendezes, WindowSizeValues)

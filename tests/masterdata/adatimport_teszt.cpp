@@ -9,6 +9,7 @@
 #include "masterdata/adatimportform.h"
 #include "masterdata/tablazat.h"
 #include "tests/cashbook/penztarkozos.h"
+#include "tests/support/modellellenor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -592,6 +593,7 @@ TEST_P(AdatImportTeszt, TheRegisterRefusesAStrictDeskAndTheWizardGoesByKeyboard)
     uzenetek.torles();
 
     TAdatImportForm f(*mm, AdatImportMod::Bejovo);
+    ModellEllenor ellenor(f.elonezet()->model());
     ASSERT_TRUE(f.megnyithato());
     f.show();
     QApplication::setActiveWindow(&f);

@@ -1,6 +1,7 @@
 // The master data browser offscreen: categories, sorting and search, deleting with its checks.
 #include "cashbook/bizonylat.h"
 #include "masterdata/torzsfoform.h"
+#include "tests/support/modellellenor.h"
 #include "tests/support/teszt.h"
 
 #include <QLabel>
@@ -63,6 +64,7 @@ TEST_P(Torzsfo, CategoriesSortingAndSearch)
 {
     c().vegrehajtas(QStringLiteral("INSERT INTO UGYFEL (TIPUS, MEGNEVEZES) VALUES ('B', 'Csizmadia'), ('K', 'Cukrász'), ('M', 'Ábel')"));
     TTorzsfoForm f(*mm);
+    ModellEllenor ellenor(&f.modell());
     f.show();
     auto *excel = f.findChild<QPushButton *>(QStringLiteral("ExcelGomb"));
     EXPECT_FALSE(excel->isVisibleTo(&f));

@@ -8,10 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRandomGenerator>
-#include <sys/stat.h>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
 
 namespace zsk::teszt {
 
@@ -54,6 +58,18 @@ void pgTakaritas(const KapcsolatAdatok &a)
     }
 }
 
+// The port of the cluster CTest gave this entry (CTEST_RESOURCE_GROUP_0_PG is
+// "id:<port>,slots:1"), else ZSK_TESZT_PG_PORT.
+QString pgPortKivalasztas()
+{
+    static const QRegularExpression kiosztas(QStringLiteral("^id:([0-9]+),"));
+    if (qEnvironmentVariable("CTEST_RESOURCE_GROUP_0") == QStringLiteral("pg")) {
+        const QRegularExpressionMatch m = kiosztas.match(qEnvironmentVariable("CTEST_RESOURCE_GROUP_0_PG"));
+        if (m.hasMatch()) return m.captured(1);
+    }
+    return qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432"));
+}
+
 // Drops the roles the tests made (prefix "zskt"); the databases holding their privileges go first.
 void pgSzerepkorTakaritas(const KapcsolatAdatok &a)
 {
@@ -74,6 +90,27 @@ void pgSzerepkorTakaritas(const KapcsolatAdatok &a)
 }
 
 } // namespace
+
+QString PgSzerverSzoveg()
+{
+    static const QString port = pgPortKivalasztas();
+    // Two programs on one cluster would drop each other's databases, end each
+    // other's sessions and miscount databases. A program that finds the cluster
+    // taken waits for it, and holds it until it ends.
+    static const std::unique_ptr<QLockFile> zar = [] {
+        auto z = std::make_unique<QLockFile>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("zsk-teszt-pg-%1.lock").arg(port)));
+        z->setStaleLockTime(0);
+        if (!z->tryLock(0)) {
+            std::fprintf(stderr,
+                         "Waiting for the PostgreSQL test cluster on port %s, another test program works on it\n",
+                         qPrintable(port));
+            z->lock();
+        }
+        return z;
+    }();
+    return qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\' + port;
+}
 
 void NaploSzerepkent(Kapcsolat &k, const std::function<void()> &munka)
 {
@@ -174,9 +211,7 @@ KapcsolatAdatok MotorTeszt::adatok() const
     if (motor() == Motor::Sqlite) {
         a.szerver = SzerverNormalizalas(QString(), a.szamitogep);
     } else {
-        a.szerver = SzerverNormalizalas(qEnvironmentVariable("ZSK_TESZT_PG_HOST") + u'\\'
-                                            + qEnvironmentVariable("ZSK_TESZT_PG_PORT", QStringLiteral("5432")),
-                                        a.szamitogep);
+        a.szerver = SzerverNormalizalas(PgSzerverSzoveg(), a.szamitogep);
         a.felhasznalo = qEnvironmentVariable("ZSK_TESZT_PG_USER");
         a.jelszo = qEnvironmentVariable("ZSK_TESZT_PG_PASS");
     }

@@ -91,6 +91,11 @@ void NaploUjrakezdes(Kapcsolat &k, bool rendszer);
 
 // Whether the server engine is configured for this test run (ZSK_TESZT_PG_*).
 bool PgBeallitva();
+// The server text ("HOST\PORT") of the PostgreSQL test cluster this program
+// works on: the one CTest's resource allocation gave its entry, else
+// ZSK_TESZT_PG_PORT. The first call waits until no other test program holds
+// that cluster, and keeps it for the program's life.
+QString PgSzerverSzoveg();
 QString MotorNev(Motor m);
 
 // The permission bits of a file or folder (0644...), -1 when it is missing.
